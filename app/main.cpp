@@ -1,1 +1,113 @@
-int main() { return 0; }
+// Starts the game: reads the command line, builds the engine with a window or headless, and
+// runs frames until the window closes or the requested number of frames has run.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SdlPlatform.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+};
+
+void PrintUsage() {
+    std::puts(
+        "Usage: petshop [options]\n"
+        "  --headless        run without a window or audio device\n"
+        "  --frames N        run N frames, then quit\n"
+        "  --data-dir DIR    folder for the save and preferences\n"
+        "  --seed N          seed for the random numbers\n"
+        "  --help            show this text");
+}
+
+bool ParseNumber(const char* text, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || !end || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+// Returns an exit code when the program should stop at once.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "petshop: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (!v || !ParseNumber(v, n)) {
+                std::fprintf(stderr, "petshop: --frames takes a whole number\n");
+                return 2;
+            }
+            o.frames = static_cast<long>(n);
+        } else if (arg == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return 2;
+            o.dataDir = v;
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (!v || !ParseNumber(v, n)) {
+                std::fprintf(stderr, "petshop: --seed takes a whole number\n");
+                return 2;
+            }
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "petshop: unknown option '%s'\n", arg.c_str());
+            PrintUsage();
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto code = Parse(argc, argv, options)) return *code;
+
+    std::unique_ptr<engine::IPlatform> platform;
+    if (!options.headless) {
+        try {
+            platform = std::make_unique<engine::SdlPlatform>("Pet Shop");
+        } catch (const engine::NoDisplayError& e) {
+            std::fprintf(stderr,
+                         "petshop: cannot open a window: %s.\n"
+                         "Run with --headless to play without a window.\n",
+                         e.what());
+            return 3;
+        }
+    }
+
+    engine::Engine engine({}, std::move(platform));
+    if (options.frames) {
+        engine.RunFrames(static_cast<int>(*options.frames));
+        engine.Quit();
+    } else {
+        engine.Run();
+    }
+    return engine.ExitCode();
+}

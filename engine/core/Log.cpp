@@ -6,7 +6,7 @@
 #include <exception>
 #include <typeinfo>
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
 namespace engine {
 namespace {
@@ -23,17 +23,9 @@ LogState& State() {
     return state;
 }
 
-std::string Demangle(const char* name) {
-    int status = 0;
-    char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = (status == 0 && out) ? out : name;
-    std::free(out);
-    return result;
-}
-
 void DescribeInto(const std::exception& e, std::string& out, int depth) {
     if (depth > 0) out += "\n---> ";
-    out += Demangle(typeid(e).name());
+    out += DemangledTypeName(typeid(e));
     out += ": ";
     out += e.what();
     try {

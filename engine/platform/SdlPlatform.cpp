@@ -1,0 +1,72 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+bool SdlPlatform::DisplayAvailable(std::string* reason) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool named = (display && *display) || (wayland && *wayland) || (driver && *driver);
+    if (!named) {
+        if (reason) *reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+        return false;
+    }
+    return true;
+}
+
+SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
+    std::string reason;
+    if (!DisplayAvailable(&reason)) throw NoDisplayError(reason);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw NoDisplayError(std::string("the video system could not start: ") + SDL_GetError());
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::string error = SDL_GetError();
+        SDL_Quit();
+        throw NoDisplayError("the window could not open: " + error);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // The phone would keep its screen awake while the game runs.
+    SDL_DisableScreenSaver();
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+double SdlPlatform::NowSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::BeginFrame(Engine& engine) {
+    frameStart_ = NowSeconds();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) engine.Quit();
+    }
+}
+
+void SdlPlatform::EndFrame(Engine& engine) {
+    if (renderer_) {
+        SDL_SetRenderDrawColor(renderer_, 0xF4, 0xEE, 0xE1, 0xFF);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+    }
+    int fps = engine.TargetFrameRate();
+    if (fps > 0) {
+        double budget = 1.0 / fps;
+        double spent = NowSeconds() - frameStart_;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+}
+
+}  // namespace engine

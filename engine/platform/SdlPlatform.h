@@ -1,0 +1,43 @@
+#pragma once
+// The desktop window: an SDL2 window shaped like a portrait phone screen. The mouse stands in
+// for touch. Closing the window quits the engine.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SdlPlatform : public IPlatform {
+public:
+    // Opens the window; throws NoDisplayError when there is no display to open it on.
+    explicit SdlPlatform(const std::string& title, int width = 540, int height = 960);
+    ~SdlPlatform() override;
+
+    bool IsHeadless() const override { return false; }
+    void BeginFrame(Engine& engine) override;
+    void EndFrame(Engine& engine) override;
+    double NowSeconds() const override;
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+    // Whether a display can be reached at all (checked before opening a window).
+    static bool DisplayAvailable(std::string* reason);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    double frameStart_ = 0;
+};
+
+}  // namespace engine

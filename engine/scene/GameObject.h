@@ -1,0 +1,137 @@
+#pragma once
+// A named scene object with a transform (parent, ordered children, position and scale), an
+// active flag and behaviours. Root objects are owned by their scene, children by their parent.
+// Destroy is deferred to the end of the frame.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    // Creates an object at the root of the active scene, or under the given parent.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    static GameObject* Create(std::string name, Scene& scene);
+    static void Destroy(GameObject* object);
+    static void Destroy(Behaviour* behaviour);
+    // Moves a root object into the scene that survives scene changes.
+    static void DontDestroyOnLoad(GameObject* object);
+
+    ~GameObject() override;
+
+    Scene* GetScene() const { return scene_; }
+
+    // Activity.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Transform. Positions compose as parent position + parent scale * local position.
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 LossyScale() const;
+    float Rotation() const { return rotation_; }  // degrees around z
+    void SetRotation(float degrees) { rotation_ = degrees; }
+
+    GameObject* Parent() const { return parent_; }
+    // Reparents; with keepWorldPosition the world position stays where it was.
+    void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* GetChild(size_t index) const { return children_.at(index).get(); }
+    std::vector<GameObject*> Children() const;
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    // Finds a descendant by a path of names separated by '/' ("Panel/Button").
+    GameObject* Find(std::string_view path) const;
+
+    // Components.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Behaviour, T>, "components derive from engine::Behaviour");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    // First live component that is a T (class, subclass or interface), or null.
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_) {
+            if (c->IsDestroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <typename T>
+    void GetComponents(std::vector<T*>& into) const {
+        for (auto& c : components_) {
+            if (c->IsDestroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) into.push_back(t);
+        }
+    }
+    // Depth first, this object first.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_) {
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& into, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        GetComponents<T>(into);
+        for (auto& child : children_) child->GetComponentsInChildren<T>(into, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class SceneManager;
+    friend class Behaviour;
+    friend class Engine;
+    GameObject(std::string name, Scene* scene);
+
+    void Attach(std::unique_ptr<Behaviour> component);
+    void RefreshActivationRecursive();
+    void MarkDestroyRecursive();
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<GameObject> DetachFromOwner();
+    void RemoveDestroyedComponents();
+
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+    bool activeSelf_ = true;
+    Vector3 localPosition_{};
+    Vector3 localScale_{1, 1, 1};
+    float rotation_ = 0;
+};
+
+template <typename T>
+T* Behaviour::GetComponent() const {
+    return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// Scenes by name: a process-wide registry of builders, and the engine's loaded scenes with
+// additive and single loads and unloads as awaitable operations.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Signal.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+
+enum class LoadSceneMode { Single, Additive };
+
+// Progress of a load or unload. A load reaches 0.9 when the scene is ready and waits there
+// while AllowSceneActivation is false; it then builds the scene and reaches 1 (done).
+class AsyncOperation {
+public:
+    float Progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+    bool Failed() const { return failed_; }
+    const std::string& Error() const { return error_; }
+    bool AllowSceneActivation() const { return allowActivation_; }
+    void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    const std::string& SceneName() const { return sceneName_; }
+    Signal<AsyncOperation&> Completed;
+
+private:
+    friend class SceneManager;
+    std::string sceneName_;
+    float progress_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    bool allowActivation_ = true;
+    std::string error_;
+};
+
+using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;
+
+// Awaits an operation; completes on the frame it is done.
+Task<> Await(AsyncOperationPtr operation);
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneRegistry {
+public:
+    // Registers (or replaces) the builder that fills a scene of that name.
+    static void Register(const std::string& name, SceneBuilder builder);
+    static void Unregister(const std::string& name);
+    static bool Contains(const std::string& name);
+    static const SceneBuilder* Find(const std::string& name);
+};
+
+class SceneManager {
+public:
+    static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+
+    SceneManager();
+    ~SceneManager();
+
+    AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    AsyncOperationPtr UnloadSceneAsync(const std::string& name);
+    AsyncOperationPtr UnloadSceneAsync(Scene* scene);
+
+    // The scene new objects go to. Made on demand ("Default") when nothing is loaded.
+    Scene& ActiveScene();
+    Scene* GetActiveScene() const { return active_; }
+    bool SetActiveScene(Scene* scene);
+    Scene* GetSceneByName(const std::string& name) const;
+    bool IsLoaded(const std::string& name) const { return GetSceneByName(name) != nullptr; }
+    // Loaded scenes in load order, without the persistent one.
+    std::vector<Scene*> LoadedScenes() const;
+    // Every scene the engine updates: loaded scenes in load order, then the persistent one.
+    std::vector<Scene*> AllScenes() const;
+    Scene& PersistentScene();
+
+    // Advances pending operations; called by the engine once per frame.
+    void Tick();
+    // Destroys every scene at once (engine shutdown).
+    void UnloadAllNow();
+
+private:
+    struct Pending {
+        AsyncOperationPtr op;
+        bool isLoad;
+        LoadSceneMode mode;
+        int framesWaited = 0;
+    };
+    Scene* CreateScene(const std::string& name);
+    void Finish(const AsyncOperationPtr& op, bool failed, std::string error = {});
+    void RemoveScene(Scene* scene);
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* active_ = nullptr;
+    std::vector<Pending> pending_;
+    int nextHandle_ = 1;
+};
+
+}  // namespace engine

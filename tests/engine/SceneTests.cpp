@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Behaviour {
+    std::vector<std::string>* trace;
+    std::string id;
+    Recorder(std::vector<std::string>* t, std::string name) : trace(t), id(std::move(name)) {}
+    void Awake() override { trace->push_back(id + ".Awake"); }
+    void OnEnable() override { trace->push_back(id + ".OnEnable"); }
+    void Start() override { trace->push_back(id + ".Start"); }
+    void Update(float) override { trace->push_back(id + ".Update"); }
+    void OnDisable() override { trace->push_back(id + ".OnDisable"); }
+    void OnDestroy() override { trace->push_back(id + ".OnDestroy"); }
+};
+
+struct IThing {
+    virtual ~IThing() = default;
+    virtual int Value() const = 0;
+};
+struct Thing : Behaviour, IThing {
+    int Value() const override { return 7; }
+};
+struct Faulty : Behaviour {
+    int updates = 0;
+    void Update(float) override {
+        ++updates;
+        throw std::runtime_error("update broke");
+    }
+};
+
+}  // namespace
+
+TEST(Scene, LifecycleRunsInOrder) {
+    std::vector<std::string> trace;  // outlives the engine, whose shutdown still reports
+    Engine engine;
+    auto* go = GameObject::Create("A");
+    go->AddComponent<Recorder>(&trace, "a");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    engine.RunFrames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    trace.clear();
+    go->SetActive(false);
+    engine.RunFrame();
+    go->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+    trace.clear();
+    GameObject::Destroy(go);
+    EXPECT_TRUE(go->IsDestroyed());
+    EXPECT_TRUE(trace.empty());  // deferred to the end of the frame
+    engine.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(Scene, InactiveObjectsWaitForAwakeAndUpdateInCreationOrder) {
+    std::vector<std::string> trace;  // outlives the engine, whose shutdown still reports
+    Engine engine;
+    auto* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("C", parent);
+    child->AddComponent<Recorder>(&trace, "c");
+    EXPECT_TRUE(trace.empty());
+    auto* other = GameObject::Create("O");
+    other->AddComponent<Recorder>(&trace, "o");
+    parent->SetActive(true);
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Start", "o.Start", "c.Update", "o.Update"}));
+}
+
+TEST(Scene, DestroyingAParentDestroysChildrenAndRefsSeeIt) {
+    std::vector<std::string> trace;  // outlives the engine, whose shutdown still reports
+    Engine engine;
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C", parent);
+    auto* rec = child->AddComponent<Recorder>(&trace, "c");
+    Ref<Recorder> ref(rec);
+    Ref<GameObject> childRef(child);
+    GameObject::Destroy(child);  // queued twice through the parent: handled once
+    GameObject::Destroy(parent);
+    EXPECT_FALSE(ref.IsAlive());
+    engine.RunFrame();
+    EXPECT_FALSE(childRef.IsAlive());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.OnDestroy"), 1);
+    EXPECT_EQ(engine.Scenes().ActiveScene().RootCount(), 0u);
+}
+
+TEST(Scene, ComponentsAreFoundByClassAndInterface) {
+    Engine engine;
+    auto* go = GameObject::Create("A");
+    auto* thing = go->AddComponent<Thing>();
+    EXPECT_EQ(go->GetComponent<Thing>(), thing);
+    ASSERT_NE(go->GetComponent<IThing>(), nullptr);
+    EXPECT_EQ(go->GetComponent<IThing>()->Value(), 7);
+    EXPECT_EQ(go->GetComponent<Faulty>(), nullptr);
+    auto* child = GameObject::Create("Panel", go);
+    auto* button = GameObject::Create("Button", child);
+    button->AddComponent<Thing>();
+    EXPECT_EQ(go->Find("Panel/Button"), button);
+    EXPECT_EQ(engine.Scenes().ActiveScene().Find("A/Panel/Button"), button);
+    EXPECT_EQ(go->Find("Panel/Nothing"), nullptr);
+    std::vector<IThing*> all;
+    go->GetComponentsInChildren<IThing>(all);
+    EXPECT_EQ(all.size(), 2u);
+}
+
+TEST(Scene, AFailingUpdateIsLoggedAndPlayGoesOn) {
+    Engine engine;
+    LogCapture log;
+    auto* go = GameObject::Create("Broken");
+    auto* faulty = go->AddComponent<Faulty>();
+    engine.RunFrames(3);
+    EXPECT_EQ(faulty->updates, 3);
+    EXPECT_EQ(log.Count("Faulty.Update failed"), 3u);
+    EXPECT_TRUE(log.Contains("update broke"));
+}
+
+TEST(Scene, TransformsComposeAndReparentKeepsWorldPosition) {
+    Engine engine;
+    auto* parent = GameObject::Create("P");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalScale({2, 2, 1});
+    auto* child = GameObject::Create("C", parent);
+    child->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(child->Position(), Vector3(12, 2, 0));
+    child->SetParent(nullptr);
+    EXPECT_EQ(child->Position(), Vector3(12, 2, 0));
+    EXPECT_EQ(parent->ChildCount(), 0u);
+    child->SetParent(parent);
+    EXPECT_EQ(child->LocalPosition(), Vector3(1, 1, 0));
+}
+
+TEST(Scene, BoundTasksEndWhenTheirBehaviourIsDestroyed) {
+    int steps = 0;
+    Engine engine;
+    auto* go = GameObject::Create("A");
+    auto* thing = go->AddComponent<Thing>();
+    auto task = thing->StartTask([&]() -> Task<> {
+        while (true) {
+            co_await NextFrame();
+            ++steps;
+        }
+    });
+    engine.RunFrames(3);
+    EXPECT_EQ(steps, 3);
+    GameObject::Destroy(go);
+    engine.RunFrame();
+    EXPECT_TRUE(task.IsCanceled());
+    engine.RunFrames(2);
+    EXPECT_EQ(steps, 4);  // the frame of the destroy still ran its tasks; nothing after it
+}
+
+TEST(SceneManager, LoadsAdditiveAndSingleAndUnloadsAsAwaitableOperations) {
+    std::vector<std::string> built;
+    Engine engine;
+    SceneRegistry::Register("Boot", [&](Scene& s) {
+        built.push_back("Boot");
+        s.CreateObject("Root");
+    });
+    SceneRegistry::Register("Menu", [&](Scene& s) {
+        built.push_back("Menu");
+        s.CreateObject("MenuRoot");
+    });
+    auto flow = RunHeld([&]() -> Task<> {
+        auto boot = engine.Scenes().LoadSceneAsync("Boot", LoadSceneMode::Single);
+        co_await Await(boot);
+        auto menu = engine.Scenes().LoadSceneAsync("Menu", LoadSceneMode::Additive);
+        co_await Await(menu);
+        co_await Await(engine.Scenes().UnloadSceneAsync("Boot"));
+    });
+    engine.RunUntil([&] { return flow.IsCompleted(); }, 10);
+    ASSERT_TRUE(flow.IsSucceeded());
+    EXPECT_EQ(built, (std::vector<std::string>{"Boot", "Menu"}));
+    EXPECT_FALSE(engine.Scenes().IsLoaded("Boot"));
+    ASSERT_TRUE(engine.Scenes().IsLoaded("Menu"));
+    EXPECT_EQ(engine.Scenes().GetActiveScene()->Name(), "Menu");
+
+    auto single = engine.Scenes().LoadSceneAsync("Boot", LoadSceneMode::Single);
+    engine.RunFrame();
+    EXPECT_TRUE(single->IsDone());
+    EXPECT_FALSE(engine.Scenes().IsLoaded("Menu"));
+    SceneRegistry::Unregister("Boot");
+    SceneRegistry::Unregister("Menu");
+}
+
+TEST(SceneManager, ActivationCanBeHeldAtNinetyPercent) {
+    Engine engine;
+    SceneRegistry::Register("Held", [](Scene&) {});
+    auto op = engine.Scenes().LoadSceneAsync("Held", LoadSceneMode::Additive);
+    op->SetAllowSceneActivation(false);
+    engine.RunFrames(3);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    op->SetAllowSceneActivation(true);
+    engine.RunFrame();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(engine.Scenes().IsLoaded("Held"));
+    SceneRegistry::Unregister("Held");
+}
+
+TEST(SceneManager, UnknownSceneFailsClearlyAndPersistentObjectsSurvive) {
+    std::vector<std::string> trace;
+    Engine engine;
+    LogCapture log;
+    auto op = engine.Scenes().LoadSceneAsync("Nowhere");
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Nowhere"));
+
+    SceneRegistry::Register("Level", [](Scene& s) { s.CreateObject("Temp"); });
+    engine.Scenes().LoadSceneAsync("Level");
+    engine.RunFrame();
+    auto* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<Recorder>(&trace, "k");
+    GameObject::DontDestroyOnLoad(keeper);
+    engine.Scenes().LoadSceneAsync("Level", LoadSceneMode::Single);
+    engine.RunFrame();
+    Ref<GameObject> ref(keeper);
+    EXPECT_TRUE(ref.IsAlive());
+    EXPECT_EQ(keeper->GetScene(), &engine.Scenes().PersistentScene());
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "k.Update"), trace.end());
+    SceneRegistry::Unregister("Level");
+}

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+
+using namespace engine;
+
+namespace {
+
+Task<int> Immediate(int v) { co_return v; }
+
+Task<int> AfterFrames(int frames, int v) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    co_return v;
+}
+
+Task<> Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+}
+
+}  // namespace
+
+TEST(Task, BodyRunsSynchronouslyUntilFirstSuspension) {
+    Engine engine;
+    std::vector<std::string> trace;
+    auto body = [&]() -> Task<> {
+        trace.push_back("start");
+        co_await NextFrame();
+        trace.push_back("resumed");
+    };
+    auto t = body();
+    EXPECT_EQ(trace, std::vector<std::string>{"start"});
+    EXPECT_FALSE(t.IsCompleted());
+    engine.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"start", "resumed"}));
+    EXPECT_TRUE(t.IsSucceeded());
+}
+
+TEST(Task, ResultsAndFailuresFlowThroughAwaits) {
+    Engine engine;
+    auto outer = RunHeld([]() -> Task<int> {
+        int a = co_await Immediate(2);
+        int b = co_await AfterFrames(3, 5);
+        co_return a * b;
+    });
+    EXPECT_FALSE(outer.IsCompleted());
+    engine.RunFrames(3);
+    ASSERT_TRUE(outer.IsCompleted());
+    EXPECT_EQ(outer.Result(), 10);
+
+    auto failing = RunHeld([]() -> Task<std::string> {
+        try {
+            co_await Throws();
+        } catch (const std::runtime_error& e) {
+            co_return std::string("caught ") + e.what();
+        }
+        co_return "not thrown";
+    });
+    engine.RunFrames(2);
+    ASSERT_TRUE(failing.IsCompleted());
+    EXPECT_EQ(failing.Result(), "caught boom");
+}
+
+TEST(Task, ForgottenFailureIsLoggedOnceAndCancellationIsNot) {
+    Engine engine;
+    LogCapture log;
+    Throws().Forget();
+    CancellationTokenSource cts;
+    {
+        CancellationScope scope(cts.Token());
+        []() -> Task<> { co_await Delay(10000); }().Forget();
+    }
+    cts.Cancel();
+    engine.RunFrames(3);
+    EXPECT_EQ(log.Count("Unobserved task failure"), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "boom"));
+}
+
+TEST(Task, DroppedUnfinishedTaskKeepsRunning) {
+    Engine engine;
+    int done = 0;
+    {
+        auto t = RunHeld([&]() -> Task<> {
+            co_await NextFrame();
+            ++done;
+        });
+    }
+    engine.RunFrames(2);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(Task, DelaysCountGameTimeOrRealTime) {
+    Engine engine(EngineConfig{.fixedDeltaTime = 0.1f});
+    bool game = false, real = false;
+    auto g = RunHeld([&]() -> Task<> {
+        co_await Delay(500);
+        game = true;
+    });
+    auto r = RunHeld([&]() -> Task<> {
+        co_await DelayRealtime(500);
+        real = true;
+    });
+    engine.SetTimeScale(0);  // paused: game time stands still
+    engine.RunFrames(10);
+    EXPECT_FALSE(game);
+    EXPECT_TRUE(real);
+    engine.SetTimeScale(1);
+    engine.RunFrames(4);
+    EXPECT_FALSE(game);
+    engine.RunFrames(2);
+    EXPECT_TRUE(game);
+}
+
+TEST(Task, WaitUntilChecksAtOnceThenEveryFrameAndFailsOnThrowingPredicate) {
+    Engine engine;
+    int polls = 0;
+    bool flag = false;
+    auto immediate = RunHeld([&]() -> Task<> { co_await WaitUntil([] { return true; }); });
+    EXPECT_TRUE(immediate.IsSucceeded());
+
+    auto waiting = RunHeld([&]() -> Task<> {
+        co_await WaitUntil([&] {
+            ++polls;
+            return flag;
+        });
+    });
+    engine.RunFrames(3);
+    EXPECT_FALSE(waiting.IsCompleted());
+    flag = true;
+    engine.RunFrame();
+    EXPECT_TRUE(waiting.IsSucceeded());
+    EXPECT_EQ(polls, 5);  // once at the await, then once per frame
+
+    int calls = 0;
+    auto throwing = RunHeld([&]() -> Task<> {
+        co_await WaitUntil([&]() -> bool {
+            if (++calls > 1) throw std::runtime_error("predicate failed");
+            return false;
+        });
+    });
+    engine.RunFrame();
+    ASSERT_TRUE(throwing.IsFaulted());
+    EXPECT_THROW(throwing.Result(), std::runtime_error);
+}
+
+TEST(Task, CompletionSourceResumesEveryAwaiter) {
+    Engine engine;
+    TaskCompletionSource<int> tcs;
+    std::vector<int> seen;
+    auto a = RunHeld([&]() -> Task<> { seen.push_back(co_await tcs.GetTask()); });
+    auto b = RunHeld([&]() -> Task<> { seen.push_back(co_await tcs.GetTask() * 10); });
+    EXPECT_TRUE(seen.empty());
+    tcs.SetResult(4);
+    EXPECT_EQ(seen, (std::vector<int>{4, 40}));
+    EXPECT_FALSE(tcs.TrySetResult(5));
+    auto late = tcs.GetTask();
+    EXPECT_EQ(late.Result(), 4);
+
+    TaskCompletionSource<> failed;
+    auto c = failed.GetTask();
+    failed.TrySetException(std::make_exception_ptr(std::runtime_error("x")));
+    EXPECT_TRUE(c.IsFaulted());
+    TaskCompletionSource<> cancelled;
+    auto d = cancelled.GetTask();
+    cancelled.TrySetCanceled();
+    EXPECT_TRUE(d.IsCanceled());
+}
+
+TEST(Task, CancellingTheAmbientTokenEndsEveryKindOfWait) {
+    Engine engine;
+    CancellationTokenSource cts;
+    TaskCompletionSource<> never;
+    std::vector<Task<>> tasks;
+    {
+        CancellationScope scope(cts.Token());
+        tasks.push_back([]() -> Task<> { co_await Delay(100000); }());
+        tasks.push_back([]() -> Task<> { co_await WaitUntil([] { return false; }); }());
+        tasks.push_back(RunHeld([&]() -> Task<> { co_await never.GetTask(); }));
+        tasks.push_back([]() -> Task<> { co_await AfterFrames(1000, 1); }());
+    }
+    engine.RunFrames(2);
+    for (auto& t : tasks) EXPECT_FALSE(t.IsCompleted());
+    cts.Cancel();
+    for (auto& t : tasks) EXPECT_TRUE(t.IsCanceled());
+    EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
+}
+
+TEST(Task, WhenAllWaitsForEveryTaskAndReportsTheFirstFailure) {
+    Engine engine;
+    std::vector<Task<>> list;
+    int finished = 0;
+    for (int i = 1; i <= 3; ++i) {
+        list.push_back(RunHeld([&finished, i]() -> Task<> {
+            for (int f = 0; f < i; ++f) co_await NextFrame();
+            ++finished;
+        }));
+    }
+    auto all = WhenAll(std::move(list));
+    engine.RunFrames(2);
+    EXPECT_FALSE(all.IsCompleted());
+    engine.RunFrame();
+    EXPECT_TRUE(all.IsSucceeded());
+    EXPECT_EQ(finished, 3);
+
+    std::vector<Task<>> failing;
+    failing.push_back(Throws());
+    failing.push_back(CompletedTask());
+    auto bad = WhenAll(std::move(failing));
+    engine.RunFrame();
+    EXPECT_TRUE(bad.IsFaulted());
+}
+
+TEST(Task, EngineShutdownCancelsPendingWaits) {
+    bool unwound = false;
+    Task<> t;
+    {
+        Engine engine;
+        t = RunHeld([&]() -> Task<> {
+            try {
+                co_await Delay(100000);
+            } catch (const OperationCanceledException&) {
+                unwound = true;
+                throw;
+            }
+        });
+    }
+    EXPECT_TRUE(unwound);
+    EXPECT_TRUE(t.IsCanceled());
+}
