@@ -51,6 +51,7 @@ void SdlPlatform::BeginFrame(Engine& engine) {
     frameStart_ = NowSeconds();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        EventReceived.Emit(event);
         if (event.type == SDL_QUIT) engine.Quit();
     }
 }

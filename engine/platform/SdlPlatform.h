@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+
+union SDL_Event;
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -27,6 +30,9 @@ public:
     void BeginFrame(Engine& engine) override;
     void EndFrame(Engine& engine) override;
     double NowSeconds() const override;
+
+    // Every SDL event of the frame, for the input system (raised in BeginFrame).
+    Signal<const SDL_Event&> EventReceived;
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
