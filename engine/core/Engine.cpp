@@ -96,6 +96,7 @@ void Engine::RunFrame() {
     for (Scene* scene : scenes_->AllScenes()) scene->CompactBehaviours();
 
     platform_->EndFrame(*this);
+    tasks_.TickEndOfFrame();
 }
 
 void Engine::RunFrames(int count) {

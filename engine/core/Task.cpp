@@ -58,6 +58,7 @@ detail::ScheduledAwaiter MakeWait(WaitClock clock, int ms) {
 }  // namespace
 
 detail::ScheduledAwaiter NextFrame() { return MakeWait(WaitClock::Frame, 0); }
+detail::ScheduledAwaiter WaitForEndOfFrame() { return MakeWait(WaitClock::EndOfFrame, 0); }
 detail::ScheduledAwaiter Delay(int milliseconds) { return MakeWait(WaitClock::GameTime, milliseconds); }
 detail::ScheduledAwaiter DelayRealtime(int milliseconds) { return MakeWait(WaitClock::RealTime, milliseconds); }
 
@@ -107,11 +108,12 @@ TaskScheduler* TaskScheduler::Current() { return g_current; }
 size_t TaskScheduler::PendingCount() const {
     size_t n = 0;
     for (auto& w : waits_) n += w->finished ? 0 : 1;
+    for (auto& w : endOfFrame_) n += w->finished ? 0 : 1;
     return n;
 }
 
 void TaskScheduler::Add(const std::shared_ptr<detail::WaitEntry>& entry) {
-    waits_.push_back(entry);
+    (entry->clock == WaitClock::EndOfFrame ? endOfFrame_ : waits_).push_back(entry);
     if (entry->token.CanBeCanceled()) {
         std::weak_ptr<detail::WaitEntry> weak = entry;
         // Resume at the moment of cancellation, while whatever the task refers to still exists.
@@ -140,6 +142,7 @@ void TaskScheduler::Tick(double gameTime, double realTime, unsigned long long fr
             case WaitClock::Frame: isDue = frame > e->queuedFrame; break;
             case WaitClock::GameTime: isDue = gameTime >= e->due && frame > e->queuedFrame; break;
             case WaitClock::RealTime: isDue = realTime >= e->due && frame > e->queuedFrame; break;
+            case WaitClock::EndOfFrame: isDue = false; break;
             case WaitClock::Predicate:
                 try {
                     isDue = e->predicate();
@@ -156,7 +159,15 @@ void TaskScheduler::Tick(double gameTime, double realTime, unsigned long long fr
     for (auto& e : ready) detail::ResumeEntry(e);
 }
 
+void TaskScheduler::TickEndOfFrame() {
+    auto due = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& e : due) detail::ResumeEntry(e);
+}
+
 void TaskScheduler::CancelAll() {
+    for (auto& e : endOfFrame_) waits_.push_back(e);
+    endOfFrame_.clear();
     // A cancelled task may wait again while it unwinds; give up after a few rounds.
     for (int round = 0; round < 16 && !waits_.empty(); ++round) {
         auto pending = std::move(waits_);

@@ -217,7 +217,7 @@ Task<T> FromException(std::exception_ptr e) {
 // ---------------------------------------------------------------------------------------------
 // Waits served by the engine's scheduler. Each needs a running engine.
 
-enum class WaitClock { Frame, GameTime, RealTime, Predicate };
+enum class WaitClock { Frame, GameTime, RealTime, Predicate, EndOfFrame };
 
 namespace detail {
 struct WaitEntry {
@@ -257,6 +257,9 @@ struct ScheduledAwaiter {
 
 // Resumes on the next frame.
 detail::ScheduledAwaiter NextFrame();
+// Resumes at the end of the current frame, after it was drawn (the point a screen capture
+// waits for). Asked for between frames, it resumes at the end of the next one.
+detail::ScheduledAwaiter WaitForEndOfFrame();
 // Resumes once the given milliseconds of game time (scaled; stands still at time scale 0) passed.
 detail::ScheduledAwaiter Delay(int milliseconds);
 // Resumes once the given milliseconds of unscaled time passed.

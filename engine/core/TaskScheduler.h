@@ -21,6 +21,8 @@ public:
     // Resumes every wait that is due: frame waits queued in an earlier frame, delays whose
     // time has come, predicates that now hold.
     void Tick(double gameTime, double realTime, unsigned long long frame);
+    // Resumes the end-of-frame waits; called by the engine after the frame was drawn.
+    void TickEndOfFrame();
     // Ends every pending wait with a cancellation (used when the engine shuts down).
     void CancelAll();
     // Waits that have not resumed yet.
@@ -37,6 +39,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<detail::WaitEntry>> waits_;
+    std::vector<std::shared_ptr<detail::WaitEntry>> endOfFrame_;
     double gameTime_ = 0, realTime_ = 0;
     unsigned long long frame_ = 0;
     TaskScheduler* previous_ = nullptr;

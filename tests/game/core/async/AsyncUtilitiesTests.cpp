@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/async/ConditionalAwaiter.h"
+#include "core/async/FrameWaitExtension.h"
+#include "core/async/ThreadingUtility.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace ZizivodiVuruv::AsyncTools;
+using engine::Engine;
+using engine::EngineConfig;
+using engine::Task;
+
+TEST(ConditionalAwaiter, TruePredicateCompletesWithoutWaiting) {
+    Engine engine;
+    bool resumed = false;
+    auto body = [&]() -> Task<> {
+        co_await ConditionalAwaiter([] { return true; }, 100);
+        resumed = true;
+    };
+    auto t = body();
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(t.IsSucceeded());
+}
+
+TEST(ConditionalAwaiter, PollsAtItsIntervalInRealTimeEvenWhenPaused) {
+    Engine engine(EngineConfig{.fixedDeltaTime = 0.05f});
+    engine.SetTimeScale(0);
+    int polls = 0;
+    bool flag = false;
+    bool resumed = false;
+    auto body = [&]() -> Task<> {
+        co_await ConditionalAwaiter(
+            [&] {
+                ++polls;
+                return flag;
+            },
+            100);
+        resumed = true;
+    };
+    auto t = body();
+    engine.RunFrames(10);  // 0.5 s of real time: about five polls
+    EXPECT_FALSE(resumed);
+    EXPECT_GE(polls, 5);
+    EXPECT_LE(polls, 8);
+    flag = true;
+    engine.RunFrames(3);
+    EXPECT_TRUE(resumed);
+}
+
+TEST(ConditionalAwaiter, ConditionSeenTrueOnceStaysComplete) {
+    Engine engine;
+    bool flag = false;
+    ConditionalAwaiter awaiter([&] { return flag; }, 16);
+    flag = true;
+    engine.RunFrames(3);  // the poll sees it true
+    flag = false;         // and it flips back before anyone attaches
+    bool called = false;
+    awaiter.OnCompleted([&] { called = true; });
+    EXPECT_TRUE(called);
+}
+
+TEST(ConditionalAwaiter, ThrowingConditionFailsTheAwaitInsteadOfHanging) {
+    Engine engine;
+    engine::LogCapture log;
+    int calls = 0;
+    auto body = [&]() -> Task<> {
+        co_await ConditionalAwaiter(
+            [&]() -> bool {
+                if (++calls > 1) throw std::runtime_error("broken condition");
+                return false;
+            },
+            16);
+    };
+    auto t = body();
+    engine.RunFrames(5);
+    ASSERT_TRUE(t.IsFaulted());
+    EXPECT_THROW(t.Result(), std::runtime_error);
+    EXPECT_TRUE(log.Contains("broken condition"));
+}
+
+TEST(FrameWaitExtension, EndOfFrameWaitUsesOneHelperObjectThatIsGoneAfterwards) {
+    Engine engine;
+    auto& scene = engine.Scenes().ActiveScene();
+    size_t before = scene.RootCount();
+    bool resumed = false;
+    auto body = [&]() -> Task<> {
+        co_await FrameWaitExtension::GetAwaiter(YieldInstruction::WaitForEndOfFrame());
+        resumed = true;
+    };
+    auto t = body();
+    EXPECT_EQ(scene.RootCount(), before + 1);
+    engine.RunFrame();
+    EXPECT_TRUE(resumed);
+    engine.RunFrame();
+    EXPECT_EQ(scene.RootCount(), before);
+}
+
+TEST(FrameWaitExtension, SceneLoadOperationIsAwaitable) {
+    Engine engine;
+    engine::SceneRegistry::Register("AsyncToolsScene", [](engine::Scene&) {});
+    bool loaded = false;
+    auto body = [&]() -> Task<> {
+        auto op = engine::Engine::Current()->Scenes().LoadSceneAsync("AsyncToolsScene", engine::LoadSceneMode::Additive);
+        co_await ExtensionMethods::GetAwaiter(op);
+        loaded = engine::Engine::Current()->Scenes().IsLoaded("AsyncToolsScene");
+    };
+    auto t = body();
+    EXPECT_FALSE(loaded);
+    engine.RunFrames(2);
+    EXPECT_TRUE(loaded);
+    engine::SceneRegistry::Unregister("AsyncToolsScene");
+}
+
+TEST(ThreadingUtility, QuittingCancelsTheQuitToken) {
+    ThreadingUtility::ResetForTests();
+    Engine engine;
+    ThreadingUtility::Initialize(engine);
+    auto token = ThreadingUtility::QuitToken();
+    EXPECT_FALSE(token.IsCancellationRequested());
+    bool seenInTeardown = false;
+    engine.Quitting.Connect([&] { seenInTeardown = ThreadingUtility::QuitToken().IsCancellationRequested(); });
+    engine.Quit();
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_TRUE(seenInTeardown);
+    ThreadingUtility::ResetForTests();
+}
