@@ -1,0 +1,33 @@
+#pragma once
+// Where the game keeps its files:
+// - persistent data: saves and preferences. `--data-dir` sets it; otherwise
+//   $XDG_DATA_HOME/petshop, else $HOME/.local/share/petshop. Created on first use.
+// - temporary cache: a folder of this process under the system temp dir, created on first use
+//   and removed when the process ends normally.
+// - streaming assets: the installed designer data, the `data/` folder next to the executable,
+//   else the source tree's data folder the build was configured with.
+// All paths are absolute. Safe to call from any thread.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+class Folders {
+public:
+    // An empty path restores the default (here and for the streaming assets).
+    static void SetPersistentDataPath(const std::filesystem::path& path);
+    static std::filesystem::path PersistentDataPath();
+    static std::filesystem::path TemporaryCachePath();
+    static void SetStreamingAssetsPath(const std::filesystem::path& path);
+    static std::filesystem::path StreamingAssetsPath();
+};
+
+// Whether a name may safely become a path below some folder: relative, components separated by
+// '/', none of them empty, "." or "..", and no NUL or backslash anywhere.
+bool IsSafeRelativePath(std::string_view relative);
+
+// base / relative when the relative part passes IsSafeRelativePath, nothing otherwise.
+std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& base, std::string_view relative);
+
+}  // namespace engine

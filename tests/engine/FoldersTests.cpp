@@ -1,0 +1,128 @@
+#include "engine/core/Folders.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Folders;
+
+fs::path MakeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "folders-test-XXXXXX").string();
+    return fs::path(mkdtemp(pattern.data()));
+}
+
+// Saves and restores an environment variable.
+class EnvVar {
+public:
+    explicit EnvVar(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+    }
+    ~EnvVar() {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    void Set(const std::string& value) { setenv(name_, value.c_str(), 1); }
+    void Unset() { unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+class FoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override { root_ = MakeTempDir(); }
+    void TearDown() override {
+        Folders::SetPersistentDataPath({});
+        Folders::SetStreamingAssetsPath({});
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+};
+
+TEST(SafeRelativePath, AcceptsPlainNamesAndRejectsEscapes) {
+    struct Case {
+        std::string path;
+        bool safe;
+    } cases[] = {
+        {"prefs.json", true},
+        {"bundles/ui/atlas.png", true},
+        {"pet_shop_001", true},
+        {"a..b", true},
+        {".hidden", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../x", false},
+        {"a/../b", false},
+        {"a/..", false},
+        {".", false},
+        {"./a", false},
+        {"a//b", false},
+        {"a/", false},
+        {"a\\b", false},
+        {"..\\x", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::IsSafeRelativePath(c.path), c.safe) << '"' << c.path << '"';
+        std::optional<fs::path> joined = engine::SafeJoin("/base", c.path);
+        EXPECT_EQ(joined.has_value(), c.safe) << '"' << c.path << '"';
+        if (joined) {
+            EXPECT_EQ(*joined, fs::path("/base") / c.path);
+        }
+    }
+}
+
+TEST_F(FoldersTest, PersistentPathIsTheOneSetAndIsCreatedOnFirstUse) {
+    fs::path wanted = root_ / "nested" / "data";
+    Folders::SetPersistentDataPath(wanted);
+    EXPECT_FALSE(fs::exists(wanted));
+    EXPECT_EQ(Folders::PersistentDataPath(), wanted);
+    EXPECT_TRUE(fs::is_directory(wanted));
+}
+
+TEST_F(FoldersTest, PersistentPathDefaultsToXdgDataHomeThenHome) {
+    EnvVar xdg("XDG_DATA_HOME"), home("HOME");
+    xdg.Set((root_ / "xdg").string());
+    home.Set((root_ / "home").string());
+    Folders::SetPersistentDataPath({});
+    EXPECT_EQ(Folders::PersistentDataPath(), root_ / "xdg" / "petshop");
+    EXPECT_TRUE(fs::is_directory(root_ / "xdg" / "petshop"));
+
+    xdg.Set("relative/ignored");  // the XDG rules ignore relative paths
+    Folders::SetPersistentDataPath({});
+    EXPECT_EQ(Folders::PersistentDataPath(), root_ / "home" / ".local" / "share" / "petshop");
+    xdg.Unset();
+    Folders::SetPersistentDataPath({});
+    EXPECT_EQ(Folders::PersistentDataPath(), root_ / "home" / ".local" / "share" / "petshop");
+}
+
+TEST_F(FoldersTest, TemporaryCachePathBelongsToThisProcess) {
+    fs::path temp = Folders::TemporaryCachePath();
+    EXPECT_TRUE(fs::is_directory(temp));
+    EXPECT_EQ(temp.parent_path(), fs::temp_directory_path());
+    EXPECT_NE(temp.filename().string().find(std::to_string(getpid())), std::string::npos);
+    EXPECT_EQ(Folders::TemporaryCachePath(), temp);
+}
+
+TEST_F(FoldersTest, StreamingAssetsPathCanBeOverriddenAndRestored) {
+    fs::path original = Folders::StreamingAssetsPath();
+    EXPECT_TRUE(original.is_absolute());
+    EXPECT_EQ(original.filename(), "data");
+    Folders::SetStreamingAssetsPath(root_);
+    EXPECT_EQ(Folders::StreamingAssetsPath(), root_);
+    Folders::SetStreamingAssetsPath({});
+    EXPECT_EQ(Folders::StreamingAssetsPath(), original);
+}
+
+}  // namespace
