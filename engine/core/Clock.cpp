@@ -7,24 +7,33 @@ namespace {
 
 constexpr int64_t kTicksPerSecond = TimeSpan::TicksPerSecond;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-int64_t Clamp(int64_t ticks) { return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks); }
+int64_t Clamp(int64_t ticks) {
+    return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks);
+}
 
 }  // namespace
 
 std::atomic<IClock*> Clock::current_{nullptr};
 
-DateTime IClock::Now() const { return ToLocalTime(UtcNow()); }
+DateTime IClock::Now() const {
+    return ToLocalTime(UtcNow());
+}
 
-DateTime SystemClock::UtcNow() const { return DateTime::FromTimePoint(std::chrono::system_clock::now()); }
+DateTime SystemClock::UtcNow() const {
+    return DateTime::FromTimePoint(std::chrono::system_clock::now());
+}
 
 DateTime SystemClock::ToLocalTime(DateTime utc) const {
     int64_t sinceEpoch = utc.Ticks() - DateTime::UnixEpochTicks;
     time_t seconds = static_cast<time_t>(FloorDiv(sinceEpoch, kTicksPerSecond));
     std::tm tm{};
     if (localtime_r(&seconds, &tm) == nullptr) return DateTime::FromTicks(utc.Ticks(), DateTimeKind::Local);
-    return DateTime::FromTicks(Clamp(utc.Ticks() + int64_t{tm.tm_gmtoff} * kTicksPerSecond), DateTimeKind::Local);
+    return DateTime::FromTicks(Clamp(utc.Ticks() + int64_t{tm.tm_gmtoff} * kTicksPerSecond),
+                               DateTimeKind::Local);
 }
 
 DateTime SystemClock::ToUniversalTime(DateTime local) const {
@@ -46,7 +55,9 @@ DateTime SystemClock::ToUniversalTime(DateTime local) const {
     return DateTime::FromTicks(Clamp(utc), DateTimeKind::Utc);
 }
 
-FakeClock::FakeClock(DateTime utcNow, TimeSpan localOffset) : localOffset_(localOffset) { SetUtcNow(utcNow); }
+FakeClock::FakeClock(DateTime utcNow, TimeSpan localOffset) : localOffset_(localOffset) {
+    SetUtcNow(utcNow);
+}
 
 void FakeClock::SetUtcNow(DateTime now) {
     utcNow_ = now.Kind() == DateTimeKind::Local ? ToUniversalTime(now)
@@ -66,7 +77,9 @@ IClock& Clock::Current() {
     return clock ? *clock : System();
 }
 
-void Clock::SetCurrent(IClock* clock) { current_.store(clock, std::memory_order_release); }
+void Clock::SetCurrent(IClock* clock) {
+    current_.store(clock, std::memory_order_release);
+}
 
 SystemClock& Clock::System() {
     static SystemClock clock;
@@ -77,6 +90,8 @@ ScopedClockOverride::ScopedClockOverride(IClock& clock) : previous_(Clock::curre
     Clock::SetCurrent(&clock);
 }
 
-ScopedClockOverride::~ScopedClockOverride() { Clock::SetCurrent(previous_); }
+ScopedClockOverride::~ScopedClockOverride() {
+    Clock::SetCurrent(previous_);
+}
 
 }  // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 class IClock {
 public:
     virtual ~IClock() = default;
-    virtual DateTime UtcNow() const = 0;           // kind Utc
-    virtual DateTime Now() const;                  // kind Local: ToLocalTime(UtcNow())
+    virtual DateTime UtcNow() const = 0;  // kind Utc
+    virtual DateTime Now() const;         // kind Local: ToLocalTime(UtcNow())
     // The ticks of `utc` read as UTC, returned as local time (kind Local).
     virtual DateTime ToLocalTime(DateTime utc) const = 0;
     // The ticks of `local` read as local time, returned as UTC (kind Utc).

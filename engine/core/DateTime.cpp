@@ -27,7 +27,9 @@ int64_t CheckedTicks(int64_t ticks) {
     return ticks;
 }
 
-int64_t ClampTicks(int64_t ticks) { return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks); }
+int64_t ClampTicks(int64_t ticks) {
+    return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks);
+}
 
 int64_t RoundedTicks(double value, int64_t ticksPerUnit) {
     if (std::isnan(value)) throw std::invalid_argument("A time amount cannot be NaN");
@@ -77,14 +79,25 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
     ticks_ = static_cast<int64_t>(total);
 }
 
-TimeSpan TimeSpan::FromMilliseconds(double value) { return TimeSpan(RoundedTicks(value, TicksPerMillisecond)); }
-TimeSpan TimeSpan::FromSeconds(double value) { return TimeSpan(RoundedTicks(value, TicksPerSecond)); }
-TimeSpan TimeSpan::FromMinutes(double value) { return TimeSpan(RoundedTicks(value, TicksPerMinute)); }
-TimeSpan TimeSpan::FromHours(double value) { return TimeSpan(RoundedTicks(value, TicksPerHour)); }
-TimeSpan TimeSpan::FromDays(double value) { return TimeSpan(RoundedTicks(value, TicksPerDay)); }
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return TimeSpan(RoundedTicks(value, TicksPerMillisecond));
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return TimeSpan(RoundedTicks(value, TicksPerSecond));
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return TimeSpan(RoundedTicks(value, TicksPerMinute));
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return TimeSpan(RoundedTicks(value, TicksPerHour));
+}
+TimeSpan TimeSpan::FromDays(double value) {
+    return TimeSpan(RoundedTicks(value, TicksPerDay));
+}
 
 TimeSpan TimeSpan::Duration() const {
-    if (ticks_ == INT64_MIN) throw std::overflow_error("The duration cannot be returned for TimeSpan.MinValue");
+    if (ticks_ == INT64_MIN)
+        throw std::overflow_error("The duration cannot be returned for TimeSpan.MinValue");
     return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
 }
 
@@ -93,11 +106,14 @@ TimeSpan TimeSpan::operator-() const {
     return TimeSpan(-ticks_);
 }
 
-TimeSpan TimeSpan::operator+(TimeSpan other) const { return TimeSpan(AddTicksChecked(ticks_, other.ticks_)); }
+TimeSpan TimeSpan::operator+(TimeSpan other) const {
+    return TimeSpan(AddTicksChecked(ticks_, other.ticks_));
+}
 
 TimeSpan TimeSpan::operator-(TimeSpan other) const {
     int64_t r;
-    if (__builtin_sub_overflow(ticks_, other.ticks_, &r)) throw std::overflow_error("The TimeSpan is too long");
+    if (__builtin_sub_overflow(ticks_, other.ticks_, &r))
+        throw std::overflow_error("The TimeSpan is too long");
     return TimeSpan(r);
 }
 
@@ -139,14 +155,18 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         throw std::out_of_range("Year, month and day do not form a valid date");
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         throw std::out_of_range("Hour, minute and second do not form a valid time");
-    if (millisecond < 0 || millisecond > 999) throw std::out_of_range("Millisecond must be between 0 and 999");
+    if (millisecond < 0 || millisecond > 999)
+        throw std::out_of_range("Millisecond must be between 0 and 999");
     const int* table = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
     int64_t days = DaysBeforeYear(year) + table[month - 1] + day - 1;
-    ticks_ = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-             second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
+    ticks_ = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+             minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+             millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind) { return DateTime(CheckedTicks(ticks), kind, 0); }
+DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind) {
+    return DateTime(CheckedTicks(ticks), kind, 0);
+}
 
 DateTime::Civil DateTime::ToCivil() const {
     int n = static_cast<int>(ticks_ / TimeSpan::TicksPerDay);
@@ -171,9 +191,15 @@ DateTime::Civil DateTime::ToCivil() const {
     return c;
 }
 
-int DateTime::Year() const { return ToCivil().year; }
-int DateTime::Month() const { return ToCivil().month; }
-int DateTime::Day() const { return ToCivil().day; }
+int DateTime::Year() const {
+    return ToCivil().year;
+}
+int DateTime::Month() const {
+    return ToCivil().month;
+}
+int DateTime::Day() const {
+    return ToCivil().day;
+}
 
 engine::DayOfWeek DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
@@ -186,9 +212,13 @@ int DateTime::DayOfYear() const {
     return table[c.month - 1] + c.day;
 }
 
-DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_, 0); }
+DateTime DateTime::Date() const {
+    return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_, 0);
+}
 
-TimeSpan DateTime::TimeOfDay() const { return TimeSpan(ticks_ % TimeSpan::TicksPerDay); }
+TimeSpan DateTime::TimeOfDay() const {
+    return TimeSpan(ticks_ % TimeSpan::TicksPerDay);
+}
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
     int64_t r;
@@ -196,14 +226,24 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
     return DateTime(CheckedTicks(r), kind_, 0);
 }
 
-DateTime DateTime::Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
+DateTime DateTime::Add(TimeSpan span) const {
+    return AddTicks(span.Ticks());
+}
 DateTime DateTime::AddMilliseconds(double value) const {
     return AddTicks(RoundedTicks(value, TimeSpan::TicksPerMillisecond));
 }
-DateTime DateTime::AddSeconds(double value) const { return AddTicks(RoundedTicks(value, TimeSpan::TicksPerSecond)); }
-DateTime DateTime::AddMinutes(double value) const { return AddTicks(RoundedTicks(value, TimeSpan::TicksPerMinute)); }
-DateTime DateTime::AddHours(double value) const { return AddTicks(RoundedTicks(value, TimeSpan::TicksPerHour)); }
-DateTime DateTime::AddDays(double value) const { return AddTicks(RoundedTicks(value, TimeSpan::TicksPerDay)); }
+DateTime DateTime::AddSeconds(double value) const {
+    return AddTicks(RoundedTicks(value, TimeSpan::TicksPerSecond));
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return AddTicks(RoundedTicks(value, TimeSpan::TicksPerMinute));
+}
+DateTime DateTime::AddHours(double value) const {
+    return AddTicks(RoundedTicks(value, TimeSpan::TicksPerHour));
+}
+DateTime DateTime::AddDays(double value) const {
+    return AddTicks(RoundedTicks(value, TimeSpan::TicksPerDay));
+}
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind_ == DateTimeKind::Utc) return *this;
@@ -225,7 +265,8 @@ int64_t DateTime::ToUnixSeconds() const {
 DateTime DateTime::FromUnixSeconds(int64_t seconds) {
     constexpr int64_t kMin = -UnixEpochTicks / TimeSpan::TicksPerSecond;
     constexpr int64_t kMax = (MaxTicks - UnixEpochTicks) / TimeSpan::TicksPerSecond;
-    if (seconds < kMin || seconds > kMax) throw std::out_of_range("Unix seconds outside the range of DateTime");
+    if (seconds < kMin || seconds > kMax)
+        throw std::out_of_range("Unix seconds outside the range of DateTime");
     return DateTime(UnixEpochTicks + seconds * TimeSpan::TicksPerSecond, DateTimeKind::Utc, 0);
 }
 
@@ -242,7 +283,9 @@ DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point time) {
     return DateTime(CheckedTicks(UnixEpochTicks + ticks), DateTimeKind::Utc, 0);
 }
 
-std::string DateTime::ToString() const { return ToString("G"); }
+std::string DateTime::ToString() const {
+    return ToString("G");
+}
 
 std::string DateTime::ToString(std::string_view format) const {
     if (format.size() == 1) {

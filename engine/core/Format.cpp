@@ -126,7 +126,9 @@ void RoundDigits(Decimal& n, int keep) {
     Normalize(n);
 }
 
-bool IsZero(const Decimal& n) { return n.digits.empty(); }
+bool IsZero(const Decimal& n) {
+    return n.digits.empty();
+}
 
 char DigitAt(const Decimal& n, int index) {
     return index >= 0 && index < static_cast<int>(n.digits.size()) ? n.digits[index] : '0';
@@ -220,8 +222,7 @@ bool ParseStandard(std::string_view format, Standard& out) {
     char c = format[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     std::string_view digits = format.substr(1);
-    if (!std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; }))
-        return false;
+    if (!std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; })) return false;
     out.letter = c;
     out.precision = -1;
     if (!digits.empty()) {
@@ -237,11 +238,11 @@ bool ParseStandard(std::string_view format, Standard& out) {
 // Custom numeric format such as "#,##0.00" or "00.".
 std::string CustomText(Decimal n, std::string_view format) {
     // First pass: find the layout of the placeholders, as .NET's NumberToStringFormat does.
-    int digitCount = 0;      // placeholders before the decimal point
-    int decimalPos = -1;     // digitCount at the decimal point
-    int firstZero = -1;      // index of the first '0' among integer placeholders
-    int lastZero = -1;       // index of the last '0' among fraction placeholders
-    int fractionCount = 0;   // placeholders after the decimal point
+    int digitCount = 0;     // placeholders before the decimal point
+    int decimalPos = -1;    // digitCount at the decimal point
+    int firstZero = -1;     // index of the first '0' among integer placeholders
+    int lastZero = -1;      // index of the last '0' among fraction placeholders
+    int fractionCount = 0;  // placeholders after the decimal point
     int thousandPos = -1;
     int thousandCount = 0;
     bool thousandSeps = false;
@@ -320,8 +321,8 @@ std::string CustomText(Decimal n, std::string_view format) {
 
     std::string out;
     if (n.negative && !IsZero(n)) out.push_back('-');
-    int wholeIndex = 0;              // next placeholder of the integer part
-    int fractionIndex = 0;           // next placeholder of the fraction part
+    int wholeIndex = 0;                 // next placeholder of the integer part
+    int fractionIndex = 0;              // next placeholder of the fraction part
     int skip = digitCount - wholeSize;  // leading placeholders that print nothing
     bool inFraction = false;
     auto emitWholeDigit = [&](int j) {
@@ -398,7 +399,8 @@ std::string FormatDecimal(Decimal n, const Standard& s, std::string_view format)
     }
 }
 
-std::string FormatInteger(bool negative, uint64_t magnitude, uint64_t bits, int bytes, std::string_view format) {
+std::string FormatInteger(bool negative, uint64_t magnitude, uint64_t bits, int bytes,
+                          std::string_view format) {
     Decimal n = FromMagnitude(negative, magnitude);
     if (format.empty()) return GeneralText(n, 1000, 'E');
     Standard s;
@@ -413,7 +415,8 @@ std::string FormatInteger(bool negative, uint64_t magnitude, uint64_t bits, int 
         case 'd': {
             std::string digits = IntegerPart(n);
             if (digits.empty()) digits = "0";
-            if (static_cast<int>(digits.size()) < s.precision) digits.insert(0, s.precision - digits.size(), '0');
+            if (static_cast<int>(digits.size()) < s.precision)
+                digits.insert(0, s.precision - digits.size(), '0');
             return negative ? "-" + digits : digits;
         }
         case 'X':
@@ -425,7 +428,8 @@ std::string FormatInteger(bool negative, uint64_t magnitude, uint64_t bits, int 
             if (s.letter == 'X')
                 std::transform(digits.begin(), digits.end(), digits.begin(),
                                [](char c) { return static_cast<char>(std::toupper(c)); });
-            if (static_cast<int>(digits.size()) < s.precision) digits.insert(0, s.precision - digits.size(), '0');
+            if (static_cast<int>(digits.size()) < s.precision)
+                digits.insert(0, s.precision - digits.size(), '0');
             return digits;
         }
         default:
@@ -438,7 +442,8 @@ std::string FormatFloating(F v, std::string_view format) {
     constexpr int precision = std::is_same_v<F, float> ? kFloatPrecision : kDoublePrecision;
     if (!std::isfinite(v)) {
         Standard s;
-        if (ParseStandard(format, s) && (s.letter == 'D' || s.letter == 'd' || s.letter == 'X' || s.letter == 'x'))
+        if (ParseStandard(format, s) &&
+            (s.letter == 'D' || s.letter == 'd' || s.letter == 'X' || s.letter == 'x'))
             ThrowBadSpecifier(format);
         return InfiniteText(static_cast<double>(v));
     }
@@ -484,7 +489,8 @@ std::string FormatFloating(F v, std::string_view format) {
 std::string FormatArg::Format(std::string_view format) const {
     switch (kind_) {
         case Kind::Signed: {
-            uint64_t magnitude = signed_ < 0 ? 0 - static_cast<uint64_t>(signed_) : static_cast<uint64_t>(signed_);
+            uint64_t magnitude =
+                signed_ < 0 ? 0 - static_cast<uint64_t>(signed_) : static_cast<uint64_t>(signed_);
             return FormatInteger(signed_ < 0, magnitude, static_cast<uint64_t>(signed_), bytes_, format);
         }
         case Kind::Unsigned:

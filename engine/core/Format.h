@@ -81,8 +81,7 @@ public:
             double_ = static_cast<double>(value);
         } else if constexpr (std::is_enum_v<V>) {
             static_assert(detail::kAlwaysFalse<V>, "convert enums to a number or a name before formatting");
-        } else if constexpr (std::is_pointer_v<V> &&
-                             std::is_convertible_v<V, const char*>) {
+        } else if constexpr (std::is_pointer_v<V> && std::is_convertible_v<V, const char*>) {
             kind_ = Kind::Text;
             text_ = value ? std::string_view(value) : std::string_view();
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {

@@ -18,7 +18,9 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const std::string& data) {
     size_t done = 0;
@@ -47,7 +49,9 @@ fs::path AsideName(const fs::path& file) {
 
 }  // namespace
 
-Preferences::Preferences(fs::path file) : file_(std::move(file)) { Load(); }
+Preferences::Preferences(fs::path file) : file_(std::move(file)) {
+    Load();
+}
 
 Preferences& Preferences::Instance() {
     static Preferences instance(Folders::PersistentDataPath() / "prefs.json");
@@ -101,7 +105,8 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
     if (it == values_.end() || !it->is_number_integer()) return defaultValue;
     if (it->is_number_unsigned()) {
         auto v = it->get<uint64_t>();
-        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v) : defaultValue;
+        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v)
+                                                                           : defaultValue;
     }
     auto v = it->get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return defaultValue;
@@ -115,14 +120,18 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return static_cast<float>(it->get<double>());
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store(key, std::string(value));
+}
 
-void Preferences::SetInt(std::string_view key, int value) { Store(key, value); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Store(key, value);
+}
 
 void Preferences::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        Log::Error("[Preferences] Refused to store a value that is not a finite number under '" + std::string(key) +
-                   "'");
+        Log::Error("[Preferences] Refused to store a value that is not a finite number under '" +
+                   std::string(key) + "'");
         return;
     }
     Store(key, static_cast<double>(value));

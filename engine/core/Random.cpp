@@ -14,7 +14,9 @@ Random& Random::Default() {
     return instance;
 }
 
-void Random::Seed(uint64_t seed) { engine_.seed(seed); }
+void Random::Seed(uint64_t seed) {
+    engine_.seed(seed);
+}
 
 float Random::Value() {
     // 24 random bits spread over [0, 1] so that both ends can come up.

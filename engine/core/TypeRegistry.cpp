@@ -15,13 +15,14 @@ bool TypeRegistry::Add(std::string_view name, const std::type_info& type, std::t
     std::type_index index(type);
     auto named = byName_.find(std::string(name));
     if (named != byName_.end() && named->second.type != index) {
-        Log::Error("[TypeRegistry] The name '" + std::string(name) + "' is already registered for another type");
+        Log::Error("[TypeRegistry] The name '" + std::string(name) +
+                   "' is already registered for another type");
         return false;
     }
     auto typed = byType_.find(index);
     if (typed != byType_.end() && typed->second != name) {
-        Log::Error("[TypeRegistry] Cannot register '" + std::string(name) + "': the type is already registered as '" +
-                   typed->second + "'");
+        Log::Error("[TypeRegistry] Cannot register '" + std::string(name) +
+                   "': the type is already registered as '" + typed->second + "'");
         return false;
     }
     if (named == byName_.end()) {

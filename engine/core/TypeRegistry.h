@@ -76,7 +76,8 @@ private:
         std::vector<std::pair<std::type_index, std::any>> factories;  // keyed by Factory type
     };
 
-    bool Add(std::string_view name, const std::type_info& type, std::type_index factoryType, std::any factory);
+    bool Add(std::string_view name, const std::type_info& type, std::type_index factoryType,
+             std::any factory);
     std::any FindFactory(std::string_view name, std::type_index factoryType) const;
 
     mutable std::mutex mutex_;
@@ -129,8 +130,8 @@ bool IsA(const U* obj) {
 #define ENGINE_TYPE_REGISTRY_CONCAT_(a, b) a##b
 #define ENGINE_TYPE_REGISTRY_CONCAT(a, b) ENGINE_TYPE_REGISTRY_CONCAT_(a, b)
 // Registers T (default-constructed, created as Base) under Name when the program starts.
-#define ENGINE_REGISTER_TYPE(T, Base, Name)                                            \
-    namespace {                                                                        \
+#define ENGINE_REGISTER_TYPE(T, Base, Name)                                                       \
+    namespace {                                                                                   \
     [[maybe_unused]] const bool ENGINE_TYPE_REGISTRY_CONCAT(engineTypeRegistered_, __COUNTER__) = \
-        ::engine::TypeRegistry::Global().Register<T, Base>(Name);                      \
+        ::engine::TypeRegistry::Global().Register<T, Base>(Name);                                 \
     }

@@ -1,5 +1,3 @@
-#include "engine/core/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Format.h"
 
@@ -248,9 +247,10 @@ TEST(DateTime, RoundTripTextParsesBack) {
     ASSERT_TRUE(shortFraction.has_value());
     EXPECT_EQ(shortFraction->Millisecond(), 500);
 
-    for (const char* bad : {"", "garbage", "2024-02-30T00:00:00Z", "2024-03-05 07:08:09Z", "2024-03-05T07:08:09.Z",
-                            "2024-03-05T07:08:09.12345678Z", "2024-03-05T07:08:09+0200", "2024-03-05T24:00:00",
-                            "2024-03-05T07:08:09Zx", "0000-01-01T00:00:00"})
+    for (const char* bad :
+         {"", "garbage", "2024-02-30T00:00:00Z", "2024-03-05 07:08:09Z", "2024-03-05T07:08:09.Z",
+          "2024-03-05T07:08:09.12345678Z", "2024-03-05T07:08:09+0200", "2024-03-05T24:00:00",
+          "2024-03-05T07:08:09Zx", "0000-01-01T00:00:00"})
         EXPECT_FALSE(DateTime::TryParseRoundTrip(bad).has_value()) << bad;
 }
 

@@ -1,5 +1,3 @@
-#include "engine/core/Folders.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/core/Folders.h"
 
 namespace {
 
@@ -54,24 +54,15 @@ TEST(SafeRelativePath, AcceptsPlainNamesAndRejectsEscapes) {
         std::string path;
         bool safe;
     } cases[] = {
-        {"prefs.json", true},
-        {"bundles/ui/atlas.png", true},
-        {"pet_shop_001", true},
-        {"a..b", true},
-        {".hidden", true},
-        {"", false},
-        {"/etc/passwd", false},
-        {"..", false},
-        {"../x", false},
-        {"a/../b", false},
-        {"a/..", false},
-        {".", false},
-        {"./a", false},
-        {"a//b", false},
-        {"a/", false},
-        {"a\\b", false},
-        {"..\\x", false},
-        {std::string("a\0b", 3), false},
+        {"prefs.json", true},   {"bundles/ui/atlas.png", true},
+        {"pet_shop_001", true}, {"a..b", true},
+        {".hidden", true},      {"", false},
+        {"/etc/passwd", false}, {"..", false},
+        {"../x", false},        {"a/../b", false},
+        {"a/..", false},        {".", false},
+        {"./a", false},         {"a//b", false},
+        {"a/", false},          {"a\\b", false},
+        {"..\\x", false},       {std::string("a\0b", 3), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::IsSafeRelativePath(c.path), c.safe) << '"' << c.path << '"';

@@ -1,11 +1,11 @@
-#include "engine/core/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "engine/core/Format.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ struct Case {
 };
 
 void ExpectAll(const std::vector<Case>& cases) {
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(cases[i].actual, cases[i].expected) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].actual, cases[i].expected) << "case " << i;
 }
 
 TEST(Format, CompositeItemsIndicesEscapesAndAlignment) {

@@ -1,5 +1,3 @@
-#include "engine/core/Preferences.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "engine/core/TypeRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace registry_test {
 
