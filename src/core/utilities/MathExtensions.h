@@ -45,10 +45,12 @@ struct CameraExtensions {
     static float GetOrthographicSizeToMatchWidth(float width, float aspect) { return width * 0.5f / aspect; }
     // Overloads for the engine camera: 2 × orthographic size × aspect, and its inverse.
     template <typename Camera>
+        requires requires(const Camera& c) { c.Aspect(); }
     static float GetOrtographicWidth(const Camera& camera) {
         return 2.0f * camera.OrthographicSize() * camera.Aspect();
     }
     template <typename Camera>
+        requires requires(const Camera& c) { c.Aspect(); }
     static float GetOrthographicSizeToMatchWidth(const Camera& camera, float width) {
         return width * 0.5f / camera.Aspect();
     }

@@ -7,9 +7,9 @@
 
 namespace Voredude::Utilities {
 
-std::string StringExtensions::FirstCharToUpper(const std::optional<std::string>& input) {
+std::string StringExtensions::FirstCharToUpper(const char* input) {
     if (!input) throw std::invalid_argument("input");
-    return FirstCharToUpper(std::string_view(*input));
+    return FirstCharToUpper(std::string_view(input));
 }
 
 std::string StringExtensions::FirstCharToUpper(std::string_view input) {

@@ -11,7 +11,7 @@ namespace Voredude::Utilities {
 struct StringExtensions {
     // First character upper-cased; an absent text is an argument error ("input"), an empty one
     // the error "input cannot be empty".
-    static std::string FirstCharToUpper(const std::optional<std::string>& input);
+    static std::string FirstCharToUpper(const char* input);
     static std::string FirstCharToUpper(std::string_view input);
     // "PetShop" -> "pet_shop", "ABC" -> "a_b_c".
     static std::string FromPascalToSnake(std::string_view text);
