@@ -1,0 +1,98 @@
+#pragma once
+// A state machine over a fixed list of state objects owned by its owner. Failures inside a
+// state are logged and swallowed, so one faulty state never stops the frame loop.
+#include <concepts>
+#include <string>
+#include <vector>
+
+#include "core/IState.h"
+#include "core/TypeName.h"
+#include "engine/core/Log.h"
+#include "engine/core/Signal.h"
+
+namespace Voredude::Utilities {
+
+template <typename T>
+requires std::derived_from<T, IState>
+class StateMachine {
+public:
+    // StateChangeHandler(previous, current); previous is nullptr on the first switch.
+    engine::Signal<T*, T*> OnStateChanged;
+
+    // The machine keeps a reference to the owner's very list (no copy): it must outlive the
+    // machine, and states listed later are found too.
+    explicit StateMachine(std::vector<T*>& states) : _states(states) {}
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+
+    T* State() const { return _state; }
+
+    void SetState(T* state) {
+        if (_state != nullptr && _state == state) return;
+        T* previous = _state;
+        if (previous != nullptr) {
+            try {
+                previous->Exit();
+            } catch (...) {
+                LogSetStateFailure(state);
+                return;
+            }
+        }
+        _state = state;
+        try {
+            if (state != nullptr) state->Enter();
+            OnStateChanged.Emit(previous, state);
+        } catch (...) {
+            LogSetStateFailure(state);
+        }
+    }
+
+    template <typename TState>
+    void SetState() {
+        TState* found = GetState<TState>();
+        if (found == nullptr) {
+            engine::Log::Error("State '" + TypeName<TState>() + "' not found");
+            return;
+        }
+        T* state = dynamic_cast<T*>(found);
+        if (state == nullptr) {
+            engine::Log::Error("State '" + TypeName<TState>() + "' is incompatible with state machine of '" +
+                               TypeName<T>() + "'");
+            return;
+        }
+        SetState(state);
+    }
+
+    // The first listed state that is a TState (that class or a subclass), or nullptr.
+    template <typename TState>
+    TState* GetState() const {
+        for (T* state : _states) {
+            if (auto* match = dynamic_cast<TState*>(state)) return match;
+        }
+        return nullptr;
+    }
+
+    void Tick(float deltaTime) {
+        T* state = _state;
+        if (state == nullptr) return;
+        try {
+            state->Tick(deltaTime);
+        } catch (...) {
+            // The state stays current and is ticked again next frame.
+            engine::Log::Error("Failed to update state '" + TypeNameOf(*state) + "'. Reason:\n\n" +
+                               engine::DescribeCurrentException());
+        }
+    }
+
+private:
+    void LogSetStateFailure(T* requested) {
+        engine::Log::Error("Failed to set state of '" + TypeName<T>() + "' to '" +
+                           (requested ? TypeNameOf(*requested) : std::string("null")) + "'. Reason:\n\n" +
+                           engine::DescribeCurrentException());
+    }
+
+    std::vector<T*>& _states;
+    T* _state = nullptr;
+};
+
+}  // namespace Voredude::Utilities
