@@ -16,11 +16,22 @@ std::string DemangledTypeName(const std::type_info& type) {
 
 std::string ShortTypeName(const std::type_info& type) {
     std::string full = DemangledTypeName(type);
-    // Cut template arguments off before looking for the last namespace separator.
-    auto angle = full.find('<');
-    std::string head = angle == std::string::npos ? full : full.substr(0, angle);
-    auto pos = head.rfind("::");
-    return pos == std::string::npos ? full : full.substr(pos + 2);
+    // Cut after the last "::" outside template arguments and parentheses, so
+    // "ns::Outer::Foo<ns::Bar>" gives "Foo<ns::Bar>".
+    int depth = 0;
+    size_t cut = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        char c = full[i];
+        if (c == '<' || c == '(') {
+            ++depth;
+        } else if (c == '>' || c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+            cut = i + 2;
+            ++i;
+        }
+    }
+    return full.substr(cut);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // A numeric stat: a base value scaled by a multiplier that fractional bonuses move, clamped
 // to a range. Bonuses add up (two bonuses of 0.25 give 1.5), and the multiplier itself has
 // no bounds; only Value is clamped.
-#include "core/MinMax.h"
+#include "core/utilities/MinMax.h"
 #include "engine/core/Signal.h"
 
 namespace Voredude {
