@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/SdlPlatform.h"
 
 namespace {
@@ -88,6 +90,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
+
+    if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);
+    if (options.seed) engine::Random::Default().Seed(*options.seed);
 
     std::unique_ptr<engine::IPlatform> platform;
     if (!options.headless) {
