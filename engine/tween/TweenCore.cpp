@@ -46,7 +46,7 @@ double TweenCore::FullDuration() const {
 
 int TweenCore::LoopIndexAt(double full) const {
     if (duration <= 0) return 0;
-    double k = std::floor(full / duration);
+    double k = std::floor((full + kTimeTolerance) / duration);
     if (loops > 0) k = std::min(k, static_cast<double>(loops - 1));
     return static_cast<int>(std::max(0.0, k));
 }
@@ -54,12 +54,13 @@ int TweenCore::LoopIndexAt(double full) const {
 int TweenCore::CompletedLoopsAt(double full, bool complete) const {
     if (complete) return std::max(loops, 1);
     if (duration <= 0) return 0;
-    return static_cast<int>(std::max(0.0, std::floor(full / duration)));
+    return static_cast<int>(std::max(0.0, std::floor((full + kTimeTolerance) / duration)));
 }
 
 float TweenCore::ElapsedInLoop() const {
     if (complete_) return duration;
-    return static_cast<float>(full_ - static_cast<double>(LoopIndexAt(full_)) * std::max(0.0f, duration));
+    return static_cast<float>(
+        std::max(0.0, full_ - static_cast<double>(LoopIndexAt(full_)) * std::max(0.0f, duration)));
 }
 
 void TweenCore::Invoke(const TweenCallback& callback) {
@@ -127,7 +128,8 @@ bool TweenCore::Goto(double position) {
     }
     double full = FullDuration();
     position = std::clamp(position, 0.0, full);
-    bool reachEnd = loops >= 0 && position >= full;
+    bool reachEnd = loops >= 0 && position >= full - kTimeTolerance;
+    if (reachEnd) position = full;
     double from = full_;
     int completedBefore = CompletedLoopsAt(from, complete_);
     bool wasComplete = complete_;
@@ -180,8 +182,8 @@ void TweenCore::Advance(float dt) {
     }
     if (!delayComplete_) {
         elapsedDelay_ += dt;
-        if (elapsedDelay_ < delay) return;
-        dt = elapsedDelay_ - delay;
+        if (elapsedDelay_ + kTimeTolerance < delay) return;
+        dt = std::max(0.0f, elapsedDelay_ - delay);
         elapsedDelay_ = delay;
         delayComplete_ = true;
     }
@@ -422,20 +424,23 @@ bool SequenceCore::DriveLoop(int loop, float position, Guard guard) {
 
 bool SequenceCore::Drive(float from, float to, bool includeFrom, Guard guard) {
     bool callbacks = guard.root->fireSequenceCallbacks_;
+    const float eps = static_cast<float>(kTimeTolerance);
     // A child needs moving when its own position differs from where the timeline puts it.
     auto visit = [&](Item& item) {
         TweenCore& child = *item.tween;
-        double local = std::clamp(static_cast<double>(to - item.start), 0.0, child.FullDuration());
-        bool atEnd = child.loops >= 0 && local >= child.FullDuration();
+        double end = child.FullDuration();
+        double local = std::clamp(static_cast<double>(to - item.start), 0.0, end);
+        bool atEnd = child.loops >= 0 && local >= end - kTimeTolerance;
+        if (atEnd) local = end;
         if (child.IsStarted() && child.full_ == local && child.complete_ == atEnd) return true;
         return child.Goto(local) && guard.Ok();
     };
     if (to >= from) {
         for (auto& item : items_) {
-            if (item.start > to) break;
+            if (item.start > to + eps) break;
             if (item.tween) {
                 if (!visit(item)) return false;
-            } else if (callbacks && (item.start > from || (includeFrom && item.start == from))) {
+            } else if (callbacks && (item.start > from + eps || (includeFrom && item.start >= from - eps))) {
                 Invoke(item.callback);
                 if (!guard.Ok()) return false;
             }
@@ -446,7 +451,8 @@ bool SequenceCore::Drive(float from, float to, bool includeFrom, Guard guard) {
             if (item.tween) {
                 if (!item.tween->IsStarted()) continue;
                 if (!visit(item)) return false;
-            } else if (callbacks && item.start >= to && (item.start < from || (includeFrom && item.start == from))) {
+            } else if (callbacks && item.start >= to - eps &&
+                       (item.start < from - eps || (includeFrom && item.start <= from + eps))) {
                 Invoke(item.callback);
                 if (!guard.Ok()) return false;
             }

@@ -37,6 +37,10 @@ namespace detail {
 
 class SequenceCore;
 
+// Frame times and durations are floats added up in doubles: 3 x 0.1f falls a hair short of
+// 0.3f. Positions this close to an end, a loop boundary or a callback count as there.
+inline constexpr double kTimeTolerance = 1e-5;
+
 struct EaseSpec {
     Ease ease = kDefaultEase;
     float overshootOrAmplitude = kDefaultOvershoot;

@@ -11,9 +11,12 @@ namespace engine::tween {
 // Lives inside the engine's late hook; the engine destroys it with its hooks, which tells
 // the manager that the engine (and everything its tweens touch) is gone.
 struct TweenManager::Binding {
+    Binding(TweenManager* m, uint64_t g) : manager(m), generation(g) {}
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+    ~Binding() { manager->EngineGone(generation); }
     TweenManager* manager;
     uint64_t generation;
-    ~Binding() { manager->EngineGone(generation); }
 };
 
 TweenManager& TweenManager::Instance() {
@@ -25,7 +28,7 @@ void TweenManager::Bind(Engine& engine) {
     AbandonAll();
     hook_.Disconnect();
     engine_ = &engine;
-    auto binding = std::make_shared<Binding>(Binding{this, ++generation_});
+    auto binding = std::make_shared<Binding>(this, ++generation_);
     hook_ = engine.AddLateUpdate([binding] {
         Engine* e = binding->manager->engine_;
         if (e) binding->manager->Update(e->DeltaTime(), e->UnscaledDeltaTime());
