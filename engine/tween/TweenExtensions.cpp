@@ -75,7 +75,8 @@ ValueTween<float> Rotate(GameObject* object, float endDegrees, float duration, R
     auto* core = static_cast<detail::ValueCore<float>*>(tween.Core().get());
     switch (mode) {
         case RotateMode::Fast:
-            core->adjustOnStartup = [](float& start, float& end) { end = start + std::remainder(end - start, 360.0f); };
+            // The start moves by whole turns, so that the tween ends on exactly the angle asked for.
+            core->adjustOnStartup = [](float& start, float& end) { start = end - std::remainder(end - start, 360.0f); };
             break;
         case RotateMode::FastBeyond360:
             break;
