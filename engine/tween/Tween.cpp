@@ -50,11 +50,17 @@ Sequence NewSequence() {
     return Sequence(std::move(core));
 }
 
-int KillAll(bool complete) { return TweenManager::Instance().KillAll(complete); }
-int KillByTarget(const void* target, bool complete) { return TweenManager::Instance().KillByTarget(target, complete); }
+int KillAll(bool complete) {
+    return TweenManager::Instance().KillAll(complete);
+}
+int KillByTarget(const void* target, bool complete) {
+    return TweenManager::Instance().KillByTarget(target, complete);
+}
 int CompleteByTarget(const void* target, bool withCallbacks) {
     return TweenManager::Instance().CompleteByTarget(target, withCallbacks);
 }
-int ActiveTweenCount() { return TweenManager::Instance().ActiveCount(); }
+int ActiveTweenCount() {
+    return TweenManager::Instance().ActiveCount();
+}
 
 }  // namespace engine::tween

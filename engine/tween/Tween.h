@@ -117,7 +117,9 @@ public:
     Self& OnStepComplete(TweenCallback callback) {
         return Set(&detail::TweenCore::onStepComplete, std::move(callback));
     }
-    Self& OnComplete(TweenCallback callback) { return Set(&detail::TweenCore::onComplete, std::move(callback)); }
+    Self& OnComplete(TweenCallback callback) {
+        return Set(&detail::TweenCore::onComplete, std::move(callback));
+    }
     Self& OnKill(TweenCallback callback) { return Set(&detail::TweenCore::onKill, std::move(callback)); }
 
     // --- Control.
@@ -362,6 +364,8 @@ inline int CompleteByTarget(const Object* target, bool withCallbacks = false) {
 }
 
 // Completes when the tween completes or is killed.
-inline Task<> AwaitCompletion(const Tween& tween) { return tween.AsTask(); }
+inline Task<> AwaitCompletion(const Tween& tween) {
+    return tween.AsTask();
+}
 
 }  // namespace engine::tween

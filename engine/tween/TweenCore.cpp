@@ -80,7 +80,8 @@ void TweenCore::Fail(const char* what) {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Exception(std::string("Tween ") + what + " failed; the tween is killed: " + DescribeException(e));
+        Log::Exception(std::string("Tween ") + what +
+                       " failed; the tween is killed: " + DescribeException(e));
     } catch (...) {
         Log::Exception(std::string("Tween ") + what + " failed; the tween is killed");
     }
@@ -282,7 +283,8 @@ bool SequenceCore::CanAdd(const char* operation) const {
         return false;
     }
     if (IsStarted()) {
-        Log::Warning(std::string("Tween sequence: ") + operation + " ignored, the sequence has already started");
+        Log::Warning(std::string("Tween sequence: ") + operation +
+                     " ignored, the sequence has already started");
         return false;
     }
     return true;
@@ -291,16 +293,19 @@ bool SequenceCore::CanAdd(const char* operation) const {
 bool SequenceCore::Accepts(const std::shared_ptr<TweenCore>& tween, const char* operation) const {
     if (!CanAdd(operation)) return false;
     if (!tween || !tween->IsActive()) {
-        Log::Warning(std::string("Tween sequence: ") + operation + " ignored, the tween is empty or was killed");
+        Log::Warning(std::string("Tween sequence: ") + operation +
+                     " ignored, the tween is empty or was killed");
         return false;
     }
     if (tween->IsNested()) {
-        Log::Warning(std::string("Tween sequence: ") + operation + " ignored, the tween is in a sequence already");
+        Log::Warning(std::string("Tween sequence: ") + operation +
+                     " ignored, the tween is in a sequence already");
         return false;
     }
     for (const TweenCore* t = this; t; t = t->Parent()) {
         if (t == tween.get()) {
-            Log::Warning(std::string("Tween sequence: ") + operation + " ignored, a sequence cannot hold itself");
+            Log::Warning(std::string("Tween sequence: ") + operation +
+                         " ignored, a sequence cannot hold itself");
             return false;
         }
     }
@@ -366,7 +371,9 @@ void SequenceCore::Shift(float by) {
     duration += by;
 }
 
-bool SequenceCore::Startup() { return true; }
+bool SequenceCore::Startup() {
+    return true;
+}
 
 void SequenceCore::DeactivateChildren() {
     for (auto& item : items_) {

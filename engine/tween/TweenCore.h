@@ -6,8 +6,8 @@
 // seconds after its delay). Moving it (Goto) renders the tween at the new position and
 // raises the callbacks crossed on the way. A root tween is moved by the manager every frame;
 // a tween inside a sequence is moved by its sequence only.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -164,13 +164,27 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Value arithmetic for the tweened types.
-inline float Magnitude(float v) { return std::fabs(v); }
-inline float Magnitude(Vector2 v) { return v.Magnitude(); }
-inline float Magnitude(Vector3 v) { return v.Magnitude(); }
-inline float Magnitude(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a); }
-inline Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline Color operator-(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-inline Color operator*(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+inline float Magnitude(float v) {
+    return std::fabs(v);
+}
+inline float Magnitude(Vector2 v) {
+    return v.Magnitude();
+}
+inline float Magnitude(Vector3 v) {
+    return v.Magnitude();
+}
+inline float Magnitude(Color c) {
+    return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a);
+}
+inline Color operator+(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline Color operator-(Color a, Color b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+inline Color operator*(Color a, float s) {
+    return {a.r * s, a.g * s, a.b * s, a.a * s};
+}
 
 template <typename T>
 class ValueCore final : public TweenCore {
@@ -178,8 +192,8 @@ public:
     std::function<T()> getter;
     std::function<void(T)> setter;
     T startValue{};
-    T endValue{};      // as given: an offset while `relative`
-    T resolvedEnd{};   // absolute, once started
+    T endValue{};     // as given: an offset while `relative`
+    T resolvedEnd{};  // absolute, once started
     bool hasStart = false;
     // Adjusts start and end when the tween starts (shortest-way rotation).
     std::function<void(T& start, T& end)> adjustOnStartup;
@@ -214,7 +228,8 @@ public:
         if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) t = 1 - t;
         T change = Change();
         T from = startValue;
-        if (loopType == LoopType::Incremental && loopIndex > 0) from = from + change * static_cast<float>(loopIndex);
+        if (loopType == LoopType::Incremental && loopIndex > 0)
+            from = from + change * static_cast<float>(loopIndex);
         try {
             float eased = ease.Evaluate(t);
             setter(from + change * eased);

@@ -8,7 +8,8 @@ namespace {
 
 // A float tween of one component of a transform vector.
 template <typename Get, typename Set>
-ValueTween<float> Axis(GameObject* object, Get get, Set set, float Vector3::*axis, float endValue, float duration) {
+ValueTween<float> Axis(GameObject* object, Get get, Set set, float Vector3::*axis, float endValue,
+                       float duration) {
     if (!object) return {};
     auto getter = [object, get, axis] { return (object->*get)().*axis; };
     auto setter = [object, get, set, axis](float v) {
@@ -33,13 +34,16 @@ ValueTween<Vector3> MoveLocal(GameObject* object, Vector3 endValue, float durati
     return Whole(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, endValue, duration);
 }
 ValueTween<float> MoveLocalX(GameObject* object, float endValue, float duration) {
-    return Axis(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, &Vector3::x, endValue, duration);
+    return Axis(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, &Vector3::x, endValue,
+                duration);
 }
 ValueTween<float> MoveLocalY(GameObject* object, float endValue, float duration) {
-    return Axis(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, &Vector3::y, endValue, duration);
+    return Axis(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, &Vector3::y, endValue,
+                duration);
 }
 ValueTween<float> MoveLocalZ(GameObject* object, float endValue, float duration) {
-    return Axis(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, &Vector3::z, endValue, duration);
+    return Axis(object, &GameObject::LocalPosition, &GameObject::SetLocalPosition, &Vector3::z, endValue,
+                duration);
 }
 ValueTween<Vector3> Move(GameObject* object, Vector3 endValue, float duration) {
     return Whole(object, &GameObject::Position, &GameObject::SetPosition, endValue, duration);
@@ -76,7 +80,9 @@ ValueTween<float> Rotate(GameObject* object, float endDegrees, float duration, R
     switch (mode) {
         case RotateMode::Fast:
             // The start moves by whole turns, so that the tween ends on exactly the angle asked for.
-            core->adjustOnStartup = [](float& start, float& end) { start = end - std::remainder(end - start, 360.0f); };
+            core->adjustOnStartup = [](float& start, float& end) {
+                start = end - std::remainder(end - start, 360.0f);
+            };
             break;
         case RotateMode::FastBeyond360:
             break;

@@ -33,7 +33,8 @@ ValueTween<float> ScaleX(GameObject* object, float endValue, float duration);
 ValueTween<float> ScaleY(GameObject* object, float endValue, float duration);
 ValueTween<float> ScaleZ(GameObject* object, float endValue, float duration);
 
-ValueTween<float> Rotate(GameObject* object, float endDegrees, float duration, RotateMode mode = RotateMode::Fast);
+ValueTween<float> Rotate(GameObject* object, float endDegrees, float duration,
+                         RotateMode mode = RotateMode::Fast);
 
 // Fades of anything with a colour or an alpha, through its getter and setter. Give the
 // tween a target (SetTarget/SetLink) when the owner can be destroyed while it runs.

@@ -62,7 +62,8 @@ void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
-    tweens_.insert(tweens_.end(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
+    tweens_.insert(tweens_.end(), std::make_move_iterator(added_.begin()),
+                   std::make_move_iterator(added_.end()));
     added_.clear();
     // Tweens made from here on wait in added_; the list walked here does not change.
     for (size_t i = 0, n = tweens_.size(); i < n; ++i) {

@@ -39,9 +39,9 @@ protected:
 TEST_F(SequenceTest, AppendJoinAndInsertPlaceTweensOnOneTimeline) {
     float a = 0, b = 0, c = 0, d = 0;
     auto s = NewSequence()
-                 .Append(Track(a, 0.5f))  // 0.0 .. 0.5
-                 .Append(Track(b, 0.5f))  // 0.5 .. 1.0
-                 .Join(Track(c, 0.2f))    // 0.5 .. 0.7, with b
+                 .Append(Track(a, 0.5f))                         // 0.0 .. 0.5
+                 .Append(Track(b, 0.5f))                         // 0.5 .. 1.0
+                 .Join(Track(c, 0.2f))                           // 0.5 .. 0.7, with b
                  .Insert(0.2f, Track(d, 0.2f).SetDelay(0.05f));  // 0.25 .. 0.45
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
 
@@ -71,8 +71,8 @@ TEST_F(SequenceTest, CallbacksAndIntervalsFireInTimelineOrder) {
     float a = 0;
     auto s = NewSequence()
                  .AppendCallback(Mark("first"))        // 0
-                 .Append(Track(a, 0.3f, "a"))           // 0 .. 0.3
-                 .AppendInterval(0.2f)                  // 0.3 .. 0.5
+                 .Append(Track(a, 0.3f, "a"))          // 0 .. 0.3
+                 .AppendInterval(0.2f)                 // 0.3 .. 0.5
                  .AppendCallback(Mark("after pause"))  // 0.5
                  .InsertCallback(0.15f, Mark("inside"))
                  .PrependInterval(0.25f)  // everything moves 0.25 later
@@ -149,9 +149,12 @@ TEST_F(SequenceTest, EndlessSequenceRunsUntilKilled) {
     float a = 0;
     int completes = 0, kills = 0;
     auto inner = Track(a, 0.25f);
-    auto s = NewSequence().Append(inner).AppendInterval(0.25f).SetLoops(-1).OnComplete([&] { ++completes; }).OnKill([&] {
-        ++kills;
-    });
+    auto s = NewSequence()
+                 .Append(inner)
+                 .AppendInterval(0.25f)
+                 .SetLoops(-1)
+                 .OnComplete([&] { ++completes; })
+                 .OnKill([&] { ++kills; });
     engine.RunFrames(52);  // 5.2 s: the tween is half-way through its 11th play
     EXPECT_NEAR(a, 0.8f, 1e-3);
     EXPECT_TRUE(s.IsPlaying());
@@ -180,8 +183,9 @@ TEST_F(SequenceTest, NestedSequencesKeepTheirOwnTiming) {
     EXPECT_NEAR(b, 0.5f, 1e-4);
     EXPECT_EQ(c, 0);
     engine.RunFrames(3);
-    EXPECT_EQ(trace, (std::vector<std::string>{"a start", "a end", "b start", "b end", "c start", "c end",
-                                               "b start", "b end", "c start", "c end", "inner end", "outer end"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"a start", "a end", "b start", "b end", "c start", "c end", "b start",
+                                        "b end", "c start", "c end", "inner end", "outer end"}));
     EXPECT_FALSE(outer.IsActive());
     EXPECT_FALSE(inner.IsActive());
 }

@@ -32,16 +32,38 @@ TEST(TweenExtensions, TransformShortcutsMoveTheirPart) {
     auto world = [](GameObject* o) { return o->Position(); };
     auto scale = [](GameObject* o) { return o->LocalScale(); };
     const Case cases[] = {
-        {"local move", [](GameObject* o) { return MoveLocal(o, {11, 2, 3}, 1); }, local, {6, 2, 3}, {11, 2, 3}},
+        {"local move",
+         [](GameObject* o) {
+             return MoveLocal(o, {11, 2, 3}, 1);
+         },
+         local,
+         {6, 2, 3},
+         {11, 2, 3}},
         {"local x", [](GameObject* o) { return MoveLocalX(o, 5, 1); }, local, {3, 2, 3}, {5, 2, 3}},
         {"local y", [](GameObject* o) { return MoveLocalY(o, 0, 1); }, local, {1, 1, 3}, {1, 0, 3}},
         {"local z", [](GameObject* o) { return MoveLocalZ(o, 5, 1); }, local, {1, 2, 4}, {1, 2, 5}},
         // The parent sits at (10, 0, 0) with scale 2, so the child starts at world (12, 4, 6).
-        {"world move", [](GameObject* o) { return Move(o, {20, 0, 0}, 1); }, world, {16, 2, 3}, {20, 0, 0}},
+        {"world move",
+         [](GameObject* o) {
+             return Move(o, {20, 0, 0}, 1);
+         },
+         world,
+         {16, 2, 3},
+         {20, 0, 0}},
         {"world x", [](GameObject* o) { return MoveX(o, 8, 1); }, world, {10, 4, 6}, {8, 4, 6}},
         {"world y", [](GameObject* o) { return MoveY(o, 0, 1); }, world, {12, 2, 6}, {12, 0, 6}},
-        {"scale", [](GameObject* o) { return Scale(o, {3, 3, 1}, 1); }, scale, {2, 2, 1}, {3, 3, 1}},
-        {"uniform scale", [](GameObject* o) { return Scale(o, 0.0f, 1); }, scale, {0.5f, 0.5f, 0.5f}, {0, 0, 0}},
+        {"scale",
+         [](GameObject* o) {
+             return Scale(o, {3, 3, 1}, 1);
+         },
+         scale,
+         {2, 2, 1},
+         {3, 3, 1}},
+        {"uniform scale",
+         [](GameObject* o) { return Scale(o, 0.0f, 1); },
+         scale,
+         {0.5f, 0.5f, 0.5f},
+         {0, 0, 0}},
         {"scale x", [](GameObject* o) { return ScaleX(o, 2, 1); }, scale, {1.5f, 1, 1}, {2, 1, 1}},
         {"scale y", [](GameObject* o) { return ScaleY(o, 3, 1); }, scale, {1, 2, 1}, {1, 3, 1}},
         {"scale z", [](GameObject* o) { return ScaleZ(o, 0, 1); }, scale, {1, 1, 0.5f}, {1, 1, 0}},

@@ -120,9 +120,9 @@ TEST_F(TweenTest, LoopTypesRepeatAsTold) {
         float expected;
     };
     const Case cases[] = {
-        {LoopType::Restart, 2, 5, 5},    {LoopType::Restart, 2, 15, 5},    {LoopType::Restart, 2, 20, 10},
-        {LoopType::Yoyo, 2, 5, 5},       {LoopType::Yoyo, 2, 13, 7},       {LoopType::Yoyo, 2, 20, 0},
-        {LoopType::Yoyo, 3, 30, 10},     {LoopType::Incremental, 2, 15, 15}, {LoopType::Incremental, 3, 30, 30},
+        {LoopType::Restart, 2, 5, 5}, {LoopType::Restart, 2, 15, 5},      {LoopType::Restart, 2, 20, 10},
+        {LoopType::Yoyo, 2, 5, 5},    {LoopType::Yoyo, 2, 13, 7},         {LoopType::Yoyo, 2, 20, 0},
+        {LoopType::Yoyo, 3, 30, 10},  {LoopType::Incremental, 2, 15, 15}, {LoopType::Incremental, 3, 30, 30},
     };
     for (const auto& c : cases) {
         value = 0;
@@ -174,7 +174,8 @@ TEST_F(TweenTest, KillAndCompleteRaiseTheRightCallbacks) {
         {"complete", [](ValueTween<float>& t) { t.Complete(); }, true, 10, 1, 1, false},
         {"complete kept alive", [](ValueTween<float>& t) { t.Complete(); }, false, 10, 1, 0, true},
         {"kill target", [](ValueTween<float>&) { KillByTarget(&typeid(Case)); }, true, 3, 0, 1, false},
-        {"complete target", [](ValueTween<float>&) { CompleteByTarget(&typeid(Case)); }, true, 10, 1, 1, false},
+        {"complete target", [](ValueTween<float>&) { CompleteByTarget(&typeid(Case)); }, true, 10, 1, 1,
+         false},
     };
     for (const auto& c : cases) {
         value = 0;
