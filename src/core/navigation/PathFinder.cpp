@@ -66,6 +66,20 @@ bool PathFinder::IsValidSurfaceType(const Surface& surface, const SurfaceKindLis
     return false;
 }
 
+// 64 bits never wrap in practice, so a stale mark never equals a new one.
+uint64_t PathFinder::MarkSurfaces(const Path& candidate) {
+    static uint64_t mark = 0;
+    ++mark;
+    candidate.Start().Surface->_searchMark = mark;
+    // Each step leaves the surface the previous one entered: marking the entered ones suffices.
+    for (const ConnectionInPath& step : candidate.Connections()) step.To->_searchMark = mark;
+    return mark;
+}
+
+bool PathFinder::IsMarked(const Surface& surface, uint64_t mark) {
+    return surface._searchMark == mark;
+}
+
 int PathFinder::AllocatedPaths() {
     return State().factory.AllocatedPaths();
 }
@@ -91,8 +105,9 @@ void PathFinder::CalculatePath(Path*& path, const PositionInSurface& origin,
 
 // Every candidate grows by one surface per pass. Costs only grow along a route (surface costs
 // are not negative), so a branch that already costs at least as much as a finished route can
-// never win: a finished route made earlier also wins a tie. Such branches are not made, which
-// keeps the search small without changing its result. The last branch of a candidate takes
+// never win: a finished route made earlier also wins a tie. Such branches, and arrivals no
+// cheaper than an earlier one, are not made, which keeps the search small without changing
+// its result. The last branch of a candidate takes
 // over the candidate's own path object instead of copying it and giving the old one back.
 Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionInSurface& destination,
                                 const SurfaceKindList& validSurfaceTypes) {
@@ -142,9 +157,11 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
                     cost += Vector3::Distance(step.FromPosition(), step.ToPosition()) * factor;
                     if (cost >= best) continue;
                     if (neighbour == target) {
+                        // An arrival no cheaper than one made before can only lose.
                         float total = cost + Vector3::Distance(step.ToPosition(), destination.Position) *
                                                  target->Cost();
-                        best = std::min(best, total);
+                        if (total >= best) continue;
+                        best = total;
                     }
                     s.pending.push_back({step, cost});
                 }

@@ -3,6 +3,7 @@
 // each surface at most once, moving across connections onto surfaces of the allowed kinds,
 // and returns the cheapest by length weighted with the surface costs; of equally cheap routes
 // the one found first (in an earlier pass) wins. One search at a time, on the main thread.
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/navigation/Path.h"
@@ -32,6 +33,11 @@ public:
     static bool IsValidSurfaceType(const Surface& surface, const SurfaceKindList& validSurfaceTypes);
     // How many paths the pool ever made (10 at first use).
     static int AllocatedPaths();
+
+private:
+    // Marks the surfaces a candidate already contains, so each neighbour test is one compare.
+    static uint64_t MarkSurfaces(const Path& candidate);
+    static bool IsMarked(const Surface& surface, uint64_t mark);
 };
 
 }  // namespace Voredude::Navigation

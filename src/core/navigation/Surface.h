@@ -1,6 +1,7 @@
 #pragma once
 // A straight walking segment of a pet-shop scene, with its cost, drawing layer, kind and the
 // connections to the surfaces it touches. Surfaces are compared by identity.
+#include <cstdint>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -67,6 +68,7 @@ public:
     void ClearConnections() { _connections.clear(); }
 
 private:
+    friend class PathFinder;
     int _id = 0;
     float _cost = 1;
     std::string _sortingLayer;
@@ -75,6 +77,8 @@ private:
     bool _canWalk = true;
     std::vector<LayerOverride> _sortingLayerOverride;
     std::vector<Connection> _connections;
+    // Scratch mark of the route search: which candidate last visited this surface.
+    uint64_t _searchMark = 0;
 };
 
 // An ordinary floor segment.
