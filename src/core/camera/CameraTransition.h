@@ -15,7 +15,7 @@ public:
     using PositionSetter = std::function<void(engine::Vector3)>;
     using WidthSetter = std::function<void(float)>;
 
-    struct Spec {
+    struct Settings {
         engine::Vector3 fromPosition{};
         engine::Vector3 toPosition{};
         const EaseCurve* moveEase = nullptr;
@@ -26,7 +26,7 @@ public:
     };
 
     // Replaces whatever was running (killed where it is, not completed).
-    void Start(const Spec& spec, PositionSetter setPosition, WidthSetter setWidth);
+    void Start(const Settings& settings, PositionSetter setPosition, WidthSetter setWidth);
     // Stops where it is.
     void Kill();
     bool IsRunning() const { return running_; }
@@ -34,7 +34,7 @@ public:
     void Advance(float deltaTime);
 
 private:
-    Spec spec_;
+    Settings settings_;
     EaseCurve moveEase_;
     EaseCurve zoomEase_;
     PositionSetter setPosition_;

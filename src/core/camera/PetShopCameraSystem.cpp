@@ -111,16 +111,16 @@ void PetShopCameraSystem::Zoom(float zoomInput, Vector2 referenceScreenPosition)
 
 void PetShopCameraSystem::Transition(const CameraState& state) {
     if (!_camera) return;
-    CameraTransition::Spec spec;
-    spec.fromPosition = CameraPosition();
-    spec.toPosition = state.Position;
-    spec.moveEase = &_data->MoveTransitionEase();
-    spec.fromWidth = VisibleWidth();
-    spec.toWidth = state.Width;
-    spec.zoomEase = &_data->ZoomTransitionEase();
-    spec.duration = _data->TransitionDuration();
+    CameraTransition::Settings settings;
+    settings.fromPosition = CameraPosition();
+    settings.toPosition = state.Position;
+    settings.moveEase = &_data->MoveTransitionEase();
+    settings.fromWidth = VisibleWidth();
+    settings.toWidth = state.Width;
+    settings.zoomEase = &_data->ZoomTransitionEase();
+    settings.duration = _data->TransitionDuration();
     _transitionSequence.Start(
-        spec, [this](Vector3 position) { SetPosition(position); }, [this](float width) { SetWidth(width); });
+        settings, [this](Vector3 position) { SetPosition(position); }, [this](float width) { SetWidth(width); });
 }
 
 void PetShopCameraSystem::FocusOnPetShop() {
