@@ -1,0 +1,95 @@
+// Route search on pet-shop-sized networks of about 500 surfaces.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/navigation/NavigationSystem.h"
+#include "core/navigation/PathFinder.h"
+#include "core/navigation/Surface.h"
+
+using namespace Voredude::Navigation;
+using engine::Vector3;
+
+namespace {
+
+struct Shop {
+    std::vector<std::unique_ptr<Surface>> owned;
+    std::vector<Surface*> surfaces;
+    std::vector<Connection> connections;
+    std::vector<Surface*> spurTips;  // by floor: first and last spur tip
+
+    template <typename T>
+    Surface* Add(Vector3 a, Vector3 b) {
+        owned.push_back(std::make_unique<T>(a, b));
+        surfaces.push_back(owned.back().get());
+        return surfaces.back();
+    }
+};
+
+// Five floors, each a corridor of 20 segments with a spur of 4 short segments rising from
+// every joint (100 surfaces a floor), joined by lift shafts at both ends: 508 surfaces.
+Shop MakeShop() {
+    Shop shop;
+    constexpr int kFloors = 5, kCorridor = 20, kSpur = 4;
+    for (int f = 0; f < kFloors; ++f) {
+        float y = f * 10.0f;
+        for (int i = 0; i < kCorridor; ++i) shop.Add<DefaultSurface>({float(i), y}, {float(i + 1), y});
+        for (int i = 0; i < kCorridor; ++i) {
+            float x = i + 0.5f;  // spurs rise from the middle of each segment (a T-junction)
+            Surface* tip = nullptr;
+            for (int k = 0; k < kSpur; ++k) {
+                tip = shop.Add<DefaultSurface>({x, y + k * 0.5f}, {x, y + (k + 1) * 0.5f});
+            }
+            if (i == 0 || i == kCorridor - 1) shop.spurTips.push_back(tip);
+        }
+    }
+    for (int f = 0; f + 1 < kFloors; ++f) {
+        float y = f * 10.0f;
+        shop.Add<ElevatorSurface>({0, y}, {0, y + 10});
+        shop.Add<ElevatorSurface>({float(kCorridor), y}, {float(kCorridor), y + 10});
+    }
+    NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+    return shop;
+}
+
+void Search(benchmark::State& state, const Shop& shop, Surface* from, Surface* to,
+            const SurfaceKindList& kinds) {
+    Path* held = nullptr;
+    PositionInSurface origin{from, from->EndPosition()};
+    PositionInSurface destination{to, to->EndPosition()};
+    for (auto _ : state) {
+        PathFinder::CalculatePath(held, origin, destination, kinds);
+        benchmark::DoNotOptimize(held);
+    }
+    if (!held || !held->IsValid()) state.SkipWithError("no route");
+    state.counters["connections"] = held ? static_cast<double>(held->Connections().size()) : 0;
+    state.counters["surfaces"] = static_cast<double>(shop.surfaces.size());
+    PathFinder::DestroyPath(held);
+}
+
+void BM_RouteAcrossOneFloor(benchmark::State& state) {
+    static const Shop shop = MakeShop();
+    Search(state, shop, shop.spurTips[0], shop.spurTips[1], {typeid(DefaultSurface)});
+}
+BENCHMARK(BM_RouteAcrossOneFloor);
+
+void BM_RouteFromTheGroundToTheTopFloor(benchmark::State& state) {
+    static const Shop shop = MakeShop();
+    Search(state, shop, shop.spurTips[0], shop.spurTips[9],
+           {typeid(DefaultSurface), typeid(ElevatorSurface)});
+}
+BENCHMARK(BM_RouteFromTheGroundToTheTopFloor);
+
+void BM_RouteAlongAChainOf500(benchmark::State& state) {
+    static const Shop chain = [] {
+        Shop shop;
+        for (int i = 0; i < 500; ++i) shop.Add<DefaultSurface>({float(i), 0}, {float(i + 1), 0});
+        NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+        return shop;
+    }();
+    Search(state, chain, chain.surfaces.front(), chain.surfaces.back(), {typeid(DefaultSurface)});
+}
+BENCHMARK(BM_RouteAlongAChainOf500);
+
+}  // namespace
