@@ -1,8 +1,11 @@
 // Starts the game: reads the command line, builds the engine with a window or headless, and
-// runs frames until the window closes or the requested number of frames has run.
+// runs frames until the window closes or the requested number of frames has run. With
+// --screenshot the frames run headless and the last one is drawn offscreen into a PNG of the
+// design size, so screens can be checked where there is no display.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/SdlPointerInput.h"
 
 namespace {
 
@@ -20,6 +26,7 @@ struct Options {
     std::optional<long> frames;
     std::string dataDir;
     std::optional<unsigned long long> seed;
+    std::string screenshot;
 };
 
 void PrintUsage() {
@@ -29,6 +36,8 @@ void PrintUsage() {
         "  --frames N        run N frames, then quit\n"
         "  --data-dir DIR    folder for the save and preferences\n"
         "  --seed N          seed for the random numbers\n"
+        "  --screenshot FILE run headless, then draw the last frame offscreen into a PNG\n"
+        "                    (1080x1920; after --frames N frames, 1 by default)\n"
         "  --help            show this text");
 }
 
@@ -73,6 +82,13 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v || !*v) {
+                std::fprintf(stderr, "petshop: --screenshot takes a file name\n");
+                return 2;
+            }
+            o.screenshot = v;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             return 0;
@@ -87,17 +103,44 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
+// Runs the frames headless and writes the last one as a PNG.
+int RunScreenshot(const Options& options) {
+    std::filesystem::path file(options.screenshot);
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        std::fprintf(stderr, "petshop: cannot write the screenshot: folder '%s' does not exist\n",
+                     file.parent_path().string().c_str());
+        return 1;
+    }
+    engine::Engine engine;
+    engine.RunFrames(static_cast<int>(options.frames.value_or(1)));
+    engine::OffscreenRenderer renderer;
+    engine::RenderSystem::DrawFrame(renderer);
+    bool written = renderer.SavePng(file.string());
+    engine.Quit();
+    if (!written) {
+        std::fprintf(stderr, "petshop: cannot write the screenshot '%s'\n", file.string().c_str());
+        return 1;
+    }
+    engine::Log::Info("Screenshot written to '" + file.string() + "'");
+    return engine.ExitCode();
+}
+
 int main(int argc, char** argv) {
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
+    if (!options.screenshot.empty()) return RunScreenshot(options);
 
     if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);
     if (options.seed) engine::Random::Default().Seed(*options.seed);
 
     std::unique_ptr<engine::IPlatform> platform;
+    std::unique_ptr<engine::ui::SdlPointerInput> pointerInput;
     if (!options.headless) {
         try {
-            platform = std::make_unique<engine::SdlPlatform>("Pet Shop");
+            auto window = std::make_unique<engine::SdlPlatform>("Pet Shop");
+            pointerInput = std::make_unique<engine::ui::SdlPointerInput>(*window);
+            platform = std::move(window);
         } catch (const engine::NoDisplayError& e) {
             std::fprintf(stderr,
                          "petshop: cannot open a window: %s.\n"

@@ -78,7 +78,7 @@ private:
     std::vector<std::unique_ptr<InputControl>> controls_;
 };
 
-// The mouse. Positions are screen pixels, origin top-left, y down. The wheel counts one per notch.
+// The mouse. Positions are screen pixels, origin bottom-left, y up. The wheel counts one per notch.
 class Mouse : public InputDevice {
 public:
     Mouse();

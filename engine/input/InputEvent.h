@@ -1,5 +1,5 @@
 #pragma once
-// One raw input event in screen pixels (origin top-left, y down), queued for the next update.
+// One raw input event in screen pixels (origin bottom-left, y up), queued for the next update.
 #include <cstdint>
 
 #include "engine/core/Math.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Synthetic input for headless runs and tests: mouse, touch and key events at screen points
-// (pixels, origin top-left, y down). Each call queues events that the next input update (the
+// (pixels, origin bottom-left, y up). Each call queues events that the next input update (the
 // next engine frame) applies, in the order they were made.
 #include <cstdint>
 

@@ -92,11 +92,16 @@ void InputSystem::AttachTo(SdlPlatform& platform) {
 
 void InputSystem::HandleSdlEvent(const SDL_Event& event, Vector2 windowSize) {
     Vector2 screen = settings_.screenSize;
-    auto fromWindow = [&](int x, int y) {
-        float sx = windowSize.x > 0 ? screen.x / windowSize.x : 1.0f;
-        float sy = windowSize.y > 0 ? screen.y / windowSize.y : 1.0f;
-        return Vector2{static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+    // Window pixels (top-left, y down) to screen points (bottom-left, y up), through the same
+    // letterboxed fit of the screen that the renderer draws with.
+    auto fromOutput = [&](float x, float y) {
+        if (windowSize.x <= 0 || windowSize.y <= 0) return Vector2{x, screen.y - y};
+        float scale = std::min(windowSize.x / screen.x, windowSize.y / screen.y);
+        float left = (windowSize.x - screen.x * scale) * 0.5f;
+        float top = (windowSize.y - screen.y * scale) * 0.5f;
+        return Vector2{(x - left) / scale, screen.y - (y - top) / scale};
     };
+    auto fromWindow = [&](int x, int y) { return fromOutput(static_cast<float>(x), static_cast<float>(y)); };
     InputEvent e;
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -130,7 +135,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event, Vector2 windowSize) {
                      : event.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
                                                   : InputEvent::Kind::TouchMove;
             e.fingerId = static_cast<int64_t>(event.tfinger.fingerId);
-            e.position = {event.tfinger.x * screen.x, event.tfinger.y * screen.y};
+            e.position = fromOutput(event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y);
             QueueEvent(e);
             return;
         case SDL_KEYDOWN:

@@ -8,7 +8,7 @@
 // the desktop window (AttachTo) or from an InputInjector; both land in the same queue.
 //
 // Positions are screen pixels of the screen size in the settings (the 1080x1920 design size by
-// default), origin top-left, y down. Window mouse coordinates are scaled to it; SDL's normalised
+// default), origin bottom-left, y up. Window mouse coordinates are scaled to it; SDL's normalised
 // finger coordinates are multiplied by it. Time is the engine's unscaled time, so a pause (time
 // scale 0) does not stop taps from timing out.
 #include <memory>

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderer.h"
+
 namespace engine {
 
 bool SdlPlatform::DisplayAvailable(std::string* reason) {
@@ -33,18 +37,27 @@ SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw NoDisplayError("the window has no renderer: " + error);
+    }
+    windowRenderer_ = std::make_unique<SdlWindowRenderer>(renderer_);
     // The phone would keep its screen awake while the game runs.
     SDL_DisableScreenSaver();
 }
 
 SdlPlatform::~SdlPlatform() {
+    windowRenderer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
 double SdlPlatform::NowSeconds() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlPlatform::BeginFrame(Engine& engine) {
@@ -56,12 +69,22 @@ void SdlPlatform::BeginFrame(Engine& engine) {
     }
 }
 
+IRenderer& SdlPlatform::GetRenderer() {
+    return *windowRenderer_;
+}
+
+Vector2 SdlPlatform::WindowToScreen(float x, float y) const {
+    // Event coordinates are in window units; the renderer's output may have more pixels.
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    float sx = ww > 0 ? static_cast<float>(ow) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
+    Vector2 design = Viewport::Fit(ow, oh).OutputToDesign({x * sx, y * sy});
+    return RenderToScreen(design);
+}
+
 void SdlPlatform::EndFrame(Engine& engine) {
-    if (renderer_) {
-        SDL_SetRenderDrawColor(renderer_, 0xF4, 0xEE, 0xE1, 0xFF);
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
-    }
+    if (windowRenderer_) RenderSystem::DrawFrame(*windowRenderer_);
     int fps = engine.TargetFrameRate();
     if (fps > 0) {
         double budget = 1.0 / fps;

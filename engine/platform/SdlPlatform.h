@@ -1,11 +1,14 @@
 #pragma once
 // The desktop window: an SDL2 window shaped like a portrait phone screen. The mouse stands in
-// for touch. Closing the window quits the engine.
+// for touch. Closing the window quits the engine. Each frame ends by drawing the live scenes
+// through the window renderer (world sprites, then the UI canvases), scaled to the window with
+// bars where its shape differs from the design screen.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 
 union SDL_Event;
@@ -14,6 +17,9 @@ struct SDL_Window;
 struct SDL_Renderer;
 
 namespace engine {
+
+class IRenderer;
+class SdlWindowRenderer;
 
 class NoDisplayError : public std::runtime_error {
 public:
@@ -36,6 +42,11 @@ public:
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
+    // The renderer the frames are drawn with.
+    IRenderer& GetRenderer();
+    // A window position (SDL event coordinates) as a screen point of the design screen
+    // (design pixels, origin bottom-left, y up). Points in the bars fall outside 0..size.
+    Vector2 WindowToScreen(float x, float y) const;
 
     // Whether a display can be reached at all (checked before opening a window).
     static bool DisplayAvailable(std::string* reason);
@@ -43,6 +54,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlWindowRenderer> windowRenderer_;
     double frameStart_ = 0;
 };
 

@@ -1,75 +1,54 @@
 #pragma once
-// Orthographic camera (minimal form). The camera sits at its object's position; the orthographic
-// size is half the view height in world units. Screen points are pixels of the screen size
-// (the 1080x1920 design size unless set), origin top-left, y down; world y points up.
-#include <algorithm>
+// The orthographic world camera: it looks down the z axis at its object's position and shows
+// `OrthographicSize` world units above and below its centre (half the visible height), over the
+// design screen's aspect unless told otherwise. Screen points are design pixels, origin at the
+// bottom-left, y up.
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 class Camera : public Behaviour {
 public:
+    // The first enabled camera marked main, in the order they were enabled; null if none.
+    static Camera* Main();
+    // Every enabled camera, in the order they were enabled.
+    static const std::vector<Camera*>& AllCameras();
+
     float OrthographicSize() const { return orthographicSize_; }
-    void SetOrthographicSize(float size) { orthographicSize_ = size; }
-    // Width over height of the view.
-    float Aspect() const { return aspect_; }
+    void SetOrthographicSize(float size) { orthographicSize_ = size > kEpsilon ? size : kEpsilon; }
+    // Width over height; the design screen's unless set (0 goes back to that).
+    float Aspect() const;
     void SetAspect(float aspect) { aspect_ = aspect; }
+    Color BackgroundColor() const { return background_; }
+    void SetBackgroundColor(Color c) { background_ = c; }
+    // Cameras draw in ascending depth.
+    int Depth() const { return depth_; }
+    void SetDepth(int depth) { depth_ = depth; }
+    bool IsMain() const { return main_; }
+    void SetMain(bool main) { main_ = main; }
 
-    // The world point under a screen point, at the camera's depth.
-    Vector3 ScreenToWorldPoint(Vector2 screenPixels) const {
-        Vector3 eye = GetGameObject().Position();
-        float halfHeight = orthographicSize_;
-        float halfWidth = orthographicSize_ * aspect_;
-        float nx = screenPixels.x / screenSize_.x - 0.5f;  // -0.5 .. 0.5, left to right
-        float ny = 0.5f - screenPixels.y / screenSize_.y;  // -0.5 .. 0.5, bottom to top
-        return {eye.x + nx * 2 * halfWidth, eye.y + ny * 2 * halfHeight, eye.z};
-    }
-    Vector2 WorldToScreenPoint(Vector3 world) const {
-        Vector3 eye = GetGameObject().Position();
-        float halfHeight = orthographicSize_;
-        float halfWidth = orthographicSize_ * aspect_;
-        float nx = (world.x - eye.x) / (2 * halfWidth);
-        float ny = (world.y - eye.y) / (2 * halfHeight);
-        return {(nx + 0.5f) * screenSize_.x, (0.5f - ny) * screenSize_.y};
-    }
-    Vector2 ScreenSize() const { return screenSize_; }
-    // Also takes the screen's shape as the aspect.
-    void SetScreenSize(Vector2 pixels) {
-        screenSize_ = pixels;
-        if (pixels.y > 0) aspect_ = pixels.x / pixels.y;
-    }
-
-    // The first enabled camera, in the order cameras were enabled; null when there is none.
-    static Camera* Main() {
-        auto& list = Enabled();
-        return list.empty() ? nullptr : list.front();
-    }
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // Render coordinates (y down) of a world point.
+    Vector2 WorldToRender(Vector2 world) const;
+    // Design pixels per world unit.
+    float PixelsPerUnit() const;
+    // The world rectangle on screen.
+    Rect VisibleWorldRect() const;
 
 protected:
-    void OnEnable() override { Enabled().push_back(this); }
-    void OnDisable() override { Remove(); }
-    void OnDestroy() override { Remove(); }
-
-public:
-    ~Camera() override { Remove(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    static std::vector<Camera*>& Enabled() {
-        static std::vector<Camera*> cameras;
-        return cameras;
-    }
-    void Remove() {
-        auto& list = Enabled();
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-
-    float orthographicSize_ = 5;
-    Vector2 screenSize_{1080, 1920};
-    float aspect_ = 1080.0f / 1920.0f;
+    float orthographicSize_ = 5.0f;
+    float aspect_ = 0;
+    Color background_{0.957f, 0.933f, 0.882f, 1};
+    int depth_ = 0;
+    bool main_ = true;
 };
 
 }  // namespace engine

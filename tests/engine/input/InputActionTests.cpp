@@ -473,9 +473,19 @@ TEST(InputSystemEvents, WindowEventsAreScaledToTheScreenAndTouchMadeMouseEventsD
     input.HandleSdlEvent(k, window);
     EXPECT_EQ(input.QueuedEventCount(), 3u);
     engine.RunFrame();
-    EXPECT_EQ(input.GetMouse().position, (Vector2{200, 400}));
+    // Screen points have their origin at the bottom-left, y up.
+    EXPECT_EQ(input.GetMouse().position, (Vector2{200, 1520}));
     EXPECT_EQ(input.GetTouchscreen().touches[0].position, (Vector2{270, 960}));
     EXPECT_FLOAT_EQ(input.GetKeyboard().back, 1.0f);
+
+    // A wide window shows the screen letterboxed in its middle.
+    SDL_Event wide{};
+    wide.type = SDL_MOUSEMOTION;
+    wide.motion.x = 640;
+    wide.motion.y = 0;
+    input.HandleSdlEvent(wide, Vector2{2160, 1920});
+    engine.RunFrame();
+    EXPECT_EQ(input.GetMouse().position, (Vector2{100, 1920}));
 }
 
 TEST(InputSystemEvents, NothingHappensWithoutAnInputSystem) {

@@ -120,7 +120,7 @@ TEST_F(SelectionInputTest, PickingTheTopTargetUnderATap) {
         picked.push_back(hit ? hit.collider->GetGameObject().Name() : "-");
     });
     auto tapAt = [&](Vector3 world) {
-        Vector2 screen = camera->WorldToScreenPoint(world);
+        Vector2 screen = camera->WorldToScreenPoint(world).XY();
         inject.TouchPress(3, screen);
         engine.RunFrame();
         inject.TouchRelease(3, screen);
@@ -131,10 +131,10 @@ TEST_F(SelectionInputTest, PickingTheTopTargetUnderATap) {
     tapAt({-2, -3, 0});       // shelf
     tapAt({-2.8f, 4.5f, 0});  // empty floor
     EXPECT_EQ(picked, (std::vector<std::string>{"pet", "counter", "shelf", "-"}));
-    // The screen maps top-left to the view's top-left corner.
+    // The screen's origin (bottom-left) maps to the view's bottom-left corner.
     Vector3 corner = camera->ScreenToWorldPoint({0, 0});
     EXPECT_NEAR(corner.x, -5 * 1080.0f / 1920.0f, 1e-4);
-    EXPECT_NEAR(corner.y, 5, 1e-4);
+    EXPECT_NEAR(corner.y, -5, 1e-4);
 }
 
 }  // namespace

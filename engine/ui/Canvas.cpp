@@ -1,0 +1,245 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+uint64_t g_canvasSequence = 0;
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->xMin(), b.xMin()), y0 = std::max(a->yMin(), b.yMin());
+    float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Inside(const std::optional<Rect>& clip, Vector2 p) {
+    return !clip ||
+           (p.x >= clip->xMin() && p.x <= clip->xMax() && p.y >= clip->yMin() && p.y <= clip->yMax());
+}
+
+// A nested canvas that draws on its own.
+bool IsSeparateCanvas(const GameObject& go) {
+    auto* c = go.GetComponent<Canvas>();
+    return c && c->Enabled() && c->IsSortingCanvas();
+}
+
+template <typename T>
+T* EnabledComponent(const GameObject& go) {
+    auto* t = go.GetComponent<T>();
+    return t && t->Enabled() ? t : nullptr;
+}
+
+// Canvas groups above a canvas's own object (for canvases nested in others).
+GroupState InheritedGroups(const GameObject& go) {
+    return go.Parent() ? GroupStateOf(go.Parent()) : GroupState{};
+}
+
+void SetClip(IRenderer& renderer, const std::optional<Rect>& clip) {
+    if (!clip) {
+        renderer.SetClipRect(nullptr);
+        return;
+    }
+    Rect r{clip->x, static_cast<float>(kDesignHeight) - clip->yMax(), clip->width, clip->height};
+    renderer.SetClipRect(&r);
+}
+
+void DrawTree(GameObject& go, bool isRoot, float alpha, const std::optional<Rect>& clip,
+              IRenderer& renderer) {
+    if (!go.ActiveSelf() || go.IsDestroyed()) return;
+    if (!isRoot && IsSeparateCanvas(go)) return;
+    if (auto* g = EnabledComponent<CanvasGroup>(go))
+        alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+    if (alpha <= 0.001f) return;
+    Mask* mask = EnabledComponent<Mask>(go);
+    if (!mask || mask->ShowMaskGraphic()) {
+        UiDrawContext ctx{renderer, alpha};
+        for (auto& c : go.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (!graphic || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+            try {
+                graphic->Draw(ctx);
+            } catch (const std::exception& e) {
+                Log::Exception("[Canvas] Drawing " + ShortTypeName(typeid(*graphic)) + " on '" + go.Name() +
+                               "' failed: " + DescribeException(e));
+            }
+        }
+    }
+    std::optional<Rect> childClip = clip;
+    if (mask) {
+        if (auto* rt = go.GetComponent<RectTransform>()) {
+            childClip = Intersect(clip, rt->WorldRect());
+            SetClip(renderer, childClip);
+        }
+    }
+    for (size_t i = 0; i < go.ChildCount(); ++i) DrawTree(*go.GetChild(i), false, alpha, childClip, renderer);
+    if (mask) SetClip(renderer, clip);
+}
+
+void RaycastTree(GameObject& go, bool isRoot, bool blocks, const std::optional<Rect>& clip, Vector2 point,
+                 Canvas& canvas, int& depth, std::vector<RaycastResult>& hits) {
+    if (!go.ActiveSelf() || go.IsDestroyed()) return;
+    if (!isRoot && IsSeparateCanvas(go)) return;
+    if (auto* g = EnabledComponent<CanvasGroup>(go))
+        blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : (blocks && g->BlocksRaycasts());
+    for (auto& c : go.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+        int d = depth++;
+        if (!blocks || !graphic->RaycastTarget() || !Inside(clip, point)) continue;
+        if (!graphic->IsRaycastLocationValid(point)) continue;
+        hits.push_back({&go, graphic, &canvas, d, canvas.SortingOrder(), point});
+    }
+    std::optional<Rect> childClip = clip;
+    if (EnabledComponent<Mask>(go)) {
+        if (auto* rt = go.GetComponent<RectTransform>()) childClip = Intersect(clip, rt->WorldRect());
+    }
+    for (size_t i = 0; i < go.ChildCount(); ++i)
+        RaycastTree(*go.GetChild(i), false, blocks, childClip, point, canvas, depth, hits);
+}
+}  // namespace
+
+GroupState GroupStateOf(const GameObject* object) {
+    GroupState s;
+    for (const GameObject* o = object; o; o = o->Parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->Enabled()) continue;
+        s.alpha *= g->Alpha();
+        s.interactable = s.interactable && g->Interactable();
+        s.blocksRaycasts = s.blocksRaycasts && g->BlocksRaycasts();
+        if (g->IgnoreParentGroups()) break;
+    }
+    return s;
+}
+
+void Canvas::Awake() {
+    if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    sequence_ = ++g_canvasSequence;
+    Registry().push_back(this);
+    RenderSystem::AddScreenLayer(this);
+}
+
+void Canvas::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    RenderSystem::RemoveScreenLayer(this);
+}
+
+void Canvas::LateUpdate(float) {
+    if (IsSortingCanvas()) UpdateLayout();
+}
+
+void Canvas::MoveToFront() {
+    sequence_ = ++g_canvasSequence;
+}
+
+bool Canvas::IsSortingCanvas() const {
+    if (overrideSorting_) return true;
+    for (GameObject* o = GetGameObject().Parent(); o; o = o->Parent()) {
+        auto* c = o->GetComponent<Canvas>();
+        if (c && c->Enabled()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::SortingCanvas() {
+    for (GameObject* o = &GetGameObject(); o; o = o->Parent()) {
+        auto* c = o->GetComponent<Canvas>();
+        if (c && c->Enabled() && c->IsSortingCanvas()) return c;
+    }
+    return this;
+}
+
+RectTransform* Canvas::GetRectTransform() const {
+    return GetGameObject().GetComponent<RectTransform>();
+}
+
+void Canvas::UpdateLayout() {
+    RectTransform* rt = GetRectTransform();
+    if (!rt) return;
+    bool nested = false;
+    for (GameObject* o = GetGameObject().Parent(); o; o = o->Parent()) {
+        if (auto* c = o->GetComponent<Canvas>(); c && c->Enabled()) nested = true;
+    }
+    if (!nested) {
+        // A screen canvas covers the design screen, whatever its object's transform said.
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta(DesignSize());
+        rt->SetPosition({kDesignWidth * 0.5f, kDesignHeight * 0.5f, 0});
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+}
+
+void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {
+    if (!IsActiveAndEnabled() || !IsSortingCanvas()) return;
+    auto* raycaster = GetGameObject().GetComponent<GraphicRaycaster>();
+    if (!raycaster || !raycaster->Enabled()) return;
+    GroupState inherited = InheritedGroups(GetGameObject());
+    if (!inherited.blocksRaycasts) return;
+    UpdateLayout();
+    std::vector<RaycastResult> mine;
+    int depth = 0;
+    RaycastTree(GetGameObject(), true, true, std::nullopt, point, *this, depth, mine);
+    std::stable_sort(mine.begin(), mine.end(),
+                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    hits.insert(hits.end(), mine.begin(), mine.end());
+}
+
+void Canvas::DrawScreen(IRenderer& renderer) {
+    if (!IsActiveAndEnabled() || !IsSortingCanvas()) return;
+    UpdateLayout();
+    GroupState inherited = InheritedGroups(GetGameObject());
+    renderer.SetClipRect(nullptr);
+    DrawTree(GetGameObject(), true, inherited.alpha, std::nullopt, renderer);
+    renderer.SetClipRect(nullptr);
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Registry()) {
+        if (c->IsActiveAndEnabled() && c->IsSortingCanvas()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        return a->ScreenSequence() < b->ScreenSequence();
+    });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : SortedCanvases()) c->UpdateLayout();
+}
+
+Canvas* CreateCanvas(std::string name, Scene& scene, int sortingOrder) {
+    GameObject* go = GameObject::Create(std::move(name), scene);
+    go->AddComponent<RectTransform>();
+    auto* canvas = go->AddComponent<Canvas>();
+    go->AddComponent<GraphicRaycaster>();
+    canvas->SetSortingOrder(sortingOrder);
+    canvas->UpdateLayout();
+    return canvas;
+}
+
+}  // namespace engine::ui
