@@ -14,7 +14,7 @@
 
 namespace ZizivodiVuruv::Database {
 
-class SQLDatabase final : public IDatabase, private DatabaseRequestContext {
+class SQLDatabase final : public IDatabase, public DatabaseRequestContext {
 public:
     // Opens (or creates) the file and starts the pump; needs a running engine.
     SQLDatabase(std::string databaseName, std::string path);
