@@ -383,3 +383,14 @@ TEST_F(Providers, AFileThatCannotBeMadeIsReportedAndTriedAgainLater) {
     std::filesystem::create_directory(folder);
     EXPECT_NO_THROW(provider.GetDatabase(false));
 }
+
+TEST_F(Providers, AProviderDestroyedMidMigrationLeavesNothingRunning) {
+    { ObjectTableConnection existing(folder_.File("SaveData.db")); }
+    auto provider = std::make_unique<DatabaseProvider>("SaveData.db", folder_.File("SaveData.db"),
+                                                       DataMigrationOptions::Update, false);
+    auto initialized = provider->Initialized();
+    EXPECT_FALSE(initialized.IsCompleted());
+    provider.reset();  // its queued migration reads end as cancelled
+    EXPECT_TRUE(initialized.IsCompleted());
+    engine_.RunFrames(3);
+}
