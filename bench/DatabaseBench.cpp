@@ -25,9 +25,10 @@ struct ModuleRowDao {
     double Ratio = 0;
     engine::DateTime When;
     static RecordDescriptor<ModuleRowDao> Describe() {
-        return Table<ModuleRowDao>("ModuleRowDao", PrimaryKey("Id", &ModuleRowDao::Id),
-                                   Column("Level", &ModuleRowDao::Level), Column("Count", &ModuleRowDao::Count),
-                                   Column("Ratio", &ModuleRowDao::Ratio), Column("When", &ModuleRowDao::When));
+        return Table<ModuleRowDao>(
+            "ModuleRowDao", PrimaryKey("Id", &ModuleRowDao::Id), Column("Level", &ModuleRowDao::Level),
+            Column("Count", &ModuleRowDao::Count), Column("Ratio", &ModuleRowDao::Ratio),
+            Column("When", &ModuleRowDao::When));
     }
 };
 
@@ -71,12 +72,13 @@ void LayerInsert(benchmark::State& state, int rowCount) {
 
 void RawInsert(benchmark::State& state, int rowCount) {
     Folder folder;
-    engine::SqliteConnection db(folder.File("Raw.db"), engine::SqliteConnection::ReadWrite |
-                                                             engine::SqliteConnection::Create);
+    engine::SqliteConnection db(folder.File("Raw.db"),
+                                engine::SqliteConnection::ReadWrite | engine::SqliteConnection::Create);
     db.Execute("PRAGMA journal_mode=WAL");
     db.Execute("PRAGMA synchronous=NORMAL");
     db.Execute(
-        "CREATE TABLE IF NOT EXISTS ModuleRowDao (Id varchar primary key not null, Level integer, Count bigint, "
+        "CREATE TABLE IF NOT EXISTS ModuleRowDao (Id varchar primary key not null, Level integer, Count "
+        "bigint, "
         "Ratio float, \"When\" bigint)");
     auto insert = db.Prepare(
         "INSERT OR REPLACE INTO ModuleRowDao (Id, Level, Count, Ratio, \"When\") VALUES (?, ?, ?, ?, ?)");
@@ -97,10 +99,18 @@ void RawInsert(benchmark::State& state, int rowCount) {
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
-void BM_Layer_Module100Rows(benchmark::State& state) { LayerInsert(state, 100); }
-void BM_Raw_Module100Rows(benchmark::State& state) { RawInsert(state, 100); }
-void BM_Layer_SingleRow(benchmark::State& state) { LayerInsert(state, 1); }
-void BM_Raw_SingleRow(benchmark::State& state) { RawInsert(state, 1); }
+void BM_Layer_Module100Rows(benchmark::State& state) {
+    LayerInsert(state, 100);
+}
+void BM_Raw_Module100Rows(benchmark::State& state) {
+    RawInsert(state, 100);
+}
+void BM_Layer_SingleRow(benchmark::State& state) {
+    LayerInsert(state, 1);
+}
+void BM_Raw_SingleRow(benchmark::State& state) {
+    RawInsert(state, 1);
+}
 
 BENCHMARK(BM_Layer_Module100Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_Module100Rows)->Unit(benchmark::kMicrosecond);

@@ -32,9 +32,15 @@ void SqliteStatement::Check(int rc) const {
     if (rc != SQLITE_OK) throw SqliteException(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
 }
 
-void SqliteStatement::BindNull(int index) { Check(sqlite3_bind_null(statement_, index)); }
-void SqliteStatement::Bind(int index, int64_t value) { Check(sqlite3_bind_int64(statement_, index, value)); }
-void SqliteStatement::Bind(int index, double value) { Check(sqlite3_bind_double(statement_, index, value)); }
+void SqliteStatement::BindNull(int index) {
+    Check(sqlite3_bind_null(statement_, index));
+}
+void SqliteStatement::Bind(int index, int64_t value) {
+    Check(sqlite3_bind_int64(statement_, index, value));
+}
+void SqliteStatement::Bind(int index, double value) {
+    Check(sqlite3_bind_double(statement_, index, value));
+}
 void SqliteStatement::Bind(int index, std::string_view text) {
     Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
@@ -59,7 +65,9 @@ void SqliteStatement::Bind(int index, const SqlValue& value) {
         value.Variant());
 }
 
-int SqliteStatement::ParameterCount() const { return sqlite3_bind_parameter_count(statement_); }
+int SqliteStatement::ParameterCount() const {
+    return sqlite3_bind_parameter_count(statement_);
+}
 
 bool SqliteStatement::Step() {
     int rc = sqlite3_step(statement_);
@@ -77,14 +85,22 @@ void SqliteStatement::Reset() {
     sqlite3_clear_bindings(statement_);
 }
 
-int SqliteStatement::ColumnCount() const { return sqlite3_column_count(statement_); }
+int SqliteStatement::ColumnCount() const {
+    return sqlite3_column_count(statement_);
+}
 std::string_view SqliteStatement::ColumnName(int column) const {
     const char* name = sqlite3_column_name(statement_, column);
     return name ? std::string_view(name) : std::string_view();
 }
-bool SqliteStatement::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
-int64_t SqliteStatement::ColumnInt64(int column) const { return sqlite3_column_int64(statement_, column); }
-double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(statement_, column); }
+bool SqliteStatement::IsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+int64_t SqliteStatement::ColumnInt64(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+double SqliteStatement::ColumnDouble(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
 std::string SqliteStatement::ColumnText(int column) const {
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (!text) return {};
@@ -95,7 +111,9 @@ SqlValue::Blob SqliteStatement::ColumnBlob(int column) const {
     if (!data) return {};
     return SqlValue::Blob(data, data + sqlite3_column_bytes(statement_, column));
 }
-bool SqliteStatement::IsReadOnly() const { return sqlite3_stmt_readonly(statement_) != 0; }
+bool SqliteStatement::IsReadOnly() const {
+    return sqlite3_stmt_readonly(statement_) != 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -151,7 +169,8 @@ SqliteStatement SqliteConnection::Prepare(std::string_view sql) {
     SqliteStatement result(db_, statement);
     for (const char* end = sql.data() + sql.size(); tail && tail < end; ++tail) {
         if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
-            throw SqliteException(SQLITE_ERROR, "only one statement may be run at a time: " + std::string(sql));
+            throw SqliteException(SQLITE_ERROR,
+                                  "only one statement may be run at a time: " + std::string(sql));
         }
     }
     if (!statement) throw SqliteException(SQLITE_ERROR, "no statement in SQL text: " + std::string(sql));
@@ -164,12 +183,18 @@ SqliteStatement& SqliteConnection::Cached(const std::string& sql) {
     return cache_.emplace(sql, Prepare(sql)).first->second;
 }
 
-void SqliteConnection::BeginTransaction() { Execute("BEGIN IMMEDIATE"); }
-void SqliteConnection::Commit() { Execute("COMMIT"); }
+void SqliteConnection::BeginTransaction() {
+    Execute("BEGIN IMMEDIATE");
+}
+void SqliteConnection::Commit() {
+    Execute("COMMIT");
+}
 void SqliteConnection::Rollback() {
     if (IsInTransaction()) Execute("ROLLBACK");
 }
-bool SqliteConnection::IsInTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+bool SqliteConnection::IsInTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
 
 std::string QuoteIdentifier(std::string_view name) {
     std::string out = "\"";

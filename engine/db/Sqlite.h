@@ -51,8 +51,7 @@ public:
     SqlValue(DateTime v) : value_(v.Ticks()) {}
     SqlValue(Blob v) : value_(std::move(v)) {}
     template <typename E>
-        requires std::is_enum_v<E>
-    SqlValue(E v) : value_(static_cast<int64_t>(v)) {}
+    requires std::is_enum_v<E> SqlValue(E v) : value_(static_cast<int64_t>(v)) {}
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
     const auto& Variant() const { return value_; }

@@ -83,7 +83,8 @@ void FixesCollection::AddFix(const std::string& package, const std::string& vers
     auto [it, added] = collection_.try_emplace(package);
     if (added) packages_.push_back(package);
     auto& versions = it->second;
-    auto v = std::find_if(versions.begin(), versions.end(), [&](const auto& entry) { return entry.first == version; });
+    auto v = std::find_if(versions.begin(), versions.end(),
+                          [&](const auto& entry) { return entry.first == version; });
     if (v == versions.end()) {
         versions.emplace_back(version, std::vector<DataMigrationMethod>{});
         v = std::prev(versions.end());
@@ -128,18 +129,20 @@ std::vector<DatabaseOperation>& DataMigration::RecoveryOperations() {
     return operations;
 }
 
-std::vector<DataMigrationMethod> DataMigration::GetFixesToApply(const std::map<std::string, std::string>& saved,
-                                                                const PackageVersions& current) {
+std::vector<DataMigrationMethod> DataMigration::GetFixesToApply(
+    const std::map<std::string, std::string>& saved, const PackageVersions& current) {
     FixesCollection fixes;
-    for (const auto& method : DataMigrationMethods::All()) fixes.AddFix(method.Package, method.Version, method);
+    for (const auto& method : DataMigrationMethods::All())
+        fixes.AddFix(method.Package, method.Version, method);
 
     std::vector<DataMigrationMethod> result;
     for (const auto& package : fixes.Packages()) {
         auto savedIt = saved.find(package);
-        const SemanticVersion lastUsed = SemanticVersion::Parse(savedIt != saved.end() ? savedIt->second : "0");
-        std::optional<std::string> currentText =
-            package == ApplicationPackage ? std::optional<std::string>(current.application)
-                                          : current.GetVersionForPackage(package);
+        const SemanticVersion lastUsed =
+            SemanticVersion::Parse(savedIt != saved.end() ? savedIt->second : "0");
+        std::optional<std::string> currentText = package == ApplicationPackage
+                                                     ? std::optional<std::string>(current.application)
+                                                     : current.GetVersionForPackage(package);
         // A package missing from the version list is not installed: none of its fixes can apply.
         std::optional<SemanticVersion> currentVersion;
         if (currentText) currentVersion = SemanticVersion::Parse(*currentText);
@@ -149,9 +152,10 @@ std::vector<DataMigrationMethod> DataMigration::GetFixesToApply(const std::map<s
             const auto& methods = fixes.GetFixesFor(package, version);
             if (!currentVersion || v > *currentVersion) {
                 for (const auto& m : methods) {
-                    detail::DatabaseLog(engine::LogLevel::Warning,
-                                        "Found DataMigrationMethod with version higher than current version\n " +
-                                            m.MethodName + " in class " + m.ClassName);
+                    detail::DatabaseLog(
+                        engine::LogLevel::Warning,
+                        "Found DataMigrationMethod with version higher than current version\n " +
+                            m.MethodName + " in class " + m.ClassName);
                 }
                 continue;
             }
@@ -188,7 +192,8 @@ engine::Task<> DataMigration::Run(IDatabaseProvider& provider, DataMigrationOpti
     if (option == DataMigrationOptions::Update) {
         const auto fixes = GetFixesToApply(saved, versions);
         if (!fixes.empty()) {
-            auto before = RunOperations(BeforeMigrationOperations(), provider, savedVersion, versions.application);
+            auto before =
+                RunOperations(BeforeMigrationOperations(), provider, savedVersion, versions.application);
             co_await before;
             auto apply = ApplyFixes(fixes, provider);
             co_await apply;
@@ -217,8 +222,9 @@ engine::Task<> DataMigration::RunOperations(const std::vector<DatabaseOperation>
                                             IDatabaseProvider& provider, const std::string& oldVersion,
                                             const std::string& newVersion) {
     std::vector<DatabaseOperation> ordered = operations;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const DatabaseOperation& a, const DatabaseOperation& b) { return a.Priority < b.Priority; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const DatabaseOperation& a, const DatabaseOperation& b) { return a.Priority < b.Priority; });
     const std::string from = oldVersion, to = newVersion;
     for (const auto& operation : ordered) {
         auto run = operation.Run(provider, from, to);
@@ -226,7 +232,8 @@ engine::Task<> DataMigration::RunOperations(const std::vector<DatabaseOperation>
     }
 }
 
-engine::Task<> DataMigration::ApplyFixes(const std::vector<DataMigrationMethod>& fixes, IDatabaseProvider& provider) {
+engine::Task<> DataMigration::ApplyFixes(const std::vector<DataMigrationMethod>& fixes,
+                                         IDatabaseProvider& provider) {
     const std::vector<DataMigrationMethod> list = fixes;
     for (const auto& fix : list) {
         auto run = fix.Invoke(provider);

@@ -50,7 +50,8 @@ struct DataMigrationMethod {
 template <typename F>
 DataMigrationMethod MakeDataMigrationMethod(std::string package, std::string version, std::string methodName,
                                             std::string className, F function) {
-    DataMigrationMethod m{std::move(package), std::move(version), std::move(methodName), std::move(className), {}};
+    DataMigrationMethod m{
+        std::move(package), std::move(version), std::move(methodName), std::move(className), {}};
     m.Invoke = [function](IDatabaseProvider& provider) -> engine::Task<> {
         if constexpr (std::is_invocable_v<F, IDatabaseProvider&>) {
             using R = std::invoke_result_t<F, IDatabaseProvider&>;
@@ -89,20 +90,22 @@ public:
     const std::vector<std::string>& Packages() const { return packages_; }
     // The package's version strings, ascending by version precedence (stable).
     std::vector<std::string> GetFixesFor(const std::string& package) const;
-    const std::vector<DataMigrationMethod>& GetFixesFor(const std::string& package, const std::string& version) const;
+    const std::vector<DataMigrationMethod>& GetFixesFor(const std::string& package,
+                                                        const std::string& version) const;
 
 private:
     std::vector<std::string> packages_;
     std::map<std::string, std::vector<std::pair<std::string, std::vector<DataMigrationMethod>>>> collection_;
 };
 
-using DatabaseOperationTask =
-    std::function<engine::Task<>(IDatabaseProvider&, const std::string& oldVersion, const std::string& newVersion)>;
+using DatabaseOperationTask = std::function<engine::Task<>(IDatabaseProvider&, const std::string& oldVersion,
+                                                           const std::string& newVersion)>;
 
 struct DatabaseOperation {
     int Priority = 0;
     DatabaseOperationTask operation;
-    engine::Task<> Run(IDatabaseProvider& provider, const std::string& oldVersion, const std::string& newVersion) const {
+    engine::Task<> Run(IDatabaseProvider& provider, const std::string& oldVersion,
+                       const std::string& newVersion) const {
         return operation(provider, oldVersion, newVersion);
     }
 };
@@ -124,22 +127,24 @@ public:
     static std::vector<DatabaseOperation>& RecoveryOperations();
 
     // The fixes that an update from the saved versions to the current ones applies, in order.
-    static std::vector<DataMigrationMethod> GetFixesToApply(const std::map<std::string, std::string>& savedVersions,
-                                                            const PackageVersions& current);
+    static std::vector<DataMigrationMethod> GetFixesToApply(
+        const std::map<std::string, std::string>& savedVersions, const PackageVersions& current);
 
 private:
     static engine::Task<> PersistVersions(IDatabase& database, const PackageVersions& versions);
-    static engine::Task<> RunOperations(const std::vector<DatabaseOperation>& operations, IDatabaseProvider& provider,
-                                        const std::string& oldVersion, const std::string& newVersion);
-    static engine::Task<> ApplyFixes(const std::vector<DataMigrationMethod>& fixes, IDatabaseProvider& provider);
+    static engine::Task<> RunOperations(const std::vector<DatabaseOperation>& operations,
+                                        IDatabaseProvider& provider, const std::string& oldVersion,
+                                        const std::string& newVersion);
+    static engine::Task<> ApplyFixes(const std::vector<DataMigrationMethod>& fixes,
+                                     IDatabaseProvider& provider);
 };
 
 #define PETSHOP_DM_CONCAT_(a, b) a##b
 #define PETSHOP_DM_CONCAT(a, b) PETSHOP_DM_CONCAT_(a, b)
-#define REGISTER_DATA_MIGRATION_METHOD(package, version, Class, Method)                                \
-    static const int PETSHOP_DM_CONCAT(dataMigrationMethod_, __LINE__) =                               \
-        ::ZizivodiVuruv::Database::DataMigrationMethods::Add(                                          \
-            ::ZizivodiVuruv::Database::MakeDataMigrationMethod(package, version, #Method,             \
-                                                                ::engine::TypeNameOf<Class>(), &Class::Method))
+#define REGISTER_DATA_MIGRATION_METHOD(package, version, Class, Method)  \
+    static const int PETSHOP_DM_CONCAT(dataMigrationMethod_, __LINE__) = \
+        ::ZizivodiVuruv::Database::DataMigrationMethods::Add(            \
+            ::ZizivodiVuruv::Database::MakeDataMigrationMethod(          \
+                package, version, #Method, ::engine::TypeNameOf<Class>(), &Class::Method))
 
 }  // namespace ZizivodiVuruv::Database

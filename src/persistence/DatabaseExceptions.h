@@ -8,7 +8,8 @@ namespace ZizivodiVuruv::Database {
 // Queueing on a database whose connection is closed.
 class DatabaseClosedException : public std::runtime_error {
 public:
-    DatabaseClosedException() : std::runtime_error("You tried to enqueue a request while the database is closed.") {}
+    DatabaseClosedException()
+        : std::runtime_error("You tried to enqueue a request while the database is closed.") {}
 };
 
 // An error with its message and the error that caused it. Made inside a catch block, it carries

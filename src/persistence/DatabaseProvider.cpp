@@ -56,7 +56,8 @@ IDatabase& DatabaseProvider::GetDatabase(bool isMigration) {
         databaseConnectionCache_ = std::make_unique<SQLDatabase>(databaseName_, databasePath_);
     } catch (const std::exception&) {
         throw std::runtime_error(
-            "Could not create or load database. Please check the file access permissions of the persistent data "
+            "Could not create or load database. Please check the file access permissions of the persistent "
+            "data "
             "path: " +
             engine::Folders::PersistentDataPath().string());
     }

@@ -10,8 +10,8 @@ namespace ZizivodiVuruv::Database {
 class DatabaseProvider final : public IDatabaseProvider {
 public:
     // Starts the data migration of the file by the option; needs a running engine.
-    DatabaseProvider(std::string databaseName, std::string databasePath, DataMigrationOptions dataMigrationOptions,
-                     bool debugMode);
+    DatabaseProvider(std::string databaseName, std::string databasePath,
+                     DataMigrationOptions dataMigrationOptions, bool debugMode);
     ~DatabaseProvider() override;
     DatabaseProvider(const DatabaseProvider&) = delete;
     DatabaseProvider& operator=(const DatabaseProvider&) = delete;

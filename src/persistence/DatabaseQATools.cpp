@@ -42,12 +42,14 @@ void DatabaseQATools::ClearPersistentDataQaTool() {
 
 engine::Task<std::string> DatabaseQATools::SnapshotQAToolsLabel(int snapshotIndex) {
     const bool full = std::filesystem::is_directory(DatabaseTools::GetSnapshotPath(snapshotIndex));
-    return engine::FromResult(engine::Format(full ? "snapshot {0}\n<color=\"green\">OK</color>"
-                                                  : "snapshot {0}\n<color=\"red\">EMPTY</color>",
-                                             snapshotIndex));
+    return engine::FromResult(engine::Format(
+        full ? "snapshot {0}\n<color=\"green\">OK</color>" : "snapshot {0}\n<color=\"red\">EMPTY</color>",
+        snapshotIndex));
 }
 
-void DatabaseQATools::SaveSnapshotQaTool(int snapshotIndex) { DatabaseTools::SaveSnapshot(snapshotIndex); }
+void DatabaseQATools::SaveSnapshotQaTool(int snapshotIndex) {
+    DatabaseTools::SaveSnapshot(snapshotIndex);
+}
 
 void DatabaseQATools::ClearSnapshotQaTool(int snapshotIndex) {
     if (std::filesystem::is_directory(DatabaseTools::GetSnapshotPath(snapshotIndex))) {
@@ -65,21 +67,46 @@ std::vector<QaToolEntry> DatabaseQATools::Entries() {
     using Kind = QaToolEntry::Kind;
     std::vector<QaToolEntry> entries;
     entries.push_back({"ClearDbQaTool", Kind::Button, "clear databases", {1, 1, 1}, 0, &ClearDbQaTool, {}});
-    entries.push_back({"ClearPreferencesQaTool", Kind::Button,
-                       "clear " + engine::ShortTypeName(typeid(engine::Preferences)), {1, 1, 1}, 0,
-                       &ClearPreferencesQaTool, {}});
-    entries.push_back({"ClearPersistentDataQaTool", Kind::Button, "clear All Persistent Data", {1, 0.46f, 0.46f}, 0,
-                       &ClearPersistentDataQaTool, {}});
+    entries.push_back({"ClearPreferencesQaTool",
+                       Kind::Button,
+                       "clear " + engine::ShortTypeName(typeid(engine::Preferences)),
+                       {1, 1, 1},
+                       0,
+                       &ClearPreferencesQaTool,
+                       {}});
+    entries.push_back({"ClearPersistentDataQaTool",
+                       Kind::Button,
+                       "clear All Persistent Data",
+                       {1, 0.46f, 0.46f},
+                       0,
+                       &ClearPersistentDataQaTool,
+                       {}});
     for (int n = 1; n <= SnapshotSlots; ++n) {
         const std::string suffix = std::to_string(n);
-        entries.push_back({"QaToolsLabel" + suffix, Kind::Label, "", {0, 0.24f, 0.5f, 0.9f}, 0.03f, {},
-                           [n] { return SnapshotQAToolsLabel(n); }});
-        entries.push_back(
-            {"QaToolsSave" + suffix, Kind::Button, "Save " + suffix, {0.88f, 1, 0.76f}, 0, [n] { SaveSnapshotQaTool(n); }, {}});
-        entries.push_back({"QaToolsClear" + suffix, Kind::Button, "Clear " + suffix, {1, 0.86f, 0.86f}, 0,
-                           [n] { ClearSnapshotQaTool(n); }, {}});
-        entries.push_back({"QaToolsLoad" + suffix, Kind::Button, "Load " + suffix + "\n(And quit)", {1, 1, 1}, 0,
-                           [n] { LoadSnapshotQaTool(n); }, {}});
+        entries.push_back({"QaToolsLabel" + suffix, Kind::Label, "", {0, 0.24f, 0.5f, 0.9f}, 0.03f, {}, [n] {
+                               return SnapshotQAToolsLabel(n);
+                           }});
+        entries.push_back({"QaToolsSave" + suffix,
+                           Kind::Button,
+                           "Save " + suffix,
+                           {0.88f, 1, 0.76f},
+                           0,
+                           [n] { SaveSnapshotQaTool(n); },
+                           {}});
+        entries.push_back({"QaToolsClear" + suffix,
+                           Kind::Button,
+                           "Clear " + suffix,
+                           {1, 0.86f, 0.86f},
+                           0,
+                           [n] { ClearSnapshotQaTool(n); },
+                           {}});
+        entries.push_back({"QaToolsLoad" + suffix,
+                           Kind::Button,
+                           "Load " + suffix + "\n(And quit)",
+                           {1, 1, 1},
+                           0,
+                           [n] { LoadSnapshotQaTool(n); },
+                           {}});
     }
     return entries;
 }

@@ -13,12 +13,12 @@ namespace ZizivodiVuruv::Database {
 
 struct QaToolEntry {
     enum class Kind { Button, Label };
-    std::string name;      // e.g. "QaToolsSave1"
+    std::string name;  // e.g. "QaToolsSave1"
     Kind kind = Kind::Button;
-    std::string text;      // a button's text (labels ask `label`)
+    std::string text;  // a button's text (labels ask `label`)
     engine::Color colour;
-    float refreshPeriod = 0;  // labels only
-    std::function<void()> action;                   // buttons
+    float refreshPeriod = 0;                           // labels only
+    std::function<void()> action;                      // buttons
     std::function<engine::Task<std::string>()> label;  // labels
 };
 

@@ -192,7 +192,8 @@ template <RecordOrList T>
 class DeleteDataRequest final : public WriteRequest<T> {
 public:
     DeleteDataRequest(DatabaseRequestContext& database, T obj)
-        : WriteRequest<T>(database, "Failed to delete object of type {0} with error {1}"), obj_(std::move(obj)) {}
+        : WriteRequest<T>(database, "Failed to delete object of type {0} with error {1}"),
+          obj_(std::move(obj)) {}
 
 protected:
     void ExecuteTransaction(ObjectTableConnection& connection) override {
@@ -274,9 +275,12 @@ class ReadQueryRequest final : public ReadRequest<T> {
 public:
     ReadQueryRequest(DatabaseRequestContext& database, std::string query, std::string error,
                      std::vector<engine::SqlValue> args)
-        : ReadRequest<T>(database), query_(std::move(query)), error_(std::move(error)), args_(std::move(args)) {
-        this->SetDebugInfo("Reading Query " + query_ + " to get list of type " + DescriptorOf<T>().TableName() +
-                           " async");
+        : ReadRequest<T>(database),
+          query_(std::move(query)),
+          error_(std::move(error)),
+          args_(std::move(args)) {
+        this->SetDebugInfo("Reading Query " + query_ + " to get list of type " +
+                           DescriptorOf<T>().TableName() + " async");
     }
 
 protected:

@@ -18,7 +18,9 @@ constexpr const char* SnapshotsFolder = "Snapshots";
 
 // Whether a direct subfolder of the data folder is the snapshot folder. Only its own name
 // counts, so a data folder whose path happens to contain the word is still copied and cleared.
-bool IsSnapshotsFolder(const fs::path& folder) { return folder.filename() == SnapshotsFolder; }
+bool IsSnapshotsFolder(const fs::path& folder) {
+    return folder.filename() == SnapshotsFolder;
+}
 
 fs::path Below(const fs::path& path, const fs::path& root) {
     fs::path relative = path.lexically_relative(root);
@@ -30,7 +32,9 @@ fs::path Below(const fs::path& path, const fs::path& root) {
 
 }  // namespace
 
-std::vector<SQLDatabase*> DatabaseTools::InstancedDatabases() { return SQLDatabase::InstancedDatabases(); }
+std::vector<SQLDatabase*> DatabaseTools::InstancedDatabases() {
+    return SQLDatabase::InstancedDatabases();
+}
 
 void DatabaseTools::ClearDB() {
     for (const auto& entry : fs::directory_iterator(engine::Folders::PersistentDataPath())) {
@@ -41,7 +45,9 @@ void DatabaseTools::ClearDB() {
     }
 }
 
-void DatabaseTools::ClearPreferences() { engine::Preferences::Instance().DeleteAll(); }
+void DatabaseTools::ClearPreferences() {
+    engine::Preferences::Instance().DeleteAll();
+}
 
 void DatabaseTools::ClearPersistentFiles() {
     const fs::path root = engine::Folders::PersistentDataPath();
@@ -59,7 +65,8 @@ void DatabaseTools::ClearPersistentFiles() {
 }
 
 fs::path DatabaseTools::GetSnapshotPath(int snapshotIndex) {
-    return engine::Folders::PersistentDataPath() / SnapshotsFolder / engine::Format("Snapshot_{0}", snapshotIndex);
+    return engine::Folders::PersistentDataPath() / SnapshotsFolder /
+           engine::Format("Snapshot_{0}", snapshotIndex);
 }
 
 void DatabaseTools::SaveSnapshot(int snapshotIndex) {
@@ -78,7 +85,9 @@ void DatabaseTools::SaveSnapshot(int snapshotIndex) {
     }
 }
 
-void DatabaseTools::ClearSnapshot(int snapshotIndex) { fs::remove_all(GetSnapshotPath(snapshotIndex)); }
+void DatabaseTools::ClearSnapshot(int snapshotIndex) {
+    fs::remove_all(GetSnapshotPath(snapshotIndex));
+}
 
 void DatabaseTools::LoadSnapshot(int snapshotIndex) {
     const fs::path slot = GetSnapshotPath(snapshotIndex);

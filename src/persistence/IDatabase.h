@@ -47,7 +47,8 @@ public:
     template <DatabaseRecord T>
     engine::Task<> WriteQuery(std::string query, std::string error, std::vector<engine::SqlValue> args) {
         (void)error;
-        EnqueueRequest(std::make_shared<WriteQueryRequest<T>>(RequestContext(), std::move(query), std::move(args)));
+        EnqueueRequest(
+            std::make_shared<WriteQueryRequest<T>>(RequestContext(), std::move(query), std::move(args)));
         return engine::CompletedTask();
     }
 
@@ -58,9 +59,10 @@ public:
         return request->AsTask();
     }
     template <DatabaseRecord T>
-    engine::Task<std::vector<T>> ReadQuery(std::string query, std::string error, std::vector<engine::SqlValue> args) {
-        auto request =
-            std::make_shared<ReadQueryRequest<T>>(RequestContext(), std::move(query), std::move(error), std::move(args));
+    engine::Task<std::vector<T>> ReadQuery(std::string query, std::string error,
+                                           std::vector<engine::SqlValue> args) {
+        auto request = std::make_shared<ReadQueryRequest<T>>(RequestContext(), std::move(query),
+                                                             std::move(error), std::move(args));
         EnqueueRequest(request);
         return request->AsTask();
     }
@@ -76,8 +78,9 @@ public:
                 std::invalid_argument("no column " + key + " in record type " + descriptor.TableName())));
         }
         std::vector<engine::SqlValue> args{std::move(value)};
-        auto rows = ReadQuery<T>("SELECT * FROM " + descriptor.TableName() + " WHERE " + column->name + " = ?", "{0}",
-                                 std::move(args));
+        auto rows =
+            ReadQuery<T>("SELECT * FROM " + descriptor.TableName() + " WHERE " + column->name + " = ?", "{0}",
+                         std::move(args));
         return FirstOf<T>(std::move(rows));
     }
 

@@ -63,13 +63,13 @@ void ObjectTableConnection::CreateTable(const std::string& table, const std::vec
     }
 }
 
-engine::SqliteStatement ObjectTableConnection::PrepareWithArguments(std::string_view sql,
-                                                                    const std::vector<engine::SqlValue>& args) {
+engine::SqliteStatement ObjectTableConnection::PrepareWithArguments(
+    std::string_view sql, const std::vector<engine::SqlValue>& args) {
     auto s = sqlite_.Prepare(sql);
     if (static_cast<size_t>(s.ParameterCount()) != args.size()) {
-        throw engine::SqliteException(25 /* SQLITE_RANGE */, "the query takes " + std::to_string(s.ParameterCount()) +
-                                                                 " arguments, " + std::to_string(args.size()) +
-                                                                 " were given");
+        throw engine::SqliteException(
+            25 /* SQLITE_RANGE */, "the query takes " + std::to_string(s.ParameterCount()) + " arguments, " +
+                                       std::to_string(args.size()) + " were given");
     }
     for (size_t i = 0; i < args.size(); ++i) s.Bind(static_cast<int>(i + 1), args[i]);
     return s;

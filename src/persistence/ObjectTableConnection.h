@@ -106,7 +106,8 @@ private:
         bool primaryKey;
     };
     void CreateTable(const std::string& table, const std::vector<ColumnSpec>& columns);
-    engine::SqliteStatement PrepareWithArguments(std::string_view sql, const std::vector<engine::SqlValue>& args);
+    engine::SqliteStatement PrepareWithArguments(std::string_view sql,
+                                                 const std::vector<engine::SqlValue>& args);
 
     template <typename T>
     static const std::string& InsertSql(const RecordDescriptor<T>& d) {
@@ -120,8 +121,8 @@ private:
                 names += engine::QuoteIdentifier(c.name);
                 marks += "?";
             }
-            return "INSERT OR REPLACE INTO " + engine::QuoteIdentifier(d.TableName()) + " (" + names + ") VALUES (" +
-                   marks + ")";
+            return "INSERT OR REPLACE INTO " + engine::QuoteIdentifier(d.TableName()) + " (" + names +
+                   ") VALUES (" + marks + ")";
         }();
         return sql;
     }

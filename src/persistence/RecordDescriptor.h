@@ -97,7 +97,8 @@ ColumnInfo<T> MakeColumn(std::string_view name, M T::*member, bool primaryKey) {
             }
         };
     } else {
-        static_assert(sizeof(M) == 0, "column members are text, integers, enums, bool, float, double or DateTime");
+        static_assert(sizeof(M) == 0,
+                      "column members are text, integers, enums, bool, float, double or DateTime");
     }
     return c;
 }
@@ -115,7 +116,8 @@ public:
         for (size_t i = 0; i < columns_.size(); ++i) {
             const auto& c = columns_[i];
             if (!detail::IsPlainIdentifier(c.name)) {
-                throw std::invalid_argument("column name is not a plain identifier: " + tableName_ + "." + c.name);
+                throw std::invalid_argument("column name is not a plain identifier: " + tableName_ + "." +
+                                            c.name);
             }
             for (size_t j = 0; j < i; ++j) {
                 if (detail::SameIdentifier(columns_[j].name, c.name)) {
@@ -123,7 +125,8 @@ public:
                 }
             }
             if (c.primaryKey) {
-                if (primaryKey_ >= 0) throw std::invalid_argument("more than one primary key in " + tableName_);
+                if (primaryKey_ >= 0)
+                    throw std::invalid_argument("more than one primary key in " + tableName_);
                 primaryKey_ = static_cast<int>(i);
             }
         }
@@ -197,6 +200,8 @@ struct RecordSet<std::vector<T>> {
 };
 
 template <typename T>
-concept RecordOrList = requires { typename RecordSet<T>::Record; };
+concept RecordOrList = requires {
+    typename RecordSet<T>::Record;
+};
 
 }  // namespace ZizivodiVuruv::Database

@@ -15,9 +15,13 @@ namespace ZizivodiVuruv::Database {
 
 namespace detail {
 
-void DatabaseLog(engine::LogLevel level, std::string_view message) { engine::Log::Write(level, message); }
+void DatabaseLog(engine::LogLevel level, std::string_view message) {
+    engine::Log::Write(level, message);
+}
 
-void DatabaseLogException(const std::exception& e) { engine::Log::Exception(e); }
+void DatabaseLogException(const std::exception& e) {
+    engine::Log::Exception(e);
+}
 
 }  // namespace detail
 
@@ -122,7 +126,8 @@ std::vector<SQLDatabase*> SQLDatabase::InstancedDatabases() {
 
 void SQLDatabase::OpenConnection() {
     if (connection_) {
-        detail::DatabaseLog(engine::LogLevel::Warning, "Can't open an already established connection with " + dbPath_);
+        detail::DatabaseLog(engine::LogLevel::Warning,
+                            "Can't open an already established connection with " + dbPath_);
         return;
     }
     auto* engine = engine::Engine::Current();
@@ -168,7 +173,9 @@ void SQLDatabase::EnqueueRequest(std::shared_ptr<IDatabaseRequest> request) {
 }
 
 namespace {
-engine::Task<> WithoutResult(engine::Task<bool> task) { co_await task; }
+engine::Task<> WithoutResult(engine::Task<bool> task) {
+    co_await task;
+}
 }  // namespace
 
 engine::Task<> SQLDatabase::RewriteDatabase(std::vector<uint8_t> bytes) {

@@ -15,7 +15,8 @@ bool IsDigits(std::string_view s) {
 }
 
 uint64_t Number(std::string_view part, std::string_view whole) {
-    if (!IsDigits(part) || part.size() > 18) throw std::invalid_argument("not a version: \"" + std::string(whole) + "\"");
+    if (!IsDigits(part) || part.size() > 18)
+        throw std::invalid_argument("not a version: \"" + std::string(whole) + "\"");
     uint64_t value = 0;
     for (char c : part) value = value * 10 + static_cast<uint64_t>(c - '0');
     return value;
@@ -56,7 +57,8 @@ SemanticVersion SemanticVersion::Parse(std::string_view text) {
         while (true) {
             size_t dot = pre.find('.', start);
             std::string_view id = pre.substr(start, dot - start);
-            if (!IsIdentifier(id)) throw std::invalid_argument("not a version: \"" + std::string(text) + "\"");
+            if (!IsIdentifier(id))
+                throw std::invalid_argument("not a version: \"" + std::string(text) + "\"");
             v.preRelease_.emplace_back(id);
             if (dot == std::string_view::npos) break;
             start = dot + 1;

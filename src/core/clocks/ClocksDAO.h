@@ -15,7 +15,8 @@ struct ClocksDAO {
     static Database::RecordDescriptor<ClocksDAO> Describe() {
         using namespace Database;
         return Table<ClocksDAO>("ClocksDAO", PrimaryKey("Id", &ClocksDAO::Id),
-                                Column("StartTime", &ClocksDAO::StartTime), Column("EndTime", &ClocksDAO::EndTime));
+                                Column("StartTime", &ClocksDAO::StartTime),
+                                Column("EndTime", &ClocksDAO::EndTime));
     }
 };
 

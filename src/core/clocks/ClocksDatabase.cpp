@@ -13,8 +13,9 @@ engine::Task<ClockMap> ToClocks(engine::Task<std::vector<ClocksDAO>> rowsTask) {
     ClockMap clocks;
     for (const auto& row : rows) {
         // Stored as ticks of UTC moments; read back as UTC.
-        clocks.insert_or_assign(row.Id, Clock::ClockInfo(row.Id, row.StartTime.SpecifyKind(engine::DateTimeKind::Utc),
-                                                         row.EndTime.SpecifyKind(engine::DateTimeKind::Utc)));
+        clocks.insert_or_assign(row.Id,
+                                Clock::ClockInfo(row.Id, row.StartTime.SpecifyKind(engine::DateTimeKind::Utc),
+                                                 row.EndTime.SpecifyKind(engine::DateTimeKind::Utc)));
     }
     co_return clocks;
 }
@@ -33,6 +34,8 @@ void ClocksDatabase::SaveClocks(const ClockMap& clocks) {
     database_.InsertData(std::move(rows)).Forget();
 }
 
-void ClocksDatabase::DeleteClock(const std::string& id) { database_.DeleteData(ClocksDAO{id, {}, {}}).Forget(); }
+void ClocksDatabase::DeleteClock(const std::string& id) {
+    database_.DeleteData(ClocksDAO{id, {}, {}}).Forget();
+}
 
 }  // namespace ZizivodiVuruv::Persistence

@@ -4,7 +4,9 @@
 
 namespace ZizivodiVuruv::EpochTime {
 
-int64_t Epoch::Now() { return ToEpoch(engine::Clock::Current().UtcNow()); }
+int64_t Epoch::Now() {
+    return ToEpoch(engine::Clock::Current().UtcNow());
+}
 
 engine::TimeSpan Epoch::ToSpan(int64_t epochSpan) {
     return engine::TimeSpan(epochSpan * engine::TimeSpan::TicksPerSecond);

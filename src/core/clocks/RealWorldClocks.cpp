@@ -8,8 +8,8 @@
 
 namespace ZizivodiVuruv::Clock {
 
-engine::Task<std::unique_ptr<RealWorldClocks>> RealWorldClocks::Create(TimerListener* listener,
-                                                                       Persistence::IClocksDatabase& clocksDb) {
+engine::Task<std::unique_ptr<RealWorldClocks>> RealWorldClocks::Create(
+    TimerListener* listener, Persistence::IClocksDatabase& clocksDb) {
     std::unique_ptr<RealWorldClocks> clocks(new RealWorldClocks(clocksDb));
     if (listener) {
         RealWorldClocks* self = clocks.get();
@@ -49,6 +49,8 @@ void RealWorldClocks::RemoveClock(const std::string& id) {
     SerializeAndSave();
 }
 
-void RealWorldClocks::SerializeAndSave() { clocksDb_.SaveClocks(clocks_); }
+void RealWorldClocks::SerializeAndSave() {
+    clocksDb_.SaveClocks(clocks_);
+}
 
 }  // namespace ZizivodiVuruv::Clock

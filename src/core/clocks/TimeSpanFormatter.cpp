@@ -32,7 +32,8 @@ bool HasDayField(std::string_view format) {
 }  // namespace
 
 std::string FormatTimeSpan(int64_t seconds, std::string_view format) {
-    const uint64_t total = seconds < 0 ? static_cast<uint64_t>(-(seconds + 1)) + 1 : static_cast<uint64_t>(seconds);
+    const uint64_t total =
+        seconds < 0 ? static_cast<uint64_t>(-(seconds + 1)) + 1 : static_cast<uint64_t>(seconds);
     const bool days = HasDayField(format);
     const uint64_t hours = days ? total / 3600 % 24 : total / 3600;
     std::string out;

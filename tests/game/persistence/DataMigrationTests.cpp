@@ -90,14 +90,14 @@ protected:
     engine::Engine engine_;
     ScopedDataFolder folder_;
     std::string path_ = folder_.File("SaveData.db");
-    ScopedMigrationMethod fix1_{MakeDataMigrationMethod("Application", "1.0.30", "SlotRework", "SaveFixes",
-                                                        &SaveFixes::SlotRework)};
+    ScopedMigrationMethod fix1_{
+        MakeDataMigrationMethod("Application", "1.0.30", "SlotRework", "SaveFixes", &SaveFixes::SlotRework)};
     ScopedMigrationMethod fix2_{MakeDataMigrationMethod("Application", "1.2.16", "StarterBundle", "SaveFixes",
                                                         &SaveFixes::StarterBundle)};
     ScopedMigrationMethod fix3_{MakeDataMigrationMethod("Application", "1.4.1", "PlacementIdAsPrimaryKey",
                                                         "SaveFixes", &SaveFixes::PlacementIdAsPrimaryKey)};
-    ScopedMigrationMethod fix4_{MakeDataMigrationMethod(OfferBundles, "1.0.0", "Bundles", "SaveFixes",
-                                                        &SaveFixes::Bundles)};
+    ScopedMigrationMethod fix4_{
+        MakeDataMigrationMethod(OfferBundles, "1.0.0", "Bundles", "SaveFixes", &SaveFixes::Bundles)};
 };
 
 }  // namespace
@@ -116,28 +116,79 @@ TEST_F(DataMigrationRun, CasesByFileStateVersionAndOption) {
     const auto U = DataMigrationOptions::Update;
     const PackageVersions v150{"1.5.0", {{OfferBundles, "1.1.0"}}};
     const std::vector<Case> cases = {
-        {"new install records versions and runs no fix", false, {}, {}, v150, U, {},
-         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}}, {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}}},
-        {"file without versions counts as 0.0.0", true, {}, {}, v150, U,
-         {"1.0.30", "1.2.16", "1.4.1", "offer 1.0.0"}, {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}},
+        {"new install records versions and runs no fix",
+         false,
+         {},
+         {},
+         v150,
+         U,
+         {},
+         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}},
          {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}}},
-        {"old version runs only the fixes above it", true, {{"Application", "1.2.16"}, {OfferBundles, "1.0.0"}},
-         {{"Application", "1.0.0"}, {OfferBundles, "0.9.0"}}, v150, U, {"1.4.1"},
-         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}}, {{"Application", "1.0.0"}, {OfferBundles, "0.9.0"}}},
-        {"same version writes nothing", true, {{"Application", "1.5.0"}, {OfferBundles, "1.0.0"}},
-         {{"Application", "1.0.0"}}, v150, U, {}, {{"Application", "1.5.0"}, {OfferBundles, "1.0.0"}},
+        {"file without versions counts as 0.0.0",
+         true,
+         {},
+         {},
+         v150,
+         U,
+         {"1.0.30", "1.2.16", "1.4.1", "offer 1.0.0"},
+         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}},
+         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}}},
+        {"old version runs only the fixes above it",
+         true,
+         {{"Application", "1.2.16"}, {OfferBundles, "1.0.0"}},
+         {{"Application", "1.0.0"}, {OfferBundles, "0.9.0"}},
+         v150,
+         U,
+         {"1.4.1"},
+         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}},
+         {{"Application", "1.0.0"}, {OfferBundles, "0.9.0"}}},
+        {"same version writes nothing",
+         true,
+         {{"Application", "1.5.0"}, {OfferBundles, "1.0.0"}},
+         {{"Application", "1.0.0"}},
+         v150,
+         U,
+         {},
+         {{"Application", "1.5.0"}, {OfferBundles, "1.0.0"}},
          {{"Application", "1.0.0"}}},
-        {"downgrade writes nothing", true, {{"Application", "1.6.0"}}, {{"Application", "1.6.0"}}, v150, U, {},
-         {{"Application", "1.6.0"}}, {{"Application", "1.6.0"}}},
-        {"fix above the current version waits", true, {{"Application", "1.2.16"}, {OfferBundles, "1.0.0"}}, {},
-         PackageVersions{"1.4.0", {{OfferBundles, "1.0.0"}}}, U, {},
-         {{"Application", "1.4.0"}, {OfferBundles, "1.0.0"}}, {{"Application", "1.4.0"}, {OfferBundles, "1.0.0"}},
+        {"downgrade writes nothing",
+         true,
+         {{"Application", "1.6.0"}},
+         {{"Application", "1.6.0"}},
+         v150,
+         U,
+         {},
+         {{"Application", "1.6.0"}},
+         {{"Application", "1.6.0"}}},
+        {"fix above the current version waits",
+         true,
+         {{"Application", "1.2.16"}, {OfferBundles, "1.0.0"}},
+         {},
+         PackageVersions{"1.4.0", {{OfferBundles, "1.0.0"}}},
+         U,
+         {},
+         {{"Application", "1.4.0"}, {OfferBundles, "1.0.0"}},
+         {{"Application", "1.4.0"}, {OfferBundles, "1.0.0"}},
          true},
-        {"OnlyRegisterVersion records versions without fixes", true, {{"Application", "1.0.0"}},
-         {{"Application", "1.0.0"}}, v150, DataMigrationOptions::OnlyRegisterVersion, {},
-         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}}, {{"Application", "1.0.0"}, {OfferBundles, "1.1.0"}}},
-        {"Ignore touches nothing", true, {{"Application", "1.0.0"}}, {}, v150, DataMigrationOptions::Ignore, {},
-         {{"Application", "1.0.0"}}, {}},
+        {"OnlyRegisterVersion records versions without fixes",
+         true,
+         {{"Application", "1.0.0"}},
+         {{"Application", "1.0.0"}},
+         v150,
+         DataMigrationOptions::OnlyRegisterVersion,
+         {},
+         {{"Application", "1.5.0"}, {OfferBundles, "1.1.0"}},
+         {{"Application", "1.0.0"}, {OfferBundles, "1.1.0"}}},
+        {"Ignore touches nothing",
+         true,
+         {{"Application", "1.0.0"}},
+         {},
+         v150,
+         DataMigrationOptions::Ignore,
+         {},
+         {{"Application", "1.0.0"}},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,9 +237,15 @@ TEST(SemanticVersion, ReadsLenientlyAndComparesByPrecedence) {
         const char* higher;
     };
     const Case ordered[] = {
-        {"0", "0.0.1"},          {"1.2.16", "1.4.1"},         {"1.9.0", "1.10.0"},   {"1.0.0-alpha", "1.0.0"},
-        {"1.0.0-alpha", "1.0.0-alpha.1"}, {"1.0.0-alpha.1", "1.0.0-alpha.beta"}, {"1.0.0-beta.2", "1.0.0-beta.11"},
-        {"1.0.0-rc.1", "1.0.0"}, {"1.4", "1.4.1"},
+        {"0", "0.0.1"},
+        {"1.2.16", "1.4.1"},
+        {"1.9.0", "1.10.0"},
+        {"1.0.0-alpha", "1.0.0"},
+        {"1.0.0-alpha", "1.0.0-alpha.1"},
+        {"1.0.0-alpha.1", "1.0.0-alpha.beta"},
+        {"1.0.0-beta.2", "1.0.0-beta.11"},
+        {"1.0.0-rc.1", "1.0.0"},
+        {"1.4", "1.4.1"},
     };
     for (const auto& c : ordered) {
         SCOPED_TRACE(std::string(c.lower) + " < " + c.higher);

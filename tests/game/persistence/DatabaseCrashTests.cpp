@@ -137,7 +137,9 @@ TEST(DatabaseCrash, AKilledWriterLeavesTheLastCommittedStateEveryTime) {
             << "file holds generation " << file.generation << ", last done " << lastDone << ", last begun "
             << lastBegun;
         if (lastBegun > state && lastDone > state) ++killedMidStream;
-        state = file.generation; fprintf(stderr, "r%d done=%ld begun=%ld file=%ld\n", round, (long)lastDone, (long)lastBegun, (long)file.generation);
+        state = file.generation;
+        fprintf(stderr, "r%d done=%ld begun=%ld file=%ld\n", round, (long)lastDone, (long)lastBegun,
+                (long)file.generation);
     }
     EXPECT_GT(killedMidStream, 0) << "no round was killed while writing";
 }

@@ -115,7 +115,8 @@ TEST_F(DatabaseQueue, SeveralDatabasesEachRunOneRequestPerFrame) {
 TEST_F(DatabaseQueue, FailedListInsertIsRolledBackWholeReportedAndTheQueueGoesOn) {
     // A constraint that insert-or-replace cannot resolve.
     db_->Connection()->Sqlite().Execute(
-        "CREATE TABLE ItemDao (Id integer primary key not null, Value integer CHECK (Value >= 0), Payload varchar)");
+        "CREATE TABLE ItemDao (Id integer primary key not null, Value integer CHECK (Value >= 0), Payload "
+        "varchar)");
     LogCapture log;
     auto failing = std::make_shared<InsertDataRequest<std::vector<ItemDao>>>(
         *db_, std::vector<ItemDao>{{1, 1}, {2, -1}, {3, 3}});
@@ -130,7 +131,8 @@ TEST_F(DatabaseQueue, FailedListInsertIsRolledBackWholeReportedAndTheQueueGoesOn
     try {
         failed.Result();
     } catch (const AggregateException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Failed to save of type List`1 with error CHECK constraint failed", 0),
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "Failed to save of type List`1 with error CHECK constraint failed", 0),
                   0u)
             << e.what();
         EXPECT_TRUE(e.InnerException());
@@ -185,7 +187,8 @@ TEST_F(DatabaseQueue, FullDiskOnAFreshTableRollsBackAndTheNextWriteMakesTheTable
     engine_.RunFrame();
     ASSERT_TRUE(failed.IsFaulted());
     EXPECT_TRUE(failed.Exception());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to save of type ItemDao with error database or disk is full"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Failed to save of type ItemDao with error database or disk is full"));
     EXPECT_FALSE(db_->Connection()->IsInTransaction());
     EXPECT_FALSE(db_->TableExists<ItemDao>());
 
@@ -220,7 +223,8 @@ TEST_F(DatabaseQueue, ReadQueryBindsArgumentsAndGetObjectOrDefaultChecksTheColum
     ASSERT_TRUE(note.has_value());
     EXPECT_EQ(note->Text, "second");
 
-    auto query = db_->ReadQuery<NoteDao>("SELECT * FROM NoteDao WHERE Text <> ? ORDER BY Key", "{0}", {"second"});
+    auto query =
+        db_->ReadQuery<NoteDao>("SELECT * FROM NoteDao WHERE Text <> ? ORDER BY Key", "{0}", {"second"});
     auto rows = Await(engine_, query);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Key, "a");
@@ -312,7 +316,8 @@ TEST_F(DatabaseQueue, ClosedDatabaseRefusesRequestsAndDisposeCancelsTheQueued) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Can't close a null connection with " + path_));
     db_->OpenConnection();
     db_->OpenConnection();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Can't open an already established connection with " + path_));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Can't open an already established connection with " + path_));
 }
 
 TEST_F(DatabaseQueue, DebugModeLogsEachReadQueryAfterItRan) {
@@ -321,7 +326,8 @@ TEST_F(DatabaseQueue, DebugModeLogsEachReadQueryAfterItRan) {
     auto read = db_->ReadQuery<NoteDao>("SELECT * FROM NoteDao", "{0}", {});
     Await(engine_, read);
     SQLDatabase::SetDebugMode(false);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Reading Query SELECT * FROM NoteDao to get list of type NoteDao async"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "Reading Query SELECT * FROM NoteDao to get list of type NoteDao async"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +353,8 @@ TEST_F(Providers, IgnoreAndOnlyRegisterVersionHandOutTheDatabaseAtOnce) {
 }
 
 TEST_F(Providers, UpdateProviderRefusesAccessUntilItsMigrationEnded) {
-    DatabaseProvider provider("SaveData.db", folder_.File("SaveData.db"), DataMigrationOptions::Update, false);
+    DatabaseProvider provider("SaveData.db", folder_.File("SaveData.db"), DataMigrationOptions::Update,
+                              false);
     EXPECT_FALSE(provider.IsInitialized());
     try {
         provider.GetDatabase(false);
@@ -364,7 +371,8 @@ TEST_F(Providers, UpdateProviderWhoseMigrationFailsStillBecomesInitialized) {
     persistence_test::ScopedVersions broken{PackageVersions{"not a version", {}}};
     { ObjectTableConnection existing(folder_.File("SaveData.db")); }
     LogCapture log;
-    DatabaseProvider provider("SaveData.db", folder_.File("SaveData.db"), DataMigrationOptions::Update, false);
+    DatabaseProvider provider("SaveData.db", folder_.File("SaveData.db"), DataMigrationOptions::Update,
+                              false);
     auto initialized = provider.Initialized();
     EXPECT_TRUE(Await(engine_, initialized));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Data migration of SaveData.db failed"));

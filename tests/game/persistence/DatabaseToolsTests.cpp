@@ -115,7 +115,8 @@ TEST(DatabaseQATools, ClearDatabasesClosesConnectionsQuitsAndTheNextStartIsANewI
     // The next start.
     engine::Engine restarted;
     persistence_test::ScopedVersions newer{PackageVersions{"2.0.0", {}}};
-    DatabaseProvider next("GameData", folder.File("GameData.db"), DataMigrationOptions::OnlyRegisterVersion, false);
+    DatabaseProvider next("GameData", folder.File("GameData.db"), DataMigrationOptions::OnlyRegisterVersion,
+                          false);
     restarted.RunFrames(5);
     ObjectTableConnection raw(folder.File("GameData.db"));
     auto first = raw.Table<FirstInstallationDao>();

@@ -30,11 +30,12 @@ struct EveryKindDao {
     DateTime When;
 
     static RecordDescriptor<EveryKindDao> Describe() {
-        return Table<EveryKindDao>("EveryKindDao", PrimaryKey("Id", &EveryKindDao::Id),
-                                   Column("Name", &EveryKindDao::Name), Column("Count", &EveryKindDao::Count),
-                                   Column("Big", &EveryKindDao::Big), Column("Flag", &EveryKindDao::Flag),
-                                   Column("Colour", &EveryKindDao::Colour), Column("Ratio", &EveryKindDao::Ratio),
-                                   Column("Amount", &EveryKindDao::Amount), Column("When", &EveryKindDao::When));
+        return Table<EveryKindDao>(
+            "EveryKindDao", PrimaryKey("Id", &EveryKindDao::Id), Column("Name", &EveryKindDao::Name),
+            Column("Count", &EveryKindDao::Count), Column("Big", &EveryKindDao::Big),
+            Column("Flag", &EveryKindDao::Flag), Column("Colour", &EveryKindDao::Colour),
+            Column("Ratio", &EveryKindDao::Ratio), Column("Amount", &EveryKindDao::Amount),
+            Column("When", &EveryKindDao::When));
     }
 };
 
@@ -43,7 +44,8 @@ struct GrowingV1 {
     int Key = 0;
     std::string Label;
     static RecordDescriptor<GrowingV1> Describe() {
-        return Table<GrowingV1>("Growing", PrimaryKey("Key", &GrowingV1::Key), Column("Label", &GrowingV1::Label));
+        return Table<GrowingV1>("Growing", PrimaryKey("Key", &GrowingV1::Key),
+                                Column("Label", &GrowingV1::Label));
     }
 };
 struct GrowingV2 {
@@ -52,8 +54,9 @@ struct GrowingV2 {
     int Level = 0;
     DateTime Since;
     static RecordDescriptor<GrowingV2> Describe() {
-        return Table<GrowingV2>("Growing", PrimaryKey("Key", &GrowingV2::Key), Column("Label", &GrowingV2::Label),
-                                Column("Level", &GrowingV2::Level), Column("Since", &GrowingV2::Since));
+        return Table<GrowingV2>("Growing", PrimaryKey("Key", &GrowingV2::Key),
+                                Column("Label", &GrowingV2::Label), Column("Level", &GrowingV2::Level),
+                                Column("Since", &GrowingV2::Since));
     }
 };
 
@@ -64,7 +67,8 @@ struct LogLineDao {  // no primary key
     }
 };
 
-std::vector<std::pair<std::string, std::string>> TableInfo(ObjectTableConnection& c, const std::string& table) {
+std::vector<std::pair<std::string, std::string>> TableInfo(ObjectTableConnection& c,
+                                                           const std::string& table) {
     std::vector<std::pair<std::string, std::string>> columns;
     auto s = c.Sqlite().Prepare("SELECT name, type FROM pragma_table_info(?)");
     s.Bind(1, std::string_view(table));
@@ -86,9 +90,10 @@ protected:
 
 TEST_F(ObjectTable, EveryColumnKindRoundTrips) {
     const std::vector<EveryKindDao> rows = {
-        {"plain", "Rex", 3, 42, true, Tint::Green, 0.5f, 2.25, DateTime(2024, 3, 1, 12, 30, 5, 250, DateTimeKind::Utc)},
-        {"extremes", "", std::numeric_limits<int>::min(), std::numeric_limits<int64_t>::max(), false, Tint::Blue,
-         -1.5e-7f, 1e300, DateTime::MaxValue},
+        {"plain", "Rex", 3, 42, true, Tint::Green, 0.5f, 2.25,
+         DateTime(2024, 3, 1, 12, 30, 5, 250, DateTimeKind::Utc)},
+        {"extremes", "", std::numeric_limits<int>::min(), std::numeric_limits<int64_t>::max(), false,
+         Tint::Blue, -1.5e-7f, 1e300, DateTime::MaxValue},
         {"text", "quote ' \" ; DROP TABLE EveryKindDao; -- ünïcödé 🐾", std::numeric_limits<int>::max(),
          std::numeric_limits<int64_t>::min(), true, Tint::Red, 3.4e38f, -0.1, DateTime::MinValue},
     };
@@ -116,13 +121,15 @@ TEST_F(ObjectTable, StoredFormIsTableOfTheRecordNameWithColumnsInOrderAndTicks) 
     EXPECT_TRUE(db_.TableExists("EveryKindDao"));
     auto columns = TableInfo(db_, "EveryKindDao");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Id", "varchar"}, {"Name", "varchar"}, {"Count", "integer"}, {"Big", "bigint"}, {"Flag", "integer"},
-        {"Colour", "integer"}, {"Ratio", "float"}, {"Amount", "float"}, {"When", "bigint"}};
+        {"Id", "varchar"},  {"Name", "varchar"}, {"Count", "integer"},
+        {"Big", "bigint"},  {"Flag", "integer"}, {"Colour", "integer"},
+        {"Ratio", "float"}, {"Amount", "float"}, {"When", "bigint"}};
     EXPECT_EQ(columns, expected);
 
     const DateTime when(2024, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc);
     db_.InsertOrReplace(EveryKindDao{"a", "n", 1, 2, true, Tint::Blue, 0, 0, when});
-    auto s = db_.Sqlite().Prepare("SELECT typeof(\"When\"), \"When\", \"Flag\", \"Colour\" FROM EveryKindDao");
+    auto s =
+        db_.Sqlite().Prepare("SELECT typeof(\"When\"), \"When\", \"Flag\", \"Colour\" FROM EveryKindDao");
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.ColumnText(0), "integer");
     EXPECT_EQ(s.ColumnInt64(1), when.Ticks());
@@ -188,8 +195,10 @@ TEST_F(ObjectTable, QueryArgumentsTravelAsValuesNeverAsSql) {
     EXPECT_EQ(db_.Query<EveryKindDao>("SELECT * FROM EveryKindDao WHERE Count = ?", {9}).size(), 1u);
     EXPECT_TRUE(db_.TableExists("EveryKindDao"));
 
-    EXPECT_THROW(db_.Query<EveryKindDao>("SELECT * FROM EveryKindDao WHERE Id = ?", {}), engine::SqliteException);
-    EXPECT_THROW(db_.Execute("DELETE FROM EveryKindDao; DROP TABLE EveryKindDao", {}), engine::SqliteException);
+    EXPECT_THROW(db_.Query<EveryKindDao>("SELECT * FROM EveryKindDao WHERE Id = ?", {}),
+                 engine::SqliteException);
+    EXPECT_THROW(db_.Execute("DELETE FROM EveryKindDao; DROP TABLE EveryKindDao", {}),
+                 engine::SqliteException);
     EXPECT_EQ(db_.Table<EveryKindDao>().size(), 2u);
 }
 
@@ -198,8 +207,8 @@ struct Named {
     int A = 0, B = 0;
 };
 RecordDescriptor<Named> Describe(std::string table, std::string a, std::string b, bool twoKeys = false) {
-    return RecordDescriptor<Named>(table, {twoKeys ? PrimaryKey(a, &Named::A) : Column(a, &Named::A),
-                                           PrimaryKey(b, &Named::B)});
+    return RecordDescriptor<Named>(
+        table, {twoKeys ? PrimaryKey(a, &Named::A) : Column(a, &Named::A), PrimaryKey(b, &Named::B)});
 }
 }  // namespace
 
@@ -211,8 +220,8 @@ TEST(RecordDescriptor, RefusesNamesThatAreNotPlainIdentifiers) {
         bool twoKeys;
     };
     const Case bad[] = {
-        {"", "A", "B", false},          {"Bad Name", "A", "B", false}, {"T;DROP", "A", "B", false},
-        {"1Table", "A", "B", false},    {"T", "A\"", "B", false},      {"T", "A", "a", false},
+        {"", "A", "B", false},       {"Bad Name", "A", "B", false}, {"T;DROP", "A", "B", false},
+        {"1Table", "A", "B", false}, {"T", "A\"", "B", false},      {"T", "A", "a", false},
         {"T", "A", "B", true},
     };
     for (const auto& c : bad) {

@@ -15,12 +15,12 @@
 #include "persistence/SQLDatabase.h"
 
 using namespace ZizivodiVuruv::Clock;
-using ZizivodiVuruv::Database::SQLDatabase;
-using ZizivodiVuruv::EpochTime::Epoch;
-using ZizivodiVuruv::Persistence::ClocksDatabase;
 using engine::DateTime;
 using engine::DateTimeKind;
 using engine::TimeSpan;
+using ZizivodiVuruv::Database::SQLDatabase;
+using ZizivodiVuruv::EpochTime::Epoch;
+using ZizivodiVuruv::Persistence::ClocksDatabase;
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST_F(Clocks, OffsetsRoundHalfAwayFromZeroToWholeMilliseconds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         ClockInfo info = clocks->SetClock("CooldownClock", c.seconds);
-        EXPECT_EQ((info.EndTime() - info.StartTime()).Ticks(), c.expectedMilliseconds * TimeSpan::TicksPerMillisecond);
+        EXPECT_EQ((info.EndTime() - info.StartTime()).Ticks(),
+                  c.expectedMilliseconds * TimeSpan::TicksPerMillisecond);
     }
     clocks->SetClock("CooldownClock", -1);
     EXPECT_EQ(clocks->GetClock("CooldownClock")->RemainingTime(), TimeSpan::FromSeconds(-1));

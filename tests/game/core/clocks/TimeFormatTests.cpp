@@ -45,9 +45,9 @@ TEST(TimeSpanFormatter, SimpleUsesItsFormatAndDynamicPicksByThreshold) {
         const char* expected;
     };
     const Case cases[] = {
-        {59, "59s"}, {60, "1m 0s"}, {3599, "59m 59s"}, {3600, "1h 0m"}, {86399, "23h 59m"},
-        {86400, "1d 0h"},         // equal to an entry's minimum: the next entry's format
-        {86400 * 3, "3d 0h"},     // past every entry: the last entry's format
+        {59, "59s"},          {60, "1m 0s"},    {3599, "59m 59s"}, {3600, "1h 0m"},
+        {86399, "23h 59m"},   {86400, "1d 0h"},  // equal to an entry's minimum: the next entry's format
+        {86400 * 3, "3d 0h"},                    // past every entry: the last entry's format
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
