@@ -1,0 +1,56 @@
+#include "core/clocks/RealWorldClocks.h"
+
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace ZizivodiVuruv::Clock {
+
+engine::Task<std::unique_ptr<RealWorldClocks>> RealWorldClocks::Create(
+    TimerListener* listener, Persistence::IClocksDatabase& clocksDb) {
+    std::unique_ptr<RealWorldClocks> clocks(new RealWorldClocks(clocksDb));
+    if (listener) {
+        RealWorldClocks* self = clocks.get();
+        clocks->shutdown_ = listener->OnShutdown.Connect([self] { self->SerializeAndSave(); });
+    }
+    auto load = clocksDb.Load();
+    clocks->clocks_ = co_await load;
+    co_return clocks;
+}
+
+ClockInfo RealWorldClocks::SetClock(const std::string& id, double offsetInSeconds) {
+    const engine::DateTime start = engine::Clock::Current().UtcNow();
+    const engine::DateTime end = start.AddMilliseconds(std::round(offsetInSeconds * 1000.0));
+    ClockInfo clock(id, start, end);
+    clocks_.insert_or_assign(id, clock);
+    SerializeAndSave();
+    return clock;
+}
+
+std::optional<ClockInfo> RealWorldClocks::GetClock(const std::string& id) {
+    auto it = clocks_.find(id);
+    if (it == clocks_.end()) {
+        engine::Log::Info(engine::Format("Cant get unknown clock: {0}", id));
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void RealWorldClocks::RemoveClock(const std::string& id) {
+    auto it = clocks_.find(id);
+    if (it == clocks_.end()) {
+        engine::Log::Info(engine::Format("Cant remove unknown clock: {0}", id));
+        return;
+    }
+    clocks_.erase(it);
+    clocksDb_.DeleteClock(id);
+    SerializeAndSave();
+}
+
+void RealWorldClocks::SerializeAndSave() {
+    clocksDb_.SaveClocks(clocks_);
+}
+
+}  // namespace ZizivodiVuruv::Clock

@@ -1,0 +1,71 @@
+#include "persistence/DatabaseProvider.h"
+
+#include "engine/core/Folders.h"
+#include "persistence/DataMigration.h"
+
+namespace ZizivodiVuruv::Database {
+
+namespace {
+
+// Completes the provider's initialisation once the migration ended, whether it succeeded or
+// not. A failed migration is logged: the game then runs on data that was not migrated.
+engine::Task<> CompleteWhenMigrated(engine::Task<> migration, engine::TaskCompletionSource<bool> initialized,
+                                    std::string databaseName) {
+    try {
+        co_await migration;
+    } catch (const engine::OperationCanceledException&) {
+    } catch (const std::exception& e) {
+        detail::DatabaseLog(engine::LogLevel::Error,
+                            "Data migration of " + databaseName + " failed: " + engine::DescribeException(e));
+    }
+    initialized.TrySetResult(true);
+}
+
+}  // namespace
+
+DatabaseProvider::DatabaseProvider(std::string databaseName, std::string databasePath,
+                                   DataMigrationOptions dataMigrationOptions, bool debugMode)
+    : databaseName_(std::move(databaseName)),
+      databasePath_(std::move(databasePath)),
+      dataMigrationOptions_(dataMigrationOptions) {
+    SQLDatabase::SetDebugMode(debugMode);
+    switch (dataMigrationOptions_) {
+        case DataMigrationOptions::Ignore:
+            initializationCompletionSource_.TrySetResult(true);
+            break;
+        case DataMigrationOptions::OnlyRegisterVersion:
+            DataMigration::Run(*this, DataMigrationOptions::OnlyRegisterVersion).Forget();
+            initializationCompletionSource_.TrySetResult(true);
+            break;
+        case DataMigrationOptions::Update:
+            CompleteWhenMigrated(DataMigration::Run(*this, DataMigrationOptions::Update),
+                                 initializationCompletionSource_, databaseName_)
+                .Forget();
+            break;
+    }
+}
+
+DatabaseProvider::~DatabaseProvider() = default;
+
+IDatabase& DatabaseProvider::GetDatabase(bool isMigration) {
+    if (!isMigration && !IsInitialized()) {
+        throw std::logic_error("you must finish data migration before requesting database access");
+    }
+    if (databaseConnectionCache_) return *databaseConnectionCache_;
+    try {
+        databaseConnectionCache_ = std::make_unique<SQLDatabase>(databaseName_, databasePath_);
+    } catch (const std::exception&) {
+        throw std::runtime_error(
+            "Could not create or load database. Please check the file access permissions of the persistent "
+            "data "
+            "path: " +
+            engine::Folders::PersistentDataPath().string());
+    }
+    return *databaseConnectionCache_;
+}
+
+IDatabase& DatabaseProvider::GetDatabase(const std::vector<std::type_index>&, bool isMigration) {
+    return GetDatabase(isMigration);
+}
+
+}  // namespace ZizivodiVuruv::Database

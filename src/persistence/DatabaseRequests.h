@@ -1,0 +1,353 @@
+#pragma once
+// The requests a database queues: every operation of IDatabase becomes one of these and runs
+// later, on the main loop, when the database's pump reaches it (one request per frame).
+//
+// Writes run inside the database's lock and one transaction. A write that fails for any reason
+// (a busy file, a full disk, a broken constraint) is rolled back completely and reported on its
+// own task: false for a busy file, an AggregateException otherwise. No transaction is ever left
+// open for a later request to commit half-written.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Format.h"
+#include "engine/core/Task.h"
+#include "persistence/DatabaseExceptions.h"
+#include "persistence/DatabaseLog.h"
+#include "persistence/ObjectTableConnection.h"
+
+namespace ZizivodiVuruv::Database {
+
+// What a request needs from its database. SQLDatabase implements it.
+class DatabaseRequestContext {
+public:
+    virtual ~DatabaseRequestContext() = default;
+    // The open connection, or nullptr while closed.
+    virtual ObjectTableConnection* Connection() = 0;
+    virtual std::mutex& WriteLock() = 0;
+    virtual const std::string& DBPath() const = 0;
+    virtual void OpenConnection() = 0;
+    virtual void CloseConnection() = 0;
+    virtual bool IsOpen() const = 0;
+    // The record of tables known to exist on this connection.
+    virtual bool IsTableKnown(const std::string& table) const = 0;
+    virtual void MarkTableKnown(const std::string& table) = 0;
+    virtual void ForgetCreatedTables() = 0;
+
+    // Creates the table of T (of each record of a list) once per connection.
+    template <RecordOrList T>
+    void AssureTableExistence() {
+        using R = typename RecordSet<T>::Record;
+        const std::string& table = DescriptorOf<R>().TableName();
+        if (IsTableKnown(table)) return;
+        RequireConnection().template CreateTable<R>();
+        MarkTableKnown(table);
+    }
+
+    ObjectTableConnection& RequireConnection() {
+        auto* c = Connection();
+        if (!c) throw std::logic_error("the connection with " + DBPath() + " is closed");
+        return *c;
+    }
+};
+
+class IDatabaseRequest {
+public:
+    virtual ~IDatabaseRequest() = default;
+    virtual bool IsCompleted() const = 0;
+    virtual void Execute() = 0;
+    virtual std::optional<std::string> DebugInfo() const = 0;
+    // Ends a request that will never run (its database closed for good) as cancelled.
+    virtual void Cancel() = 0;
+};
+
+template <typename T>
+class DatabaseRequest : public IDatabaseRequest {
+public:
+    explicit DatabaseRequest(DatabaseRequestContext& database) : database_(database) {}
+
+    bool IsCompleted() const override { return isCompleted_; }
+    std::optional<std::string> DebugInfo() const override { return debugInfo_; }
+
+    void Execute() override {
+        std::optional<T> result;
+        std::exception_ptr error;
+        try {
+            result.emplace(ExecuteRequest());
+        } catch (const std::exception& e) {
+            error = std::current_exception();
+            detail::DatabaseLogException(e);
+        } catch (...) {
+            error = std::current_exception();
+            detail::DatabaseLog(engine::LogLevel::Exception, "unknown error in a database request");
+        }
+        isCompleted_ = true;
+        // Last: completing resumes awaiting code at once, which may queue or run anything.
+        if (error) {
+            completion_.TrySetException(error);
+        } else {
+            completion_.TrySetResult(std::move(*result));
+        }
+    }
+
+    void Cancel() override {
+        isCompleted_ = true;
+        completion_.TrySetCanceled();
+    }
+
+    engine::Task<T> AsTask() const { return completion_.GetTask(); }
+
+    static bool IsErrorFromBusyDb(const std::exception& error) {
+        auto* sqlite = dynamic_cast<const engine::SqliteException*>(&error);
+        return sqlite && sqlite->ResultCode() == 5;  // SQLITE_BUSY
+    }
+
+protected:
+    virtual T ExecuteRequest() = 0;
+    DatabaseRequestContext& Database() { return database_; }
+    ObjectTableConnection& Connection() { return database_.RequireConnection(); }
+    void SetDebugInfo(std::string info) { debugInfo_ = std::move(info); }
+
+private:
+    DatabaseRequestContext& database_;
+    std::optional<std::string> debugInfo_;
+    bool isCompleted_ = false;
+    engine::TaskCompletionSource<T> completion_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writes
+
+template <RecordOrList T>
+class WriteRequest : public DatabaseRequest<bool> {
+public:
+    WriteRequest(DatabaseRequestContext& database, std::string errorTemplate)
+        : DatabaseRequest<bool>(database), errorTemplate_(std::move(errorTemplate)) {}
+
+protected:
+    virtual void ExecuteTransaction(ObjectTableConnection& connection) = 0;
+    // Whether the statements may have changed the schema behind the layer's back.
+    virtual bool ChangesSchema() const { return false; }
+
+    bool ExecuteRequest() override {
+        auto& database = Database();
+        std::lock_guard<std::mutex> lock(database.WriteLock());
+        ObjectTableConnection* connection = database.Connection();
+        try {
+            if (!connection) database.RequireConnection();  // throws: closed
+            connection->BeginTransaction();
+            database.template AssureTableExistence<T>();
+            ExecuteTransaction(*connection);
+            connection->Commit();
+            if (ChangesSchema()) database.ForgetCreatedTables();
+            return true;
+        } catch (const std::exception& e) {
+            RollBack(connection);
+            std::string message = engine::Format(errorTemplate_, RecordSet<T>::Name(), std::string(e.what()));
+            detail::DatabaseLog(engine::LogLevel::Error, message);
+            if (IsErrorFromBusyDb(e)) return false;
+            std::throw_with_nested(AggregateException(message));
+        }
+    }
+
+private:
+    void RollBack(ObjectTableConnection* connection) {
+        // Tables made inside the transaction are gone with it.
+        Database().ForgetCreatedTables();
+        if (!connection || !connection->IsInTransaction()) return;
+        try {
+            connection->Rollback();
+        } catch (const std::exception& e) {
+            detail::DatabaseLogException(e);
+        }
+    }
+
+    std::string errorTemplate_;
+};
+
+template <RecordOrList T>
+class InsertDataRequest final : public WriteRequest<T> {
+public:
+    InsertDataRequest(DatabaseRequestContext& database, T obj)
+        : WriteRequest<T>(database, "Failed to save of type {0} with error {1}"), obj_(std::move(obj)) {}
+
+protected:
+    void ExecuteTransaction(ObjectTableConnection& connection) override {
+        if constexpr (RecordSet<T>::IsList) {
+            for (const auto& element : obj_) connection.InsertOrReplace(element);
+        } else {
+            connection.InsertOrReplace(obj_);
+        }
+    }
+
+private:
+    T obj_;
+};
+
+template <RecordOrList T>
+class DeleteDataRequest final : public WriteRequest<T> {
+public:
+    DeleteDataRequest(DatabaseRequestContext& database, T obj)
+        : WriteRequest<T>(database, "Failed to delete object of type {0} with error {1}"),
+          obj_(std::move(obj)) {}
+
+protected:
+    void ExecuteTransaction(ObjectTableConnection& connection) override {
+        if constexpr (RecordSet<T>::IsList) {
+            for (const auto& element : obj_) connection.Delete(element);
+        } else {
+            connection.Delete(obj_);
+        }
+    }
+
+private:
+    T obj_;
+};
+
+template <DatabaseRecord T>
+class ClearTableRequest final : public WriteRequest<T> {
+public:
+    explicit ClearTableRequest(DatabaseRequestContext& database)
+        : WriteRequest<T>(database, "Failed to clear DB of type {0}, with error: {1}") {}
+
+protected:
+    void ExecuteTransaction(ObjectTableConnection& connection) override { connection.DeleteAll<T>(); }
+};
+
+template <DatabaseRecord T>
+class WriteQueryRequest final : public WriteRequest<T> {
+public:
+    WriteQueryRequest(DatabaseRequestContext& database, std::string query, std::vector<engine::SqlValue> args)
+        : WriteRequest<T>(database, "Failed to write query in DB of type {0}, with error {1}"),
+          queries_{std::move(query)},
+          args_(std::move(args)) {}
+
+protected:
+    void ExecuteTransaction(ObjectTableConnection& connection) override {
+        for (const auto& query : queries_) connection.Query<T>(query, args_);  // rows are discarded
+    }
+    // A raw statement may drop or alter any table: the next use of every record type checks
+    // its table again (and makes it anew when it was dropped).
+    bool ChangesSchema() const override { return true; }
+
+private:
+    std::vector<std::string> queries_;
+    std::vector<engine::SqlValue> args_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reads: no lock, no transaction.
+
+template <DatabaseRecord T>
+class ReadRequest : public DatabaseRequest<std::vector<T>> {
+public:
+    using DatabaseRequest<std::vector<T>>::DatabaseRequest;
+
+protected:
+    virtual std::vector<T> ExecuteReadRequest() = 0;
+
+    std::vector<T> ExecuteRequest() override {
+        try {
+            this->Database().template AssureTableExistence<T>();
+            return ExecuteReadRequest();
+        } catch (const std::exception&) {
+            std::throw_with_nested(
+                AggregateException("Error in read operation of type " + DescriptorOf<T>().TableName() + "."));
+        }
+    }
+};
+
+template <DatabaseRecord T>
+class GetTableRequest final : public ReadRequest<T> {
+public:
+    using ReadRequest<T>::ReadRequest;
+
+protected:
+    std::vector<T> ExecuteReadRequest() override { return this->Connection().template Table<T>(); }
+};
+
+template <DatabaseRecord T>
+class ReadQueryRequest final : public ReadRequest<T> {
+public:
+    ReadQueryRequest(DatabaseRequestContext& database, std::string query, std::string error,
+                     std::vector<engine::SqlValue> args)
+        : ReadRequest<T>(database),
+          query_(std::move(query)),
+          error_(std::move(error)),
+          args_(std::move(args)) {
+        this->SetDebugInfo("Reading Query " + query_ + " to get list of type " +
+                           DescriptorOf<T>().TableName() + " async");
+    }
+
+protected:
+    std::vector<T> ExecuteReadRequest() override {
+        bool changesDatabase = false;
+        auto rows = this->Connection().template Query<T>(query_, args_, &changesDatabase);
+        // A statement run as a read that was not one may have dropped or altered tables.
+        if (changesDatabase) this->Database().ForgetCreatedTables();
+        return rows;
+    }
+
+private:
+    std::string query_;
+    std::string error_;
+    std::vector<engine::SqlValue> args_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The whole file as bytes. The connection is closed around the file operation and opened again
+// afterwards, also when the operation failed, so a failure never leaves the database closed.
+
+template <typename T>
+class FileRequest : public DatabaseRequest<T> {
+public:
+    using DatabaseRequest<T>::DatabaseRequest;
+
+protected:
+    virtual T ExecuteFileOperation() = 0;
+
+    T ExecuteRequest() override {
+        auto& database = this->Database();
+        try {
+            database.CloseConnection();
+            T result = ExecuteFileOperation();
+            database.OpenConnection();
+            return result;
+        } catch (const std::exception&) {
+            if (!database.IsOpen()) {
+                try {
+                    database.OpenConnection();
+                } catch (const std::exception& reopen) {
+                    detail::DatabaseLogException(reopen);
+                }
+            }
+            std::throw_with_nested(AggregateException("Error while operating on the database as a file."));
+        }
+    }
+};
+
+class ReadBytesRequest final : public FileRequest<std::vector<uint8_t>> {
+public:
+    using FileRequest::FileRequest;
+
+protected:
+    std::vector<uint8_t> ExecuteFileOperation() override;
+};
+
+class WriteBytesRequest final : public FileRequest<bool> {
+public:
+    WriteBytesRequest(DatabaseRequestContext& database, std::vector<uint8_t> bytesToWrite)
+        : FileRequest(database), bytesToWrite_(std::move(bytesToWrite)) {}
+
+protected:
+    bool ExecuteFileOperation() override;
+
+private:
+    std::vector<uint8_t> bytesToWrite_;
+};
+
+}  // namespace ZizivodiVuruv::Database

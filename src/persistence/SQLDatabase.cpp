@@ -1,0 +1,222 @@
+#include "persistence/SQLDatabase.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+
+namespace ZizivodiVuruv::Database {
+
+namespace detail {
+
+void DatabaseLog(engine::LogLevel level, std::string_view message) {
+    engine::Log::Write(level, message);
+}
+
+void DatabaseLogException(const std::exception& e) {
+    engine::Log::Exception(e);
+}
+
+}  // namespace detail
+
+namespace {
+
+std::mutex g_instancesMutex;
+std::vector<SQLDatabase*>& Instances() {
+    static std::vector<SQLDatabase*> instances;
+    return instances;
+}
+
+[[noreturn]] void ThrowErrno(const std::string& what, const std::filesystem::path& path) {
+    throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+}
+
+// Writes the bytes to a temporary file beside `path`, flushes it to the disk and renames it over
+// `path`, so a crash leaves either the old file or the new one.
+void WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".rewrite";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno("cannot create", temporary);
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            errno = saved;
+            ThrowErrno("cannot write", temporary);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        errno = saved;
+        ThrowErrno("cannot flush", temporary);
+    }
+    ::close(fd);
+    // The journal files of the old content must not be applied to the new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = path;
+        side += suffix;
+        std::error_code ignored;
+        std::filesystem::remove(side, ignored);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temporary.c_str());
+        errno = saved;
+        ThrowErrno("cannot replace", path);
+    }
+}
+
+}  // namespace
+
+std::atomic<bool> SQLDatabase::debugMode_{false};
+
+std::vector<uint8_t> ReadBytesRequest::ExecuteFileOperation() {
+    const std::string& path = Database().DBPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytesRequest::ExecuteFileOperation() {
+    WriteFileAtomically(Database().DBPath(), bytesToWrite_);
+    return true;
+}
+
+SQLDatabase::SQLDatabase(std::string databaseName, std::string path)
+    : databaseName_(std::move(databaseName)), dbPath_(std::move(path)) {
+    {
+        std::lock_guard<std::mutex> lock(g_instancesMutex);
+        Instances().push_back(this);
+    }
+    try {
+        OpenConnection();
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(g_instancesMutex);
+        std::erase(Instances(), this);
+        throw;
+    }
+}
+
+SQLDatabase::~SQLDatabase() {
+    Dispose();
+    std::lock_guard<std::mutex> lock(g_instancesMutex);
+    std::erase(Instances(), this);
+}
+
+std::vector<SQLDatabase*> SQLDatabase::InstancedDatabases() {
+    std::lock_guard<std::mutex> lock(g_instancesMutex);
+    return Instances();
+}
+
+void SQLDatabase::OpenConnection() {
+    if (connection_) {
+        detail::DatabaseLog(engine::LogLevel::Warning,
+                            "Can't open an already established connection with " + dbPath_);
+        return;
+    }
+    auto* engine = engine::Engine::Current();
+    if (!engine) throw std::logic_error("a database needs a running engine to pump its requests: " + dbPath_);
+    connection_ = std::make_unique<ObjectTableConnection>(dbPath_);
+    createdTables_.clear();
+    const unsigned pump = ++pump_;
+    open_ = true;
+    pumpHook_ = engine->AddPreUpdate([this, pump] { ProcessRequestsTurn(pump); });
+    ProcessRequestsTurn(pump);
+}
+
+void SQLDatabase::CloseConnection() {
+    if (!connection_) {
+        detail::DatabaseLog(engine::LogLevel::Warning, "Can't close a null connection with " + dbPath_);
+        return;
+    }
+    connection_.reset();
+    open_ = false;
+    ++pump_;
+    pumpHook_.Disconnect();
+}
+
+void SQLDatabase::Dispose() {
+    if (connection_) CloseConnection();
+    std::deque<std::shared_ptr<IDatabaseRequest>> abandoned;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        abandoned.swap(databaseRequests_);
+    }
+    for (auto& request : abandoned) request->Cancel();
+}
+
+size_t SQLDatabase::QueuedRequestCount() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return databaseRequests_.size();
+}
+
+void SQLDatabase::EnqueueRequest(std::shared_ptr<IDatabaseRequest> request) {
+    if (!open_) throw DatabaseClosedException();
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    databaseRequests_.push_back(std::move(request));
+}
+
+namespace {
+engine::Task<> WithoutResult(engine::Task<bool> task) {
+    co_await task;
+}
+}  // namespace
+
+engine::Task<> SQLDatabase::RewriteDatabase(std::vector<uint8_t> bytes) {
+    auto request = std::make_shared<WriteBytesRequest>(RequestContext(), std::move(bytes));
+    EnqueueRequest(request);
+    return WithoutResult(request->AsTask());
+}
+
+engine::Task<std::vector<uint8_t>> SQLDatabase::GetBytes() {
+    auto request = std::make_shared<ReadBytesRequest>(RequestContext());
+    EnqueueRequest(request);
+    return request->AsTask();
+}
+
+void SQLDatabase::ProcessRequestsTurn(unsigned pump) {
+    if (!open_ || pump != pump_) return;  // this pump was stopped
+    std::shared_ptr<IDatabaseRequest> request;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (databaseRequests_.empty()) return;
+        request = std::move(databaseRequests_.front());
+        databaseRequests_.pop_front();
+    }
+    // The layer's own writes never leave a transaction open; one opened by a raw statement is
+    // rolled back rather than committed half-done under the next request.
+    if (connection_ && connection_->IsInTransaction()) {
+        detail::DatabaseLog(engine::LogLevel::Warning,
+                            "Rolled back a transaction left open on " + dbPath_ + " before the next request");
+        try {
+            connection_->Rollback();
+        } catch (const std::exception& e) {
+            detail::DatabaseLogException(e);
+        }
+        createdTables_.clear();
+    }
+    // After Execute only the request is touched: completing it may resume code that closes or
+    // even destroys this database.
+    request->Execute();
+    if (debugMode_) {
+        if (auto info = request->DebugInfo()) engine::Log::Info(*info);
+    }
+}
+
+}  // namespace ZizivodiVuruv::Database

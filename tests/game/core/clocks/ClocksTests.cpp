@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/clocks/ClocksDAO.h"
+#include "core/clocks/ClocksDatabase.h"
+#include "core/clocks/Epoch.h"
+#include "core/clocks/RealWorldClocks.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/persistence/PersistenceTestSupport.h"
+#include "persistence/SQLDatabase.h"
+
+using namespace ZizivodiVuruv::Clock;
+using engine::DateTime;
+using engine::DateTimeKind;
+using engine::TimeSpan;
+using ZizivodiVuruv::Database::SQLDatabase;
+using ZizivodiVuruv::EpochTime::Epoch;
+using ZizivodiVuruv::Persistence::ClocksDatabase;
+
+namespace {
+
+class Clocks : public ::testing::Test {
+protected:
+    // Creates the clocks over the save file, as start-up does, and waits for them.
+    std::unique_ptr<RealWorldClocks> Open() {
+        db_ = std::make_unique<SQLDatabase>("SaveData.db", folder_.File("SaveData.db"));
+        store_ = std::make_unique<ClocksDatabase>(*db_);
+        auto create = RealWorldClocks::Create(listener_, *store_);
+        EXPECT_TRUE(engine_.RunUntil([&] { return create.IsCompleted(); }, 10));
+        return std::move(create.Result());
+    }
+    // Lets every queued write run, then closes the file as a quitting game does.
+    void Close(std::unique_ptr<RealWorldClocks>& clocks) {
+        engine_.RunUntil([&] { return db_->QueuedRequestCount() == 0; }, 20);
+        clocks.reset();
+        store_.reset();
+        db_.reset();
+    }
+
+    engine::FakeClock clock_{DateTime(2024, 6, 1, 8, 0, 0, 0, DateTimeKind::Utc)};
+    engine::ScopedClockOverride useClock_{clock_};
+    engine::Engine engine_;
+    persistence_test::TempFolder folder_;
+    TimerListener* listener_ = engine::GameObject::Create("TimerListener")->AddComponent<TimerListener>();
+    std::unique_ptr<SQLDatabase> db_;
+    std::unique_ptr<ClocksDatabase> store_;
+};
+
+}  // namespace
+
+TEST_F(Clocks, SetClockStartsNowAndReplacesWithoutChangingEarlierCopies) {
+    auto clocks = Open();
+    const DateTime start = clock_.UtcNow();
+    ClockInfo first = clocks->SetClock("IdleAdPlacementClock", 86400);
+    EXPECT_EQ(first.StartTime(), start);
+    EXPECT_EQ(first.EndTime(), start + TimeSpan::FromSeconds(86400));
+    EXPECT_EQ(first.RemainingTime(), TimeSpan::FromSeconds(86400));
+
+    clock_.Advance(TimeSpan::FromSeconds(10));
+    ClockInfo second = clocks->SetClock("IdleAdPlacementClock", 5);
+    EXPECT_EQ(first.EndTime(), start + TimeSpan::FromSeconds(86400));  // the earlier copy keeps its values
+    EXPECT_EQ(clocks->GetClock("IdleAdPlacementClock")->EndTime(), second.EndTime());
+    EXPECT_EQ(second.EndTime(), clock_.UtcNow() + TimeSpan::FromSeconds(5));
+}
+
+TEST_F(Clocks, OffsetsRoundHalfAwayFromZeroToWholeMilliseconds) {
+    auto clocks = Open();
+    struct Case {
+        double seconds;
+        int64_t expectedMilliseconds;
+    };
+    const Case cases[] = {{-1, -1000}, {0.0004, 0}, {0.0015, 2}, {-0.0015, -2}, {1.2344, 1234}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ClockInfo info = clocks->SetClock("CooldownClock", c.seconds);
+        EXPECT_EQ((info.EndTime() - info.StartTime()).Ticks(),
+                  c.expectedMilliseconds * TimeSpan::TicksPerMillisecond);
+    }
+    clocks->SetClock("CooldownClock", -1);
+    EXPECT_EQ(clocks->GetClock("CooldownClock")->RemainingTime(), TimeSpan::FromSeconds(-1));
+}
+
+TEST_F(Clocks, UnknownClocksAreLoggedAndIgnored) {
+    auto clocks = Open();
+    engine::LogCapture log;
+    EXPECT_EQ(clocks->GetClock("never"), std::nullopt);
+    clocks->RemoveClock("never");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Cant get unknown clock: never"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Cant remove unknown clock: never"));
+}
+
+TEST_F(Clocks, ClocksSurviveARestartToTheTickAndRemovedOnesStayGone) {
+    auto clocks = Open();
+    clocks->SetClock("IdleAdPlacementClock", 86400);
+    clock_.Advance(TimeSpan::FromTicks(1234567));  // not a whole millisecond
+    const ClockInfo kept = clocks->SetClock("shop_001_grooming", 99.5);
+    clocks->SetClock("CooldownClock", 30);
+    clocks->RemoveClock("IdleAdPlacementClock");
+    Close(clocks);
+
+    clock_.Advance(TimeSpan::FromSeconds(50));
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetClock("IdleAdPlacementClock"), std::nullopt);
+    auto back = reopened->GetClock("shop_001_grooming");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->StartTime().Ticks(), kept.StartTime().Ticks());
+    EXPECT_EQ(back->EndTime().Ticks(), kept.EndTime().Ticks());
+    EXPECT_EQ(back->EndTime().Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(back->RemainingTime(), TimeSpan::FromSeconds(49.5));
+    EXPECT_TRUE(reopened->GetClock("CooldownClock").has_value());
+}
+
+TEST_F(Clocks, ShutdownOfTheListenerWritesTheClocksAgain) {
+    auto clocks = Open();
+    clocks->SetClock("CooldownClock", 30);
+    engine_.RunUntil([&] { return db_->QueuedRequestCount() == 0; }, 20);
+    listener_->Dispose();
+    EXPECT_EQ(db_->QueuedRequestCount(), 1u);
+}
+
+TEST(Epoch, ConvertsBetweenDateTimesAndWholeSeconds) {
+    engine::FakeClock clock(DateTime(1970, 1, 1, 0, 0, 0, 999, DateTimeKind::Utc), TimeSpan::FromHours(2));
+    engine::ScopedClockOverride use(clock);
+    EXPECT_EQ(Epoch::Now(), 0);
+    EXPECT_EQ(Epoch::ToEpoch(DateTime(1970, 1, 2, 0, 0, 0, 0, DateTimeKind::Utc)), Epoch::daySeconds);
+    // Local and unspecified values count as local time (UTC+2 here).
+    EXPECT_EQ(Epoch::ToEpoch(DateTime(1970, 1, 2, 2, 0, 0, 0, DateTimeKind::Local)), Epoch::daySeconds);
+    EXPECT_EQ(Epoch::ToEpoch(DateTime(1970, 1, 2, 2, 0, 0, 0, DateTimeKind::Unspecified)), Epoch::daySeconds);
+    EXPECT_EQ(Epoch::ToEpoch(DateTime(1969, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc)), 0);  // toward zero
+    const DateTime back = Epoch::ToDateTimeUtc(1700000000);
+    EXPECT_EQ(back.Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(Epoch::ToEpoch(back), 1700000000);
+    EXPECT_EQ(Epoch::ToSpan(Epoch::weekSeconds), TimeSpan::FromDays(7));
+}
