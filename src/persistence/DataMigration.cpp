@@ -241,4 +241,14 @@ engine::Task<> DataMigration::ApplyFixes(const std::vector<DataMigrationMethod>&
     }
 }
 
+DataMigration::VersionSource DataMigration::FromPackageVersionAccess(
+    ZizivodiVuruv::Logging::PackageVersionAccess access) {
+    return [access = std::move(access)] {
+        PackageVersions versions;
+        versions.application = access.GetVersionForPackage("Application").value_or("");
+        for (const auto& info : access) versions.packages.emplace_back(info.PackageName, info.PackageVersion);
+        return versions;
+    };
+}
+
 }  // namespace ZizivodiVuruv::Database

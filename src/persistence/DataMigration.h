@@ -25,6 +25,8 @@
 #include "persistence/DataMigrationDao.h"
 #include "persistence/IDatabaseProvider.h"
 
+#include "core/PackageVersionAccess.h"
+
 namespace ZizivodiVuruv::Database {
 
 inline constexpr const char* ApplicationPackage = "Application";
@@ -116,6 +118,9 @@ public:
     // list); start-up sets it before the first provider is made. A run without one fails.
     using VersionSource = std::function<PackageVersions()>;
     static void SetVersionSource(VersionSource source);
+    // The source start-up uses: the built-in package version list, whose "Application" entry
+    // is the application's version.
+    static VersionSource FromPackageVersionAccess(ZizivodiVuruv::Logging::PackageVersionAccess access);
 
     // The run a provider starts when it is made; ends when the run is over or fails with the
     // first error (the versions are then left as they were).

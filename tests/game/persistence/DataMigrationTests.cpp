@@ -271,3 +271,15 @@ TEST(FixesCollection, ListsPackagesInOrderAddedAndVersionsAscending) {
     EXPECT_EQ(fixes.GetFixesFor("Application"), (std::vector<std::string>{"1.0.30", "1.4.1"}));
     EXPECT_EQ(fixes.GetFixesFor("Application", "1.4.1").size(), 2u);
 }
+
+TEST(DataMigrationVersions, BuiltInPackageListGivesTheApplicationVersionAndEveryPackage) {
+    using ZizivodiVuruv::Logging::PackageVersionAccess;
+    using ZizivodiVuruv::Logging::PackageVersionInfo;
+    PackageVersionAccess access({{"Application", "1.4.1"}, {"com.zizivodivuruv.offer-bundles", "1.0.0"}});
+    auto versions = ZizivodiVuruv::Database::DataMigration::FromPackageVersionAccess(access)();
+    EXPECT_EQ(versions.application, "1.4.1");
+    ASSERT_EQ(versions.packages.size(), 2u);
+    EXPECT_EQ(versions.GetVersionForPackage("com.zizivodivuruv.offer-bundles"), "1.0.0");
+    auto shipped = PackageVersionAccess::LoadFromResources(PETSHOP_SOURCE_DATA_DIR);
+    EXPECT_FALSE(ZizivodiVuruv::Database::DataMigration::FromPackageVersionAccess(shipped)().application.empty());
+}
