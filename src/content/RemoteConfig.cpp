@@ -27,7 +27,7 @@ engine::Task<> RemoteConfig::Initialize() {
         engine::CancellationScope scope(lifetime_.Token());
         TimeOut(this, settings_.timeoutMilliseconds).Forget();
     }
-    defaultValues_ = settings_.defaultsFolder ? ConfigDefaults::Load(*settings_.defaultsFolder) : ConfigDefaults::Get();
+    LoadDefaults();
     auto validator = std::make_unique<RemoteConfigValidator>();
     validator->Init(settings_.schemaFolder.value_or(RemoteConfigValidator::DefaultFolder()));
     validator_ = std::move(validator);
@@ -116,8 +116,22 @@ std::optional<std::string> RemoteConfig::CheckedRemoteText(const std::string& ke
     return text;
 }
 
+void RemoteConfig::LoadDefaults() {
+    if (defaultsLoaded_) return;
+    defaultValues_ = settings_.defaultsFolder ? ConfigDefaults::Load(*settings_.defaultsFolder) : ConfigDefaults::Get();
+    defaultsLoaded_ = true;
+}
+
 IRemoteConfig::ValueSources RemoteConfig::SourcesOf(const std::string& key) {
     ValidateInitialization();
+    if (!defaultsLoaded_) {
+        // A lookup before Initialize: the defaults are read on first use.
+        try {
+            LoadDefaults();
+        } catch (const std::exception& e) {
+            LogRemoteConfig(LogLevel::Exception, e.what());
+        }
+    }
     ValueSources sources;
     if (remoteIsValid_ && !lockedInDefault_) {
         auto text = BackendText(key);

@@ -98,6 +98,7 @@ private:
     void ValidateRemoteConfigs();
     void LogExperiments();
     void ValidateInitialization();
+    void LoadDefaults();  // throws when a defaults resource cannot be read
     // The backend's text of the key (empty when it has none) and whether it passes its schema.
     std::optional<std::string> BackendText(const std::string& key) const;
     bool CheckValue(const std::string& key, const std::string& text);
@@ -107,6 +108,7 @@ private:
     engine::TaskCompletionSource<bool> initialized_;
     std::unique_ptr<RemoteConfigFirebase> firebaseRemoteConfig_;
     std::map<std::string, std::string> defaultValues_;
+    bool defaultsLoaded_ = false;
     bool remoteIsValid_ = false;
     std::unique_ptr<RemoteConfigValidator> validator_;
     bool lockedInDefault_ = false;
