@@ -9,9 +9,13 @@ std::string& LaunchUrl() {
 }
 }  // namespace
 
-std::string DeepLinks::AbsoluteUrl() { return LaunchUrl(); }
+std::string DeepLinks::AbsoluteUrl() {
+    return LaunchUrl();
+}
 
-void DeepLinks::SetLaunchUrl(const std::string& url) { LaunchUrl() = url; }
+void DeepLinks::SetLaunchUrl(const std::string& url) {
+    LaunchUrl() = url;
+}
 
 void DeepLinks::Activate(const std::string& url) {
     LaunchUrl() = url;

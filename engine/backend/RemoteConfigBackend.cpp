@@ -16,9 +16,12 @@ namespace fs = std::filesystem;
 
 const char* FetchFailureReasonName(FetchFailureReason reason) {
     switch (reason) {
-        case FetchFailureReason::Invalid: return "Invalid";
-        case FetchFailureReason::Throttled: return "Throttled";
-        case FetchFailureReason::Error: return "Error";
+        case FetchFailureReason::Invalid:
+            return "Invalid";
+        case FetchFailureReason::Throttled:
+            return "Throttled";
+        case FetchFailureReason::Error:
+            return "Error";
     }
     return "Invalid";
 }
@@ -65,7 +68,8 @@ std::map<std::string, std::string> RemoteConfigBackend::ValuesFromJson(const std
     return values;
 }
 
-RemoteConfigBackend::RemoteConfigBackend(std::optional<fs::path> activeValuesFile) : state_(std::make_shared<State>()) {
+RemoteConfigBackend::RemoteConfigBackend(std::optional<fs::path> activeValuesFile)
+    : state_(std::make_shared<State>()) {
     state_->activeFile = std::move(activeValuesFile);
 }
 
@@ -104,7 +108,8 @@ Task<> RemoteConfigBackend::SetDefaultsAsync(std::map<std::string, std::string> 
     return CompletedTask();
 }
 
-void RemoteConfigBackend::FetchAsync(int /*cacheExpirationSeconds*/, std::function<void(const FetchOutcome&)> completion) {
+void RemoteConfigBackend::FetchAsync(int /*cacheExpirationSeconds*/,
+                                     std::function<void(const FetchOutcome&)> completion) {
     if (!Engine::Current()) throw std::logic_error("a remote-config fetch needs a running engine");
     auto state = state_;
     FetchMode mode;
@@ -134,13 +139,20 @@ void RemoteConfigBackend::FetchAsync(int /*cacheExpirationSeconds*/, std::functi
                     state->status = LastFetchStatus::Failure;
                     state->reason = FetchFailureReason::Error;
                     break;
-                case FetchMode::Pending: state->status = LastFetchStatus::Pending; break;
-                case FetchMode::Fail: fail(FetchFailureReason::Error, "The fetch failed"); break;
-                case FetchMode::Throttled: fail(FetchFailureReason::Throttled, "Fetch throttled"); break;
+                case FetchMode::Pending:
+                    state->status = LastFetchStatus::Pending;
+                    break;
+                case FetchMode::Fail:
+                    fail(FetchFailureReason::Error, "The fetch failed");
+                    break;
+                case FetchMode::Throttled:
+                    fail(FetchFailureReason::Throttled, "Fetch throttled");
+                    break;
                 default: {
                     std::optional<fs::path> file = state->testFile;
                     if (!file && !state->testValues) {
-                        if (const char* env = std::getenv(kValuesFileVariable); env && *env) file = fs::path(env);
+                        if (const char* env = std::getenv(kValuesFileVariable); env && *env)
+                            file = fs::path(env);
                     }
                     if (state->testValues) {
                         state->fetched = *state->testValues;
@@ -213,8 +225,10 @@ std::vector<std::string> RemoteConfigBackend::Keys() const {
 ConfigValue RemoteConfigBackend::GetValue(const std::string& key) const {
     std::lock_guard lock(state_->mutex);
     LoadActive();
-    if (auto it = state_->active.find(key); it != state_->active.end()) return {ValueSource::RemoteValue, it->second};
-    if (auto it = state_->defaults.find(key); it != state_->defaults.end()) return {ValueSource::DefaultValue, it->second};
+    if (auto it = state_->active.find(key); it != state_->active.end())
+        return {ValueSource::RemoteValue, it->second};
+    if (auto it = state_->defaults.find(key); it != state_->defaults.end())
+        return {ValueSource::DefaultValue, it->second};
     return {};
 }
 
@@ -228,7 +242,8 @@ void RemoteConfigBackend::SetFetchDelayMilliseconds(int milliseconds) {
     state_->delayMs = std::max(0, milliseconds);
 }
 
-void RemoteConfigBackend::SetRemoteValuesForTesting(std::optional<std::map<std::string, std::string>> values) {
+void RemoteConfigBackend::SetRemoteValuesForTesting(
+    std::optional<std::map<std::string, std::string>> values) {
     std::lock_guard lock(state_->mutex);
     state_->testValues = std::move(values);
 }

@@ -53,8 +53,10 @@ std::vector<AssetEntry> ReadEntries(const nlohmann::json& manifest, const fs::pa
             }
             *target = item[field].get<std::string>();
         }
-        if (!IsSafeRelativePath(entry.name)) throw std::runtime_error("invalid asset name '" + entry.name + "'");
-        if (!names.insert(entry.name).second) throw std::runtime_error("asset '" + entry.name + "' is listed twice");
+        if (!IsSafeRelativePath(entry.name))
+            throw std::runtime_error("invalid asset name '" + entry.name + "'");
+        if (!names.insert(entry.name).second)
+            throw std::runtime_error("asset '" + entry.name + "' is listed twice");
         auto file = SafeJoin(folder, entry.file);
         if (!file || !BundlePaths::IsInside(folder, *file)) {
             throw std::runtime_error("asset file '" + entry.file + "' is not inside the bundle");
@@ -66,7 +68,9 @@ std::vector<AssetEntry> ReadEntries(const nlohmann::json& manifest, const fs::pa
 
 }  // namespace
 
-void AssetBundle::SetLoadFramesForTesting(std::function<int(const fs::path&)> frames) { LoadFrames() = std::move(frames); }
+void AssetBundle::SetLoadFramesForTesting(std::function<int(const fs::path&)> frames) {
+    LoadFrames() = std::move(frames);
+}
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& folder, std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<AssetBundle> {
@@ -108,6 +112,14 @@ AssetBundleLoadOperationPtr AssetBundle::LoadFromFileAsync(const fs::path& folde
     return op;
 }
 
+AssetBundleLoadOperationPtr AssetBundle::FailedLoad(const fs::path& folder, std::string error) {
+    auto op = std::make_shared<AssetBundleLoadOperation>();
+    op->path_ = folder;
+    op->error_ = std::move(error);
+    op->done_ = true;
+    return op;
+}
+
 const AssetEntry* AssetBundle::FindEntry(const std::string& assetName) const {
     for (const auto& entry : entries_) {
         if (entry.name == assetName) return &entry;
@@ -115,7 +127,9 @@ const AssetEntry* AssetBundle::FindEntry(const std::string& assetName) const {
     return nullptr;
 }
 
-bool AssetBundle::Contains(const std::string& assetName) const { return FindEntry(assetName) != nullptr; }
+bool AssetBundle::Contains(const std::string& assetName) const {
+    return FindEntry(assetName) != nullptr;
+}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> names;
@@ -143,7 +157,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& assetName) {
     if (!entry) return nullptr;
     auto loader = AssetTypeRegistry::Find(entry->type);
     if (!loader) {
-        Log::Error("Unknown asset type '" + entry->type + "' of asset '" + assetName + "' in bundle '" + name_ + "'");
+        Log::Error("Unknown asset type '" + entry->type + "' of asset '" + assetName + "' in bundle '" +
+                   name_ + "'");
         return nullptr;
     }
     try {

@@ -73,10 +73,13 @@ public:
 
     // Loads the bundle folder; nullptr with the reason in `error` when it is not a readable,
     // well-formed bundle inside the bundle roots.
-    static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& folder, std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& folder,
+                                                     std::string* error = nullptr);
     // Starts an asynchronous load; the operation completes on a later frame of the running
     // engine (there must be one).
     static AssetBundleLoadOperationPtr LoadFromFileAsync(const std::filesystem::path& folder);
+    // An operation that is already done, without a bundle, for a load refused up front.
+    static AssetBundleLoadOperationPtr FailedLoad(const std::filesystem::path& folder, std::string error);
 
     // Tests: how many frames an asynchronous bundle load of that folder takes (default 1).
     static void SetLoadFramesForTesting(std::function<int(const std::filesystem::path&)> frames);

@@ -17,11 +17,13 @@ AssetBundleManifest::AssetBundleManifest(const nlohmann::json& document) {
             throw std::runtime_error("every manifest entry needs a \"name\" text");
         }
         auto name = item["name"].get<std::string>();
-        if (!BundlePaths::IsValidBundleName(name)) throw std::runtime_error("invalid bundle name '" + name + "'");
+        if (!BundlePaths::IsValidBundleName(name))
+            throw std::runtime_error("invalid bundle name '" + name + "'");
         if (direct_.count(name)) throw std::runtime_error("bundle '" + name + "' is listed twice");
         std::vector<std::string> dependencies;
         if (item.contains("dependencies")) {
-            if (!item["dependencies"].is_array()) throw std::runtime_error("dependencies of '" + name + "' are not an array");
+            if (!item["dependencies"].is_array())
+                throw std::runtime_error("dependencies of '" + name + "' are not an array");
             for (const auto& d : item["dependencies"]) {
                 if (!d.is_string() || !BundlePaths::IsValidBundleName(d.get<std::string>())) {
                     throw std::runtime_error("invalid dependency of '" + name + "'");

@@ -24,11 +24,13 @@ struct Registry {
             return std::make_shared<ObjectTemplateAsset>(ReadJsonFile(s.file));
         };
         loaders["image"] = [](const AssetSource& s) -> std::shared_ptr<Asset> {
-            if (!std::filesystem::is_regular_file(s.file)) throw std::runtime_error("missing file " + s.file.string());
+            if (!std::filesystem::is_regular_file(s.file))
+                throw std::runtime_error("missing file " + s.file.string());
             return std::make_shared<ImageAsset>(s.file);
         };
         loaders["sound"] = [](const AssetSource& s) -> std::shared_ptr<Asset> {
-            if (!std::filesystem::is_regular_file(s.file)) throw std::runtime_error("missing file " + s.file.string());
+            if (!std::filesystem::is_regular_file(s.file))
+                throw std::runtime_error("missing file " + s.file.string());
             return std::make_shared<SoundAsset>(s.file);
         };
         loaders["AssetBundleManifest"] = [](const AssetSource& s) -> std::shared_ptr<Asset> {

@@ -41,11 +41,13 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 
 // A data-asset type read from a JSON file: `read` builds the object from the document.
 template <typename T>
-void RegisterJsonAssetType(const std::string& typeName, std::function<std::shared_ptr<T>(const nlohmann::json&)> read) {
+void RegisterJsonAssetType(const std::string& typeName,
+                           std::function<std::shared_ptr<T>(const nlohmann::json&)> read) {
     static_assert(std::is_base_of_v<Asset, T>, "data assets derive from engine::Asset");
-    AssetTypeRegistry::Register(typeName, [read = std::move(read)](const AssetSource& source) -> std::shared_ptr<Asset> {
-        return read(ReadJsonFile(source.file));
-    });
+    AssetTypeRegistry::Register(
+        typeName, [read = std::move(read)](const AssetSource& source) -> std::shared_ptr<Asset> {
+            return read(ReadJsonFile(source.file));
+        });
 }
 
 }  // namespace engine

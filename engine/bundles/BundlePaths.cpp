@@ -10,9 +10,13 @@ bool BundlePaths::IsValidBundleName(std::string_view name) {
     return IsSafeRelativePath(name) && name.find('/') == std::string_view::npos;
 }
 
-fs::path BundlePaths::StreamingRoot() { return Folders::StreamingAssetsPath() / "Bundles" / "Android"; }
+fs::path BundlePaths::StreamingRoot() {
+    return Folders::StreamingAssetsPath() / "Bundles" / "Android";
+}
 
-fs::path BundlePaths::DownloadRoot() { return Folders::PersistentDataPath() / "Bundles" / "Android"; }
+fs::path BundlePaths::DownloadRoot() {
+    return Folders::PersistentDataPath() / "Bundles" / "Android";
+}
 
 std::optional<fs::path> BundlePaths::LocalBundlePath(std::string_view name) {
     if (!IsValidBundleName(name)) return std::nullopt;

@@ -12,7 +12,8 @@ std::shared_ptr<engine::AssetBundle> AssetBundleCache::Get(const std::string& na
     return it == loadedBundles_.end() ? nullptr : it->second;
 }
 
-void AssetBundleCache::AddBundle(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle, bool isDependency) {
+void AssetBundleCache::AddBundle(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle,
+                                 bool isDependency) {
     if (!bundle) return;
     if (Contains(name)) {
         detail::LogBundles(engine::LogLevel::Error, "Can not load two bundles with the same name!");
@@ -23,7 +24,9 @@ void AssetBundleCache::AddBundle(const std::string& name, std::shared_ptr<engine
     for (const auto& dependency : manifest_->GetAllDependencies(name)) AddReferenceToBundle(dependency);
 }
 
-void AssetBundleCache::AddReferenceToBundle(const std::string& name) { ++referenceCounters_[name]; }
+void AssetBundleCache::AddReferenceToBundle(const std::string& name) {
+    ++referenceCounters_[name];
+}
 
 void AssetBundleCache::RemoveReferenceToBundle(const std::string& name) {
     auto it = referenceCounters_.find(name);

@@ -1,7 +1,8 @@
 #pragma once
 // The asynchronous load of one asset: waits for its bundle, then loads the asset on a later
 // frame. AllAssets holds the loaded objects in order, none where an object is not a T; Asset
-// is the first of them. Awaitable: `auto request = co_await BundleResources::LoadAssetAsync<T>(...)->GetAwaiter();`
+// is the first of them. Awaitable: `auto request = co_await
+// BundleResources::LoadAssetAsync<T>(...)->GetAwaiter();`
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -19,7 +20,8 @@ class AssetLoadRequest;
 template <typename T>
 class AssetLoadRequestAwaiter {
 public:
-    explicit AssetLoadRequestAwaiter(std::shared_ptr<AssetLoadRequest<T>> request) : assetLoadRequest(std::move(request)) {}
+    explicit AssetLoadRequestAwaiter(std::shared_ptr<AssetLoadRequest<T>> request)
+        : assetLoadRequest(std::move(request)) {}
     bool IsCompleted() const { return assetLoadRequest->isAssetLoaded(); }
     std::shared_ptr<AssetLoadRequest<T>> GetResult() const { return assetLoadRequest; }
     void OnCompleted(std::function<void()> continuation) {
@@ -44,10 +46,11 @@ class AssetLoadRequest : public std::enable_shared_from_this<AssetLoadRequest<T>
 public:
     using Callback = std::function<void(const std::shared_ptr<T>&)>;
 
-    static std::shared_ptr<AssetLoadRequest<T>> Over(const BundleLoadRequestPtr& bundleRequest, std::string bundleName,
-                                                     std::string assetKey) {
+    static std::shared_ptr<AssetLoadRequest<T>> Over(const BundleLoadRequestPtr& bundleRequest,
+                                                     std::string bundleName, std::string assetKey) {
         auto request = std::make_shared<AssetLoadRequest<T>>();
-        bundleRequest->OnComplete([request, bundleName, assetKey](const std::shared_ptr<engine::AssetBundle>& bundle) {
+        bundleRequest->OnComplete([request, bundleName,
+                                   assetKey](const std::shared_ptr<engine::AssetBundle>& bundle) {
             if (!bundle) {
                 request->LoadAssets({});
                 return;

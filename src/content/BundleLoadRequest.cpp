@@ -15,10 +15,12 @@ std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Failed(std::string error) 
     return request;
 }
 
-std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Waiting() { return std::make_shared<BundleLoadRequest>(); }
+std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Waiting() {
+    return std::make_shared<BundleLoadRequest>();
+}
 
-std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Over(engine::AssetBundleLoadOperationPtr main,
-                                                           std::vector<engine::AssetBundleLoadOperationPtr> dependencies) {
+std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Over(
+    engine::AssetBundleLoadOperationPtr main, std::vector<engine::AssetBundleLoadOperationPtr> dependencies) {
     auto request = std::make_shared<BundleLoadRequest>();
     for (auto& dependency : dependencies) request->dependenciesQueue_.push_back(dependency);
     detail::WhenDone(main, [request](engine::AssetBundleLoadOperation& op) {
@@ -28,7 +30,8 @@ std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Over(engine::AssetBundleLo
         request->UpdateDependencies();
     });
     for (auto& dependency : dependencies) {
-        detail::WhenDone(dependency, [request](engine::AssetBundleLoadOperation&) { request->UpdateDependencies(); });
+        detail::WhenDone(dependency,
+                         [request](engine::AssetBundleLoadOperation&) { request->UpdateDependencies(); });
     }
     return request;
 }
@@ -53,7 +56,8 @@ void BundleLoadRequest::Fail(std::string error) {
 }
 
 void BundleLoadRequest::UpdateDependencies() {
-    while (!dependenciesQueue_.empty() && dependenciesQueue_.front()->IsDone()) dependenciesQueue_.pop_front();
+    while (!dependenciesQueue_.empty() && dependenciesQueue_.front()->IsDone())
+        dependenciesQueue_.pop_front();
     if (!IsLoaded() || onCompleteCallback_.empty()) return;
     auto callbacks = std::move(onCompleteCallback_);
     onCompleteCallback_.clear();
@@ -70,7 +74,8 @@ void BundleLoadRequest::OnComplete(Callback callback) {
 
 engine::Task<std::shared_ptr<engine::AssetBundle>> BundleLoadRequest::Wait() {
     engine::TaskCompletionSource<std::shared_ptr<engine::AssetBundle>> done;
-    OnComplete([done](const std::shared_ptr<engine::AssetBundle>& bundle) mutable { done.TrySetResult(bundle); });
+    OnComplete(
+        [done](const std::shared_ptr<engine::AssetBundle>& bundle) mutable { done.TrySetResult(bundle); });
     return done.GetTask();
 }
 

@@ -38,8 +38,9 @@ public:
     static std::shared_ptr<BundleLoadRequest> Completed(std::shared_ptr<engine::AssetBundle> bundle);
     static std::shared_ptr<BundleLoadRequest> Failed(std::string error);
     // Over the main load and the dependency loads (in manifest order).
-    static std::shared_ptr<BundleLoadRequest> Over(engine::AssetBundleLoadOperationPtr main,
-                                                   std::vector<engine::AssetBundleLoadOperationPtr> dependencies);
+    static std::shared_ptr<BundleLoadRequest> Over(
+        engine::AssetBundleLoadOperationPtr main,
+        std::vector<engine::AssetBundleLoadOperationPtr> dependencies);
     // Completes when `inner` does (a downloadable bundle whose fetch is awaited).
     static std::shared_ptr<BundleLoadRequest> Waiting();
     void Adopt(const std::shared_ptr<BundleLoadRequest>& inner);

@@ -2,6 +2,8 @@
 
 namespace ZizivodiVuruv::AssetBundleSimplified::detail {
 
-void LogBundles(engine::LogLevel level, std::string_view message) { engine::Log::Write(level, message); }
+void LogBundles(engine::LogLevel level, std::string_view message) {
+    engine::Log::Write(level, message);
+}
 
 }  // namespace ZizivodiVuruv::AssetBundleSimplified::detail

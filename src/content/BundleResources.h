@@ -28,14 +28,17 @@ public:
         return Provider().template LoadAllAssets<T>(bundleName);
     }
     template <typename T>
-    static std::shared_ptr<AssetLoadRequest<T>> LoadAssetAsync(const std::string& bundleName, const std::string& assetKey) {
+    static std::shared_ptr<AssetLoadRequest<T>> LoadAssetAsync(const std::string& bundleName,
+                                                               const std::string& assetKey) {
         return Provider().template LoadAssetAsync<T>(bundleName, assetKey);
     }
-    static std::shared_ptr<SceneLoadRequest> LoadScene(const std::string& bundleName, const std::string& sceneName,
+    static std::shared_ptr<SceneLoadRequest> LoadScene(const std::string& bundleName,
+                                                       const std::string& sceneName,
                                                        engine::LoadSceneMode loadMode) {
         return Provider().LoadScene(bundleName, sceneName, loadMode);
     }
-    static engine::AsyncOperationPtr UnloadScene(const std::string& bundleName, const std::string& sceneName) {
+    static engine::AsyncOperationPtr UnloadScene(const std::string& bundleName,
+                                                 const std::string& sceneName) {
         return Provider().UnloadScene(bundleName, sceneName);
     }
     static std::vector<std::string> GetBundleDependencies(const std::string& bundleName) {

@@ -15,13 +15,17 @@ using engine::LogLevel;
 
 namespace {
 
-std::string InvalidName(const std::string& bundleName) { return "Invalid bundle name '" + bundleName + "'"; }
+std::string InvalidName(const std::string& bundleName) {
+    return "Invalid bundle name '" + bundleName + "'";
+}
 
 }  // namespace
 
 BundleResourcesProvider::BundleResourcesProvider() = default;
 
-BundleResourcesProvider::~BundleResourcesProvider() { *alive_ = false; }
+BundleResourcesProvider::~BundleResourcesProvider() {
+    *alive_ = false;
+}
 
 void BundleResourcesProvider::Init() {
     auto path = BundlePaths::LocalBundlePath(kManifestBundle);
@@ -30,8 +34,8 @@ void BundleResourcesProvider::Init() {
     if (!bundle) throw std::runtime_error("Could not load the bundle manifest: " + error);
     auto manifest = bundle->LoadAsset<engine::AssetBundleManifest>(kManifestAsset);
     if (!manifest) {
-        throw std::runtime_error(std::string("Could not load the bundle manifest: the bundle \"") + kManifestBundle +
-                                 "\" has no asset \"" + kManifestAsset + "\"");
+        throw std::runtime_error(std::string("Could not load the bundle manifest: the bundle \"") +
+                                 kManifestBundle + "\" has no asset \"" + kManifestAsset + "\"");
     }
     manifestBundle_ = bundle;
     bundlesManifest_ = manifest;
@@ -52,8 +56,8 @@ std::shared_ptr<AssetBundle> BundleResourcesProvider::LoadLocal(const std::strin
     return bundle;
 }
 
-void BundleResourcesProvider::AddLoaded(const std::string& bundleName, const std::shared_ptr<AssetBundle>& bundle,
-                                        bool isDependency) {
+void BundleResourcesProvider::AddLoaded(const std::string& bundleName,
+                                        const std::shared_ptr<AssetBundle>& bundle, bool isDependency) {
     if (bundle) assetBundleCache_->AddBundle(bundleName, bundle, isDependency);
 }
 
@@ -74,7 +78,8 @@ std::shared_ptr<AssetBundle> BundleResourcesProvider::LoadBundle(const std::stri
         LogBundles(LogLevel::Info, "Loading bundle: " + bundleName);
         bundle = request->Bundle();
         if (!bundle) {
-            LogBundles(LogLevel::Error, "Could not load bundle '" + bundleName + "' from " + request->AssetBundlePath());
+            LogBundles(LogLevel::Error,
+                       "Could not load bundle '" + bundleName + "' from " + request->AssetBundlePath());
             return nullptr;
         }
     } else {
@@ -93,8 +98,8 @@ void BundleResourcesProvider::LoadBundleDependencies(const std::string& bundleNa
         if (IsRemote(dependency)) {
             auto request = remoteProvider_->DownloadBundle(dependency, false);
             if (!request || !request->IsBundleFetched()) {
-                LogBundles(LogLevel::Warning,
-                           "Remote dependency " + dependency + " of " + bundleName + " is not fetched locally");
+                LogBundles(LogLevel::Warning, "Remote dependency " + dependency + " of " + bundleName +
+                                                  " is not fetched locally");
                 continue;
             }
             auto connection = std::make_shared<engine::Connection>();
@@ -103,7 +108,8 @@ void BundleResourcesProvider::LoadBundleDependencies(const std::string& bundleNa
             *connection = request->OnBundleLoaded.Connect([this, alive, connection, weak, dependency] {
                 connection->Disconnect();
                 auto loaded = weak.lock();
-                if (*alive && loaded && !assetBundleCache_->Contains(dependency)) AddLoaded(dependency, loaded->Bundle(), true);
+                if (*alive && loaded && !assetBundleCache_->Contains(dependency))
+                    AddLoaded(dependency, loaded->Bundle(), true);
             });
             request->LoadBundle();
             connection->Disconnect();  // a request that raised nothing must not add later
@@ -120,7 +126,8 @@ BundleLoadRequestPtr BundleResourcesProvider::LoadBundleAsync(const std::string&
     }
     if (auto cached = assetBundleCache_->Get(bundleName)) return BundleLoadRequest::Completed(cached);
     if (!IsRemote(bundleName)) return GetBundleLoadRequest(bundleName);
-    if (auto it = currentDLCDownloadRequests_.find(bundleName); it != currentDLCDownloadRequests_.end()) return it->second;
+    if (auto it = currentDLCDownloadRequests_.find(bundleName); it != currentDLCDownloadRequests_.end())
+        return it->second;
     auto download = remoteProvider_->DownloadBundle(bundleName, false);
     if (!download) {
         LogBundles(LogLevel::Error, "Remote bundle is not fetched locally");
@@ -151,9 +158,10 @@ BundleLoadRequestPtr BundleResourcesProvider::GetBundleLoadRequest(const std::st
     return BundleLoadRequest::Over(main, dependencies);
 }
 
-engine::AssetBundleLoadOperationPtr BundleResourcesProvider::LoadBundleFromFileAsync(const std::string& bundleName,
-                                                                                    bool isDependency) {
-    if (auto it = currentAsyncBundleLoadOperations_.find(bundleName); it != currentAsyncBundleLoadOperations_.end()) {
+engine::AssetBundleLoadOperationPtr BundleResourcesProvider::LoadBundleFromFileAsync(
+    const std::string& bundleName, bool isDependency) {
+    if (auto it = currentAsyncBundleLoadOperations_.find(bundleName);
+        it != currentAsyncBundleLoadOperations_.end()) {
         return it->second;
     }
     auto path = *BundlePaths::LocalBundlePath(bundleName);
@@ -174,7 +182,8 @@ engine::AssetBundleLoadOperationPtr BundleResourcesProvider::LoadBundleFromFileA
     detail::WhenDone(op, [this, alive, bundleName, isDependency](engine::AssetBundleLoadOperation& done) {
         if (!*alive) return;
         if (done.Bundle()) {
-            if (!assetBundleCache_->Contains(bundleName)) assetBundleCache_->AddBundle(bundleName, done.Bundle(), isDependency);
+            if (!assetBundleCache_->Contains(bundleName))
+                assetBundleCache_->AddBundle(bundleName, done.Bundle(), isDependency);
         } else {
             LogBundles(LogLevel::Error, "Could not load bundle '" + bundleName + "': " + done.Error());
         }
@@ -194,10 +203,11 @@ std::vector<engine::AssetBundleLoadOperationPtr> BundleResourcesProvider::LoadBu
 }
 
 std::shared_ptr<engine::Asset> BundleResourcesProvider::LoadAssetUntyped(const std::string& bundleName,
-                                                                        const std::string& assetPath) {
+                                                                         const std::string& assetPath) {
     auto bundle = LoadBundle(bundleName);
     if (!bundle) {
-        LogBundles(LogLevel::Error, "Cannot load asset '" + assetPath + "': bundle '" + bundleName + "' is not available");
+        LogBundles(LogLevel::Error,
+                   "Cannot load asset '" + assetPath + "': bundle '" + bundleName + "' is not available");
         return nullptr;
     }
     if (!bundle->Contains(assetPath)) {
@@ -207,7 +217,8 @@ std::shared_ptr<engine::Asset> BundleResourcesProvider::LoadAssetUntyped(const s
     return bundle->LoadAsset(assetPath);
 }
 
-std::vector<std::shared_ptr<engine::Asset>> BundleResourcesProvider::LoadAllAssetsUntyped(const std::string& bundleName) {
+std::vector<std::shared_ptr<engine::Asset>> BundleResourcesProvider::LoadAllAssetsUntyped(
+    const std::string& bundleName) {
     auto bundle = LoadBundle(bundleName);
     if (!bundle) {
         LogBundles(LogLevel::Error, "Cannot load assets: bundle '" + bundleName + "' is not available");
@@ -230,7 +241,8 @@ std::shared_ptr<SceneLoadRequest> BundleResourcesProvider::LoadScene(const std::
                                loadMode](const std::shared_ptr<AssetBundle>& bundle) {
         if (!*alive) return;
         if (!bundle) {
-            std::string error = "Cannot load scene '" + sceneName + "': bundle '" + bundleName + "' is not available";
+            std::string error =
+                "Cannot load scene '" + sceneName + "': bundle '" + bundleName + "' is not available";
             LogBundles(LogLevel::Error, error);
             request->Fail(error);
             return;
@@ -257,7 +269,8 @@ std::shared_ptr<SceneLoadRequest> BundleResourcesProvider::LoadScene(const std::
     return request;
 }
 
-engine::AsyncOperationPtr BundleResourcesProvider::UnloadScene(const std::string& bundleName, const std::string& sceneName) {
+engine::AsyncOperationPtr BundleResourcesProvider::UnloadScene(const std::string& bundleName,
+                                                               const std::string& sceneName) {
     auto* engine = engine::Engine::Current();
     if (!engine) throw std::logic_error("unloading a scene needs a running engine");
     auto op = engine->Scenes().UnloadSceneAsync(sceneName);

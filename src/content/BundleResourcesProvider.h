@@ -37,13 +37,17 @@ public:
     void Init();
 
     BundleLoadRequestPtr LoadBundleAsync(const std::string& bundleName) override;
-    std::shared_ptr<engine::Asset> LoadAssetUntyped(const std::string& bundleName, const std::string& assetPath) override;
+    std::shared_ptr<engine::Asset> LoadAssetUntyped(const std::string& bundleName,
+                                                    const std::string& assetPath) override;
     std::vector<std::shared_ptr<engine::Asset>> LoadAllAssetsUntyped(const std::string& bundleName) override;
     std::shared_ptr<SceneLoadRequest> LoadScene(const std::string& bundleName, const std::string& sceneName,
                                                 engine::LoadSceneMode loadMode) override;
-    engine::AsyncOperationPtr UnloadScene(const std::string& bundleName, const std::string& sceneName) override;
+    engine::AsyncOperationPtr UnloadScene(const std::string& bundleName,
+                                          const std::string& sceneName) override;
     std::vector<std::string> GetBundleDependencies(const std::string& bundleName) override;
-    void SetRemoteProvider(IRemoteBundleProvider* remoteBundleProvider) override { remoteProvider_ = remoteBundleProvider; }
+    void SetRemoteProvider(IRemoteBundleProvider* remoteBundleProvider) override {
+        remoteProvider_ = remoteBundleProvider;
+    }
 
     virtual void UnloadBundle(const std::string& bundleName);
     // Synchronous load with dependencies; none when it cannot be loaded (logged).
@@ -51,16 +55,21 @@ public:
 
     const AssetBundleCache& Cache() const { return *assetBundleCache_; }
     const engine::AssetBundleManifest& Manifest() const { return *bundlesManifest_; }
-    bool IsLoading(const std::string& bundleName) const { return currentAsyncBundleLoadOperations_.count(bundleName) != 0; }
+    bool IsLoading(const std::string& bundleName) const {
+        return currentAsyncBundleLoadOperations_.count(bundleName) != 0;
+    }
 
 private:
     bool IsRemote(const std::string& bundleName) const;
     void LoadBundleDependencies(const std::string& bundleName);
     BundleLoadRequestPtr GetBundleLoadRequest(const std::string& bundleName);
-    engine::AssetBundleLoadOperationPtr LoadBundleFromFileAsync(const std::string& bundleName, bool isDependency);
-    std::vector<engine::AssetBundleLoadOperationPtr> LoadBundleDependenciesAsync(const std::string& bundleName);
+    engine::AssetBundleLoadOperationPtr LoadBundleFromFileAsync(const std::string& bundleName,
+                                                                bool isDependency);
+    std::vector<engine::AssetBundleLoadOperationPtr> LoadBundleDependenciesAsync(
+        const std::string& bundleName);
     std::shared_ptr<engine::AssetBundle> LoadLocal(const std::string& bundleName);
-    void AddLoaded(const std::string& bundleName, const std::shared_ptr<engine::AssetBundle>& bundle, bool isDependency);
+    void AddLoaded(const std::string& bundleName, const std::shared_ptr<engine::AssetBundle>& bundle,
+                   bool isDependency);
 
     std::shared_ptr<engine::AssetBundleManifest> bundlesManifest_;
     std::unique_ptr<AssetBundleCache> assetBundleCache_;

@@ -27,7 +27,9 @@ void ReportDuplicate(const std::string& key) {
 }
 }  // namespace
 
-fs::path ConfigDefaults::DefaultFolder() { return engine::Folders::StreamingAssetsPath() / "resources" / "RemoteConfig"; }
+fs::path ConfigDefaults::DefaultFolder() {
+    return engine::Folders::StreamingAssetsPath() / "resources" / "RemoteConfig";
+}
 
 const std::map<std::string, std::string>& ConfigDefaults::Get() {
     std::lock_guard lock(g_mutex);
@@ -58,21 +60,22 @@ std::map<std::string, std::string> ConfigDefaults::Load(const fs::path& folder) 
         try {
             // Repeated members of one file: the first stays (the parser drops the later ones).
             std::set<std::string> seen;
-            document = nlohmann::json::parse(text.str(), [&](int depth, nlohmann::json::parse_event_t event,
-                                                             nlohmann::json& parsed) {
-                if (event == nlohmann::json::parse_event_t::key && depth == 1) {
-                    auto key = parsed.get<std::string>();
-                    if (!seen.insert(key).second) {
-                        ReportDuplicate(key);
-                        return false;
+            document = nlohmann::json::parse(
+                text.str(), [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                    if (event == nlohmann::json::parse_event_t::key && depth == 1) {
+                        auto key = parsed.get<std::string>();
+                        if (!seen.insert(key).second) {
+                            ReportDuplicate(key);
+                            return false;
+                        }
                     }
-                }
-                return true;
-            });
+                    return true;
+                });
         } catch (const nlohmann::json::exception& e) {
             throw std::runtime_error("invalid remote-config defaults " + file.string() + ": " + e.what());
         }
-        if (!document.is_object()) throw std::runtime_error("remote-config defaults are not an object: " + file.string());
+        if (!document.is_object())
+            throw std::runtime_error("remote-config defaults are not an object: " + file.string());
         for (const auto& [key, value] : document.items()) {
             if (defaults.count(key)) {
                 ReportDuplicate(key);

@@ -19,11 +19,15 @@ public:
 
     virtual BundleLoadRequestPtr LoadBundleAsync(const std::string& bundleName) = 0;
     // The asset, or none when the bundle or the asset is missing (both logged).
-    virtual std::shared_ptr<engine::Asset> LoadAssetUntyped(const std::string& bundleName, const std::string& assetPath) = 0;
-    virtual std::vector<std::shared_ptr<engine::Asset>> LoadAllAssetsUntyped(const std::string& bundleName) = 0;
-    virtual std::shared_ptr<SceneLoadRequest> LoadScene(const std::string& bundleName, const std::string& sceneName,
+    virtual std::shared_ptr<engine::Asset> LoadAssetUntyped(const std::string& bundleName,
+                                                            const std::string& assetPath) = 0;
+    virtual std::vector<std::shared_ptr<engine::Asset>> LoadAllAssetsUntyped(
+        const std::string& bundleName) = 0;
+    virtual std::shared_ptr<SceneLoadRequest> LoadScene(const std::string& bundleName,
+                                                        const std::string& sceneName,
                                                         engine::LoadSceneMode loadMode) = 0;
-    virtual engine::AsyncOperationPtr UnloadScene(const std::string& bundleName, const std::string& sceneName) = 0;
+    virtual engine::AsyncOperationPtr UnloadScene(const std::string& bundleName,
+                                                  const std::string& sceneName) = 0;
     virtual std::vector<std::string> GetBundleDependencies(const std::string& bundleName) = 0;
     virtual void SetRemoteProvider(IRemoteBundleProvider* remoteBundleProvider) = 0;
 
@@ -40,7 +44,8 @@ public:
         return result;
     }
     template <typename T>
-    std::shared_ptr<AssetLoadRequest<T>> LoadAssetAsync(const std::string& bundleName, const std::string& assetKey) {
+    std::shared_ptr<AssetLoadRequest<T>> LoadAssetAsync(const std::string& bundleName,
+                                                        const std::string& assetKey) {
         return AssetLoadRequest<T>::Over(LoadBundleAsync(bundleName), bundleName, assetKey);
     }
 };

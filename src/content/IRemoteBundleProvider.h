@@ -29,7 +29,8 @@ public:
     virtual ~IRemoteBundleProvider() = default;
     virtual bool IsRemoteBundle(const std::string& bundleName) const = 0;
     // The request of that bundle; a new one starts the download. The loader passes false.
-    virtual std::shared_ptr<IBundleDownloadRequest> DownloadBundle(const std::string& bundleName, bool loadBundle) = 0;
+    virtual std::shared_ptr<IBundleDownloadRequest> DownloadBundle(const std::string& bundleName,
+                                                                   bool loadBundle) = 0;
 };
 
 }  // namespace ZizivodiVuruv::AssetBundleSimplified

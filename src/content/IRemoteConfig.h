@@ -53,7 +53,8 @@ protected:
     };
     // Runs the lookup rules of the text GetValue (initialisation check, validity, log lines).
     virtual ValueSources SourcesOf(const std::string& key) = 0;
-    virtual void ReportUnreadable(const std::string& key, const std::string& text, const std::string& reason) = 0;
+    virtual void ReportUnreadable(const std::string& key, const std::string& text,
+                                  const std::string& reason) = 0;
 };
 
 }  // namespace ZizivodiVuruv::Firebase

@@ -31,8 +31,9 @@ public:
     }
     // A remote-only value read over the reader's own designer values (see RemoteConfig.h).
     template <typename T>
-    T GetRemoteValueOver(const std::string& key, T base,
-                         ZizivodiVuruv::Firebase::MemberNames mode = ZizivodiVuruv::Firebase::MemberNames::IgnoreCase) {
+    T GetRemoteValueOver(
+        const std::string& key, T base,
+        ZizivodiVuruv::Firebase::MemberNames mode = ZizivodiVuruv::Firebase::MemberNames::IgnoreCase) {
         return RemoteConfig().template GetRemoteValueOver<T>(key, std::move(base), mode);
     }
 };

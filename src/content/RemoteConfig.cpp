@@ -14,7 +14,9 @@ namespace backend = engine::backend;
 
 RemoteConfig::RemoteConfig(RemoteConfigSettings settings) : settings_(std::move(settings)) {}
 
-RemoteConfig::~RemoteConfig() { lifetime_.Cancel(); }
+RemoteConfig::~RemoteConfig() {
+    lifetime_.Cancel();
+}
 
 engine::Task<> RemoteConfig::TimeOut(RemoteConfig* self, int milliseconds) {
     // Runs under the service's lifetime token: a destroyed service cancels the wait.
@@ -33,7 +35,8 @@ engine::Task<> RemoteConfig::Initialize() {
     validator_ = std::move(validator);
 
     firebaseRemoteConfig_ = std::make_unique<RemoteConfigFirebase>(settings_.backend);
-    fetchConnection_ = firebaseRemoteConfig_->OnCompleteFetch.Connect([this] { DispachFetchCompleteEvent(false); });
+    fetchConnection_ =
+        firebaseRemoteConfig_->OnCompleteFetch.Connect([this] { DispachFetchCompleteEvent(false); });
     engine::Task<> prepare = [&] {
         engine::CancellationScope scope(lifetime_.Token());
         return firebaseRemoteConfig_->Initialize(defaultValues_);
@@ -90,14 +93,16 @@ void RemoteConfig::LogExperiments() {
 void RemoteConfig::ValidateInitialization() {
     if (initialized_.IsCompleted()) return;
     engine::Log::Error(
-        "[Remote Config] Trying to GetValue before initialization is completed, the game will only use default "
+        "[Remote Config] Trying to GetValue before initialization is completed, the game will only use "
+        "default "
         "values now to assure consistency :(");
     lockedInDefault_ = true;
 }
 
 bool RemoteConfig::CheckValue(const std::string& key, const std::string& text) {
     if (!validator_) return true;
-    if (auto it = verdicts_.find(key); it != verdicts_.end() && it->second.first == text) return it->second.second;
+    if (auto it = verdicts_.find(key); it != verdicts_.end() && it->second.first == text)
+        return it->second.second;
     std::vector<std::string> lines;
     bool ok = validator_->ValidateValue(key, text, &lines);
     if (!ok) {
@@ -118,7 +123,8 @@ std::optional<std::string> RemoteConfig::CheckedRemoteText(const std::string& ke
 
 void RemoteConfig::LoadDefaults() {
     if (defaultsLoaded_) return;
-    defaultValues_ = settings_.defaultsFolder ? ConfigDefaults::Load(*settings_.defaultsFolder) : ConfigDefaults::Get();
+    defaultValues_ =
+        settings_.defaultsFolder ? ConfigDefaults::Load(*settings_.defaultsFolder) : ConfigDefaults::Get();
     defaultsLoaded_ = true;
 }
 
@@ -138,12 +144,15 @@ IRemoteConfig::ValueSources RemoteConfig::SourcesOf(const std::string& key) {
         if (text && !text->empty()) {
             if (CheckValue(key, *text)) sources.remoteText = *text;
         } else {
-            LogRemoteConfig(LogLevel::Info, engine::Format("[RemoteConfig] {0} key not found in remote falling back to default", key));
+            LogRemoteConfig(
+                LogLevel::Info,
+                engine::Format("[RemoteConfig] {0} key not found in remote falling back to default", key));
         }
     }
     if (auto it = defaultValues_.find(key); it != defaultValues_.end()) sources.defaultText = it->second;
     if (!sources.remoteText && sources.defaultText.empty()) {
-        LogRemoteConfig(LogLevel::Error, engine::Format("[RemoteConfig] {0} key not found in default values!", key));
+        LogRemoteConfig(LogLevel::Error,
+                        engine::Format("[RemoteConfig] {0} key not found in default values!", key));
         return {};
     }
     sources.found = true;
@@ -161,7 +170,8 @@ std::string RemoteConfig::GetRemoteValue(const std::string& key) {
     return CheckedRemoteText(key).value_or(std::string());
 }
 
-void RemoteConfig::ReportUnreadable(const std::string& key, const std::string& text, const std::string& reason) {
+void RemoteConfig::ReportUnreadable(const std::string& key, const std::string& text,
+                                    const std::string& reason) {
     if (!reportedUnreadable_.insert({key, text}).second) return;
     LogRemoteConfig(LogLevel::Warning, "Remote value [" + key + "] could not be read: " + reason);
 }

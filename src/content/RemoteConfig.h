@@ -86,11 +86,13 @@ public:
     const std::map<std::string, std::string>& DefaultValues() const { return defaultValues_; }
     const RemoteConfigValidator* Validator() const { return validator_.get(); }
 
-    static constexpr const char* kExperimentKeys[] = {"experiment_1", "experiment_2", "experiment_3", "experiment_4"};
+    static constexpr const char* kExperimentKeys[] = {"experiment_1", "experiment_2", "experiment_3",
+                                                      "experiment_4"};
 
 protected:
     ValueSources SourcesOf(const std::string& key) override;
-    void ReportUnreadable(const std::string& key, const std::string& text, const std::string& reason) override;
+    void ReportUnreadable(const std::string& key, const std::string& text,
+                          const std::string& reason) override;
 
 private:
     static engine::Task<> TimeOut(RemoteConfig* self, int milliseconds);

@@ -6,17 +6,23 @@
 
 namespace ZizivodiVuruv::Firebase {
 
-using engine::LogLevel;
 using detail::LogRemoteConfig;
+using engine::LogLevel;
 namespace backend = engine::backend;
 
-RemoteConfigFirebase::RemoteConfigFirebase(RemoteConfigFirebaseSettings settings) : settings_(std::move(settings)) {
+RemoteConfigFirebase::RemoteConfigFirebase(RemoteConfigFirebaseSettings settings)
+    : settings_(std::move(settings)) {
     if (!settings_.backend) settings_.backend = &backend::RemoteConfigBackend::DefaultInstance();
-    if (!settings_.dependencyCheck) settings_.dependencyCheck = [] { return backend::BackendDependencies::CheckAndFixDependenciesAsync(); };
+    if (!settings_.dependencyCheck)
+        settings_.dependencyCheck = [] {
+            return backend::BackendDependencies::CheckAndFixDependenciesAsync();
+        };
     if (!settings_.preferences) settings_.preferences = &engine::Preferences::Instance();
 }
 
-RemoteConfigFirebase::~RemoteConfigFirebase() { *alive_ = false; }
+RemoteConfigFirebase::~RemoteConfigFirebase() {
+    *alive_ = false;
+}
 
 engine::Task<> RemoteConfigFirebase::Initialize(std::map<std::string, std::string> defaults) {
     // The result is for the services initialiser to act on; here only the wait matters.
@@ -60,10 +66,14 @@ engine::Task<> RemoteConfigFirebase::ApplyFetchedData() {
     LogRemoteConfig(LogLevel::Info, "Applying fetched data ...");
     auto& backend = *settings_.backend;
     switch (backend.GetLastFetchStatus()) {
-        case backend::LastFetchStatus::Pending: LogRemoteConfig(LogLevel::Info, "Fetch status is pending."); break;
+        case backend::LastFetchStatus::Pending:
+            LogRemoteConfig(LogLevel::Info, "Fetch status is pending.");
+            break;
         case backend::LastFetchStatus::Failure:
-            LogRemoteConfig(LogLevel::Info, engine::Format("Fetch failed. Failure reason: {0}",
-                                                           backend::FetchFailureReasonName(backend.GetLastFetchFailureReason())));
+            LogRemoteConfig(
+                LogLevel::Info,
+                engine::Format("Fetch failed. Failure reason: {0}",
+                               backend::FetchFailureReasonName(backend.GetLastFetchFailureReason())));
             break;
         case backend::LastFetchStatus::Success:
             co_await backend.ActivateAsync();

@@ -81,7 +81,8 @@ const RemoteConfigValidator::Entry* RemoteConfigValidator::Find(const std::strin
     }
     const Entry* found = nullptr;
     for (const auto& entry : entries_) {
-        if (entry->pattern && std::regex_match(key, *entry->pattern) && (!found || entry->name < found->name)) {
+        if (entry->pattern && std::regex_match(key, *entry->pattern) &&
+            (!found || entry->name < found->name)) {
             found = entry.get();
         }
     }

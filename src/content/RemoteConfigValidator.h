@@ -40,7 +40,8 @@ public:
 
     // Validates one value of a key; without a schema the value passes. On a rejection
     // `messages` gets "Remote value [key] rejected:" and one line per reason.
-    bool ValidateValue(const std::string& key, const std::string& text, std::vector<std::string>* messages) const;
+    bool ValidateValue(const std::string& key, const std::string& text,
+                       std::vector<std::string>* messages) const;
 
     // Validates every (key, text) that has a schema, all of them also after a rejection. When
     // any is rejected, one warning "RemoteConfig Rejected with message:" + the lines is logged

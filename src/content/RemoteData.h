@@ -9,8 +9,10 @@
 
 namespace Voredude::RemoteConfig {
 
-#define VOREDUDE_REMOTE_TO_STRING \
-    std::string ToString() const { return ZizivodiVuruv::Firebase::RemoteJsonReader::ToText(*this); }
+#define VOREDUDE_REMOTE_TO_STRING                                        \
+    std::string ToString() const {                                       \
+        return ZizivodiVuruv::Firebase::RemoteJsonReader::ToText(*this); \
+    }
 
 // "Client" (remote only).
 struct ClientRemoteData {

@@ -2,7 +2,8 @@
 // Reads remote-configuration JSON into plain value classes, in place of the C# JSON readers.
 //
 // A readable class lists its members once:
-//   template <typename V> void VisitMembers(V& v) { v("Slots", Slots); v("UpgradeCostGems", UpgradeCostGems); }
+//   template <typename V> void VisitMembers(V& v) { v("Slots", Slots); v("UpgradeCostGems", UpgradeCostGems);
+//   }
 // Reading sets only the members the JSON names; the others keep the value they had, so a
 // value can be read over its local default (a partial override changes only what it names).
 // Member names are matched exactly or, for the case-insensitive mode, exactly first and then
@@ -39,7 +40,9 @@ struct MemberProbe {
 };
 
 template <typename T>
-concept Record = requires(T& t, MemberProbe& p) { t.VisitMembers(p); };
+concept Record = requires(T& t, MemberProbe& p) {
+    t.VisitMembers(p);
+};
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -75,7 +78,8 @@ struct ReadVisitor {
     }
     template <typename M>
     void operator()(const char* name, M& member) {
-        if (const auto* value = Find(name)) ReadValue(*value, member, mode, path.empty() ? name : path + "." + name);
+        if (const auto* value = Find(name))
+            ReadValue(*value, member, mode, path.empty() ? name : path + "." + name);
     }
 };
 
@@ -86,9 +90,10 @@ void ReadValue(const nlohmann::json& j, T& out, MemberNames mode, const std::str
         out = j.get<bool>();
     } else if constexpr (std::is_same_v<T, int>) {
         if (j.is_number_integer()) {
-            if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                       : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                          j.get<std::int64_t>() > std::numeric_limits<int>::max())) {
+            if (j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                       j.get<std::int64_t>() > std::numeric_limits<int>::max())) {
                 Fail(path, "integer out of range");
             }
             out = static_cast<int>(j.get<std::int64_t>());
@@ -105,7 +110,8 @@ void ReadValue(const nlohmann::json& j, T& out, MemberNames mode, const std::str
     } else if constexpr (std::is_same_v<T, float>) {
         if (!j.is_number()) Fail(path, "expected a number");
         double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, "number out of range");
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Fail(path, "number out of range");
         out = static_cast<float>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) {

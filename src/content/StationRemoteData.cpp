@@ -17,11 +17,16 @@ Maker Make() {
 
 const std::vector<std::pair<std::string, Maker>>& Table() {
     static const std::vector<std::pair<std::string, Maker>> table = {
-        {"reception", Make<ReceptionRemoteData>()},   {"birdseed_station", Make<BirdseedRemoteData>()},
-        {"biscuit_station", Make<BiscuitRemoteData>()}, {"cushion", Make<CushionRemoteData>()},
-        {"shop", Make<ShopRemoteData>()},             {"grooming", Make<GroomingRemoteData>()},
-        {"shower", Make<ShowerRemoteData>()},         {"esthetics", Make<EstheticsRemoteData>()},
-        {"clinic", Make<ClinicRemoteData>()},         {"surgery", Make<SurgeryRemoteData>()},
+        {"reception", Make<ReceptionRemoteData>()},
+        {"birdseed_station", Make<BirdseedRemoteData>()},
+        {"biscuit_station", Make<BiscuitRemoteData>()},
+        {"cushion", Make<CushionRemoteData>()},
+        {"shop", Make<ShopRemoteData>()},
+        {"grooming", Make<GroomingRemoteData>()},
+        {"shower", Make<ShowerRemoteData>()},
+        {"esthetics", Make<EstheticsRemoteData>()},
+        {"clinic", Make<ClinicRemoteData>()},
+        {"surgery", Make<SurgeryRemoteData>()},
         {"utility_locker", Make<UtilityLockerRemoteData>()},
     };
     return table;

@@ -13,14 +13,16 @@
 
 namespace Voredude::RemoteConfig::Stations {
 
-#define VOREDUDE_STATION_REMOTE_DATA                                                                              \
-    void ReadFrom(const nlohmann::json& json, ZizivodiVuruv::Firebase::MemberNames mode =                         \
-                                                  ZizivodiVuruv::Firebase::MemberNames::Exact) override {         \
-        ZizivodiVuruv::Firebase::RemoteJsonReader::ReadOver(json, *this, mode);                                   \
-    }                                                                                                             \
-    std::string ToString() const override { return ZizivodiVuruv::Firebase::RemoteJsonReader::ToText(*this); } \
-    std::unique_ptr<WorkStationRemoteData> Clone() const override {                                               \
-        return std::make_unique<std::remove_cvref_t<decltype(*this)>>(*this);                                     \
+#define VOREDUDE_STATION_REMOTE_DATA                                                                      \
+    void ReadFrom(const nlohmann::json& json, ZizivodiVuruv::Firebase::MemberNames mode =                 \
+                                                  ZizivodiVuruv::Firebase::MemberNames::Exact) override { \
+        ZizivodiVuruv::Firebase::RemoteJsonReader::ReadOver(json, *this, mode);                           \
+    }                                                                                                     \
+    std::string ToString() const override {                                                               \
+        return ZizivodiVuruv::Firebase::RemoteJsonReader::ToText(*this);                                  \
+    }                                                                                                     \
+    std::unique_ptr<WorkStationRemoteData> Clone() const override {                                       \
+        return std::make_unique<std::remove_cvref_t<decltype(*this)>>(*this);                             \
     }
 
 struct WorkStationRemoteData {
@@ -39,12 +41,14 @@ struct WorkStationRemoteData {
         v("DeliveryTime", DeliveryTime);
     }
     // Reads the members the JSON names over this object; throws RemoteDataReadError.
-    virtual void ReadFrom(const nlohmann::json& json,
-                          ZizivodiVuruv::Firebase::MemberNames mode = ZizivodiVuruv::Firebase::MemberNames::Exact) {
+    virtual void ReadFrom(const nlohmann::json& json, ZizivodiVuruv::Firebase::MemberNames mode =
+                                                          ZizivodiVuruv::Firebase::MemberNames::Exact) {
         ZizivodiVuruv::Firebase::RemoteJsonReader::ReadOver(json, *this, mode);
     }
     virtual std::string ToString() const { return ZizivodiVuruv::Firebase::RemoteJsonReader::ToText(*this); }
-    virtual std::unique_ptr<WorkStationRemoteData> Clone() const { return std::make_unique<WorkStationRemoteData>(*this); }
+    virtual std::unique_ptr<WorkStationRemoteData> Clone() const {
+        return std::make_unique<WorkStationRemoteData>(*this);
+    }
 };
 
 struct BirdseedRemoteData : WorkStationRemoteData {
@@ -107,9 +111,9 @@ struct ReceptionRemoteData : WorkStationRemoteData {
 struct ShopRemoteData : WorkStationRemoteData {
     int ServiceCost = 4;
     int UsesBeforeGettingEmpty = 0;
-    float SupplyDuration = 4;  // seconds
-    float ClientPatience = 0;  // seconds
-    float ServiceDuration = 0; // seconds
+    float SupplyDuration = 4;   // seconds
+    float ClientPatience = 0;   // seconds
+    float ServiceDuration = 0;  // seconds
     template <typename V>
     void VisitMembers(V& v) {
         WorkStationRemoteData::VisitMembers(v);

@@ -13,8 +13,9 @@ struct AdNetworkInfo {
     // The twelve entries a new configuration starts with, all active.
     static std::vector<AdNetworkInfo> Defaults() {
         std::vector<AdNetworkInfo> infos;
-        for (const char* name : {"AdColony", "ByteDance", "Chartboost", "Facebook", "Fyber", "Google", "GoogleAdManager",
-                                 "IronSource", "Mintegral", "Tapjoy", "EngineAds", "Vungle"}) {
+        for (const char* name :
+             {"AdColony", "ByteDance", "Chartboost", "Facebook", "Fyber", "Google", "GoogleAdManager",
+              "IronSource", "Mintegral", "Tapjoy", "EngineAds", "Vungle"}) {
             infos.push_back({name, true});
         }
         return infos;

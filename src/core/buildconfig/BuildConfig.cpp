@@ -37,7 +37,9 @@ void Read(const nlohmann::json& json, const char* name, T& target) {
 
 }  // namespace
 
-fs::path BuildConfig::DefaultFolder() { return engine::Folders::StreamingAssetsPath() / "resources" / "BuildConfig"; }
+fs::path BuildConfig::DefaultFolder() {
+    return engine::Folders::StreamingAssetsPath() / "resources" / "BuildConfig";
+}
 
 BuildConfig BuildConfig::FromJson(const nlohmann::json& json) {
     if (!json.is_object()) throw std::runtime_error("a BuildConfig asset is a JSON object");
@@ -66,7 +68,8 @@ BuildConfig BuildConfig::FromJson(const nlohmann::json& json) {
     Read(json, "AdjustBackgroundEvents", config.AdjustBackgroundEvents);
     Read(json, "AdjustStartDelay", config.AdjustStartDelay);
     if (json.contains("AdNetworkInfos")) {
-        if (!json["AdNetworkInfos"].is_array()) throw std::runtime_error("BuildConfig AdNetworkInfos is not an array");
+        if (!json["AdNetworkInfos"].is_array())
+            throw std::runtime_error("BuildConfig AdNetworkInfos is not an array");
         config.AdNetworkInfos.clear();
         for (const auto& item : json["AdNetworkInfos"]) {
             AdNetworkInfo info;
@@ -113,7 +116,8 @@ const BuildConfig& BuildConfig::Get() {
     if (g_config) return *g_config;
     auto configs = LoadAll(g_folder.value_or(DefaultFolder()));
     if (configs.empty()) {
-        throw std::runtime_error("Could not find any BuildConfig. Create a config asset at the resources folder.");
+        throw std::runtime_error(
+            "Could not find any BuildConfig. Create a config asset at the resources folder.");
     }
     const BuildConfig* chosen = configs.size() == 1 ? &configs.front() : nullptr;
     if (!chosen) {

@@ -24,7 +24,7 @@ public:
     static constexpr const char* kSingularSdkSecretVariable = "PETSHOP_SINGULAR_SDK_SECRET";
     static constexpr const char* kInterstitialUnitVariable = "PETSHOP_MAX_INTERSTITIAL_UNIT_ID_ANDROID";
     static constexpr const char* kRewardedUnitVariable = "PETSHOP_MAX_REWARDED_UNIT_ID_ANDROID";
-    static constexpr const char* kPlaceholderSdkKey = "placeholder-sdk-key0";                  // 20 characters
+    static constexpr const char* kPlaceholderSdkKey = "placeholder-sdk-key0";                 // 20 characters
     static constexpr const char* kPlaceholderSdkSecret = "00000000000000000000000000000000";  // 32 hex digits
     static constexpr const char* kPlaceholderInterstitialUnit = "placeholder-interstitial-android";
     static constexpr const char* kPlaceholderRewardedUnit = "placeholder-rewarded-android";

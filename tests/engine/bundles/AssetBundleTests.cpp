@@ -89,7 +89,8 @@ TEST_F(AssetBundleTest, NothingOutsideTheBundleRootsIsOpened) {
         {Local("broken"), "bad bundle 'broken'"},
         {Local("missing"), "no bundle at"},
         {fs::path(PETSHOP_FIXTURES_DIR) / "content", "outside the bundle roots"},
-        {BundlePaths::StreamingRoot() / ".." / ".." / "Bundles" / "Android" / ".." / "..", "invalid bundle folder"},
+        {BundlePaths::StreamingRoot() / ".." / ".." / "Bundles" / "Android" / ".." / "..",
+         "invalid bundle folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.string());
@@ -104,13 +105,15 @@ TEST_F(AssetBundleTest, NothingOutsideTheBundleRootsIsOpened) {
         EXPECT_FALSE(BundlePaths::DownloadedBundlePath(name));
     }
     EXPECT_TRUE(BundlePaths::IsValidBundleName("pet-shop-001"));
-    EXPECT_EQ(*BundlePaths::DownloadedBundlePath("pet-shop-001"), persistent_ / "Bundles" / "Android" / "pet-shop-001");
+    EXPECT_EQ(*BundlePaths::DownloadedBundlePath("pet-shop-001"),
+              persistent_ / "Bundles" / "Android" / "pet-shop-001");
 }
 
 TEST_F(AssetBundleTest, ADownloadedBundleLoadsFromThePersistentRoot) {
     auto folder = *BundlePaths::DownloadedBundlePath("pack");
     fs::create_directories(folder);
-    std::ofstream(folder / "manifest.json") << R"({"assets": [{"name": "A", "type": "json", "file": "A.json"}]})";
+    std::ofstream(folder / "manifest.json")
+        << R"({"assets": [{"name": "A", "type": "json", "file": "A.json"}]})";
     std::ofstream(folder / "A.json") << R"({"ok": true})";
     std::string error;
     auto bundle = AssetBundle::LoadFromFile(folder, &error);
@@ -151,7 +154,8 @@ TEST(AssetBundleManifest, AllDependenciesComeDependenciesFirstEachOnce) {
     EXPECT_EQ(manifest.GetDirectDependencies("y"), (std::vector<std::string>{"z", "w"}));
     EXPECT_TRUE(manifest.GetAllDependencies("unknown").empty());
     EXPECT_EQ(manifest.GetAllAssetBundles().size(), 4u);
-    EXPECT_THROW(AssetBundleManifest(nlohmann::json::parse(R"({"bundles": [{"name": "../up"}]})")), std::runtime_error);
+    EXPECT_THROW(AssetBundleManifest(nlohmann::json::parse(R"({"bundles": [{"name": "../up"}]})")),
+                 std::runtime_error);
     EXPECT_THROW(AssetBundleManifest(nlohmann::json::parse(R"({"bundles": [{"name": "a"}, {"name": "a"}]})")),
                  std::runtime_error);
 }

@@ -60,7 +60,9 @@ public:
     std::map<std::string, std::shared_ptr<FakeDownloadRequest>> requests;
 };
 
-fs::path Fixtures() { return fs::path(PETSHOP_FIXTURES_DIR) / "content"; }
+fs::path Fixtures() {
+    return fs::path(PETSHOP_FIXTURES_DIR) / "content";
+}
 
 class BundleResourcesTest : public ::testing::Test {
 protected:
@@ -108,7 +110,8 @@ TEST(CoreBundles, LoadInOrderFromTheDataFolder) {
         requests.push_back(request);
     }
     engine.RunUntil([&] { return completed.size() == requests.size(); }, 20);
-    EXPECT_EQ(completed, (std::vector<std::string>{"workstations", "pet-prefabs", "ui", "boosters", "modular-mechanic"}));
+    EXPECT_EQ(completed, (std::vector<std::string>{"workstations", "pet-prefabs", "ui", "boosters",
+                                                   "modular-mechanic"}));
     EXPECT_TRUE(provider.LoadAsset<JsonAsset>("workstations", "WorkstationsInfo"));
 }
 
@@ -176,11 +179,13 @@ TEST_F(BundleResourcesTest, TwoLoadsInOneFrameShareOneEngineLoad) {
 }
 
 TEST_F(BundleResourcesTest, ARequestCompletesOnlyWhenTheMainBundleAndEveryDependencyAreLoaded) {
-    for (auto frames : std::vector<std::map<std::string, int>>{{{"main3", 1}, {"a1", 4}, {"a2", 2}, {"a3", 3}},
-                                                                {{"main3", 5}, {"a1", 1}, {"a2", 3}, {"a3", 2}}}) {
+    for (auto frames :
+         std::vector<std::map<std::string, int>>{{{"main3", 1}, {"a1", 4}, {"a2", 2}, {"a3", 3}},
+                                                 {{"main3", 5}, {"a1", 1}, {"a2", 3}, {"a3", 2}}}) {
         TearDown();
         SetUp();
-        AssetBundle::SetLoadFramesForTesting([frames](const fs::path& p) { return frames.at(p.filename().string()); });
+        AssetBundle::SetLoadFramesForTesting(
+            [frames](const fs::path& p) { return frames.at(p.filename().string()); });
         auto request = provider_->LoadBundleAsync("main3");
         int last = 0;
         for (auto& [name, count] : frames) last = std::max(last, count);
@@ -191,7 +196,8 @@ TEST_F(BundleResourcesTest, ARequestCompletesOnlyWhenTheMainBundleAndEveryDepend
         engine_.RunFrame();
         ASSERT_TRUE(request->IsLoaded());
         EXPECT_EQ(request->Bundle->Name(), "main3");
-        for (const char* name : {"main3", "a1", "a2", "a3"}) EXPECT_TRUE(provider_->Cache().Contains(name)) << name;
+        for (const char* name : {"main3", "a1", "a2", "a3"})
+            EXPECT_TRUE(provider_->Cache().Contains(name)) << name;
     }
 }
 
@@ -332,7 +338,8 @@ TEST_F(BundleResourcesTest, AFetchedRemoteBundleLoadsSynchronouslyFromTheDownloa
 
 TEST_F(BundleResourcesTest, TheFacadeAndAssetReferencesForwardToTheProvider) {
     BundleResources::SetProviderForTesting(std::move(provider_));
-    AssetReference<JsonAsset> reference = AssetReference<JsonAsset>::FromJson(nlohmann::json::parse(R"({"BundleName": "z", "AssetName": "Info"})"));
+    AssetReference<JsonAsset> reference = AssetReference<JsonAsset>::FromJson(
+        nlohmann::json::parse(R"({"BundleName": "z", "AssetName": "Info"})"));
     auto info = reference.Load();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Data()["bundle"], "z");

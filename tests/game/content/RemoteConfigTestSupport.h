@@ -65,7 +65,8 @@ public:
     }
 
     // Starts the service and runs frames until initialisation has ended.
-    Voredude::RemoteConfig::RemoteConfigSystem& Start(std::optional<std::map<std::string, std::string>> remote = {}) {
+    Voredude::RemoteConfig::RemoteConfigSystem& Start(
+        std::optional<std::map<std::string, std::string>> remote = {}) {
         backend_.SetRemoteValuesForTesting(remote ? remote : std::map<std::string, std::string>{});
         auto& system = Make();
         auto task = system.Initialize();

@@ -12,28 +12,48 @@
 
 using namespace content_test;
 using namespace Voredude::RemoteConfig;
-using ZizivodiVuruv::Firebase::ConfigDefaults;
-using ZizivodiVuruv::Firebase::RemoteConfigValidator;
 using engine::LogCapture;
 using engine::LogLevel;
+using ZizivodiVuruv::Firebase::ConfigDefaults;
+using ZizivodiVuruv::Firebase::RemoteConfigValidator;
 
 namespace {
 
 // Keys read with GetValue: each must have a local default in data/ (for the shipped shop).
-const std::vector<std::string> kKeysWithDefaults = {
-    "RateUsConfig", "ModularMechanics", "WelcomeBackBundle", "MilestoneBundles", "AdAvailabilityConfig",
-    "store_products", "featured_products_priority", "FeedbackSurveyUrl", "Survey",
-    "Shop_001_Levels", "Shop_001_ExtraLevels", "Shop_001_Hotel_000", "Shop_001_Hotel_001", "Shop_001_Hotel_002",
-    "Shop_001_GiftLevels", "Shop_001_Gift_003", "Shop_001_Gift_006", "Shop_001_Gift_010",
-    "pet_shop_001_PetAppearances", "diversity_welcomeback", "diversity_milestone", "diversity_milestone2",
-    "diversity_coins", "diversity_hearts", "diversity_smiles", "diversity_clients"};
+const std::vector<std::string> kKeysWithDefaults = {"RateUsConfig",
+                                                    "ModularMechanics",
+                                                    "WelcomeBackBundle",
+                                                    "MilestoneBundles",
+                                                    "AdAvailabilityConfig",
+                                                    "store_products",
+                                                    "featured_products_priority",
+                                                    "FeedbackSurveyUrl",
+                                                    "Survey",
+                                                    "Shop_001_Levels",
+                                                    "Shop_001_ExtraLevels",
+                                                    "Shop_001_Hotel_000",
+                                                    "Shop_001_Hotel_001",
+                                                    "Shop_001_Hotel_002",
+                                                    "Shop_001_GiftLevels",
+                                                    "Shop_001_Gift_003",
+                                                    "Shop_001_Gift_006",
+                                                    "Shop_001_Gift_010",
+                                                    "pet_shop_001_PetAppearances",
+                                                    "diversity_welcomeback",
+                                                    "diversity_milestone",
+                                                    "diversity_milestone2",
+                                                    "diversity_coins",
+                                                    "diversity_hearts",
+                                                    "diversity_smiles",
+                                                    "diversity_clients"};
 
 // Keys read from the backend only: a schema each, and on purpose no local default (one would
 // be handed to the backend and replace the designer data these keys tune).
 std::vector<std::string> RemoteOnlyKeys() {
-    std::vector<std::string> keys = {"Client", "experiment_1", "experiment_2", "experiment_3", "experiment_4"};
-    for (const char* station : {"Reception", "Birdseed_station", "Biscuit_station", "Cushion", "Shop", "Grooming",
-                                "Shower", "Esthetics", "Clinic", "Surgery", "Utility_locker"}) {
+    std::vector<std::string> keys = {"Client", "experiment_1", "experiment_2", "experiment_3",
+                                     "experiment_4"};
+    for (const char* station : {"Reception", "Birdseed_station", "Biscuit_station", "Cushion", "Shop",
+                                "Grooming", "Shower", "Esthetics", "Clinic", "Surgery", "Utility_locker"}) {
         keys.push_back(std::string("Shop_001_") + station + "_000");
         keys.push_back(std::string("Shop_012_") + station + "_004");
     }
@@ -63,19 +83,24 @@ TEST(RemoteConfigData, EveryKeyHasItsLocalDefaultAndSchemaAndTheDefaultsPass) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(validator.SchemaNameFor(key).has_value());
         std::vector<std::string> messages;
-        EXPECT_TRUE(validator.ValidateValue(key, text, &messages)) << (messages.empty() ? "" : messages.back());
+        EXPECT_TRUE(validator.ValidateValue(key, text, &messages))
+            << (messages.empty() ? "" : messages.back());
     }
     // The value classes read their defaults.
     using ZizivodiVuruv::Firebase::RemoteJsonReader;
     EXPECT_EQ(RemoteJsonReader::Read<RateUsRemoteData>(defaults["RateUsConfig"]).TriggerInterval, 60);
     EXPECT_FALSE(RemoteJsonReader::Read<WelcomeBackRemoteData>(defaults["WelcomeBackBundle"]).Offers.empty());
-    EXPECT_EQ(RemoteJsonReader::Read<MilestoneBundlesRemoteData>(defaults["MilestoneBundles"]).Offers.size(), 2u);
+    EXPECT_EQ(RemoteJsonReader::Read<MilestoneBundlesRemoteData>(defaults["MilestoneBundles"]).Offers.size(),
+              2u);
     EXPECT_EQ(RemoteJsonReader::Read<HotelRemoteData>(defaults["Shop_001_Hotel_001"]).Slots, 2);
-    EXPECT_EQ(RemoteJsonReader::Read<GiftLevelsRemoteData>(defaults["Shop_001_GiftLevels"]).Levels.size(), 3u);
+    EXPECT_EQ(RemoteJsonReader::Read<GiftLevelsRemoteData>(defaults["Shop_001_GiftLevels"]).Levels.size(),
+              3u);
     EXPECT_EQ(RemoteJsonReader::Read<GiftRemoteData>(defaults["Shop_001_Gift_010"]).IsBig, true);
-    EXPECT_FALSE(RemoteJsonReader::Read<ListOfPetAppearancesRemoteData>(defaults["pet_shop_001_PetAppearances"])
-                     .AppearanceList.empty());
-    EXPECT_NO_THROW(RemoteJsonReader::Read<std::vector<ModularMechanicRemoteData>>(defaults["ModularMechanics"]));
+    EXPECT_FALSE(
+        RemoteJsonReader::Read<ListOfPetAppearancesRemoteData>(defaults["pet_shop_001_PetAppearances"])
+            .AppearanceList.empty());
+    EXPECT_NO_THROW(
+        RemoteJsonReader::Read<std::vector<ModularMechanicRemoteData>>(defaults["ModularMechanics"]));
 }
 
 TEST(RemoteConfig, ValidRemoteValuesAnswerAndAPartialOverrideKeepsTheDefaultsOtherMembers) {
@@ -86,7 +111,7 @@ TEST(RemoteConfig, ValidRemoteValuesAnswerAndAPartialOverrideKeepsTheDefaultsOth
 
     auto rateUs = config.GetValue<RateUsRemoteData>("RateUsConfig");
     ASSERT_TRUE(rateUs);
-    EXPECT_EQ(rateUs->FirstTrigger, 10);    // named without regard to case
+    EXPECT_EQ(rateUs->FirstTrigger, 10);     // named without regard to case
     EXPECT_EQ(rateUs->TriggerInterval, 60);  // the local default's value
     EXPECT_EQ(config.GetValue("FeedbackSurveyUrl"), "https://example.org/form");
     EXPECT_EQ(config.GetValue<std::string>("FeedbackSurveyUrl"), "https://example.org/form");
@@ -97,7 +122,8 @@ TEST(RemoteConfig, ValidRemoteValuesAnswerAndAPartialOverrideKeepsTheDefaultsOth
 TEST(RemoteConfig, PartialOverrideOfAListKeepsNothingElseAndReadsMembersWithoutCase) {
     RemoteConfigHarness harness;
     auto& config = harness.Start(std::map<std::string, std::string>{
-        {"MilestoneBundles", R"({"Offers": [{"Id": "x", "PetShopKey": "pet_shop_001", "EnableAfterLevel": 4}]})"}});
+        {"MilestoneBundles",
+         R"({"Offers": [{"Id": "x", "PetShopKey": "pet_shop_001", "EnableAfterLevel": 4}]})"}});
     auto milestones = config.GetValue<MilestoneBundlesRemoteData>("MilestoneBundles");
     ASSERT_TRUE(milestones);
     ASSERT_EQ(milestones->Offers.size(), 1u);  // an array is replaced as a whole
@@ -132,23 +158,26 @@ TEST_P(RemoteConfigBadValues, FallBackToTheLocalDefaultWithOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteConfigBadValues,
-    ::testing::Values(BadValueCase{"NotJson", "RateUsConfig", "{FirstTrigger: 10"},
-                      BadValueCase{"WrongType", "RateUsConfig", R"({"FirstTrigger": "ten"})"},
-                      BadValueCase{"WrongTypeWhole", "RateUsConfig", R"([1, 2])"},
-                      BadValueCase{"HugeNumber", "RateUsConfig", R"({"FirstTrigger": 99999999999})"},
-                      BadValueCase{"Negative", "RateUsConfig", R"({"TriggerInterval": -5})"},
-                      BadValueCase{"DivideByZero", "RateUsConfig", R"({"TriggerInterval": 0})"},
-                      BadValueCase{"MissingRequiredField", "WelcomeBackBundle",
-                                   R"({"Offers": [{"PetShopKey": "pet_shop_001", "EnableAfterLevel": 1}]})"},
-                      BadValueCase{"EmptyLevelClientList", "Shop_001_Levels",
-                                   R"([{"ClientSpawning": {"ClientDataList": []}, "Goal": {"Type": "EarnCoins", "Amount": 5},
+    ::testing::Values(
+        BadValueCase{"NotJson", "RateUsConfig", "{FirstTrigger: 10"},
+        BadValueCase{"WrongType", "RateUsConfig", R"({"FirstTrigger": "ten"})"},
+        BadValueCase{"WrongTypeWhole", "RateUsConfig", R"([1, 2])"},
+        BadValueCase{"HugeNumber", "RateUsConfig", R"({"FirstTrigger": 99999999999})"},
+        BadValueCase{"Negative", "RateUsConfig", R"({"TriggerInterval": -5})"},
+        BadValueCase{"DivideByZero", "RateUsConfig", R"({"TriggerInterval": 0})"},
+        BadValueCase{"MissingRequiredField", "WelcomeBackBundle",
+                     R"({"Offers": [{"PetShopKey": "pet_shop_001", "EnableAfterLevel": 1}]})"},
+        BadValueCase{
+            "EmptyLevelClientList", "Shop_001_Levels",
+            R"([{"ClientSpawning": {"ClientDataList": []}, "Goal": {"Type": "EarnCoins", "Amount": 5},
                                         "DefeatConditions": [], "LevelEnd": {"Type": "Time", "Amount": 60}}])"},
-                      BadValueCase{"UnknownGoal", "Shop_001_Levels",
-                                   R"([{"ClientSpawning": {"ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": []}]},
+        BadValueCase{
+            "UnknownGoal", "Shop_001_Levels",
+            R"([{"ClientSpawning": {"ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": []}]},
                                         "Goal": {"Type": "EarnStars", "Amount": 5}, "DefeatConditions": [],
                                         "LevelEnd": {"Type": "Time", "Amount": 60}}])"},
-                      BadValueCase{"HotelWithoutSlots", "Shop_001_Hotel_000", R"({"Slots": 0})"},
-                      BadValueCase{"UrlNotHttps", "FeedbackSurveyUrl", "javascript:alert(1)"}),
+        BadValueCase{"HotelWithoutSlots", "Shop_001_Hotel_000", R"({"Slots": 0})"},
+        BadValueCase{"UrlNotHttps", "FeedbackSurveyUrl", "javascript:alert(1)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RemoteConfig, OneRejectedKeyMakesEveryLookupAnswerTheDefaults) {
@@ -157,7 +186,9 @@ TEST(RemoteConfig, OneRejectedKeyMakesEveryLookupAnswerTheDefaults) {
     auto& config = harness.Start(std::map<std::string, std::string>{
         {"RateUsConfig", R"({"FirstTrigger": 1})"}, {"Shop_001_Hotel_000", R"({"Slots": -1})"}});
     EXPECT_FALSE(config.RemoteConfig().RemoteIsValid());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[RemoteConfig] RemoteConfig Rejected with message:Remote value [Shop_001_Hotel_000] rejected:"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "[RemoteConfig] RemoteConfig Rejected with message:Remote value [Shop_001_Hotel_000] rejected:"));
     EXPECT_TRUE(log.Contains("RemoteConfig have been rejected, using default only"));
     EXPECT_EQ(config.GetValue<RateUsRemoteData>("RateUsConfig")->FirstTrigger, 25);
     // The valid key's remote text is still there for remote-only readers.
@@ -183,7 +214,8 @@ TEST(RemoteConfig, RemoteOnlyValuesAreCheckedAndReadOverTheReadersOwnValues) {
     Stations::ReceptionRemoteData level;
     level.UpgradeCostCoins = 500;
     level.ClientPatience = 12;
-    auto reception = config.GetRemoteValueOver("Shop_001_Reception_000", level, ZizivodiVuruv::Firebase::MemberNames::Exact);
+    auto reception = config.GetRemoteValueOver("Shop_001_Reception_000", level,
+                                               ZizivodiVuruv::Firebase::MemberNames::Exact);
     EXPECT_EQ(reception.Slots, 2);
     EXPECT_EQ(reception.UpgradeCostCoins, 500);  // the designed level's value, not the class default
     EXPECT_FLOAT_EQ(reception.ClientPatience, 12);
@@ -191,7 +223,8 @@ TEST(RemoteConfig, RemoteOnlyValuesAreCheckedAndReadOverTheReadersOwnValues) {
     Stations::ShopRemoteData shopLevel;
     shopLevel.ClientPatience = 8;
     shopLevel.ServiceDuration = 3;
-    auto shop = config.GetRemoteValueOver("Shop_001_Shop_000", shopLevel, ZizivodiVuruv::Firebase::MemberNames::Exact);
+    auto shop = config.GetRemoteValueOver("Shop_001_Shop_000", shopLevel,
+                                          ZizivodiVuruv::Firebase::MemberNames::Exact);
     EXPECT_EQ(shop.ServiceCost, 9);
     EXPECT_FLOAT_EQ(shop.ClientPatience, 8);
     EXPECT_FLOAT_EQ(shop.ServiceDuration, 3);
@@ -201,7 +234,8 @@ TEST(RemoteConfig, AValueActivatedAfterTheTimeOutIsCheckedBeforeUse) {
     RemoteConfigHarness harness;
     harness.Backend().SetFetchDelayMilliseconds(15000);
     LogCapture log;
-    auto& config = harness.Start(std::map<std::string, std::string>{{"RateUsConfig", R"({"FirstTrigger": -3})"}});
+    auto& config =
+        harness.Start(std::map<std::string, std::string>{{"RateUsConfig", R"({"FirstTrigger": -3})"}});
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[RemoteConfig] Timeout, move on."));
     EXPECT_TRUE(log.Contains("Fetch Completed. Timeout: True."));
     EXPECT_TRUE(config.RemoteConfig().RemoteIsValid());  // nothing remote was active yet
@@ -286,11 +320,13 @@ TEST(RemoteConfig, ALookupBeforeInitialisationLocksTheDefaultsIn) {
     RemoteConfigHarness harness;
     LogCapture log;
     auto& system = harness.Make();
-    harness.Backend().SetRemoteValuesForTesting(std::map<std::string, std::string>{{"RateUsConfig", R"({"FirstTrigger": 3})"}});
+    harness.Backend().SetRemoteValuesForTesting(
+        std::map<std::string, std::string>{{"RateUsConfig", R"({"FirstTrigger": 3})"}});
     auto early = system.GetValue<RateUsRemoteData>("RateUsConfig");
     ASSERT_TRUE(early);
     EXPECT_EQ(early->FirstTrigger, 25);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Remote Config] Trying to GetValue before initialization is completed"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[Remote Config] Trying to GetValue before initialization is completed"));
     auto task = system.Initialize();
     harness.Engine().RunUntil([&] { return task.IsCompleted(); }, 200);
     EXPECT_EQ(system.GetValue<RateUsRemoteData>("RateUsConfig")->FirstTrigger, 25);
@@ -302,7 +338,8 @@ TEST(RemoteConfig, AKeyWithNeitherValueLogsBothLinesAndGivesNothing) {
     auto& config = harness.Start();
     LogCapture log;
     EXPECT_EQ(config.GetValue("NoSuchKey"), "");
-    EXPECT_TRUE(log.Contains("[RemoteConfig] [RemoteConfig] NoSuchKey key not found in remote falling back to default"));
+    EXPECT_TRUE(log.Contains(
+        "[RemoteConfig] [RemoteConfig] NoSuchKey key not found in remote falling back to default"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[RemoteConfig] NoSuchKey key not found in default values!"));
     EXPECT_FALSE(config.GetValue<RateUsRemoteData>("NoSuchKey"));
 }
@@ -321,7 +358,8 @@ TEST(RemoteConfig, ValuesActivatedInAnEarlierRunAreUsedWithoutAFetch) {
     {
         engine::Engine engine;
         engine::backend::RemoteConfigBackend backend(dir / "active.json");
-        backend.SetRemoteValuesForTesting(std::map<std::string, std::string>{{"RateUsConfig", R"({"FirstTrigger": 7})"}});
+        backend.SetRemoteValuesForTesting(
+            std::map<std::string, std::string>{{"RateUsConfig", R"({"FirstTrigger": 7})"}});
         bool done = false;
         backend.FetchAsync(0, [&](const engine::backend::FetchOutcome&) { done = true; });
         engine.RunUntil([&] { return done; }, 10);
@@ -336,7 +374,8 @@ TEST(RemoteConfig, ValuesActivatedInAnEarlierRunAreUsedWithoutAFetch) {
 TEST(RemoteConfig, TheValuesFileOfTheSettingIsTheRemoteSide) {
     RemoteConfigHarness harness;
     auto file = harness.Dir() / "tuning.json";
-    WriteFile(file, R"({"RateUsConfig": {"TriggerInterval": 30}, "FeedbackSurveyUrl": "https://example.org/x"})");
+    WriteFile(file,
+              R"({"RateUsConfig": {"TriggerInterval": 30}, "FeedbackSurveyUrl": "https://example.org/x"})");
     harness.Backend().SetValuesFileForTesting(file);
     harness.Backend().SetRemoteValuesForTesting(std::nullopt);
     auto& system = harness.Make();
@@ -386,7 +425,8 @@ TEST(SchemaRequiredFixer, RequiredArraysBecomeFlagsOnTheNamedPropertiesAtEveryDe
     EXPECT_FALSE(schema.contains("required"));
     EXPECT_EQ(schema["properties"]["a"]["required"], true);
     EXPECT_EQ(schema["properties"]["b"]["required"], true);
-    EXPECT_FALSE(schema["properties"]["b"].contains("required") && schema["properties"]["b"]["required"].is_array());
+    EXPECT_FALSE(schema["properties"]["b"].contains("required") &&
+                 schema["properties"]["b"]["required"].is_array());
     EXPECT_EQ(schema["properties"]["b"]["properties"]["c"]["required"], true);
     EXPECT_EQ(schema["properties"]["list"]["items"]["properties"]["d"]["required"], true);
     EXPECT_EQ(schema["properties"]["tuple"]["items"][0]["properties"]["e"]["required"], true);

@@ -30,14 +30,16 @@ TEST(StationRemoteData, WorkstationMembersMatchExactlyWhileOtherClassesIgnoreCas
     data->ReadFrom(nlohmann::json::parse(R"({"slots": 2})"));
     EXPECT_EQ(data->Slots, 1);
     EXPECT_EQ(RemoteJsonReader::Read<RateUsRemoteData>(R"({"firsttrigger": 10})").FirstTrigger, 10);
-    auto milestone = RemoteJsonReader::Read<MilestoneBundlesRemoteData>(R"({"Offers": [{"EnableAfterLevel": 7}]})");
+    auto milestone =
+        RemoteJsonReader::Read<MilestoneBundlesRemoteData>(R"({"Offers": [{"EnableAfterLevel": 7}]})");
     EXPECT_EQ(milestone.Offers.at(0).EnableAfterlevel, 7);
 }
 
 TEST(StationRemoteData, EveryStationIdHasItsClassAndOthersAreRefused) {
     EXPECT_EQ(Stations::StationRemoteDataFactory::StationIds().size(), 11u);
     auto surgery = Stations::StationRemoteDataFactory::Create("surgery");
-    surgery->ReadFrom(nlohmann::json::parse(R"({"ServiceDuration": 5, "RecuperationDuration": 12.5, "Slots": 3})"));
+    surgery->ReadFrom(
+        nlohmann::json::parse(R"({"ServiceDuration": 5, "RecuperationDuration": 12.5, "Slots": 3})"));
     auto& s = dynamic_cast<Stations::SurgeryRemoteData&>(*surgery);
     EXPECT_FLOAT_EQ(s.ServiceDuration, 5);
     EXPECT_FLOAT_EQ(s.RecuperationDuration, 12.5f);
@@ -73,8 +75,9 @@ TEST(RemoteData, ValuesThatDoNotFitTheirMembersAreRefused) {
     struct Case {
         const char* text;
     };
-    for (const char* text : {R"({"FirstTrigger": "10"})", R"({"FirstTrigger": 2.5})", R"({"FirstTrigger": 3000000000})",
-                             R"({"FirstTrigger": true})", R"([1])", "not json"}) {
+    for (const char* text :
+         {R"({"FirstTrigger": "10"})", R"({"FirstTrigger": 2.5})", R"({"FirstTrigger": 3000000000})",
+          R"({"FirstTrigger": true})", R"([1])", "not json"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(RemoteJsonReader::Read<RateUsRemoteData>(text), RemoteDataReadError);
     }

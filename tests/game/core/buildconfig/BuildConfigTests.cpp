@@ -22,8 +22,9 @@ protected:
         BuildConfig::ResetForTesting(dir_);
     }
     void TearDown() override {
-        for (const char* variable : {BuildConfig::kSingularSdkKeyVariable, BuildConfig::kSingularSdkSecretVariable,
-                                     BuildConfig::kInterstitialUnitVariable, BuildConfig::kRewardedUnitVariable}) {
+        for (const char* variable :
+             {BuildConfig::kSingularSdkKeyVariable, BuildConfig::kSingularSdkSecretVariable,
+              BuildConfig::kInterstitialUnitVariable, BuildConfig::kRewardedUnitVariable}) {
             unsetenv(variable);
         }
         BuildConfig::ResetForTesting();
@@ -56,14 +57,25 @@ TEST_F(BuildConfigTest, TheChoiceAmongSeveralAssets) {
         const char* error;
     };
     const Case cases[] = {
-        {"ProdThenDev", {{"A.json", R"({"Environment": "Prod", "AdMobAppIdAndroid": "prod"})"},
-                         {"B.json", R"({"Environment": "Dev", "AdMobAppIdAndroid": "dev"})"}}, "dev", nullptr},
-        {"LastDevWins", {{"A.json", R"({"Environment": "Dev", "AdMobAppIdAndroid": "first"})"},
-                         {"B.json", R"({"Environment": 1, "AdMobAppIdAndroid": "prod"})"},
-                         {"C.json", R"({"Environment": 0, "AdMobAppIdAndroid": "last"})"}}, "last", nullptr},
+        {"ProdThenDev",
+         {{"A.json", R"({"Environment": "Prod", "AdMobAppIdAndroid": "prod"})"},
+          {"B.json", R"({"Environment": "Dev", "AdMobAppIdAndroid": "dev"})"}},
+         "dev",
+         nullptr},
+        {"LastDevWins",
+         {{"A.json", R"({"Environment": "Dev", "AdMobAppIdAndroid": "first"})"},
+          {"B.json", R"({"Environment": 1, "AdMobAppIdAndroid": "prod"})"},
+          {"C.json", R"({"Environment": 0, "AdMobAppIdAndroid": "last"})"}},
+         "last",
+         nullptr},
         {"OnlyOne", {{"A.json", R"({"Environment": "Prod", "AdMobAppIdAndroid": "only"})"}}, "only", nullptr},
-        {"None", {}, nullptr, "Could not find any BuildConfig. Create a config asset at the resources folder."},
-        {"SeveralNoDev", {{"A.json", R"({"Environment": "Prod"})"}, {"B.json", R"({"Environment": "Prod"})"}}, nullptr,
+        {"None",
+         {},
+         nullptr,
+         "Could not find any BuildConfig. Create a config asset at the resources folder."},
+        {"SeveralNoDev",
+         {{"A.json", R"({"Environment": "Prod"})"}, {"B.json", R"({"Environment": "Prod"})"}},
+         nullptr,
          "Several BuildConfig assets and none is for Dev"},
         {"Unreadable", {{"A.json", R"({"Environment": )"}}, nullptr, "BuildConfig asset A.json"},
         {"BadEnvironment", {{"A.json", R"({"Environment": "Staging"})"}}, nullptr, "neither Dev nor Prod"},
@@ -97,7 +109,9 @@ TEST_F(BuildConfigTest, TheChoiceIsMadeOnceAndAMissingConfigurationIsNotCached) 
 }
 
 TEST_F(BuildConfigTest, KeysComeFromTheEnvironmentAndNeverReachTheLog) {
-    Asset("A.json", R"({"Environment": "Prod", "MaxInterstitialUnitIdAndroid": "", "MaxRewardedUnitIdAndroid": "asset-rewarded"})");
+    Asset(
+        "A.json",
+        R"({"Environment": "Prod", "MaxInterstitialUnitIdAndroid": "", "MaxRewardedUnitIdAndroid": "asset-rewarded"})");
     setenv(BuildConfig::kSingularSdkKeyVariable, "abcdefghij0123456789", 1);
     setenv(BuildConfig::kSingularSdkSecretVariable, "0123456789abcdef0123456789abcdef", 1);
     setenv(BuildConfig::kRewardedUnitVariable, "env-rewarded", 1);
