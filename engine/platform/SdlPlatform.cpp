@@ -44,6 +44,10 @@ SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
         throw NoDisplayError("the window has no renderer: " + error);
     }
     windowRenderer_ = std::make_unique<SdlWindowRenderer>(renderer_);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        windowRenderer_->SetPreferBlits(true);
+    }
     // The phone would keep its screen awake while the game runs.
     SDL_DisableScreenSaver();
 }

@@ -99,7 +99,7 @@ void IRenderer::FillRoundedRect(const Rect& rect, float radius, Color color, con
 
 void IRenderer::FillCircle(Vector2 center, float radius, Color color) {
     if (radius <= 0) return;
-    int segments = std::clamp(static_cast<int>(radius / 2.0f), 12, 72);
+    int segments = std::clamp(static_cast<int>(radius / 1.5f), 16, 128);
     std::vector<Vector2> points;
     points.reserve(segments + 2);
     points.push_back(center);

@@ -40,8 +40,8 @@ public:
     virtual void FillRect(const Rect& rect, Color color);
     // A rectangle with rounded corners; with a texture, the picture is cut to that shape.
     // uvRect is the part of the texture spread over the rectangle (0..1, y down).
-    void FillRoundedRect(const Rect& rect, float radius, Color color, const Texture* texture = nullptr,
-                         Rect uvRect = {0, 0, 1, 1});
+    virtual void FillRoundedRect(const Rect& rect, float radius, Color color,
+                                 const Texture* texture = nullptr, Rect uvRect = {0, 0, 1, 1});
     void FillCircle(Vector2 center, float radius, Color color);
     void DrawLine(Vector2 from, Vector2 to, Color color, float thickness = 2.0f);
     // Four corners in order top-left, top-right, bottom-right, bottom-left.

@@ -14,6 +14,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -31,6 +33,8 @@ public:
     void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
     void FillRect(const Rect& rect, Color color) override;
+    void FillRoundedRect(const Rect& rect, float radius, Color color, const Texture* texture = nullptr,
+                         Rect uvRect = {0, 0, 1, 1}) override;
 
     SDL_Renderer* Handle() const { return renderer_; }
     // Where the design screen sits in the output, as of the last BeginFrame.
@@ -38,23 +42,40 @@ public:
     // Releases every uploaded texture (they are uploaded again when next drawn).
     void ReleaseTextures();
 
+    // Software rendering draws plain rectangles and unturned pictures faster as blits than as
+    // triangles; on by default for the offscreen renderer.
+    void SetPreferBlits(bool prefer) { preferBlits_ = prefer; }
+
 protected:
     SdlRenderer() = default;
     void Attach(SDL_Renderer* renderer);
     void Detach();
 
 private:
+    struct Tint {
+        uint32_t key = 0, version = 0;
+        SDL_Texture* texture = nullptr;
+    };
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
+        std::vector<Tint> tints;
     };
+    void Destroy(Uploaded& up);
+    SDL_Texture* Tinted(const Texture& texture, SDL_Color color);
+    SDL_Texture* MakeTinted(const Texture& texture, SDL_Color color);
     SDL_Texture* Upload(const Texture& texture);
     void UpdateViewport();
     void ApplyClip();
 
     SDL_Renderer* renderer_ = nullptr;
     Viewport viewport_;
+    void FillOutput(const SDL_FRect* rects, int count, SDL_Color color);
+    void DrawTriangles(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount);
+    bool TryBlitQuad(SDL_Texture* texture, const Texture* source, const Vertex* v);
     bool clipped_ = false;
+    bool preferBlits_ = false;
     Rect clip_;
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::vector<char> vertexScratch_;

@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     // A blank texture of the given size filled with one colour.
     static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
-    // Takes ownership of the surface (converted to RGBA if needed).
+    // Takes ownership of the surface (converted to 32-bit ARGB, the format the software blitter
+    // handles fastest, if needed).
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
 
     ~Texture();

@@ -38,15 +38,19 @@ bool Inside(const std::optional<Rect>& clip, Vector2 p) {
 }
 
 // A nested canvas that draws on its own.
-bool IsSeparateCanvas(const GameObject& go) {
-    auto* c = go.GetComponent<Canvas>();
-    return c && c->Enabled() && c->IsSortingCanvas();
+bool IsSeparateCanvas(const NodeParts& parts) {
+    Canvas* c = parts.canvas;
+    return c && !c->IsDestroyed() && c->Enabled() && c->IsSortingCanvas();
 }
 
-template <typename T>
-T* EnabledComponent(const GameObject& go) {
-    auto* t = go.GetComponent<T>();
-    return t && t->Enabled() ? t : nullptr;
+CanvasGroup* EnabledGroup(const NodeParts& parts) {
+    CanvasGroup* g = parts.group;
+    return g && g->Enabled() && !g->IsDestroyed() ? g : nullptr;
+}
+
+Mask* EnabledMask(const NodeParts& parts) {
+    Mask* m = parts.mask;
+    return m && m->Enabled() && !m->IsDestroyed() ? m : nullptr;
 }
 
 // Canvas groups above a canvas's own object (for canvases nested in others).
@@ -63,19 +67,20 @@ void SetClip(IRenderer& renderer, const std::optional<Rect>& clip) {
     renderer.SetClipRect(&r);
 }
 
-void DrawTree(GameObject& go, bool isRoot, float alpha, const std::optional<Rect>& clip,
+// Drawing does not change the tree, so the parts are read in place.
+void DrawTree(RectTransform& rt, bool isRoot, float alpha, const std::optional<Rect>& clip,
               IRenderer& renderer) {
+    GameObject& go = rt.GetGameObject();
     if (!go.ActiveSelf() || go.IsDestroyed()) return;
-    if (!isRoot && IsSeparateCanvas(go)) return;
-    if (auto* g = EnabledComponent<CanvasGroup>(go))
-        alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+    const NodeParts& parts = rt.Parts();
+    if (!isRoot && IsSeparateCanvas(parts)) return;
+    if (auto* g = EnabledGroup(parts)) alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
     if (alpha <= 0.001f) return;
-    Mask* mask = EnabledComponent<Mask>(go);
+    Mask* mask = EnabledMask(parts);
     if (!mask || mask->ShowMaskGraphic()) {
         UiDrawContext ctx{renderer, alpha};
-        for (auto& c : go.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (!graphic || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+        for (Graphic* graphic : parts.graphics) {
+            if (!graphic->Enabled() || graphic->IsDestroyed()) continue;
             try {
                 graphic->Draw(ctx);
             } catch (const std::exception& e) {
@@ -86,35 +91,35 @@ void DrawTree(GameObject& go, bool isRoot, float alpha, const std::optional<Rect
     }
     std::optional<Rect> childClip = clip;
     if (mask) {
-        if (auto* rt = go.GetComponent<RectTransform>()) {
-            childClip = Intersect(clip, rt->WorldRect());
-            SetClip(renderer, childClip);
-        }
+        childClip = Intersect(clip, rt.WorldRect());
+        SetClip(renderer, childClip);
     }
-    for (size_t i = 0; i < go.ChildCount(); ++i) DrawTree(*go.GetChild(i), false, alpha, childClip, renderer);
+    for (RectTransform* child : parts.childRects) {
+        if (child) DrawTree(*child, false, alpha, childClip, renderer);
+    }
     if (mask) SetClip(renderer, clip);
 }
 
-void RaycastTree(GameObject& go, bool isRoot, bool blocks, const std::optional<Rect>& clip, Vector2 point,
+void RaycastTree(RectTransform& rt, bool isRoot, bool blocks, const std::optional<Rect>& clip, Vector2 point,
                  Canvas& canvas, int& depth, std::vector<RaycastResult>& hits) {
+    GameObject& go = rt.GetGameObject();
     if (!go.ActiveSelf() || go.IsDestroyed()) return;
-    if (!isRoot && IsSeparateCanvas(go)) return;
-    if (auto* g = EnabledComponent<CanvasGroup>(go))
+    const NodeParts& parts = rt.Parts();
+    if (!isRoot && IsSeparateCanvas(parts)) return;
+    if (auto* g = EnabledGroup(parts))
         blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : (blocks && g->BlocksRaycasts());
-    for (auto& c : go.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+    for (Graphic* graphic : parts.graphics) {
+        if (!graphic->Enabled() || graphic->IsDestroyed()) continue;
         int d = depth++;
         if (!blocks || !graphic->RaycastTarget() || !Inside(clip, point)) continue;
         if (!graphic->IsRaycastLocationValid(point)) continue;
         hits.push_back({&go, graphic, &canvas, d, canvas.SortingOrder(), point});
     }
     std::optional<Rect> childClip = clip;
-    if (EnabledComponent<Mask>(go)) {
-        if (auto* rt = go.GetComponent<RectTransform>()) childClip = Intersect(clip, rt->WorldRect());
+    if (EnabledMask(parts)) childClip = Intersect(clip, rt.WorldRect());
+    for (RectTransform* child : parts.childRects) {
+        if (child) RaycastTree(*child, false, blocks, childClip, point, canvas, depth, hits);
     }
-    for (size_t i = 0; i < go.ChildCount(); ++i)
-        RaycastTree(*go.GetChild(i), false, blocks, childClip, point, canvas, depth, hits);
 }
 }  // namespace
 
@@ -173,7 +178,7 @@ Canvas* Canvas::SortingCanvas() {
 }
 
 RectTransform* Canvas::GetRectTransform() const {
-    return GetGameObject().GetComponent<RectTransform>();
+    return RectTransform::Of(GetGameObject(), rect_);
 }
 
 void Canvas::UpdateLayout() {
@@ -201,7 +206,7 @@ void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {
     UpdateLayout();
     std::vector<RaycastResult> mine;
     int depth = 0;
-    RaycastTree(GetGameObject(), true, true, std::nullopt, point, *this, depth, mine);
+    RaycastTree(*GetRectTransform(), true, true, std::nullopt, point, *this, depth, mine);
     std::stable_sort(mine.begin(), mine.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     hits.insert(hits.end(), mine.begin(), mine.end());
@@ -212,7 +217,7 @@ void Canvas::DrawScreen(IRenderer& renderer) {
     UpdateLayout();
     GroupState inherited = InheritedGroups(GetGameObject());
     renderer.SetClipRect(nullptr);
-    DrawTree(GetGameObject(), true, inherited.alpha, std::nullopt, renderer);
+    if (RectTransform* rt = GetRectTransform()) DrawTree(*rt, true, inherited.alpha, std::nullopt, renderer);
     renderer.SetClipRect(nullptr);
 }
 

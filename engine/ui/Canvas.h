@@ -69,6 +69,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     uint64_t sequence_ = 0;
+    mutable RectTransform* rect_ = nullptr;
 };
 
 // The switch for pointer input on a canvas.

@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetGameObject().GetComponent<RectTransform>();
+    return RectTransform::Of(GetGameObject(), rect_);
 }
 
 Canvas* Graphic::GetCanvas() const {

@@ -66,6 +66,7 @@ private:
     float rendererAlpha_ = 1;
     Fade colorFade_;
     Fade alphaFade_;
+    mutable RectTransform* rect_ = nullptr;  // components stay with their object until destroyed
 };
 
 }  // namespace engine::ui

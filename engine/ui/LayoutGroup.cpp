@@ -21,10 +21,8 @@ template <typename Getter>
 float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
     float best = fallback;
     int bestPriority = INT_MIN;
-    for (auto& c : rect.GetGameObject().Components()) {
-        if (!c->Enabled() || c->IsDestroyed()) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
+    for (auto& [behaviour, e] : rect.Parts().elements) {
+        if (!behaviour->Enabled() || behaviour->IsDestroyed()) continue;
         float v = get(*e);
         if (v < 0) continue;
         int p = e->LayoutPriority();
@@ -39,21 +37,22 @@ float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
 }
 
 void LayoutAxis(RectTransform& rt, Axis axis) {
-    GameObject& go = rt.GetGameObject();
     rt.Sync(false);
-    // Controllers of the node's own size first, then those that place its children.
+    // Controllers of the node's own size first, then those that place its children. A copy:
+    // a controller may add components.
+    auto controllers = rt.Parts().controllers;
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < go.Components().size(); ++i) {
-            auto* c = go.Components()[i].get();
-            if (!c->Enabled() || c->IsDestroyed()) continue;
-            auto* controller = dynamic_cast<ILayoutController*>(c);
-            if (controller && controller->ControlsSelf() == (pass == 0)) controller->SetLayout(axis);
+        for (auto& c : controllers) {
+            if (!c.behaviour->Enabled() || c.behaviour->IsDestroyed()) continue;
+            if (c.controlsSelf == (pass == 0)) c.controller->SetLayout(axis);
         }
     }
-    for (size_t i = 0; i < go.ChildCount(); ++i) {
-        GameObject* child = go.GetChild(i);
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        if (auto* crt = child->GetComponent<RectTransform>()) LayoutAxis(*crt, axis);
+    const NodeParts& parts = rt.Parts();
+    for (size_t i = 0; i < parts.children.size(); ++i) {
+        GameObject* child = parts.children[i];
+        RectTransform* crt = parts.childRects[i];
+        if (!crt || !child->ActiveSelf() || child->IsDestroyed()) continue;
+        LayoutAxis(*crt, axis);
     }
 }
 }  // namespace
@@ -75,8 +74,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-    auto* e = rect.GetGameObject().GetComponent<LayoutElement>();
-    return e && e->Enabled() && e->IgnoreLayout();
+    auto* e = rect.Parts().layoutElement;
+    return e && e->Enabled() && !e->IsDestroyed() && e->IgnoreLayout();
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
@@ -89,17 +88,17 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
 // ---- LayoutGroup ----
 
 RectTransform& LayoutGroup::OwnRect() const {
-    return *GetGameObject().GetComponent<RectTransform>();
+    return *RectTransform::Of(GetGameObject(), rect_);
 }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
-    GameObject& go = GetGameObject();
-    for (size_t i = 0; i < go.ChildCount(); ++i) {
-        GameObject* child = go.GetChild(i);
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
-        if (rt && !LayoutUtility::IgnoresLayout(*rt)) out.push_back(rt);
+    const NodeParts& parts = OwnRect().Parts();
+    for (size_t i = 0; i < parts.children.size(); ++i) {
+        GameObject* child = parts.children[i];
+        RectTransform* rt = parts.childRects[i];
+        if (!rt || !child->ActiveSelf() || child->IsDestroyed()) continue;
+        if (!LayoutUtility::IgnoresLayout(*rt)) out.push_back(rt);
     }
     return out;
 }

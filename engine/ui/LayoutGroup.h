@@ -67,6 +67,9 @@ protected:
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
+
+private:
+    mutable RectTransform* rect_ = nullptr;  // its own rectangle, components stay with their object
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

@@ -4,6 +4,12 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
 
 namespace engine::ui {
 
@@ -20,9 +26,60 @@ RectTransform* RectTransform::Of(const GameObject* object) {
     return object ? object->GetComponent<RectTransform>() : nullptr;
 }
 
+RectTransform* RectTransform::Of(const GameObject& object, RectTransform*& cache) {
+    if (cache) {
+        for (auto& c : object.Components()) {
+            if (c.get() == cache && !cache->IsDestroyed()) return cache;
+        }
+    }
+    cache = object.GetComponent<RectTransform>();
+    return cache;
+}
+
 RectTransform* RectTransform::ParentRect() const {
     GameObject* p = GetGameObject().Parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == parentRectOwner_ && parentRect_) {
+        // Still one of the parent's components (compared by address, never dereferenced first).
+        for (auto& c : p->Components()) {
+            if (c.get() == parentRect_)
+                return parentRect_->IsDestroyed() ? p->GetComponent<RectTransform>() : parentRect_;
+        }
+    }
+    parentRectOwner_ = p;
+    parentRect_ = p->GetComponent<RectTransform>();
+    return parentRect_;
+}
+
+const NodeParts& RectTransform::Parts() const {
+    const GameObject& go = GetGameObject();
+    auto& comps = go.Components();
+    bool same = parts_.componentIds.size() == comps.size() && parts_.childIds.size() == go.ChildCount();
+    for (size_t i = 0; same && i < comps.size(); ++i) same = parts_.componentIds[i] == comps[i]->InstanceId();
+    for (size_t i = 0; same && i < go.ChildCount(); ++i)
+        same = parts_.childIds[i] == go.GetChild(i)->InstanceId();
+    if (same) return parts_;
+    NodeParts p;
+    for (auto& c : comps) {
+        Behaviour* b = c.get();
+        p.componentIds.push_back(b->InstanceId());
+        if (auto* e = dynamic_cast<ILayoutElement*>(b)) p.elements.push_back({b, e});
+        if (auto* lc = dynamic_cast<ILayoutController*>(b))
+            p.controllers.push_back({b, lc, lc->ControlsSelf()});
+        if (auto* g = dynamic_cast<Graphic*>(b)) p.graphics.push_back(g);
+        if (!p.group) p.group = dynamic_cast<CanvasGroup*>(b);
+        if (!p.mask) p.mask = dynamic_cast<Mask*>(b);
+        if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(b);
+        if (!p.layoutElement) p.layoutElement = dynamic_cast<LayoutElement*>(b);
+    }
+    for (size_t i = 0; i < go.ChildCount(); ++i) {
+        GameObject* child = go.GetChild(i);
+        p.childIds.push_back(child->InstanceId());
+        p.children.push_back(child);
+        p.childRects.push_back(child->GetComponent<RectTransform>());
+    }
+    parts_ = std::move(p);
+    return parts_;
 }
 
 Vector2 RectTransform::Size() const {

@@ -11,7 +11,9 @@
 //
 // Layout ignores rotation (hit tests use the unrotated rectangle); drawing turns a graphic by its
 // object's rotation about its pivot.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
@@ -23,12 +25,49 @@ class Scene;
 
 namespace engine::ui {
 
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class LayoutElement;
+class Mask;
+class RectTransform;
+
 enum class Axis { Horizontal = 0, Vertical = 1 };
 enum class Edge { Left, Right, Top, Bottom };
+
+// What a UI node's object holds, sorted by role once instead of searched for on every visit.
+// Refreshed when the object's components or children change (compared by instance id, which
+// is never reused, so a freed and reallocated component cannot pass for the old one).
+struct NodeParts {
+    struct Element {
+        Behaviour* behaviour;
+        ILayoutElement* element;
+    };
+    struct Controller {
+        Behaviour* behaviour;
+        ILayoutController* controller;
+        bool controlsSelf;
+    };
+    std::vector<uint64_t> componentIds, childIds;
+    std::vector<Element> elements;
+    std::vector<Controller> controllers;
+    std::vector<Graphic*> graphics;
+    CanvasGroup* group = nullptr;
+    Mask* mask = nullptr;
+    Canvas* canvas = nullptr;
+    LayoutElement* layoutElement = nullptr;
+    std::vector<GameObject*> children;
+    std::vector<RectTransform*> childRects;  // null for a child without a rectangle
+};
 
 class RectTransform : public Behaviour {
 public:
     static RectTransform* Of(const GameObject* object);
+    // The object's rectangle through a cache that is checked against its components by address
+    // (so a rectangle that was removed is never dereferenced).
+    static RectTransform* Of(const GameObject& object, RectTransform*& cache);
 
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
@@ -75,6 +114,8 @@ public:
     RectTransform* ParentRect() const;
     // Applies pending anchor moves of this node (parents first when `chain`).
     void Sync(bool chain = true) const;
+    // The node's components by role and its children's rectangles.
+    const NodeParts& Parts() const;
 
 protected:
     void Awake() override { Sync(false); }
@@ -87,6 +128,9 @@ private:
     mutable Vector2 cachedReference_{};
     mutable const GameObject* cachedParent_ = nullptr;
     mutable bool initialized_ = false;
+    mutable NodeParts parts_;
+    mutable const GameObject* parentRectOwner_ = nullptr;
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 // A new UI object (GameObject with a RectTransform) under a parent, or at the root of a scene.
