@@ -129,10 +129,9 @@ int RunScreenshot(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
-    if (!options.screenshot.empty()) return RunScreenshot(options);
-
     if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);
     if (options.seed) engine::Random::Default().Seed(*options.seed);
+    if (!options.screenshot.empty()) return RunScreenshot(options);
 
     std::unique_ptr<engine::IPlatform> platform;
     std::unique_ptr<engine::ui::SdlPointerInput> pointerInput;
