@@ -1,0 +1,291 @@
+#include "startup/ServicesInitializator.h"
+
+#include <memory>
+#include <sstream>
+
+#include "content/BundleResources.h"
+#include "content/RemoteConfigSystem.h"
+#include "core/GameServices.h"
+#include "core/KVEventManager.h"
+#include "core/Logger.h"
+#include "core/PackageVersionAccess.h"
+#include "core/clocks/ClocksDatabase.h"
+#include "core/clocks/RealWorldClocks.h"
+#include "core/clocks/TimerListener.h"
+#include "core/input/InputService.h"
+#include "core/input/VoredudeInputProcessors.h"
+#include "engine/backend/BackendDependencies.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "persistence/DataMigration.h"
+#include "persistence/DatabaseProvider.h"
+#include "startup/StartupScenes.h"
+
+namespace Voredude::Master::Base {
+
+namespace {
+
+using ServiceLocator::GameServices;
+using ZizivodiVuruv::Database::DatabaseProvider;
+using ZizivodiVuruv::Database::DataMigration;
+using ZizivodiVuruv::Database::DataMigrationOptions;
+using ZizivodiVuruv::Database::IDatabaseProvider;
+using ZizivodiVuruv::Logging::ILogger;
+using ZizivodiVuruv::Logging::Logger;
+using ZizivodiVuruv::Logging::PackageVersionAccess;
+
+struct State {
+    float progress = 0;
+    bool done = false;
+    bool stoppedForQuit = false;
+    std::optional<StepFailure> failure;
+    std::string currentStep;
+    ServicesInitializatorSettings settings;
+
+    // Everything made here, in creation order; destroyed newest first.
+    std::vector<std::shared_ptr<void>> owned;
+    std::vector<std::function<void()>> deregistrations;
+    std::vector<engine::Ref<engine::GameObject>> objects;
+
+    DatabaseProvider* gameDataProvider = nullptr;
+    DatabaseProvider* saveDataProvider = nullptr;
+    Logger* logger = nullptr;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+template <typename T>
+T* Keep(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    TheState().owned.push_back(std::shared_ptr<T>(std::move(object)));
+    return raw;
+}
+
+// Registers under I and remembers to take the entry out again, unless someone else replaced it.
+template <typename I>
+void Register(I* service) {
+    GameServices::RegisterService<I>(service);
+    TheState().deregistrations.push_back([service] {
+        if (GameServices::GetService<I>() == service) GameServices::DeregisterService<I>();
+    });
+}
+
+std::string ProgressText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::filesystem::path DatabaseFile(const char* fileName) {
+    return engine::Folders::PersistentDataPath() / fileName;
+}
+
+}  // namespace
+
+float ServicesInitializator::Progress() { return TheState().progress; }
+bool ServicesInitializator::IsDone() { return TheState().done; }
+const std::optional<StepFailure>& ServicesInitializator::Failure() { return TheState().failure; }
+bool ServicesInitializator::StoppedForQuit() { return TheState().stoppedForQuit; }
+const std::string& ServicesInitializator::CurrentStep() { return TheState().currentStep; }
+DatabaseProvider* ServicesInitializator::SaveDatabaseProvider() { return TheState().saveDataProvider; }
+
+void ServicesInitializator::Configure(ServicesInitializatorSettings settings) {
+    TheState().settings = std::move(settings);
+}
+
+void ServicesInitializator::Shutdown() {
+    auto& s = TheState();
+    for (auto it = s.deregistrations.rbegin(); it != s.deregistrations.rend(); ++it) (*it)();
+    s.deregistrations.clear();
+    while (!s.owned.empty()) s.owned.pop_back();
+    for (auto& object : s.objects) {
+        if (auto* o = object.Get()) engine::GameObject::Destroy(o);
+    }
+    auto settings = std::move(s.settings);
+    s = State{};
+    s.settings = std::move(settings);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The order.
+
+std::vector<ServicesInitializator::Step> ServicesInitializator::ExternalSteps() {
+    auto sync = [](void (*f)()) {
+        return [f] {
+            f();
+            return engine::CompletedTask();
+        };
+    };
+    return {
+        {"InitDatabaseService", 0.05f, sync(&InitDatabaseService)},
+        {"InitLogger", std::nullopt, &InitLogger},
+        {"InitEventManager", 0.1f, sync(&InitEventManager)},
+        {"InitFirebaseServices", 0.15f, &InitFirebaseServices},
+    };
+}
+
+std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
+    auto sync = [](void (*f)()) {
+        return [f] {
+            f();
+            return engine::CompletedTask();
+        };
+    };
+    return {
+        {"InitInputService", 0.56f, sync(&InitInputService)},
+        {"LoadCoreBundles", 0.63f, &LoadCoreBundles},
+        {"InitSaveDatabase", 0.73f, &InitSaveDatabase},
+        {"InitializeClocksService", 0.76f, &InitializeClocksService},
+    };
+}
+
+engine::Task<> ServicesInitializator::ServicesStart() {
+    auto& s = TheState();
+    s.progress = 0;
+    s.done = false;
+    s.failure.reset();
+    s.stoppedForQuit = false;
+    co_await InitExternalServices();
+    if (s.failure || s.stoppedForQuit) co_return;
+    co_await InitGameServices();
+    if (s.failure || s.stoppedForQuit) co_return;
+    s.progress = 1;
+    // (The full garbage collection of the original has nothing to do here.)
+    s.done = true;
+    engine::Log::Info(std::string(LogPrefix) + "All services started");
+}
+
+engine::Task<> ServicesInitializator::InitExternalServices() { co_await RunSteps(ExternalSteps()); }
+
+engine::Task<> ServicesInitializator::InitGameServices() { co_await RunSteps(GameSteps()); }
+
+engine::Task<> ServicesInitializator::RunSteps(std::vector<Step> steps) {
+    auto& s = TheState();
+    for (auto& step : steps) {
+        if (s.failure || s.stoppedForQuit) co_return;
+        s.currentStep = step.name;
+        try {
+            if (s.settings.beforeStep) s.settings.beforeStep(step.name);
+            engine::Task<> running = step.run();
+            co_await running;
+        } catch (const engine::OperationCanceledException&) {
+            // The engine is shutting down; nothing to report.
+            throw;
+        } catch (const std::exception& e) {
+            s.failure = StepFailure{step.name, engine::DescribeException(e)};
+        } catch (...) {
+            s.failure = StepFailure{step.name, "unknown failure"};
+        }
+        if (s.failure) {
+            engine::Log::Error(std::string(LogPrefix) + "Step " + s.failure->Step +
+                               " failed, the game cannot start: " + s.failure->Reason);
+            co_return;
+        }
+        if (step.progress) s.progress = *step.progress;
+        if (s.stoppedForQuit) co_return;
+        engine::Log::Info(std::string(LogPrefix) + step.name + " done" +
+                          (step.progress ? ", progress " + ProgressText(*step.progress) : std::string()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// External part.
+
+void ServicesInitializator::InitDatabaseService() {
+    // Every provider's migration compares the file's versions with these.
+    DataMigration::SetVersionSource(DataMigration::FromPackageVersionAccess(
+        PackageVersionAccess::LoadFromResources(engine::Folders::StreamingAssetsPath())));
+    auto* provider = Keep(std::make_unique<DatabaseProvider>("GameData", DatabaseFile("GameData.db").string(),
+                                                             DataMigrationOptions::OnlyRegisterVersion, false));
+    TheState().gameDataProvider = provider;
+    Register<IDatabaseProvider>(provider);
+}
+
+engine::Task<> ServicesInitializator::InitLogger() {
+    auto* logger = Keep(Logger::Create(engine::Folders::StreamingAssetsPath()));
+    TheState().logger = logger;
+    Register<ILogger>(logger);
+    co_return;
+}
+
+void ServicesInitializator::InitEventManager() {
+    Register<IEventManager>(Keep(std::make_unique<KVEventManager>()));
+}
+
+engine::Task<> ServicesInitializator::InitFirebaseServices() {
+    bool available = co_await engine::backend::BackendDependencies::CheckAndFixDependenciesAsync();
+    if (!available) {
+        auto status = co_await engine::backend::BackendDependencies::CheckDependenciesAsync();
+        engine::Log::Error(std::string("[Firebase] Could not resolve all Firebase dependencies: ") +
+                           engine::backend::DependencyStatusName(status));
+        engine::Log::Error(std::string(LogPrefix) + "Could not start Firebase, closing App");
+        // Stop here: every later step needs the analytics and remote configuration that this
+        // path never creates, and the application is closing anyway.
+        TheState().stoppedForQuit = true;
+        engine::SceneManager* scenes = engine::Engine::Current() ? &engine::Engine::Current()->Scenes() : nullptr;
+        if (scenes) scenes->LoadSceneAsync(Startup::StartupScenes::QuitGame, engine::LoadSceneMode::Single);
+        co_return;
+    }
+    co_await InitRemoteConfig();
+}
+
+engine::Task<> ServicesInitializator::InitRemoteConfig() {
+    auto* remoteConfig = Keep(std::make_unique<RemoteConfig::RemoteConfigSystem>());
+    // Its true or false answer does not change the order: defaults stand in when it is false.
+    co_await remoteConfig->Initialize();
+    Register<RemoteConfig::IRemoteConfigService>(remoteConfig);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game part.
+
+void ServicesInitializator::InitInputService() {
+    // The action set attaches to the input system current when it is built, so that system
+    // must exist first; the desktop window feeds it.
+    if (!engine::input::InputSystem::Current()) {
+        auto* input = Keep(std::make_unique<engine::input::InputSystem>(engine::Engine::Current()));
+        if (auto* engine = engine::Engine::Current()) {
+            if (auto* window = dynamic_cast<engine::SdlPlatform*>(&engine->Platform())) input->AttachTo(*window);
+        }
+    }
+    Input::VoredudeInputProcessors::RegisterCustomProcessors();
+    Register<Input::IInputService>(Keep(std::make_unique<Input::InputService>()));
+}
+
+engine::Task<> ServicesInitializator::LoadCoreBundles() {
+    for (const char* name : CoreBundles) {
+        auto request = ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadBundleAsync(name);
+        auto waiting = [request] { return request->KeepWaiting(); };
+        co_await engine::WaitWhile(waiting);
+    }
+}
+
+engine::Task<> ServicesInitializator::InitSaveDatabase() {
+    auto* provider = Keep(std::make_unique<DatabaseProvider>("SaveData.db", DatabaseFile("SaveData.db").string(),
+                                                             DataMigrationOptions::Update, false));
+    TheState().saveDataProvider = provider;
+    // Nobody touches the save before its data fixes have run.
+    co_await provider->Initialized();
+}
+
+engine::Task<> ServicesInitializator::InitializeClocksService() {
+    auto& s = TheState();
+    auto* clocksDatabase =
+        Keep(std::make_unique<ZizivodiVuruv::Persistence::ClocksDatabase>(s.saveDataProvider->GetDatabase(false)));
+    auto* object = engine::GameObject::Create("TimerListener");
+    auto* listener = object->AddComponent<ZizivodiVuruv::Clock::TimerListener>();
+    engine::GameObject::DontDestroyOnLoad(object);
+    s.objects.emplace_back(object);
+    auto clocks = co_await ZizivodiVuruv::Clock::RealWorldClocks::Create(listener, *clocksDatabase);
+    Register<ZizivodiVuruv::Clock::IRealWorldClocks>(Keep(std::move(clocks)));
+}
+
+}  // namespace Voredude::Master::Base
