@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -51,7 +50,8 @@ SynthRecipe SynthRecipe::FromJson(const nlohmann::json& j) {
     r.attack = j.value("Attack", r.attack);
     r.release = j.value("Release", r.release);
     r.sampleRate = j.value("SampleRate", r.sampleRate);
-    if (r.duration <= 0 || r.duration > 60) throw std::invalid_argument("clip duration must lie in (0, 60] seconds");
+    if (r.duration <= 0 || r.duration > 60)
+        throw std::invalid_argument("clip duration must lie in (0, 60] seconds");
     if (r.sampleRate < 8000 || r.sampleRate > 96000) throw std::invalid_argument("sample rate out of range");
     return r;
 }
@@ -60,7 +60,8 @@ AudioClip Synthesize(const std::string& name, const SynthRecipe& recipe) {
     AudioClip clip;
     clip.name = name;
     clip.sampleRate = recipe.sampleRate;
-    const auto total = static_cast<size_t>(std::max(1.0, std::round(static_cast<double>(recipe.duration) * recipe.sampleRate)));
+    const auto total = static_cast<size_t>(
+        std::max(1.0, std::round(static_cast<double>(recipe.duration) * recipe.sampleRate)));
     clip.samples.resize(total);
 
     const size_t noteCount = recipe.notes.empty() ? 1 : recipe.notes.size();
@@ -75,10 +76,11 @@ AudioClip Synthesize(const std::string& name, const SynthRecipe& recipe) {
         size_t inNote = i - note * perNote;
         size_t noteLength = note == noteCount - 1 ? total - note * perNote : perNote;
         double t = static_cast<double>(inNote) / static_cast<double>(noteLength);
-        double freq = recipe.notes.empty()
-                          ? (recipe.endFrequency > 0 ? recipe.frequency + (recipe.endFrequency - recipe.frequency) * t
-                                                     : recipe.frequency)
-                          : recipe.notes[note];
+        double freq =
+            recipe.notes.empty()
+                ? (recipe.endFrequency > 0 ? recipe.frequency + (recipe.endFrequency - recipe.frequency) * t
+                                           : recipe.frequency)
+                : recipe.notes[note];
         phase += freq / rate;
         // Envelope: linear attack and release per note, so notes do not click.
         double secondsIn = inNote / rate;

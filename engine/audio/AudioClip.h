@@ -2,10 +2,9 @@
 // A decoded sound: 16-bit mono samples at a sample rate. Clips are made by the clip store,
 // either from a WAV file or synthesised from a recipe (the game ships no recorded sounds).
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -37,8 +37,12 @@ IAudioBackend& AudioDevice::Backend() {
     return *slot;
 }
 
-NullAudioBackend* AudioDevice::Null() { return dynamic_cast<NullAudioBackend*>(&Backend()); }
+NullAudioBackend* AudioDevice::Null() {
+    return dynamic_cast<NullAudioBackend*>(&Backend());
+}
 
-void AudioDevice::Close() { Install(nullptr); }
+void AudioDevice::Close() {
+    Install(nullptr);
+}
 
 }  // namespace engine

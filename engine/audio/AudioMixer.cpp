@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 
@@ -36,7 +35,9 @@ std::unique_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& j) {
         AudioMixerGroup* parent = nullptr;
         if (!parentName.empty()) {
             parent = mixer->FindGroup(parentName);
-            if (!parent) throw std::invalid_argument("mixer group '" + name + "' names an unknown parent '" + parentName + "'");
+            if (!parent)
+                throw std::invalid_argument("mixer group '" + name + "' names an unknown parent '" +
+                                            parentName + "'");
         }
         mixer->AddGroup(name, parent, g.value("VolumeParameter", std::string()));
     }
@@ -46,7 +47,8 @@ std::unique_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& j) {
         if (s.contains("Levels")) {
             for (const auto& [group, level] : s.at("Levels").items()) {
                 if (!mixer->FindGroup(group)) {
-                    throw std::invalid_argument("snapshot '" + snapshot.name + "' names an unknown group '" + group + "'");
+                    throw std::invalid_argument("snapshot '" + snapshot.name + "' names an unknown group '" +
+                                                group + "'");
                 }
                 snapshot.levels[group] = level.get<float>();
             }
@@ -78,7 +80,8 @@ AudioMixerGroup* AudioMixer::FindGroup(const std::string& name) const {
 }
 
 AudioMixerSnapshot& AudioMixer::AddSnapshot(AudioMixerSnapshot snapshot) {
-    if (FindSnapshot(snapshot.name)) throw std::invalid_argument("snapshot '" + snapshot.name + "' exists already");
+    if (FindSnapshot(snapshot.name))
+        throw std::invalid_argument("snapshot '" + snapshot.name + "' exists already");
     snapshots_.push_back(std::move(snapshot));
     if (snapshots_.size() == 1) {
         target_ = snapshots_.front().name;
@@ -139,7 +142,9 @@ float AudioMixer::LevelOf(const std::map<std::string, float>& levels, const std:
     return it == levels.end() ? 0.0f : it->second;
 }
 
-double AudioMixer::Now() const { return Time::RealtimeSinceStartup(); }
+double AudioMixer::Now() const {
+    return Time::RealtimeSinceStartup();
+}
 
 float AudioMixer::DecibelsToLinear(float decibels) {
     if (decibels <= -80.0f) return 0.0f;

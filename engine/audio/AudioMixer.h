@@ -8,11 +8,10 @@
 // tick and run while the game's time scale is 0.
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -55,7 +54,8 @@ public:
     static std::unique_ptr<AudioMixer> FromJson(const nlohmann::json& j);
 
     const std::string& Name() const { return name_; }
-    AudioMixerGroup& AddGroup(const std::string& name, AudioMixerGroup* parent, const std::string& volumeParameter);
+    AudioMixerGroup& AddGroup(const std::string& name, AudioMixerGroup* parent,
+                              const std::string& volumeParameter);
     AudioMixerGroup* FindGroup(const std::string& name) const;
     AudioMixerSnapshot& AddSnapshot(AudioMixerSnapshot snapshot);
     const AudioMixerSnapshot* FindSnapshot(const std::string& name) const;

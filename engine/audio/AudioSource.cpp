@@ -8,7 +8,9 @@
 
 namespace engine {
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+    ReleaseVoice();
+}
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (started_) Stop();
@@ -102,9 +104,13 @@ void AudioSource::Update(float) {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseVoice(); }
+void AudioSource::OnDestroy() {
+    ReleaseVoice();
+}
 
 void AudioSource::ReleaseVoice() {
     if (voice_) AudioDevice::Backend().Stop(voice_);

@@ -75,8 +75,8 @@ private:
 
     bool started_ = false;
     bool paused_ = false;
-    double resumedAt_ = 0;   // real time of the last start or resume
-    double accumulated_ = 0; // clip seconds played before that
+    double resumedAt_ = 0;    // real time of the last start or resume
+    double accumulated_ = 0;  // clip seconds played before that
     int voice_ = 0;
     float sentGain_ = -1.0f;
 };

@@ -50,8 +50,8 @@ int SdlMixerBackend::Start(const VoiceRequest& request) {
     int sourceRate = std::max(1000, static_cast<int>(std::lround(clip.sampleRate * pitch)));
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sourceRate, deviceFormat_, static_cast<Uint8>(deviceChannels_),
-                          deviceRate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sourceRate, deviceFormat_,
+                          static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
         return 0;
     }
     Voice v;
@@ -97,7 +97,8 @@ int SdlMixerBackend::Start(const VoiceRequest& request) {
 void SdlMixerBackend::SetGain(int voice, float gain) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.channel < 0) return;
-    Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(it->second.channel,
+               static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlMixerBackend::Pause(int voice) {

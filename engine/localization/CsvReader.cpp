@@ -125,9 +125,9 @@ TextsByLanguage CsvReader::ReadAllCSV() {
         const std::string& key = (*record)[0];
         size_t cells = record->size() - 1;
         if (cells > languages.size()) {
-            Log::Warning("[Localization] " + sourceName_ + ": the row '" + key + "' has " + std::to_string(cells) +
-                         " texts but the header names " + std::to_string(languages.size()) +
-                         " languages; the extra texts are ignored");
+            Log::Warning("[Localization] " + sourceName_ + ": the row '" + key + "' has " +
+                         std::to_string(cells) + " texts but the header names " +
+                         std::to_string(languages.size()) + " languages; the extra texts are ignored");
             cells = languages.size();
         }
         for (size_t col = 0; col < cells; ++col) {

@@ -10,12 +10,11 @@
 // (one warning per row); a key repeated in one language keeps its first text (one warning).
 //
 // Single use: the read position only moves forward.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::localization {
 

@@ -4,9 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -36,7 +35,9 @@ LocalizationSettings& LocalizationSettings::Instance() {
     return settings;
 }
 
-std::filesystem::path LocalizationSettings::DefaultFolder() { return Folders::StreamingAssetsPath() / "localization"; }
+std::filesystem::path LocalizationSettings::DefaultFolder() {
+    return Folders::StreamingAssetsPath() / "localization";
+}
 
 void LocalizationSettings::LoadFromFolder(const std::filesystem::path& folder) {
     locales_.clear();
@@ -50,9 +51,11 @@ void LocalizationSettings::LoadFromFolder(const std::filesystem::path& folder) {
         auto j = nlohmann::json::parse(*text);
         fallbackLocale_ = j.value("FallbackLocale", std::string("en"));
         startupLocale_ = j.value("StartupLocale", std::string());
-        for (const auto& l : j.at("Locales")) AddLocale({l.at("Code").get<std::string>(), l.value("Name", std::string())});
+        for (const auto& l : j.at("Locales"))
+            AddLocale({l.at("Code").get<std::string>(), l.value("Name", std::string())});
         if (j.contains("TableGuids")) {
-            for (const auto& [guid, table] : j.at("TableGuids").items()) guids_[guid] = table.get<std::string>();
+            for (const auto& [guid, table] : j.at("TableGuids").items())
+                guids_[guid] = table.get<std::string>();
         }
     } catch (const std::exception& e) {
         Log::Error("[Localization] Cannot read " + (folder / "Locales.json").string() + ": " + e.what() +
@@ -122,7 +125,9 @@ const Locale* LocalizationSettings::GetLocale(const std::string& code) const {
     return nullptr;
 }
 
-const Locale* LocalizationSettings::SelectedLocale() const { return selected_.empty() ? nullptr : GetLocale(selected_); }
+const Locale* LocalizationSettings::SelectedLocale() const {
+    return selected_.empty() ? nullptr : GetLocale(selected_);
+}
 
 void LocalizationSettings::SetSelectedLocale(const Locale* locale) {
     std::string code = locale ? locale->code : std::string();
@@ -199,6 +204,8 @@ std::string DeviceLanguage() {
     return "en";
 }
 
-void SetDeviceLanguage(std::string code) { DeviceLanguageOverride() = std::move(code); }
+void SetDeviceLanguage(std::string code) {
+    DeviceLanguageOverride() = std::move(code);
+}
 
 }  // namespace engine::localization

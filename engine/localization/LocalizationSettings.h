@@ -48,7 +48,9 @@ public:
     void AddLocale(Locale locale);
     void AddTableCsv(const std::string& tableName, const std::string& csv);
     void AddTable(StringTable table);
-    void RegisterTableGuid(const std::string& guid, const std::string& tableName) { guids_[guid] = tableName; }
+    void RegisterTableGuid(const std::string& guid, const std::string& tableName) {
+        guids_[guid] = tableName;
+    }
     void SetFallbackLocale(std::string code) { fallbackLocale_ = std::move(code); }
     const std::string& FallbackLocale() const { return fallbackLocale_; }
 
@@ -69,16 +71,17 @@ public:
     // The table in a locale (default: the selected one), or null.
     const StringTable* GetTable(const std::string& tableName, const Locale* locale = nullptr) const;
     // The stored text of an entry, following the fallback rule; null when there is none.
-    const std::string* GetEntry(const std::string& tableName, const std::string& key, const Locale* locale = nullptr,
+    const std::string* GetEntry(const std::string& tableName, const std::string& key,
+                                const Locale* locale = nullptr,
                                 FallbackBehavior fallback = FallbackBehavior::UseProjectSettings) const;
     // The formatted text; the key itself (with one warning) when the entry is missing.
     // Throws FormatError when the text names an argument that is not given.
     std::string GetLocalizedString(const std::string& tableName, const std::string& key,
                                    const Arguments* arguments = nullptr, const Locale* locale = nullptr,
                                    FallbackBehavior fallback = FallbackBehavior::UseProjectSettings) const;
-    Task<std::string> GetLocalizedStringAsync(std::string tableName, std::string key,
-                                              const Arguments* arguments = nullptr,
-                                              FallbackBehavior fallback = FallbackBehavior::UseProjectSettings);
+    Task<std::string> GetLocalizedStringAsync(
+        std::string tableName, std::string key, const Arguments* arguments = nullptr,
+        FallbackBehavior fallback = FallbackBehavior::UseProjectSettings);
 
     // The folder the process-wide package reads.
     static std::filesystem::path DefaultFolder();

@@ -15,12 +15,14 @@ std::string FormatNamed(std::string_view text, const Arguments& arguments) {
             }
             size_t close = text.find('}', i + 1);
             if (close == std::string_view::npos) {
-                throw FormatError("unclosed '{' at position " + std::to_string(i) + " in \"" + std::string(text) + "\"");
+                throw FormatError("unclosed '{' at position " + std::to_string(i) + " in \"" +
+                                  std::string(text) + "\"");
             }
             std::string name(text.substr(i + 1, close - i - 1));
             auto it = arguments.find(name);
             if (it == arguments.end()) {
-                throw FormatError("no value for the placeholder {" + name + "} in \"" + std::string(text) + "\"");
+                throw FormatError("no value for the placeholder {" + name + "} in \"" + std::string(text) +
+                                  "\"");
             }
             out += it->second;
             i = close;

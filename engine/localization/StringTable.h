@@ -10,7 +10,8 @@ namespace engine::localization {
 class StringTable {
 public:
     StringTable() = default;
-    StringTable(std::string name, std::string localeCode) : name_(std::move(name)), localeCode_(std::move(localeCode)) {}
+    StringTable(std::string name, std::string localeCode)
+        : name_(std::move(name)), localeCode_(std::move(localeCode)) {}
 
     const std::string& Name() const { return name_; }
     const std::string& LocaleCode() const { return localeCode_; }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClipStore.h"
@@ -93,8 +92,9 @@ TEST(AudioMixer, BadDataIsRefused) {
     EXPECT_THROW(AudioMixer::FromJson(nlohmann::json::parse(
                      R"({"Groups": [{"Name": "A", "Parent": "B"}], "Snapshots": [{"Name": "Default"}]})")),
                  std::invalid_argument);
-    EXPECT_THROW(AudioMixer::FromJson(nlohmann::json::parse(R"({"Groups": [{"Name": "A"}], "Snapshots": []})")),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        AudioMixer::FromJson(nlohmann::json::parse(R"({"Groups": [{"Name": "A"}], "Snapshots": []})")),
+        std::invalid_argument);
     EXPECT_THROW(AudioMixer::FromJson(nlohmann::json::parse(
                      R"({"Groups": [{"Name": "A"}], "Snapshots": [{"Name": "S", "Levels": {"B": -3}}]})")),
                  std::invalid_argument);
@@ -195,7 +195,10 @@ TEST(AudioDevice, AFailedOpenFallsBackToTheNullDeviceWithOneLine) {
     AudioDevice::Open(true);
     EXPECT_NE(AudioDevice::Null(), nullptr);
     EXPECT_TRUE(log.Entries().empty());
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     AudioDevice::Close();
 }
 
@@ -234,8 +237,8 @@ TEST(Synthesize, IsDeterministicAndShapesEveryWave) {
         int peak = 0;
         for (auto s : a.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 1000) << wave;
-        EXPECT_LE(peak, 32767 / 2 + 1) << wave;  // volume 0.5
-        EXPECT_EQ(a.samples.front(), 0) << wave; // the attack starts from silence
+        EXPECT_LE(peak, 32767 / 2 + 1) << wave;   // volume 0.5
+        EXPECT_EQ(a.samples.front(), 0) << wave;  // the attack starts from silence
     }
     EXPECT_THROW(SynthRecipe::FromJson({{"Wave", "Organ"}}), std::invalid_argument);
     EXPECT_THROW(SynthRecipe::FromJson({{"Duration", 0}}), std::invalid_argument);

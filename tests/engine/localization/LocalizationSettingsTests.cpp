@@ -24,7 +24,8 @@ TEST(TableReference, ValidationTexts) {
     EXPECT_EQ(TableReference::ByName("  ").Validate(), "Table Collection Name can not be null or empty.");
     EXPECT_EQ(TableReference::ByGuid("00000000-0000-0000-0000-000000000000").Validate(),
               "Must use a valid Table Collection Name Guid, can not be Empty.");
-    EXPECT_EQ(TableReference{}.Validate(), "Empty Table Reference. Must contain a Guid or Table Collection Name");
+    EXPECT_EQ(TableReference{}.Validate(),
+              "Empty Table Reference. Must contain a Guid or Table Collection Name");
 }
 
 class LocalizationSettingsTest : public ::testing::Test {
@@ -57,8 +58,9 @@ TEST_F(LocalizationSettingsTest, MissingEntriesFallBackThenShowTheKeyWithOneWarn
 
     settings.AddTableCsv("Extra", "Key,en\nen_text,From English\n");
     EXPECT_EQ(settings.GetLocalizedString("Extra", "en_text"), "From English");
-    EXPECT_EQ(settings.GetLocalizedString("Extra", "en_text", nullptr, nullptr, FallbackBehavior::DoNotUseFallback),
-              "en_text");
+    EXPECT_EQ(
+        settings.GetLocalizedString("Extra", "en_text", nullptr, nullptr, FallbackBehavior::DoNotUseFallback),
+        "en_text");
 }
 
 TEST_F(LocalizationSettingsTest, SelectingALocaleRaisesTheChangeOnce) {

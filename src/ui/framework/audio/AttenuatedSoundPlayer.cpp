@@ -2,7 +2,8 @@
 
 namespace Voredude::Audio {
 
-void AttenuatedSoundPlayer::Setup(ZizivodiVuruv::SoundPlayer* player, engine::GameObject* parent, Settings settings) {
+void AttenuatedSoundPlayer::Setup(ZizivodiVuruv::SoundPlayer* player, engine::GameObject* parent,
+                                  Settings settings) {
     player_ = player;
     player->OnSoundPlayerStop.Connect([this](ZizivodiVuruv::SoundPlayer*) { HandleStopped(); });
     rememberedParent_ = player->GetGameObject().Parent();

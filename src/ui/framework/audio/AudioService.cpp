@@ -7,10 +7,9 @@
 
 namespace ZizivodiVuruv {
 
-engine::Task<std::unique_ptr<AudioService>> AudioService::Create(Persistence::IAudioSettingsStore& database,
-                                                                 std::shared_ptr<Configs::SoundLibrary> soundLibrary,
-                                                                 std::string startSnapshotName, int initialPoolSize,
-                                                                 int snapShotHistorySize) {
+engine::Task<std::unique_ptr<AudioService>> AudioService::Create(
+    Persistence::IAudioSettingsStore& database, std::shared_ptr<Configs::SoundLibrary> soundLibrary,
+    std::string startSnapshotName, int initialPoolSize, int snapShotHistorySize) {
     if (!soundLibrary) throw AudioServiceError("the audio service needs a sound library");
     std::unique_ptr<AudioService> service(new AudioService());
     auto* object = engine::GameObject::Create("AudioSourceObject");
@@ -18,7 +17,8 @@ engine::Task<std::unique_ptr<AudioService>> AudioService::Create(Persistence::IA
     service->audioSourceObject_ = object;
     service->soundLibrary_ = soundLibrary;
 
-    service->persistenceManager_ = co_await Persistence::AudioServicePersistenceManager::Create(database, soundLibrary);
+    service->persistenceManager_ =
+        co_await Persistence::AudioServicePersistenceManager::Create(database, soundLibrary);
     service->soundPlayerPool_ = std::make_unique<SoundPlayerPool>(initialPoolSize, object);
     service->snapshotHistorySize_ = snapShotHistorySize;
 
@@ -28,13 +28,13 @@ engine::Task<std::unique_ptr<AudioService>> AudioService::Create(Persistence::IA
         std::optional<Persistence::AudioDAO> row = co_await persistence->GetAudioDAO(info.SoundGroupID());
         std::shared_ptr<SoundGroupProperties> properties;
         if (row) {
-            properties = std::make_shared<SoundGroupProperties>(row->Id, row->IsEnabled, info.VolumeKey(), row->Volume,
-                                                                row->PreviousVolume, info.MinVolume(),
-                                                                info.MaxVolume());
-        } else {
-            properties = std::make_shared<SoundGroupProperties>(info.SoundGroupID(), info.Enabled(), info.VolumeKey(),
-                                                                info.DefaultVolume(), info.DefaultVolume(),
+            properties = std::make_shared<SoundGroupProperties>(row->Id, row->IsEnabled, info.VolumeKey(),
+                                                                row->Volume, row->PreviousVolume,
                                                                 info.MinVolume(), info.MaxVolume());
+        } else {
+            properties = std::make_shared<SoundGroupProperties>(
+                info.SoundGroupID(), info.Enabled(), info.VolumeKey(), info.DefaultVolume(),
+                info.DefaultVolume(), info.MinVolume(), info.MaxVolume());
             persistence->SaveSoundGroupProperties(*properties);
         }
         auto group = std::make_unique<SoundGroup>(properties, info.MixerGroup());
@@ -49,8 +49,8 @@ engine::Task<std::unique_ptr<AudioService>> AudioService::Create(Persistence::IA
         for (const auto& childId : info.ChildGroupIds()) {
             auto it = service->soundGroups_.find(childId);
             if (it == service->soundGroups_.end()) {
-                throw AudioServiceError("the sound group '" + info.SoundGroupID() + "' names an unknown child group '" +
-                                        childId + "'");
+                throw AudioServiceError("the sound group '" + info.SoundGroupID() +
+                                        "' names an unknown child group '" + childId + "'");
             }
             parent->AddChildren(it->second.get());
         }
@@ -84,7 +84,8 @@ SoundPlayer* AudioService::FindPlaying(const SoundGroup& group, const std::vecto
     return nullptr;
 }
 
-engine::Task<SoundPlayer*> AudioService::PlayAudio(std::string audioName, SoundPlayerProperties soundPlayerProperties,
+engine::Task<SoundPlayer*> AudioService::PlayAudio(std::string audioName,
+                                                   SoundPlayerProperties soundPlayerProperties,
                                                    std::string soundGroupID) {
     SoundGroup& group = Group(soundGroupID);
     if (!soundPlayerProperties.Additively) {
@@ -121,7 +122,8 @@ engine::Task<SoundPlayer*> AudioService::PlayAudio(std::vector<std::string> audi
     co_return group.PlaySound(audioNames, clips, soundPlayerProperties, *soundPlayerPool_, *this);
 }
 
-engine::Task<SoundPlayer*> AudioService::AudioFadeIn(std::string audioName, SoundPlayerProperties soundPlayerProperties,
+engine::Task<SoundPlayer*> AudioService::AudioFadeIn(std::string audioName,
+                                                     SoundPlayerProperties soundPlayerProperties,
                                                      std::string soundGroupID, float time) {
     SoundPlayer* player = co_await AudioService::PlayAudio(audioName, soundPlayerProperties, soundGroupID);
     if (!player) co_return nullptr;
@@ -131,20 +133,22 @@ engine::Task<SoundPlayer*> AudioService::AudioFadeIn(std::string audioName, Soun
 
 engine::Task<SoundPlayer*> AudioService::AudioFadeOut(std::string audioName,
                                                       SoundPlayerProperties soundPlayerProperties,
-                                                      std::string soundGroupID, float time, bool stopFadingOutSound) {
+                                                      std::string soundGroupID, float time,
+                                                      bool stopFadingOutSound) {
     SoundPlayer* player = co_await AudioService::PlayAudio(audioName, soundPlayerProperties, soundGroupID);
     if (!player) co_return nullptr;
     co_await player->FadeOut(time, stopFadingOutSound);
     co_return player;
 }
 
-engine::Task<SoundPlayer*> AudioService::AudioTransition(std::string soundGroupID, std::vector<std::string> audioNames,
-                                                         std::vector<SoundPlayerProperties> toSoundPlayerProperties,
-                                                         float fadeOutTime, float fadeInTime, bool crossFade,
-                                                         bool stopFadingOutSound) {
+engine::Task<SoundPlayer*> AudioService::AudioTransition(
+    std::string soundGroupID, std::vector<std::string> audioNames,
+    std::vector<SoundPlayerProperties> toSoundPlayerProperties, float fadeOutTime, float fadeInTime,
+    bool crossFade, bool stopFadingOutSound) {
     SoundGroup& group = Group(soundGroupID);
     if (!group.GetSoundGroupProperties().Enabled()) co_return nullptr;
-    SoundPlayer* incoming = co_await AudioService::PlayAudio(audioNames, toSoundPlayerProperties, soundGroupID);
+    SoundPlayer* incoming =
+        co_await AudioService::PlayAudio(audioNames, toSoundPlayerProperties, soundGroupID);
 
     SoundPlayer* outgoing = nullptr;
     for (SoundPlayer* p : group.PlayingSounds()) {
@@ -171,7 +175,8 @@ engine::Task<SoundPlayer*> AudioService::AudioTransition(std::string soundGroupI
 
 void AudioService::MuteGroup(const std::string& soundGroupID, bool state) {
     auto it = soundGroups_.find(soundGroupID);
-    if (it == soundGroups_.end()) throw AudioServiceError("[AudioService] Trying to mute a group that doesn't exist");
+    if (it == soundGroups_.end())
+        throw AudioServiceError("[AudioService] Trying to mute a group that doesn't exist");
     SoundGroup& group = *it->second;
     group.UpdateSoundGroupVolume(state ? 0.0f : group.GetSoundGroupProperties().PreviousVolume());
 }
@@ -184,15 +189,21 @@ void AudioService::EnableSoundGroup(const std::string& soundGroupID, bool status
     Group(soundGroupID).EnableSoundGroup(status);
 }
 
-void AudioService::PauseAllSounds(const std::string& soundGroupID) { Group(soundGroupID).PauseAllSounds(); }
+void AudioService::PauseAllSounds(const std::string& soundGroupID) {
+    Group(soundGroupID).PauseAllSounds();
+}
 
-void AudioService::UnPauseAllSounds(const std::string& soundGroupID) { Group(soundGroupID).UnPauseAllSounds(); }
+void AudioService::UnPauseAllSounds(const std::string& soundGroupID) {
+    Group(soundGroupID).UnPauseAllSounds();
+}
 
 void AudioService::ReleaseClipFromMemory(const Configs::AudioClipPtr& audioClip) {
     persistenceManager_->ReleaseClipFromMemory(audioClip);
 }
 
-void AudioService::StopAllSounds(const std::string& soundGroupID) { Group(soundGroupID).StopAllSounds(); }
+void AudioService::StopAllSounds(const std::string& soundGroupID) {
+    Group(soundGroupID).StopAllSounds();
+}
 
 void AudioService::StopSound(const std::string& soundGroupName, const std::string& soundName) {
     for (auto& [id, group] : soundGroups_) {

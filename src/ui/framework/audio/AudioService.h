@@ -21,14 +21,15 @@ public:
     // per library description (saved settings win over the library defaults; a group without a
     // row gets one at once), the nesting, and the start snapshot as the first history entry
     // (no transition happens). Fails when a child id names no group.
-    static engine::Task<std::unique_ptr<AudioService>> Create(Persistence::IAudioSettingsStore& database,
-                                                              std::shared_ptr<Configs::SoundLibrary> soundLibrary,
-                                                              std::string startSnapshotName, int initialPoolSize,
-                                                              int snapShotHistorySize);
+    static engine::Task<std::unique_ptr<AudioService>> Create(
+        Persistence::IAudioSettingsStore& database, std::shared_ptr<Configs::SoundLibrary> soundLibrary,
+        std::string startSnapshotName, int initialPoolSize, int snapShotHistorySize);
     ~AudioService() override;
 
     const std::map<std::string, SoundGroup*>& SoundGroups() const override { return groupViews_; }
-    engine::Signal<SoundGroupProperties&>& OnSoundGroupPropertyChange() override { return onSoundGroupPropertyChange_; }
+    engine::Signal<SoundGroupProperties&>& OnSoundGroupPropertyChange() override {
+        return onSoundGroupPropertyChange_;
+    }
     engine::Task<SoundPlayer*> PlayAudio(std::string audioName, SoundPlayerProperties soundPlayerProperties,
                                          std::string soundGroupID) override;
     engine::Task<SoundPlayer*> PlayAudio(std::vector<std::string> audioNames,
@@ -36,8 +37,10 @@ public:
                                          std::string soundGroupID) override;
     engine::Task<SoundPlayer*> AudioFadeIn(std::string audioName, SoundPlayerProperties soundPlayerProperties,
                                            std::string soundGroupID, float time) override;
-    engine::Task<SoundPlayer*> AudioFadeOut(std::string audioName, SoundPlayerProperties soundPlayerProperties,
-                                            std::string soundGroupID, float time, bool stopFadingOutSound) override;
+    engine::Task<SoundPlayer*> AudioFadeOut(std::string audioName,
+                                            SoundPlayerProperties soundPlayerProperties,
+                                            std::string soundGroupID, float time,
+                                            bool stopFadingOutSound) override;
     engine::Task<SoundPlayer*> AudioTransition(std::string soundGroupID, std::vector<std::string> audioNames,
                                                std::vector<SoundPlayerProperties> toSoundPlayerProperties,
                                                float fadeOutTime, float fadeInTime, bool crossFade,

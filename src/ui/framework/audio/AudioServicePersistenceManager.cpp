@@ -16,8 +16,8 @@ engine::Task<std::optional<AudioDAO>> AudioServicePersistenceManager::GetAudioDA
 }
 
 void AudioServicePersistenceManager::SaveSoundGroupProperties(const SoundGroupProperties& properties) {
-    database_.InsertData(AudioDAO{properties.Id(), properties.Enabled(), properties.Volume(),
-                                  properties.PreviousVolume()});
+    database_.InsertData(
+        AudioDAO{properties.Id(), properties.Enabled(), properties.Volume(), properties.PreviousVolume()});
 }
 
 engine::Task<Configs::AudioClipPtr> AudioServicePersistenceManager::GetAudioClip(std::string sndName) {
@@ -33,7 +33,8 @@ engine::Task<Configs::AudioClipPtr> AudioServicePersistenceManager::GetAudioClip
     co_return clip;
 }
 
-engine::Task<Configs::AudioClipPtr> AudioServicePersistenceManager::LoadRandomAudioClipWithName(std::string sndName) {
+engine::Task<Configs::AudioClipPtr> AudioServicePersistenceManager::LoadRandomAudioClipWithName(
+    std::string sndName) {
     co_return co_await mySoundLibrary_->LoadRandomAudioClipWithName(sndName);
 }
 

@@ -17,7 +17,8 @@ public:
     static constexpr const char* TableName = "AudioDAO";
     static constexpr const char* SelectQuery = "SELECT * FROM {0} WHERE Id = ?";
 
-    AudioServicePersistenceManager(IAudioSettingsStore& database, std::shared_ptr<Configs::SoundLibrary> soundLibrary)
+    AudioServicePersistenceManager(IAudioSettingsStore& database,
+                                   std::shared_ptr<Configs::SoundLibrary> soundLibrary)
         : database_(database), mySoundLibrary_(std::move(soundLibrary)) {}
 
     static engine::Task<std::unique_ptr<AudioServicePersistenceManager>> Create(

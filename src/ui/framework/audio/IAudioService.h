@@ -31,20 +31,23 @@ public:
     virtual const std::map<std::string, SoundGroup*>& SoundGroups() const = 0;
     // Raised after any group's change of volume or enabled flag.
     virtual engine::Signal<SoundGroupProperties&>& OnSoundGroupPropertyChange() = 0;
-    virtual engine::Task<SoundPlayer*> PlayAudio(std::string audioName, SoundPlayerProperties soundPlayerProperties,
+    virtual engine::Task<SoundPlayer*> PlayAudio(std::string audioName,
+                                                 SoundPlayerProperties soundPlayerProperties,
                                                  std::string soundGroupID) = 0;
     virtual engine::Task<SoundPlayer*> PlayAudio(std::vector<std::string> audioNames,
                                                  std::vector<SoundPlayerProperties> soundPlayerProperties,
                                                  std::string soundGroupID) = 0;
-    virtual engine::Task<SoundPlayer*> AudioFadeIn(std::string audioName, SoundPlayerProperties soundPlayerProperties,
+    virtual engine::Task<SoundPlayer*> AudioFadeIn(std::string audioName,
+                                                   SoundPlayerProperties soundPlayerProperties,
                                                    std::string soundGroupID, float time) = 0;
-    virtual engine::Task<SoundPlayer*> AudioFadeOut(std::string audioName, SoundPlayerProperties soundPlayerProperties,
+    virtual engine::Task<SoundPlayer*> AudioFadeOut(std::string audioName,
+                                                    SoundPlayerProperties soundPlayerProperties,
                                                     std::string soundGroupID, float time,
                                                     bool stopFadingOutSound) = 0;
-    virtual engine::Task<SoundPlayer*> AudioTransition(std::string soundGroupID, std::vector<std::string> audioNames,
-                                                       std::vector<SoundPlayerProperties> toSoundPlayerProperties,
-                                                       float fadeOutTime, float fadeInTime, bool crossFade,
-                                                       bool stopFadingOutSound) = 0;
+    virtual engine::Task<SoundPlayer*> AudioTransition(
+        std::string soundGroupID, std::vector<std::string> audioNames,
+        std::vector<SoundPlayerProperties> toSoundPlayerProperties, float fadeOutTime, float fadeInTime,
+        bool crossFade, bool stopFadingOutSound) = 0;
     virtual void MuteGroup(const std::string& soundGroupID, bool state) = 0;
     virtual void UpdateSoundGroupVolume(const std::string& soundGroupID, float volume) = 0;
     virtual void EnableSoundGroup(const std::string& soundGroupID, bool status) = 0;

@@ -14,8 +14,9 @@ engine::Task<std::unique_ptr<PetShopAudioService>> PetShopAudioService::Create(
     co_return service;
 }
 
-engine::Task<> PetShopAudioService::Setup(Persistence::IAudioSettingsStore& database, std::string startSnapshotName,
-                                          int poolSize, int snapShotHistorySize,
+engine::Task<> PetShopAudioService::Setup(Persistence::IAudioSettingsStore& database,
+                                          std::string startSnapshotName, int poolSize,
+                                          int snapShotHistorySize,
                                           std::shared_ptr<Configs::SoundLibrary> library) {
     if (!library) library = co_await Configs::SoundLibrary::LoadAsync(Configs::SoundLibrary::Address);
     _defaultSnapshot = startSnapshotName;
@@ -55,33 +56,35 @@ engine::Task<SoundPlayer*> PetShopAudioService::PlayAudio(std::string audioName,
     return _audioService->PlayAudio(std::move(audioName), soundPlayerProperties, std::move(soundGroupID));
 }
 
-engine::Task<SoundPlayer*> PetShopAudioService::PlayAudio(std::vector<std::string> audioNames,
-                                                          std::vector<SoundPlayerProperties> soundPlayerProperties,
-                                                          std::string soundGroupID) {
-    return _audioService->PlayAudio(std::move(audioNames), std::move(soundPlayerProperties), std::move(soundGroupID));
+engine::Task<SoundPlayer*> PetShopAudioService::PlayAudio(
+    std::vector<std::string> audioNames, std::vector<SoundPlayerProperties> soundPlayerProperties,
+    std::string soundGroupID) {
+    return _audioService->PlayAudio(std::move(audioNames), std::move(soundPlayerProperties),
+                                    std::move(soundGroupID));
 }
 
 engine::Task<SoundPlayer*> PetShopAudioService::AudioFadeIn(std::string audioName,
                                                             SoundPlayerProperties soundPlayerProperties,
                                                             std::string soundGroupID, float time) {
-    return _audioService->AudioFadeIn(std::move(audioName), soundPlayerProperties, std::move(soundGroupID), time);
+    return _audioService->AudioFadeIn(std::move(audioName), soundPlayerProperties, std::move(soundGroupID),
+                                      time);
 }
 
 engine::Task<SoundPlayer*> PetShopAudioService::AudioFadeOut(std::string audioName,
                                                              SoundPlayerProperties soundPlayerProperties,
                                                              std::string soundGroupID, float time,
                                                              bool stopFadingOutSound) {
-    return _audioService->AudioFadeOut(std::move(audioName), soundPlayerProperties, std::move(soundGroupID), time,
-                                       stopFadingOutSound);
+    return _audioService->AudioFadeOut(std::move(audioName), soundPlayerProperties, std::move(soundGroupID),
+                                       time, stopFadingOutSound);
 }
 
 engine::Task<SoundPlayer*> PetShopAudioService::AudioTransition(
     std::string soundGroupID, std::vector<std::string> audioNames,
-    std::vector<SoundPlayerProperties> toSoundPlayerProperties, float fadeOutTime, float fadeInTime, bool crossFade,
-    bool stopFadingOutSound) {
+    std::vector<SoundPlayerProperties> toSoundPlayerProperties, float fadeOutTime, float fadeInTime,
+    bool crossFade, bool stopFadingOutSound) {
     return _audioService->AudioTransition(std::move(soundGroupID), std::move(audioNames),
-                                          std::move(toSoundPlayerProperties), fadeOutTime, fadeInTime, crossFade,
-                                          stopFadingOutSound);
+                                          std::move(toSoundPlayerProperties), fadeOutTime, fadeInTime,
+                                          crossFade, stopFadingOutSound);
 }
 
 void PetShopAudioService::MuteGroup(const std::string& soundGroupID, bool state) {
@@ -97,7 +100,9 @@ void PetShopAudioService::EnableSoundGroup(const std::string& soundGroupID, bool
     _audioService->EnableSoundGroup(soundGroupID, status);
 }
 
-void PetShopAudioService::PauseAllSounds(const std::string& soundGroupID) { _audioService->PauseAllSounds(soundGroupID); }
+void PetShopAudioService::PauseAllSounds(const std::string& soundGroupID) {
+    _audioService->PauseAllSounds(soundGroupID);
+}
 
 void PetShopAudioService::UnPauseAllSounds(const std::string& soundGroupID) {
     _audioService->UnPauseAllSounds(soundGroupID);
@@ -107,7 +112,9 @@ void PetShopAudioService::ReleaseClipFromMemory(const Configs::AudioClipPtr& aud
     _audioService->ReleaseClipFromMemory(audioClip);
 }
 
-void PetShopAudioService::StopAllSounds(const std::string& soundGroupID) { _audioService->StopAllSounds(soundGroupID); }
+void PetShopAudioService::StopAllSounds(const std::string& soundGroupID) {
+    _audioService->StopAllSounds(soundGroupID);
+}
 
 void PetShopAudioService::StopSound(const std::string& soundGroupName, const std::string& soundName) {
     _audioService->StopSound(soundGroupName, soundName);

@@ -22,29 +22,31 @@ public:
         ZizivodiVuruv::Persistence::IAudioSettingsStore& database, int poolSize, int snapShotHistorySize,
         std::shared_ptr<ZizivodiVuruv::Configs::SoundLibrary> library = nullptr);
 
-    engine::Task<> Setup(ZizivodiVuruv::Persistence::IAudioSettingsStore& database, std::string startSnapshotName,
-                         int poolSize, int snapShotHistorySize,
+    engine::Task<> Setup(ZizivodiVuruv::Persistence::IAudioSettingsStore& database,
+                         std::string startSnapshotName, int poolSize, int snapShotHistorySize,
                          std::shared_ptr<ZizivodiVuruv::Configs::SoundLibrary> library = nullptr);
 
-    engine::Signal<const std::string&, float>& OnSoundGroupVolumeChanged() override { return onVolumeChanged_; }
+    engine::Signal<const std::string&, float>& OnSoundGroupVolumeChanged() override {
+        return onVolumeChanged_;
+    }
     bool EffectsEnabled() const override;
     std::string CurrentSnapshot() const override;
 
     const std::map<std::string, ZizivodiVuruv::SoundGroup*>& SoundGroups() const override;
     engine::Signal<ZizivodiVuruv::SoundGroupProperties&>& OnSoundGroupPropertyChange() override;
-    engine::Task<ZizivodiVuruv::SoundPlayer*> PlayAudio(std::string audioName,
-                                                        ZizivodiVuruv::SoundPlayerProperties soundPlayerProperties,
-                                                        std::string soundGroupID) override;
     engine::Task<ZizivodiVuruv::SoundPlayer*> PlayAudio(
-        std::vector<std::string> audioNames, std::vector<ZizivodiVuruv::SoundPlayerProperties> soundPlayerProperties,
+        std::string audioName, ZizivodiVuruv::SoundPlayerProperties soundPlayerProperties,
         std::string soundGroupID) override;
-    engine::Task<ZizivodiVuruv::SoundPlayer*> AudioFadeIn(std::string audioName,
-                                                          ZizivodiVuruv::SoundPlayerProperties soundPlayerProperties,
-                                                          std::string soundGroupID, float time) override;
-    engine::Task<ZizivodiVuruv::SoundPlayer*> AudioFadeOut(std::string audioName,
-                                                           ZizivodiVuruv::SoundPlayerProperties soundPlayerProperties,
-                                                           std::string soundGroupID, float time,
-                                                           bool stopFadingOutSound) override;
+    engine::Task<ZizivodiVuruv::SoundPlayer*> PlayAudio(
+        std::vector<std::string> audioNames,
+        std::vector<ZizivodiVuruv::SoundPlayerProperties> soundPlayerProperties,
+        std::string soundGroupID) override;
+    engine::Task<ZizivodiVuruv::SoundPlayer*> AudioFadeIn(
+        std::string audioName, ZizivodiVuruv::SoundPlayerProperties soundPlayerProperties,
+        std::string soundGroupID, float time) override;
+    engine::Task<ZizivodiVuruv::SoundPlayer*> AudioFadeOut(
+        std::string audioName, ZizivodiVuruv::SoundPlayerProperties soundPlayerProperties,
+        std::string soundGroupID, float time, bool stopFadingOutSound) override;
     engine::Task<ZizivodiVuruv::SoundPlayer*> AudioTransition(
         std::string soundGroupID, std::vector<std::string> audioNames,
         std::vector<ZizivodiVuruv::SoundPlayerProperties> toSoundPlayerProperties, float fadeOutTime,

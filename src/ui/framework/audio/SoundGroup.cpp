@@ -23,8 +23,8 @@ SoundPlayer* SoundGroup::PlaySound(const std::string& name, const Configs::Audio
 
 SoundPlayer* SoundGroup::PlaySound(const std::vector<std::string>& names,
                                    const std::vector<Configs::AudioClipPtr>& clips,
-                                   const std::vector<SoundPlayerProperties>& properties, SoundPlayerPool& pool,
-                                   IAudioService& service) {
+                                   const std::vector<SoundPlayerProperties>& properties,
+                                   SoundPlayerPool& pool, IAudioService& service) {
     if (!soundGroupProperties_->Enabled()) {
         for (auto& clip : clips) service.ReleaseClipFromMemory(clip);
         return nullptr;
@@ -40,7 +40,9 @@ SoundPlayer* SoundGroup::PlaySound(const std::vector<std::string>& names,
     return player;
 }
 
-void SoundGroup::Forget(SoundPlayer* player) { std::erase(playingSounds_, player); }
+void SoundGroup::Forget(SoundPlayer* player) {
+    std::erase(playingSounds_, player);
+}
 
 void SoundGroup::StopAllSounds() {
     for (SoundPlayer* player : PlayingSounds()) player->Stop();

@@ -32,8 +32,10 @@ public:
 
     // Plays on a pooled player; nothing (and the clips released) when the group is disabled.
     SoundPlayer* PlaySound(const std::string& name, const Configs::AudioClipPtr& clip,
-                           const SoundPlayerProperties& properties, SoundPlayerPool& pool, IAudioService& service);
-    SoundPlayer* PlaySound(const std::vector<std::string>& names, const std::vector<Configs::AudioClipPtr>& clips,
+                           const SoundPlayerProperties& properties, SoundPlayerPool& pool,
+                           IAudioService& service);
+    SoundPlayer* PlaySound(const std::vector<std::string>& names,
+                           const std::vector<Configs::AudioClipPtr>& clips,
                            const std::vector<SoundPlayerProperties>& properties, SoundPlayerPool& pool,
                            IAudioService& service);
     void StopAllSounds();

@@ -6,8 +6,8 @@ namespace ZizivodiVuruv {
 
 class SoundGroupProperties {
 public:
-    SoundGroupProperties(std::string id, bool enabled, std::string volumeKey, float volume, float previousVolume,
-                         int minDB, int maxDB)
+    SoundGroupProperties(std::string id, bool enabled, std::string volumeKey, float volume,
+                         float previousVolume, int minDB, int maxDB)
         : id_(std::move(id)),
           volumeKey_(std::move(volumeKey)),
           enabled_(enabled),

@@ -1,10 +1,9 @@
 #include "ui/framework/audio/SoundLibrary.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Folders.h"
 #include "engine/core/Random.h"
@@ -30,15 +29,16 @@ std::shared_ptr<SoundLibrary> SoundLibrary::FromJson(const nlohmann::json& j, en
         std::string mixerGroup = g.value("mixerGroup", std::string());
         info.mixerGroup = library->AudioMixer->FindGroup(mixerGroup);
         if (!info.mixerGroup) {
-            throw std::invalid_argument("sound group '" + info.soundGroupID + "' names an unknown mixer group '" +
-                                        mixerGroup + "'");
+            throw std::invalid_argument("sound group '" + info.soundGroupID +
+                                        "' names an unknown mixer group '" + mixerGroup + "'");
         }
         info.volumeKey = g.value("volumeKey", std::string());
         info.defaultVolume = g.value("defaultVolume", 1.0f);
         info.minDB = g.value("minDB", 0);
         info.maxDB = g.value("maxDB", 0);
         if (info.minDB < -80 || info.minDB > 30 || info.maxDB < -80 || info.maxDB > 30) {
-            throw std::invalid_argument("sound group '" + info.soundGroupID + "' has decibels outside -80..30");
+            throw std::invalid_argument("sound group '" + info.soundGroupID +
+                                        "' has decibels outside -80..30");
         }
         library->SoundGroupInfos.push_back(std::move(info));
     }
@@ -56,7 +56,8 @@ engine::Task<std::shared_ptr<SoundLibrary>> SoundLibrary::LoadAsync(std::string 
     auto path = engine::SafeJoin(engine::Folders::StreamingAssetsPath(), address + ".json");
     if (!path) throw std::invalid_argument("invalid sound library address '" + address + "'");
     std::ifstream in(*path, std::ios::binary);
-    if (!in) throw std::runtime_error("the sound library '" + address + "' cannot be read at " + path->string());
+    if (!in)
+        throw std::runtime_error("the sound library '" + address + "' cannot be read at " + path->string());
     std::ostringstream text;
     text << in.rdbuf();
     co_return FromJson(nlohmann::json::parse(text.str()), *store);
@@ -71,7 +72,8 @@ const SoundEntry* SoundLibrary::FindEntry(const std::string& name) const {
 
 engine::Task<AudioClipPtr> SoundLibrary::LoadRandomAudioClipWithName(std::string desiredSound) {
     const SoundEntry* entry = FindEntry(desiredSound);
-    if (!entry) throw engine::AudioClipLoadError("the sound library has no sound named '" + desiredSound + "'");
+    if (!entry)
+        throw engine::AudioClipLoadError("the sound library has no sound named '" + desiredSound + "'");
     if (entry->SoundClipsNames.empty()) {
         throw engine::AudioClipLoadError("the sound '" + desiredSound + "' has no clips");
     }
@@ -79,6 +81,8 @@ engine::Task<AudioClipPtr> SoundLibrary::LoadRandomAudioClipWithName(std::string
     co_return store_->Load(entry->BundleName + "/" + entry->SoundClipsNames[static_cast<size_t>(index)]);
 }
 
-void SoundLibrary::ReleaseClip(const AudioClipPtr& clip) { store_->Release(clip); }
+void SoundLibrary::ReleaseClip(const AudioClipPtr& clip) {
+    store_->Release(clip);
+}
 
 }  // namespace ZizivodiVuruv::Configs

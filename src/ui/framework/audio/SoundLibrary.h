@@ -10,10 +10,9 @@
 // A variant's address is BundleName + "/" + clip name; "Clips" gives the placeholder sound of
 // an address (scripts/make-sounds.py writes the file).
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/AudioClipStore.h"
 #include "engine/audio/AudioMixer.h"
@@ -61,8 +60,8 @@ public:
 
     // Builds a library; its clip recipes are registered with the store, which then serves
     // the clips. Throws std::invalid_argument (or a JSON error) on bad data.
-    static std::shared_ptr<SoundLibrary> FromJson(const nlohmann::json& j,
-                                                  engine::AudioClipStore& store = engine::AudioClipStore::Default());
+    static std::shared_ptr<SoundLibrary> FromJson(
+        const nlohmann::json& j, engine::AudioClipStore& store = engine::AudioClipStore::Default());
     // Loads the library at an address below the data folder ("<address>.json").
     static engine::Task<std::shared_ptr<SoundLibrary>> LoadAsync(
         std::string address = Address, engine::AudioClipStore* store = &engine::AudioClipStore::Default());

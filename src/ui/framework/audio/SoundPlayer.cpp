@@ -18,13 +18,15 @@ void SoundPlayer::Play(const std::string& audioName, Configs::AudioClipPtr audio
                        const SoundPlayerProperties& soundPlayerProperties, SoundGroup* soundGroup,
                        engine::AudioMixerGroup* audioMixerGroup, IAudioService* audioService) {
     Play(std::vector<std::string>{audioName}, std::vector<Configs::AudioClipPtr>{std::move(audioClip)},
-         std::vector<SoundPlayerProperties>{soundPlayerProperties}, soundGroup, audioMixerGroup, audioService);
+         std::vector<SoundPlayerProperties>{soundPlayerProperties}, soundGroup, audioMixerGroup,
+         audioService);
 }
 
 void SoundPlayer::Play(const std::vector<std::string>& audioNames,
                        const std::vector<Configs::AudioClipPtr>& audioClips,
-                       const std::vector<SoundPlayerProperties>& soundPlayerProperties, SoundGroup* soundGroup,
-                       engine::AudioMixerGroup* audioMixerGroup, IAudioService* audioService) {
+                       const std::vector<SoundPlayerProperties>& soundPlayerProperties,
+                       SoundGroup* soundGroup, engine::AudioMixerGroup* audioMixerGroup,
+                       IAudioService* audioService) {
     if (!audioSource_) Setup();
     soundPlayerProperties_ = soundPlayerProperties;
     audioSource_->SetOutputAudioMixerGroup(audioMixerGroup);
@@ -118,7 +120,8 @@ void SoundPlayer::StepFade() {
     double elapsed = engine::Time::RealtimeSinceStartup() - fade_.startedAt;
     double t = fade_.time <= 0 ? 1.0 : elapsed / fade_.time;
     if (t > 1.0) t = 1.0;
-    if (audioSource_) audioSource_->SetVolume(fade_.start + (fade_.target - fade_.start) * static_cast<float>(t));
+    if (audioSource_)
+        audioSource_->SetVolume(fade_.start + (fade_.target - fade_.start) * static_cast<float>(t));
     if (t >= 1.0) EndFade(true);
 }
 

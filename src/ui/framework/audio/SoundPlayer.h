@@ -33,7 +33,8 @@ public:
               const SoundPlayerProperties& soundPlayerProperties, SoundGroup* soundGroup,
               engine::AudioMixerGroup* audioMixerGroup, IAudioService* audioService);
     // One properties entry per clip.
-    void Play(const std::vector<std::string>& audioNames, const std::vector<Configs::AudioClipPtr>& audioClips,
+    void Play(const std::vector<std::string>& audioNames,
+              const std::vector<Configs::AudioClipPtr>& audioClips,
               const std::vector<SoundPlayerProperties>& soundPlayerProperties, SoundGroup* soundGroup,
               engine::AudioMixerGroup* audioMixerGroup, IAudioService* audioService);
     void Pause();
@@ -57,7 +58,9 @@ public:
     int Index() const { return index_; }
     SoundGroup* GetSoundGroup() const { return soundGroup_; }
     engine::AudioSource* AudioSource() const { return audioSource_; }
-    const std::vector<SoundPlayerProperties>& GetSoundPlayerProperties() const { return soundPlayerProperties_; }
+    const std::vector<SoundPlayerProperties>& GetSoundPlayerProperties() const {
+        return soundPlayerProperties_;
+    }
     const std::vector<Configs::AudioClipPtr>& AudioClips() const { return audioClips_; }
     // Changes with every play, so a holder can tell whether the player still plays its sound.
     uint64_t PlayId() const { return playId_; }

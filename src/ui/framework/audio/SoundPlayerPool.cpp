@@ -26,6 +26,8 @@ SoundPlayer* SoundPlayerPool::GetPlayerSoundFromPool() {
     return player;
 }
 
-void SoundPlayerPool::AddSoundPlayerToPool(SoundPlayer* soundPlayer) { soundPlayersPool_.push_back(soundPlayer); }
+void SoundPlayerPool::AddSoundPlayerToPool(SoundPlayer* soundPlayer) {
+    soundPlayersPool_.push_back(soundPlayer);
+}
 
 }  // namespace ZizivodiVuruv

@@ -23,9 +23,11 @@ public:
     virtual void AddConstantProvider(ILocalizationConstantProvider* provider) = 0;
     virtual void RemoveConstantProvider(ILocalizationConstantProvider* provider) = 0;
     virtual void GetConstants(Arguments& constants) = 0;
-    virtual engine::Task<std::string> GetLocalizedStringAsync(std::string table, std::string id, Arguments args) = 0;
+    virtual engine::Task<std::string> GetLocalizedStringAsync(std::string table, std::string id,
+                                                              Arguments args) = 0;
     virtual engine::Task<std::string> GetLocalizedStringAsync(std::string table, std::string id) = 0;
-    virtual std::string GetLocalizedString(const std::string& table, const std::string& id, const Arguments* args) = 0;
+    virtual std::string GetLocalizedString(const std::string& table, const std::string& id,
+                                           const Arguments* args) = 0;
     virtual std::string GetLocalizedString(const std::string& table, const std::string& id) = 0;
     virtual std::string GetLocalizedString(const std::vector<std::string>& tables, const std::string& id) = 0;
 };

@@ -22,7 +22,9 @@ void LocalizationComponent::Start() {
     }).Forget();
 }
 
-void LocalizationComponent::OnDestroy() { localeConnection_.Disconnect(); }
+void LocalizationComponent::OnDestroy() {
+    localeConnection_.Disconnect();
+}
 
 void LocalizationComponent::SetTableReference(const std::string& table, const std::string& tableEntry) {
     _stringReference.table = engine::localization::TableReference::ByName(table);
@@ -42,13 +44,15 @@ void LocalizationComponent::UpdateText() {
         engine::Log::Error("Table '" + _stringReference.table.guid + "' not found");
         return;
     }
-    const std::string* entry = package_->GetEntry(*tableName, _stringReference.entry,
-                                                  _localizationService->SelectedLocale(), _stringReference.fallback);
+    const std::string* entry =
+        package_->GetEntry(*tableName, _stringReference.entry, _localizationService->SelectedLocale(),
+                           _stringReference.fallback);
     if (!entry) {
         engine::Log::Error("Table '" + *tableName + "' not found");
         return;
     }
-    if (_textComponent) _textComponent->SetText(_localizationService->GetLocalizedString(*tableName, _stringReference.entry));
+    if (_textComponent)
+        _textComponent->SetText(_localizationService->GetLocalizedString(*tableName, _stringReference.entry));
 }
 
 }  // namespace Voredude::Localization

@@ -30,7 +30,8 @@ private:
 
     ILocalizationService* _localizationService = nullptr;
     ITextSink* _textComponent = nullptr;
-    engine::localization::LocalizationSettings* package_ = &engine::localization::LocalizationSettings::Instance();
+    engine::localization::LocalizationSettings* package_ =
+        &engine::localization::LocalizationSettings::Instance();
     engine::ScopedConnection localeConnection_;
 };
 

@@ -20,9 +20,10 @@ void LocalizationConstantsSolver::SolveConstants(engine::localization::Arguments
         for (const auto& [name, value] : provider->GetConstants()) {
             if (arguments.emplace(name, value).second) continue;
             if (reported_.insert(name).second) {
-                engine::Log::Warning("[Localization] The name '" + name +
-                                     "' is given twice (as an argument or by two constant providers); the first "
-                                     "value is used");
+                engine::Log::Warning(
+                    "[Localization] The name '" + name +
+                    "' is given twice (as an argument or by two constant providers); the first "
+                    "value is used");
             }
         }
     }

@@ -17,9 +17,11 @@ void LocalizationSaveData::UpdateData(const std::string& code) {
 
 std::unique_ptr<LocalizationSaveData> LocalizationSaveDataSerializer::Deserialize(
     const std::vector<LocalizationDao>& rows) {
-    if (rows.empty()) return std::make_unique<LocalizationSaveData>(LocalizationSaveData::Data(Default.LocaleCode));
+    if (rows.empty())
+        return std::make_unique<LocalizationSaveData>(LocalizationSaveData::Data(Default.LocaleCode));
     if (rows.size() > 1) {
-        std::string message = "Multiple entries found in 'LocalizationSaveData' database. Only the first will be used:\n";
+        std::string message =
+            "Multiple entries found in 'LocalizationSaveData' database. Only the first will be used:\n";
         for (size_t i = 0; i < rows.size(); ++i) {
             message += "  [" + std::to_string(i) + "]: " + rows[i].ToString() + "\n";
         }
@@ -28,7 +30,8 @@ std::unique_ptr<LocalizationSaveData> LocalizationSaveDataSerializer::Deserializ
     return std::make_unique<LocalizationSaveData>(LocalizationSaveData::Data(rows.front().LocaleCode));
 }
 
-void LocalizationSaveDataSerializer::Serialize(const LocalizationSaveData& module, std::vector<LocalizationDao>& rows) {
+void LocalizationSaveDataSerializer::Serialize(const LocalizationSaveData& module,
+                                               std::vector<LocalizationDao>& rows) {
     const auto* data = module.LocalizationData();
     rows.emplace_back(data ? data->LocaleCode() : Default.LocaleCode);
 }

@@ -5,15 +5,17 @@
 
 namespace Voredude::Localization {
 
-LocalizationService::LocalizationService(engine::localization::LocalizationSettings& package, SaveDataSource saveData)
+LocalizationService::LocalizationService(engine::localization::LocalizationSettings& package,
+                                         SaveDataSource saveData)
     : package_(package), saveDataSource_(std::move(saveData)) {}
 
 engine::Task<> LocalizationService::Setup() {
     _solver = std::make_unique<LocalizationConstantsSolver>();
-    localeConnection_ = package_.SelectedLocaleChanged.Connect([this](const engine::localization::Locale& locale) {
-        _solver->HandleLocaleChanged(locale);
-        onLocaleChanged_.Emit();
-    });
+    localeConnection_ =
+        package_.SelectedLocaleChanged.Connect([this](const engine::localization::Locale& locale) {
+            _solver->HandleLocaleChanged(locale);
+            onLocaleChanged_.Emit();
+        });
     // The package is made ready in every case, so lookups work whether or not a locale was saved.
     co_await package_.InitializationOperation();
     LocalizationSaveData* module = saveDataSource_ ? saveDataSource_() : nullptr;
@@ -26,14 +28,21 @@ engine::Task<> LocalizationService::Setup() {
 void LocalizationService::ChangeLocale(const engine::localization::Locale* locale) {
     package_.SetSelectedLocale(locale);
     if (!locale) return;
-    if (LocalizationSaveData* module = saveDataSource_ ? saveDataSource_() : nullptr) module->UpdateData(locale->code);
+    if (LocalizationSaveData* module = saveDataSource_ ? saveDataSource_() : nullptr)
+        module->UpdateData(locale->code);
 }
 
-void LocalizationService::AddConstantProvider(ILocalizationConstantProvider* provider) { _solver->Add(provider); }
+void LocalizationService::AddConstantProvider(ILocalizationConstantProvider* provider) {
+    _solver->Add(provider);
+}
 
-void LocalizationService::RemoveConstantProvider(ILocalizationConstantProvider* provider) { _solver->Remove(provider); }
+void LocalizationService::RemoveConstantProvider(ILocalizationConstantProvider* provider) {
+    _solver->Remove(provider);
+}
 
-void LocalizationService::GetConstants(Arguments& constants) { _solver->SolveConstants(constants); }
+void LocalizationService::GetConstants(Arguments& constants) {
+    _solver->SolveConstants(constants);
+}
 
 std::unique_ptr<Arguments> LocalizationService::TakeDictionary() {
     if (_dictionaryPool.empty()) return std::make_unique<Arguments>();
@@ -47,7 +56,8 @@ void LocalizationService::ReturnDictionary(std::unique_ptr<Arguments> dictionary
     _dictionaryPool.push_back(std::move(dictionary));
 }
 
-std::string LocalizationService::Lookup(const std::string& table, const std::string& id, const Arguments* args) {
+std::string LocalizationService::Lookup(const std::string& table, const std::string& id,
+                                        const Arguments* args) {
     auto dictionary = TakeDictionary();
     std::string result;
     try {
@@ -57,8 +67,8 @@ std::string LocalizationService::Lookup(const std::string& table, const std::str
         _solver->SolveConstants(*dictionary);
         result = package_.GetLocalizedString(table, id, dictionary.get());
     } catch (const std::exception& e) {
-        engine::Log::Error(
-            engine::Format("Failed to format localized text: '{0}/{1}'. Exception:\n\n{2}", table, id, e.what()));
+        engine::Log::Error(engine::Format("Failed to format localized text: '{0}/{1}'. Exception:\n\n{2}",
+                                          table, id, e.what()));
         result = id;
     }
     ReturnDictionary(std::move(dictionary));
@@ -84,7 +94,8 @@ engine::Task<std::string> LocalizationService::GetLocalizedStringAsync(std::stri
     co_return co_await GetLocalizedStringAsync(std::move(table), std::move(id), Arguments{});
 }
 
-std::string LocalizationService::GetLocalizedString(const std::vector<std::string>& tables, const std::string& id) {
+std::string LocalizationService::GetLocalizedString(const std::vector<std::string>& tables,
+                                                    const std::string& id) {
     for (const auto& name : tables) {
         const auto* table = package_.GetTable(name, package_.SelectedLocale());
         if (!table) {

@@ -19,9 +19,9 @@ class LocalizationService : public ILocalizationService {
 public:
     using SaveDataSource = std::function<LocalizationSaveData*()>;
 
-    explicit LocalizationService(
-        engine::localization::LocalizationSettings& package = engine::localization::LocalizationSettings::Instance(),
-        SaveDataSource saveData = nullptr);
+    explicit LocalizationService(engine::localization::LocalizationSettings& package =
+                                     engine::localization::LocalizationSettings::Instance(),
+                                 SaveDataSource saveData = nullptr);
 
     engine::Signal<>& OnLocaleChanged() override { return onLocaleChanged_; }
     const engine::localization::Locale* SelectedLocale() const override { return package_.SelectedLocale(); }
@@ -32,9 +32,11 @@ public:
     void AddConstantProvider(ILocalizationConstantProvider* provider) override;
     void RemoveConstantProvider(ILocalizationConstantProvider* provider) override;
     void GetConstants(Arguments& constants) override;
-    engine::Task<std::string> GetLocalizedStringAsync(std::string table, std::string id, Arguments args) override;
+    engine::Task<std::string> GetLocalizedStringAsync(std::string table, std::string id,
+                                                      Arguments args) override;
     engine::Task<std::string> GetLocalizedStringAsync(std::string table, std::string id) override;
-    std::string GetLocalizedString(const std::string& table, const std::string& id, const Arguments* args) override;
+    std::string GetLocalizedString(const std::string& table, const std::string& id,
+                                   const Arguments* args) override;
     std::string GetLocalizedString(const std::string& table, const std::string& id) override;
     std::string GetLocalizedString(const std::vector<std::string>& tables, const std::string& id) override;
 

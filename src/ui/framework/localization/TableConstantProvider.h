@@ -10,9 +10,9 @@ namespace Voredude::Localization {
 
 class TableConstantProvider : public LocalizationConstantProvider {
 public:
-    explicit TableConstantProvider(
-        std::string tableReference,
-        engine::localization::LocalizationSettings& package = engine::localization::LocalizationSettings::Instance());
+    explicit TableConstantProvider(std::string tableReference,
+                                   engine::localization::LocalizationSettings& package =
+                                       engine::localization::LocalizationSettings::Instance());
 
     const Constants& GetConstants() const override { return _constants; }
     void HandleLocaleChanged(const engine::localization::Locale& locale) override;

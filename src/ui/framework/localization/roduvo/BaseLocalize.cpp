@@ -27,7 +27,9 @@ void BaseLocalize::Awake() {
     }
 }
 
-void BaseLocalize::OnDestroy() { languageConnection_.Disconnect(); }
+void BaseLocalize::OnDestroy() {
+    languageConnection_.Disconnect();
+}
 
 void BaseLocalize::SetKey(const std::string& value) {
     key = value;
@@ -84,7 +86,9 @@ void TextLocalize::Localize(const std::string& value) {
     }
 }
 
-void ImageLocalize::Start() { Localize(Lookup(key)); }
+void ImageLocalize::Start() {
+    Localize(Lookup(key));
+}
 
 void ImageLocalize::OnDestroy() {
     BaseLocalize::OnDestroy();

@@ -9,8 +9,8 @@ LanguagesMap LanguagesMap::FromJson(const nlohmann::json& j) {
     map.DefaultLanguageName = j.value("DefaultLanguageName", std::string("en"));
     if (j.contains("Languages")) {
         for (const auto& l : j.at("Languages")) {
-            map.Languages.push_back({l.value("SystemLanguage", std::string()), l.value("LanguageName", std::string()),
-                                     l.value("Active", false)});
+            map.Languages.push_back({l.value("SystemLanguage", std::string()),
+                                     l.value("LanguageName", std::string()), l.value("Active", false)});
         }
     }
     return map;

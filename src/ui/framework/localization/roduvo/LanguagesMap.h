@@ -1,10 +1,9 @@
 #pragma once
 // Ties device languages to the language names of the text data. SystemLanguage is the
 // device-language code ("en", "pt", ...).
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace ZizivodiVuruv::RoduvoLocalization {
 

@@ -39,8 +39,12 @@ std::filesystem::path Localization::DatabasePath() {
     return engine::Folders::PersistentDataPath() / (std::string(DatabaseName) + ".db");
 }
 
-void Localization::SetDevelopmentBuild(bool development) { g_development = development; }
-bool Localization::IsDevelopmentBuild() { return g_development; }
+void Localization::SetDevelopmentBuild(bool development) {
+    g_development = development;
+}
+bool Localization::IsDevelopmentBuild() {
+    return g_development;
+}
 
 Localization* Localization::Init(const std::vector<TextAsset>& localizationStrings, ILanguageStore& database,
                                  LanguagesMap languagesMap) {
@@ -59,14 +63,17 @@ Localization* Localization::Init(const std::vector<TextAsset>& localizationStrin
     return self;
 }
 
-Localization* Localization::Instance() { return InstanceSlot().get(); }
+Localization* Localization::Instance() {
+    return InstanceSlot().get();
+}
 
 Localization::Localization(ILanguageStore& database, LanguagesMap map)
     : database_(database), languagesMap_(std::move(map)) {
     for (const auto& l : languagesMap_.Languages) {
         if (l.Active) languages_.push_back(l.LanguageName);
     }
-    if (std::find(languages_.begin(), languages_.end(), languagesMap_.DefaultLanguageName) == languages_.end()) {
+    if (std::find(languages_.begin(), languages_.end(), languagesMap_.DefaultLanguageName) ==
+        languages_.end()) {
         languages_.push_back(languagesMap_.DefaultLanguageName);
     }
 }
@@ -140,7 +147,9 @@ std::string Localization::GetKeyOnFallbackLanguage(const std::string& key) {
     return "";
 }
 
-bool Localization::Contains(const std::string& key) { return Find(CurrentLanguage(), key) != nullptr; }
+bool Localization::Contains(const std::string& key) {
+    return Find(CurrentLanguage(), key) != nullptr;
+}
 
 std::vector<std::string> Localization::Keys() const {
     std::vector<std::string> keys;

@@ -18,7 +18,8 @@ std::string& LocalizationDao::Cached() {
     return cached;
 }
 
-engine::Task<std::string> LocalizationDao::GetCurrentLanguage(ILanguageStore& database, std::string defaultValue) {
+engine::Task<std::string> LocalizationDao::GetCurrentLanguage(ILanguageStore& database,
+                                                              std::string defaultValue) {
     if (!Cached().empty()) co_return Cached();
     auto rows = database.ReadAll();
     Cached() = rows.empty() ? defaultValue : rows.front().CurrentLanguage;
@@ -26,7 +27,7 @@ engine::Task<std::string> LocalizationDao::GetCurrentLanguage(ILanguageStore& da
 }
 
 void LocalizationDao::SetCurrentLanguage(ILanguageStore& database, UI::DatabaseInstance instance,
-                                              const std::string& language) {
+                                         const std::string& language) {
     Cached() = language;
     database.InsertData(LocalizationDao{instance, language});
 }

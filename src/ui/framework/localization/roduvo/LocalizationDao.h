@@ -34,7 +34,8 @@ struct LocalizationDao {
     // The cached language when not empty; otherwise the first row's (or defaultValue), cached.
     static engine::Task<std::string> GetCurrentLanguage(ILanguageStore& database, std::string defaultValue);
     // Sets the cached copy and writes the row.
-    static void SetCurrentLanguage(ILanguageStore& database, ::ZizivodiVuruv::RoduvoLocalization::UI::DatabaseInstance instance,
+    static void SetCurrentLanguage(ILanguageStore& database,
+                                   ::ZizivodiVuruv::RoduvoLocalization::UI::DatabaseInstance instance,
                                    const std::string& language);
     // The process-wide cached copy.
     static std::string& Cached();

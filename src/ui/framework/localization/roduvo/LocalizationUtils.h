@@ -1,9 +1,8 @@
 #pragma once
 // JSON reading and the first-wins merge of language -> key -> text data.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/localization/CsvReader.h"
 #include "ui/framework/localization/roduvo/TextAsset.h"

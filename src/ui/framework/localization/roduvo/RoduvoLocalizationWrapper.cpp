@@ -2,8 +2,10 @@
 
 namespace ZizivodiVuruv::RoduvoLocalization {
 
-RoduvoLocalizationWrapper::RoduvoLocalizationWrapper(ITextAssetProvider& provider, UI::ILanguageStore& database) {
-    localization_ = UI::Localization::Init(provider.GetLocalizationStrings(), database, provider.GetLanguagesMap());
+RoduvoLocalizationWrapper::RoduvoLocalizationWrapper(ITextAssetProvider& provider,
+                                                     UI::ILanguageStore& database) {
+    localization_ =
+        UI::Localization::Init(provider.GetLocalizationStrings(), database, provider.GetLanguagesMap());
     connection_ = localization_->OnLocalizationLanguageChange.Connect(
         [this](const std::string&, const std::string&) { OnLanguageChange.Emit(); });
 }
@@ -12,6 +14,8 @@ void RoduvoLocalizationWrapper::AddLocalizationStrings(const std::vector<TextAss
     localization_->AddLocalizationStrings(newLocalizationFiles);
 }
 
-std::string RoduvoLocalizationWrapper::Get(const std::string& key) { return localization_->Get(key); }
+std::string RoduvoLocalizationWrapper::Get(const std::string& key) {
+    return localization_->Get(key);
+}
 
 }  // namespace ZizivodiVuruv::RoduvoLocalization

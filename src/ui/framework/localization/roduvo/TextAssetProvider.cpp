@@ -13,15 +13,17 @@ engine::Task<std::unique_ptr<TextAssetProvider>> TextAssetProvider::Instantiate(
     const std::string folder = BundleFolder;
     provider->generalLocalizationStrings = TextAsset::Load(folder + "/Localization.json", "Localization");
     if (!provider->generalLocalizationStrings) {
-        engine::Log::Error("[Localization] The text asset \"Localization\" of \"game-localization\" is missing");
+        engine::Log::Error(
+            "[Localization] The text asset \"Localization\" of \"game-localization\" is missing");
     }
     auto map = TextAsset::Load(folder + "/LanguagesMap.json", "LanguagesMap");
     try {
         if (!map) throw std::runtime_error("the file is missing");
         provider->languagesMap = LanguagesMap::FromJson(nlohmann::json::parse(map->text));
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[Localization] The languages map of \"game-localization\" cannot be read: ") +
-                           e.what());
+        engine::Log::Error(
+            std::string("[Localization] The languages map of \"game-localization\" cannot be read: ") +
+            e.what());
     }
     co_return provider;
 }

@@ -176,8 +176,9 @@ TEST_F(AudioService_, APausedThenStoppedPlayerComesBackUnpausedAndWorksAgain) {
 
 TEST_F(AudioService_, AListPlaysInOrderWithEachClipsOwnProperties) {
     auto service = MakeLibraryService();
-    auto task = service->PlayAudio(std::vector<std::string>{"beep", "boop", "song"},
-                                   {{.PitchRange = {2, 2}}, {}, {.Loop = false, .PitchRange = {0.5f, 0.5f}}}, "UI");
+    auto task =
+        service->PlayAudio(std::vector<std::string>{"beep", "boop", "song"},
+                           {{.PitchRange = {2, 2}}, {}, {.Loop = false, .PitchRange = {0.5f, 0.5f}}}, "UI");
     ASSERT_TRUE(Finish(eng, task));
     auto* player = task.Result();
     EXPECT_EQ(player->Index(), 0);
@@ -243,7 +244,8 @@ TEST_F(AudioService_, EveryVariantOfASoundIsPlayed) {
 TEST_F(AudioService_, SnapshotHistoryIsBoundedAndBackAlternates) {
     auto service = MakeLibraryService(1, 10, "Default");
     engine::LogCapture log;
-    for (const char* s : {"A", "B", "C", "D", "E", "F", "G", "H", "I"}) service->TransitionAudioSnapshot(s, 0);
+    for (const char* s : {"A", "B", "C", "D", "E", "F", "G", "H", "I"})
+        service->TransitionAudioSnapshot(s, 0);
     EXPECT_EQ(service->SnapshotHistory().size(), 10u);
     EXPECT_EQ(service->SnapshotHistory().front(), "Default");
     service->TransitionAudioSnapshot("J", 0);
@@ -277,7 +279,7 @@ TEST_F(AudioService_, SequentialTransitionInASilentGroupOnlyFadesTheNewSoundIn) 
     eng.RunFrames(2);
     EXPECT_FALSE(cross.IsCompleted());
     ASSERT_TRUE(Finish(eng, cross));
-    eng.RunFrames(1);
+    eng.RunFrames(4);  // the fades' own waits poll every 100 ms
     auto playing = service->SoundGroups().at("Music")->PlayingSounds();
     ASSERT_EQ(playing.size(), 1u);
     EXPECT_EQ(playing[0]->AudioNames(), std::vector<std::string>{"tune"});

@@ -4,8 +4,8 @@
 #include "core/GameServices.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "ui/framework/audio/AudioControlSystem.h"
 #include "ui/framework/audio/AttenuatedSoundPlayer.h"
+#include "ui/framework/audio/AudioControlSystem.h"
 #include "ui/framework/audio/ButtonAudioPlayer.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 #include "ui/framework/audio/SoundNames.h"
@@ -30,7 +30,8 @@ TEST_F(GameAudio, SettingsTurnEffectsOffThroughTheVolumeEvent) {
     EXPECT_FALSE(service->EffectsEnabled());
     // Raised even when the library ignores the change.
     service->UpdateSoundGroupVolume(SoundGroupIDs::EFFECTSMASTER, 0.001f);
-    EXPECT_EQ(events, (std::vector<std::pair<std::string, float>>{{"EffectsMaster", 0.0f}, {"EffectsMaster", 0.001f}}));
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, float>>{{"EffectsMaster", 0.0f},
+                                                                  {"EffectsMaster", 0.001f}}));
     EXPECT_EQ(library->AudioMixer->FindGroup("UI")->EffectiveGain(), 0.0f);
 }
 
@@ -228,14 +229,16 @@ TEST(ShippedSoundLibrary, EveryNamePlaysInItsGroup) {
     }
     EXPECT_STREQ(SoundNames::POPUP_CLOSED, "popUp_closed");
     EXPECT_EQ(library->FindEntry("popup_closed"), nullptr);
-    EXPECT_EQ(library->AudioMixer->FindSnapshot("Default"), library->AudioMixer->FindSnapshot(library->AudioMixer->TargetSnapshot()));
+    EXPECT_EQ(library->AudioMixer->FindSnapshot("Default"),
+              library->AudioMixer->FindSnapshot(library->AudioMixer->TargetSnapshot()));
 
     Persistence::InMemoryAudioSettingsStore settings;
     auto create = PetShopAudioService::Create(settings, 50, 10, library);
     ASSERT_TRUE(eng.RunUntil([&] { return create.IsCompleted(); }, 10));
     auto service = std::move(create.Result());
-    for (const char* id : {SoundGroupIDs::EFFECTSMASTER, SoundGroupIDs::MUSICMASTER, SoundGroupIDs::EFFECTS,
-                           SoundGroupIDs::MUSIC, SoundGroupIDs::AMBIANCE, SoundGroupIDs::UI, SoundGroupIDs::GAMEPLAY}) {
+    for (const char* id :
+         {SoundGroupIDs::EFFECTSMASTER, SoundGroupIDs::MUSICMASTER, SoundGroupIDs::EFFECTS,
+          SoundGroupIDs::MUSIC, SoundGroupIDs::AMBIANCE, SoundGroupIDs::UI, SoundGroupIDs::GAMEPLAY}) {
         EXPECT_EQ(service->SoundGroups().count(id), 1u) << id;
     }
     GameServices::RegisterService<IPetShopAudioService>(service.get());
@@ -246,7 +249,8 @@ TEST(ShippedSoundLibrary, EveryNamePlaysInItsGroup) {
     EXPECT_EQ(device->Played()[0].clip, "sounds/clips/click_generalButton_1");
     EXPECT_EQ(device->Played()[0].group, "UI");
 
-    auto music = service->PlayAudio(SoundNames::MUSIC_MAINTHEME, {.Loop = true, .Additively = false}, SoundGroupIDs::MUSIC);
+    auto music = service->PlayAudio(SoundNames::MUSIC_MAINTHEME, {.Loop = true, .Additively = false},
+                                    SoundGroupIDs::MUSIC);
     ASSERT_TRUE(music.IsCompleted());
     EXPECT_EQ(device->Played().back().group, "Music");
     // Turning music off silences the music group on the device, not the interface.

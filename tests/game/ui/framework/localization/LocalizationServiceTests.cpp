@@ -86,7 +86,8 @@ TEST_F(LocalizationTest, AFormattingFailureShowsTheKeyAndIsLogged) {
     auto service = MakeService();
     engine::LogCapture log;
     EXPECT_EQ(service->GetLocalizedString("Screens", "broken"), "broken");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Failed to format localized text: 'Screens/broken'. Exception:\n\n"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Failed to format localized text: 'Screens/broken'. Exception:\n\n"));
     // A missing entry is the package's case: the key, with the package's warning.
     EXPECT_EQ(service->GetLocalizedString("Screens", "nothing"), "nothing");
 }
@@ -164,10 +165,11 @@ TEST(LocalizationSaveDataSerializer, RowsToModule) {
     EXPECT_EQ(fresh->LocalizationData()->LocaleCode(), "");
     auto two = LocalizationSaveDataSerializer::Deserialize({LocalizationDao("pt"), LocalizationDao("en")});
     EXPECT_EQ(two->LocalizationData()->LocaleCode(), "pt");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "Multiple entries found in 'LocalizationSaveData' database. Only the first will be used:\n"
-                             "  [0]: Voredude.Localization.LocalizationDao\n"
-                             "  [1]: Voredude.Localization.LocalizationDao\n"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "Multiple entries found in 'LocalizationSaveData' database. Only the first will be used:\n"
+        "  [0]: Voredude.Localization.LocalizationDao\n"
+        "  [1]: Voredude.Localization.LocalizationDao\n"));
 }
 
 TEST_F(LocalizationTest, AMissingConstantsTableGivesNoConstantsAndOneError) {

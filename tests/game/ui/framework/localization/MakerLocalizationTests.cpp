@@ -78,16 +78,17 @@ TEST_F(MakerLocalization, AnUnknownDeviceLanguageUsesTheDefaultAndReportsIt) {
     RoduvoLocalizationWrapper wrapper(provider, store);
     EXPECT_EQ(wrapper.Library().CurrentLanguage(), "en");
     EXPECT_EQ(store.rows.at(0).CurrentLanguage, "en");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[RoduvoLocalization] There are no languages available. Using default."));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[RoduvoLocalization] There are no languages available. Using default."));
 }
 
 TEST_F(MakerLocalization, MissingKeysAreReportedAndNeverNull) {
     RoduvoLocalizationWrapper wrapper(provider, store);
     auto& lib = wrapper.Library();
     engine::LogCapture log;
-    EXPECT_EQ(lib.Get("bye"), "Bye {0}");           // release: English fallback
+    EXPECT_EQ(lib.Get("bye"), "Bye {0}");  // release: English fallback
     EXPECT_EQ(lib.GetAndFormat("bye", {"Ana"}), "Bye Ana");
-    EXPECT_EQ(lib.Get("nothing"), "");              // not even in English: empty, not null
+    EXPECT_EQ(lib.Get("nothing"), "");  // not even in English: empty, not null
     EXPECT_EQ(lib.GetAndFormat("nothing", {"x"}), "");
     EXPECT_EQ(log.Count("Key nothing was not found in language pt"), 1u);
     EXPECT_EQ(lib.GetKeyOnFallbackLanguage("nothing"), "");
