@@ -1,0 +1,15 @@
+#pragma once
+// One row per sound group in the table "AudioDAO" of "GameData.db". The decibel range, volume
+// key and mixer group are not saved: they always come from the sound library.
+#include <string>
+
+namespace ZizivodiVuruv::Persistence {
+
+struct AudioDAO {
+    std::string Id;  // primary key: the group id
+    bool IsEnabled = true;
+    float Volume = 1.0f;
+    float PreviousVolume = 1.0f;
+};
+
+}  // namespace ZizivodiVuruv::Persistence
