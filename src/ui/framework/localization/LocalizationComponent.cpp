@@ -1,6 +1,7 @@
 #include "ui/framework/localization/LocalizationComponent.h"
 
 #include "core/GameServices.h"
+#include "ui/framework/localization/UiTextSink.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -9,7 +10,7 @@ namespace Voredude::Localization {
 using ServiceLocator::GameServices;
 
 void LocalizationComponent::Start() {
-    _textComponent = GetComponent<ITextSink>();
+    _textComponent = FindTextSink(GetGameObject());
     StartTask([this]() -> engine::Task<> {
         auto* service = GameServices::GetService<ILocalizationService>();
         while (!service) {

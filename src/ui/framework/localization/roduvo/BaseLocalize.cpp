@@ -3,6 +3,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "ui/framework/localization/UiTextSink.h"
 #include "ui/framework/localization/roduvo/Localization.h"
 
 namespace ZizivodiVuruv::RoduvoLocalization::UI {
@@ -63,6 +64,7 @@ void TextLocalize::Awake() {
 void TextLocalize::Localize(const std::string& value) {
     if (key.empty()) return;
     if (!Text || !TMPText) {
+        Voredude::Localization::FindTextSink(GetGameObject());  // adapts an engine Text if there is one
         std::vector<ITextSink*> sinks;
         GetGameObject().GetComponents<ITextSink>(sinks);
         for (ITextSink* sink : sinks) {
@@ -97,7 +99,7 @@ void ImageLocalize::OnDestroy() {
 
 void ImageLocalize::Localize(const std::string& value) {
     if (key.empty()) return;
-    if (!Image) Image = GetComponent<Voredude::Localization::IImageSink>();
+    if (!Image) Image = Voredude::Localization::FindImageSink(GetGameObject());
     if (!Image || value.empty()) return;
     // The path comes from text data: only a plain relative resource path may be loaded.
     if (!engine::IsSafeRelativePath(value)) {

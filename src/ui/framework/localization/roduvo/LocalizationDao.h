@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "persistence/RecordDescriptor.h"
 
 namespace ZizivodiVuruv::RoduvoLocalization::UI {
 
@@ -39,6 +40,12 @@ struct LocalizationDao {
                                    const std::string& language);
     // The process-wide cached copy.
     static std::string& Cached();
+
+    static ::ZizivodiVuruv::Database::RecordDescriptor<LocalizationDao> Describe() {
+        using namespace ::ZizivodiVuruv::Database;
+        return Table<LocalizationDao>("LocalizationDao", PrimaryKey("DatabaseInstance", &LocalizationDao::DatabaseInstance),
+                                      Column("CurrentLanguage", &LocalizationDao::CurrentLanguage));
+    }
 };
 
 class InMemoryLanguageStore : public ILanguageStore {
