@@ -78,9 +78,13 @@ CurlHttpClient::CurlHttpClient(Engine& engine) : impl_(std::make_unique<Impl>())
     hook_ = engine.AddPreUpdate([this] { Poll(); });
 }
 
-CurlHttpClient::~CurlHttpClient() { hook_.Disconnect(); }
+CurlHttpClient::~CurlHttpClient() {
+    hook_.Disconnect();
+}
 
-size_t CurlHttpClient::ActiveCount() const { return impl_->transfers.size(); }
+size_t CurlHttpClient::ActiveCount() const {
+    return impl_->transfers.size();
+}
 
 std::shared_ptr<HttpOperation> CurlHttpClient::Start(HttpRequest request) {
     auto operation = std::make_shared<HttpOperation>(std::move(request));
@@ -115,7 +119,8 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Start(HttpRequest request) {
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    for (const auto& h : r.headers) t->headers = curl_slist_append(t->headers, (h.name + ": " + h.value).c_str());
+    for (const auto& h : r.headers)
+        t->headers = curl_slist_append(t->headers, (h.name + ": " + h.value).c_str());
     if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
     if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {

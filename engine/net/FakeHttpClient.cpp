@@ -22,8 +22,8 @@ FakeHttpClient::~FakeHttpClient() {
 }
 
 size_t FakeHttpClient::PendingCount() const {
-    return static_cast<size_t>(
-        std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.operation->IsDone(); }));
+    return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(),
+                                             [](const Pending& p) { return !p.operation->IsDone(); }));
 }
 
 std::shared_ptr<HttpOperation> FakeHttpClient::Start(HttpRequest request) {

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Task<HttpResponse> HttpOperation::Completion() const { return done_.GetTask(); }
+Task<HttpResponse> HttpOperation::Completion() const {
+    return done_.GetTask();
+}
 
 void HttpOperation::Abort() {
     if (IsDone()) return;

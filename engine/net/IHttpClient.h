@@ -24,7 +24,7 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;  // http:// or https:// only
     std::vector<HttpHeader> headers;
-    std::string body;  // sent with Post
+    std::string body;   // sent with Post
     int timeoutMs = 0;  // limit for the whole exchange; 0 = no limit
     bool followRedirects = false;
 };

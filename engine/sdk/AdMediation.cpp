@@ -32,8 +32,12 @@ void AdMediation::MarkInitialized() {
     Initialized.Emit();
 }
 
-bool AdMediation::IsInterstitialReady(const std::string&) const { return initialized_ && interstitialAvailable_; }
-bool AdMediation::IsRewardedAdReady(const std::string&) const { return initialized_ && rewardedAvailable_; }
+bool AdMediation::IsInterstitialReady(const std::string&) const {
+    return initialized_ && interstitialAvailable_;
+}
+bool AdMediation::IsRewardedAdReady(const std::string&) const {
+    return initialized_ && rewardedAvailable_;
+}
 
 Task<AdShowResult> AdMediation::ShowInterstitial(std::string adUnitId, std::string placement) {
     return Show(AdKind::Interstitial, std::move(adUnitId), std::move(placement));

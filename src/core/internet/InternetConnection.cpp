@@ -13,7 +13,9 @@ namespace ZizivodiVuruv::Internet {
 
 namespace {
 
-int64_t NowUnixSeconds() { return engine::Clock::Current().Now().ToUnixSeconds(); }
+int64_t NowUnixSeconds() {
+    return engine::Clock::Current().Now().ToUnixSeconds();
+}
 
 // A probe that unwinds early (its object is going away) does not leave its request running.
 struct AbortUnlessDone {
@@ -30,8 +32,8 @@ std::string InternetConnection::ProbeUrlSetting() {
     return value && *value ? std::string(value) : std::string(DefaultProbeUrl);
 }
 
-InternetConnection::InternetConnection(Logging::ILogger& logger, engine::IHttpClient& http, std::string probeUrl,
-                                       InternetConnectionTimings timings)
+InternetConnection::InternetConnection(Logging::ILogger& logger, engine::IHttpClient& http,
+                                       std::string probeUrl, InternetConnectionTimings timings)
     : logger(logger), http_(http), probeUrl_(std::move(probeUrl)), timings_(timings) {
     timings_.tries = std::max(1, timings_.tries);
     timings_.pollingStepMs = std::max(0, timings_.pollingStepMs);
@@ -40,11 +42,17 @@ InternetConnection::InternetConnection(Logging::ILogger& logger, engine::IHttpCl
     CheckLoop().Forget();
 }
 
-InternetConnection::~InternetConnection() { life_.Cancel(); }
+InternetConnection::~InternetConnection() {
+    life_.Cancel();
+}
 
-bool InternetConnection::IsInternetReachable() const { return engine::Network::IsReachable(); }
+bool InternetConnection::IsInternetReachable() const {
+    return engine::Network::IsReachable();
+}
 
-bool InternetConnection::IsInternetAvailable() const { return IsInternetReachable() && isInternetAvailable; }
+bool InternetConnection::IsInternetAvailable() const {
+    return IsInternetReachable() && isInternetAvailable;
+}
 
 engine::Task<bool> InternetConnection::IsInternetCurrentlyAvailable() {
     if (!IsInternetReachable()) co_return false;

@@ -31,8 +31,8 @@ public:
     static std::string ProbeUrlSetting();
 
     // Starts the probe loop at once; its first probe runs in this call up to its first wait.
-    InternetConnection(Logging::ILogger& logger, engine::IHttpClient& http, std::string probeUrl = ProbeUrlSetting(),
-                       InternetConnectionTimings timings = {});
+    InternetConnection(Logging::ILogger& logger, engine::IHttpClient& http,
+                       std::string probeUrl = ProbeUrlSetting(), InternetConnectionTimings timings = {});
     // Ends the loop and any probe still running (their awaiters see a cancellation).
     ~InternetConnection() override;
     InternetConnection(const InternetConnection&) = delete;

@@ -17,12 +17,14 @@ GoogleSheetsCsvProvider::GoogleSheetsCsvProvider(engine::IHttpClient& http, std:
     while (!host_.empty() && host_.back() == '/') host_.pop_back();
 }
 
-std::string GoogleSheetsCsvProvider::ExportUrl(const std::string& documentId, const std::string& worksheetGid) const {
+std::string GoogleSheetsCsvProvider::ExportUrl(const std::string& documentId,
+                                               const std::string& worksheetGid) const {
     const std::string document = engine::Url::Escape(documentId);
     return host_ + engine::Format(PathFormat, document, document, engine::Url::Escape(worksheetGid));
 }
 
-engine::Task<GoogleSheetsCsvFetch> GoogleSheetsCsvProvider::TryFetch(std::string documentId, std::string worksheetGid) {
+engine::Task<GoogleSheetsCsvFetch> GoogleSheetsCsvProvider::TryFetch(std::string documentId,
+                                                                     std::string worksheetGid) {
     engine::HttpRequest request;
     request.url = ExportUrl(documentId, worksheetGid);
     // The export address hands the file over through a redirect.

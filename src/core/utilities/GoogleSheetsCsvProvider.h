@@ -12,8 +12,8 @@ namespace Voredude::Utilities {
 
 struct GoogleSheetsCsvFetch {
     std::shared_ptr<engine::HttpOperation> Request;  // the finished request
-    std::string Text;                                 // the downloaded text (may be empty)
-    bool Succeeded = false;                           // an answer with a 2xx status came
+    std::string Text;                                // the downloaded text (may be empty)
+    bool Succeeded = false;                          // an answer with a 2xx status came
 };
 
 class GoogleSheetsCsvProvider {

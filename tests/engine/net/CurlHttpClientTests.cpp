@@ -108,7 +108,8 @@ TEST(CurlHttpClient, SlowAnswerWithinTheTimeOutArrives) {
 TEST(CurlHttpClient, ManyConcurrentRequestsEachGetTheirOwnAnswer) {
     Engine engine;
     CurlHttpClient client(engine);
-    LoopbackHttpServer server([](const ReceivedRequest& r) { return ServerReply::Status(200, r.target, 20); });
+    LoopbackHttpServer server(
+        [](const ReceivedRequest& r) { return ServerReply::Status(200, r.target, 20); });
 
     constexpr int kCount = 48;
     std::vector<std::shared_ptr<HttpOperation>> operations;

@@ -28,7 +28,7 @@ namespace testnet {
 
 struct ReceivedRequest {
     std::string method;
-    std::string target;  // path and query, as sent
+    std::string target;                          // path and query, as sent
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
 };
@@ -73,7 +73,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 128) != 0) {
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener_, 128) != 0) {
             ::close(listener_);
             throw std::runtime_error("bind/listen on 127.0.0.1 failed");
         }

@@ -21,12 +21,11 @@ using testnet::ServerReply;
 namespace {
 
 struct Fixture {
-    explicit Fixture(LoopbackHttpServer::Handler handler, int timeoutMs = 150)
-        : server(std::move(handler)) {
+    explicit Fixture(LoopbackHttpServer::Handler handler, int timeoutMs = 150) : server(std::move(handler)) {
         ZizivodiVuruv::AsyncTools::ThreadingUtility::ResetForTests();
         // One loop probe at construction, then none for an hour of game time.
-        InternetConnectionTimings timings{.tries = 3, .requestTimeoutMs = timeoutMs, .probePeriodMs = 3'600'000,
-                                          .pollingStepMs = 10};
+        InternetConnectionTimings timings{
+            .tries = 3, .requestTimeoutMs = timeoutMs, .probePeriodMs = 3'600'000, .pollingStepMs = 10};
         connection = std::make_unique<InternetConnection>(logger, http, server.Url("/generate_204"), timings);
     }
     ~Fixture() {
@@ -64,7 +63,8 @@ TEST(InternetConnectionLoopback, AnswersOfTheProbeAddress) {
         ASSERT_TRUE(RunFramesUntil(f.engine, [&] { return check.IsCompleted(); }));
         EXPECT_EQ(check.Result(), c.available);
         // The loop's own first probe ran beside the awaited one: two probes in all.
-        ASSERT_TRUE(RunFramesUntil(f.engine, [&] { return f.server.RequestCount() >= 2 * c.requestsPerProbe; }));
+        ASSERT_TRUE(
+            RunFramesUntil(f.engine, [&] { return f.server.RequestCount() >= 2 * c.requestsPerProbe; }));
         EXPECT_TRUE(RunFramesUntil(f.engine, [&] { return f.http.ActiveCount() == 0; }));
         f.engine.RunFrames(30);
         EXPECT_EQ(f.server.RequestCount(), 2 * c.requestsPerProbe);
@@ -94,8 +94,9 @@ TEST(InternetConnectionLoopback, UnreachableServerCountsAsNoInternet) {
     engine::Engine engine;
     engine::CurlHttpClient http{engine};
     ZizivodiVuruv::Logging::Logger logger{ZizivodiVuruv::Logging::LoggerConfig{}};
-    InternetConnection connection(logger, http, url, {.tries = 3, .requestTimeoutMs = 500, .probePeriodMs = 3'600'000,
-                                                      .pollingStepMs = 10});
+    InternetConnection connection(
+        logger, http, url,
+        {.tries = 3, .requestTimeoutMs = 500, .probePeriodMs = 3'600'000, .pollingStepMs = 10});
     auto check = connection.IsInternetCurrentlyAvailable();
     ASSERT_TRUE(RunFramesUntil(engine, [&] { return check.IsCompleted(); }));
     EXPECT_FALSE(check.Result());

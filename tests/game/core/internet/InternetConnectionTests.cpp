@@ -43,7 +43,8 @@ protected:
     }
     // Answers every request with `status` after `frames` frames.
     void AnswerWith(const long& status, int frames = 2) {
-        http.SetScript([&status, frames](const engine::HttpRequest&) { return Reply::Status(status, "", frames); });
+        http.SetScript(
+            [&status, frames](const engine::HttpRequest&) { return Reply::Status(status, "", frames); });
     }
 
     engine::FakeClock clock;
@@ -106,7 +107,8 @@ TEST_F(InternetConnectionTest, AProbeTriesUpToThreeTimesAndStopsAtTheFirst204) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         connection.reset();
-        http.SetScript([](const engine::HttpRequest&) { return Reply::Status(418); });  // a fourth try would show
+        http.SetScript(
+            [](const engine::HttpRequest&) { return Reply::Status(418); });  // a fourth try would show
         for (const auto& r : c.replies) http.Enqueue(r);
         const size_t before = http.Requests().size();
         connectedEvents = 0;

@@ -9,11 +9,11 @@
 #include "engine/net/FakeHttpClient.h"
 #include "engine/net/LoopbackHttpServer.h"
 
-using Voredude::Utilities::GoogleSheetsCsvProvider;
 using testnet::LoopbackHttpServer;
 using testnet::ReceivedRequest;
 using testnet::RunFramesUntil;
 using testnet::ServerReply;
+using Voredude::Utilities::GoogleSheetsCsvProvider;
 
 TEST(GoogleSheetsCsvProvider, IdsArePercentEncodedIntoTheExportAddress) {
     engine::Engine engine;
@@ -23,10 +23,13 @@ TEST(GoogleSheetsCsvProvider, IdsArePercentEncodedIntoTheExportAddress) {
         std::string document, gid, url;
     };
     const std::vector<Case> cases = {
-        {"1AbC_d-9", "0", "https://sheets.example/spreadsheets/d/1AbC_d-9/export?format=csv&id=1AbC_d-9&gid=0"},
+        {"1AbC_d-9", "0",
+         "https://sheets.example/spreadsheets/d/1AbC_d-9/export?format=csv&id=1AbC_d-9&gid=0"},
         {"../../admin", "7",
-         "https://sheets.example/spreadsheets/d/%2E%2E%2F%2E%2E%2Fadmin/export?format=csv&id=%2E%2E%2F%2E%2E%2Fadmin&gid=7"},
-        {"x", "1&format=html#", "https://sheets.example/spreadsheets/d/x/export?format=csv&id=x&gid=1%26format%3Dhtml%23"},
+         "https://sheets.example/spreadsheets/d/%2E%2E%2F%2E%2E%2Fadmin/"
+         "export?format=csv&id=%2E%2E%2F%2E%2E%2Fadmin&gid=7"},
+        {"x", "1&format=html#",
+         "https://sheets.example/spreadsheets/d/x/export?format=csv&id=x&gid=1%26format%3Dhtml%23"},
         {"a b?c", "", "https://sheets.example/spreadsheets/d/a%20b%3Fc/export?format=csv&id=a%20b%3Fc&gid="},
     };
     for (const auto& c : cases) EXPECT_EQ(provider.ExportUrl(c.document, c.gid), c.url);
