@@ -22,9 +22,23 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/MobileBackend.h"
+#include "core/internet/InternetConnection.h"
+#include "engine/net/CurlHttpClient.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
+#include "services/consent/PrivacyPolicyGDPR.h"
 #include "startup/StartupScenes.h"
+#include "startup/ads/Ads.h"
+#include "startup/notifications/NotificationService.h"
+#include "startup/review/NativeReviewObject.h"
+#include "ui/framework/audio/AudioControlSystem.h"
+#include "ui/framework/audio/DatabaseAudioSettingsStore.h"
+#include "ui/framework/audio/PetShopAudioService.h"
+#include "ui/framework/localization/roduvo/DatabaseLanguageStore.h"
+#include "ui/framework/localization/roduvo/Localization.h"
+#include "ui/framework/localization/roduvo/RoduvoLocalizationWrapper.h"
+#include "ui/framework/localization/roduvo/TextAssetProvider.h"
 
 namespace Voredude::Master::Base {
 
@@ -55,6 +69,9 @@ struct State {
     DatabaseProvider* gameDataProvider = nullptr;
     DatabaseProvider* saveDataProvider = nullptr;
     Logger* logger = nullptr;
+    RemoteConfig::RemoteConfigSystem* remoteConfig = nullptr;
+    ZizivodiVuruv::RoduvoLocalization::ILocalization* localization = nullptr;
+    ZizivodiVuruv::PrivacyPolicyGDPR* gdpr = nullptr;
 };
 
 State& TheState() {
@@ -129,6 +146,13 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::ExternalSteps() 
         {"InitLogger", std::nullopt, &InitLogger},
         {"InitEventManager", 0.1f, sync(&InitEventManager)},
         {"InitFirebaseServices", 0.15f, &InitFirebaseServices},
+        {"InitAudioService", 0.2f, &InitAudioService},
+        {"InitRoduvoLocalizationService", 0.25f, &InitRoduvoLocalizationService},
+        {"InitGDPRService", 0.3f, sync(&InitGDPRService)},
+        {"InitAdsService", 0.35f, &InitAdsService},
+        {"InitExternalNotifications", 0.4f, &InitExternalNotifications},
+        {"InitInternetConnection", 0.43f, sync(&InitInternetConnection)},
+        {"InitNativeReviewService", 0.45f, sync(&InitNativeReviewService)},
     };
 }
 
@@ -221,6 +245,11 @@ void ServicesInitializator::InitEventManager() {
 }
 
 engine::Task<> ServicesInitializator::InitFirebaseServices() {
+#ifdef NDEBUG
+    engine::sdk::MobileBackend::Instance().SetLogLevel(engine::sdk::BackendLogLevel::Assert);
+#else
+    engine::sdk::MobileBackend::Instance().SetLogLevel(engine::sdk::BackendLogLevel::Verbose);
+#endif
     bool available = co_await engine::backend::BackendDependencies::CheckAndFixDependenciesAsync();
     if (!available) {
         auto status = co_await engine::backend::BackendDependencies::CheckDependenciesAsync();
@@ -239,9 +268,79 @@ engine::Task<> ServicesInitializator::InitFirebaseServices() {
 
 engine::Task<> ServicesInitializator::InitRemoteConfig() {
     auto* remoteConfig = Keep(std::make_unique<RemoteConfig::RemoteConfigSystem>());
+    TheState().remoteConfig = remoteConfig;
     // Its true or false answer does not change the order: defaults stand in when it is false.
     co_await remoteConfig->Initialize();
     Register<RemoteConfig::IRemoteConfigService>(remoteConfig);
+}
+
+engine::Task<> ServicesInitializator::InitAudioService() {
+    auto& s = TheState();
+    auto store = co_await ZizivodiVuruv::Persistence::DatabaseAudioSettingsStore::Create(
+        s.gameDataProvider->GetDatabase(false));
+    auto* settings = Keep(std::move(store));
+    auto* audio = Keep(co_await Audio::PetShopAudioService::Create(*settings, 50, 10));
+    // One object under both interfaces.
+    Register<Audio::IPetShopAudioService>(audio);
+    Register<ZizivodiVuruv::IAudioService>(audio);
+}
+
+engine::Task<> ServicesInitializator::InitRoduvoLocalizationService() {
+    using namespace ZizivodiVuruv::RoduvoLocalization;
+    auto& s = TheState();
+    // The library's own language database.
+    auto* languageDatabase = Keep(std::make_unique<DatabaseProvider>(
+        UI::Localization::DatabaseName, UI::Localization::DatabasePath().string(),
+        DataMigrationOptions::OnlyRegisterVersion, false));
+    auto* store = Keep(co_await UI::DatabaseLanguageStore::Create(languageDatabase->GetDatabase(false)));
+    auto* texts = Keep(co_await Localization::TextAssetProvider::Instantiate());
+    auto* localization = Keep(std::make_unique<RoduvoLocalizationWrapper>(*texts, *store));
+    s.localization = localization;
+    Register<ILocalization>(localization);
+}
+
+void ServicesInitializator::InitGDPRService() {
+    auto& s = TheState();
+    // No analytics facade exists in this build, so consent changes are not sent anywhere.
+    auto* gdpr = Keep(std::make_unique<ZizivodiVuruv::PrivacyPolicyGDPR>(*s.gameDataProvider, *s.localization,
+                                                                        nullptr));
+    s.gdpr = gdpr;
+    Register<ZizivodiVuruv::IPrivacyPolicyGDPR>(gdpr);
+}
+
+engine::Task<> ServicesInitializator::InitAdsService() {
+    auto& s = TheState();
+    auto* audioControl = Keep(std::make_unique<Audio::AudioControlSystem>());
+    auto consent = co_await s.gdpr->GetConsent();
+    // On a first run the answer is not given yet: the mediation starts without consent and
+    // the consent screen opened later passes the answer on.
+    auto* ads = Keep(std::make_unique<ZizivodiVuruv::Ads::Ads>(
+        &s.gameDataProvider->GetDatabase(false), consent == ZizivodiVuruv::ConsentStatus::Agreed, audioControl,
+        &s.remoteConfig->RemoteConfig(), *s.logger));
+    co_await ads->WaitForInitialization(s.settings.adsInitializationTimeoutMilliseconds);
+    Register<ZizivodiVuruv::Ads::IAds>(ads);
+}
+
+engine::Task<> ServicesInitializator::InitExternalNotifications() {
+    auto service = co_await ZizivodiVuruv::Notifications::NotificationService::Create(
+        "Main", "Main", "Default notification channel for in game actions", true);
+    Register<ZizivodiVuruv::Notifications::INotificationService>(Keep(std::move(service)));
+}
+
+void ServicesInitializator::InitInternetConnection() {
+    auto& s = TheState();
+    engine::IHttpClient* http = s.settings.httpClient;
+    if (!http) http = Keep(std::make_unique<engine::CurlHttpClient>(*engine::Engine::Current()));
+    Register<ZizivodiVuruv::Internet::IInternetConnection>(
+        Keep(std::make_unique<ZizivodiVuruv::Internet::InternetConnection>(*s.logger, *http)));
+}
+
+void ServicesInitializator::InitNativeReviewService() {
+    auto* object = engine::GameObject::Create("NativeReview");
+    auto* review = object->AddComponent<ZizivodiVuruv::NativeReview::NativeReviewObject>();
+    engine::GameObject::DontDestroyOnLoad(object);
+    TheState().objects.emplace_back(object);
+    Register<ZizivodiVuruv::NativeReview::INativeReviewObject>(review);
 }
 
 // ---------------------------------------------------------------------------------------------

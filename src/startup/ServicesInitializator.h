@@ -27,6 +27,9 @@
 namespace ZizivodiVuruv::Database {
 class DatabaseProvider;
 }
+namespace engine {
+class IHttpClient;
+}
 
 namespace Voredude::Master::Base {
 
@@ -41,6 +44,8 @@ struct ServicesInitializatorSettings {
     std::function<void(std::string_view)> beforeStep;
     // The longest the boot waits for the ad mediation to report itself initialised.
     int adsInitializationTimeoutMilliseconds = 10000;
+    // The connectivity monitor's HTTP client; none: a libcurl client made for the run.
+    engine::IHttpClient* httpClient = nullptr;
 };
 
 class ServicesInitializator {
@@ -79,6 +84,13 @@ public:
     static void InitEventManager();
     static engine::Task<> InitFirebaseServices();
     static engine::Task<> InitRemoteConfig();
+    static engine::Task<> InitAudioService();
+    static engine::Task<> InitRoduvoLocalizationService();
+    static void InitGDPRService();
+    static engine::Task<> InitAdsService();
+    static engine::Task<> InitExternalNotifications();
+    static void InitInternetConnection();
+    static void InitNativeReviewService();
     static void InitInputService();
     static engine::Task<> LoadCoreBundles();
     static engine::Task<> InitSaveDatabase();

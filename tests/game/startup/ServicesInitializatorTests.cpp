@@ -12,8 +12,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/DatabaseProvider.h"
+#include "core/internet/IInternetConnection.h"
+#include "services/consent/IPrivacyPolicyGDPR.h"
+#include "services/consent/UserConsentDao.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupScenes.h"
+#include "startup/ads/IAds.h"
+#include "startup/notifications/INotificationService.h"
+#include "startup/review/INativeReviewObject.h"
+#include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/localization/roduvo/ILocalization.h"
 #include "StartupTestSupport.h"
 
 namespace {
@@ -64,6 +72,13 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
                                              "[ServicesInitializator] InitLogger done",
                                              "[ServicesInitializator] InitEventManager done, progress 0.1",
                                              "[ServicesInitializator] InitFirebaseServices done, progress 0.15",
+                                             "[ServicesInitializator] InitAudioService done, progress 0.2",
+                                             "[ServicesInitializator] InitRoduvoLocalizationService done, progress 0.25",
+                                             "[ServicesInitializator] InitGDPRService done, progress 0.3",
+                                             "[ServicesInitializator] InitAdsService done, progress 0.35",
+                                             "[ServicesInitializator] InitExternalNotifications done, progress 0.4",
+                                             "[ServicesInitializator] InitInternetConnection done, progress 0.43",
+                                             "[ServicesInitializator] InitNativeReviewService done, progress 0.45",
                                              "[ServicesInitializator] InitInputService done, progress 0.56",
                                              "[ServicesInitializator] LoadCoreBundles done, progress 0.63",
                                              "[ServicesInitializator] InitSaveDatabase done, progress 0.73",
@@ -82,12 +97,30 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
     EXPECT_NE(GameServices::GetService<Voredude::RemoteConfig::IRemoteConfigService>(), nullptr);
     EXPECT_NE(GameServices::GetService<Voredude::Input::IInputService>(), nullptr);
     EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Clock::IRealWorldClocks>(), nullptr);
+    EXPECT_NE(GameServices::GetService<ZizivodiVuruv::RoduvoLocalization::ILocalization>(), nullptr);
+    EXPECT_NE(GameServices::GetService<ZizivodiVuruv::IPrivacyPolicyGDPR>(), nullptr);
+    EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Ads::IAds>(), nullptr);
+    EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Notifications::INotificationService>(), nullptr);
+    EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Internet::IInternetConnection>(), nullptr);
+    EXPECT_NE(GameServices::GetService<ZizivodiVuruv::NativeReview::INativeReviewObject>(), nullptr);
+    // The audio service is one object under both of its interfaces.
+    auto* petShopAudio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    ASSERT_NE(petShopAudio, nullptr);
+    EXPECT_EQ(static_cast<ZizivodiVuruv::IAudioService*>(petShopAudio),
+              GameServices::GetService<ZizivodiVuruv::IAudioService>());
+    // The channel, and the probe went to the scripted client only.
+    ASSERT_EQ(engine::sdk::Notifications::Instance().Channels().size(), 1u);
+    EXPECT_EQ(engine::sdk::Notifications::Instance().Channels()[0].id, "Main");
+    EXPECT_EQ(engine::sdk::Notifications::Instance().Channels()[0].description,
+              "Default notification channel for in game actions");
+    EXPECT_FALSE(harness.Http().Requests().empty());
     EXPECT_TRUE(fs::exists(harness.Dir() / "GameData.db"));
     EXPECT_TRUE(fs::exists(harness.Dir() / "SaveData.db"));
 
     // The surviving timer object exists, and goes with the services.
     auto& persistent = harness.Engine().Scenes().PersistentScene();
     EXPECT_NE(persistent.Find("TimerListener"), nullptr);
+    EXPECT_NE(persistent.Find("NativeReview"), nullptr);
     ServicesInitializator::Shutdown();
     EXPECT_EQ(GameServices::GetService<Voredude::IEventManager>(), nullptr);
     EXPECT_EQ(GameServices::GetService<ZizivodiVuruv::Database::IDatabaseProvider>(), nullptr);
@@ -124,13 +157,15 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         float progressBefore;
     };
     for (Case c : {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f}, Case{"InitFirebaseServices", 0.1f},
-                   Case{"LoadCoreBundles", 0.56f}, Case{"InitializeClocksService", 0.73f}}) {
+                   Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitializeClocksService", 0.73f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;
-        ServicesInitializator::Configure({[failing](std::string_view step) {
+        auto settings = harness.Settings();
+        settings.beforeStep = [failing](std::string_view step) {
             if (step == failing) throw std::runtime_error("disk on fire");
-        }});
+        };
+        ServicesInitializator::Configure(settings);
 
         RunInitializer(harness.Engine());
 
@@ -142,6 +177,53 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         EXPECT_EQ(ServicesInitializator::Progress(), c.progressBefore);
         EXPECT_FALSE(harness.Log().Contains("All services started"));
         EXPECT_FALSE(harness.Log().Contains(std::string(c.step) + " done"));
+    }
+}
+
+TEST(ServicesInitializator, AnAdSdkThatNeverAnswersHoldsTheBootOnlyUntilItsTimeLimit) {
+    startup_test::StartupHarness harness;
+    engine::sdk::AdMediation::Instance().SetInitializationDelayMs(std::nullopt);
+    auto settings = harness.Settings();
+    settings.adsInitializationTimeoutMilliseconds = 1500;
+    ServicesInitializator::Configure(settings);
+
+    RunInitializer(harness.Engine());
+
+    EXPECT_TRUE(ServicesInitializator::IsDone());
+    EXPECT_TRUE(harness.Log().Contains(engine::LogLevel::Warning, "did not report itself initialised in time"));
+    auto* ads = GameServices::GetService<ZizivodiVuruv::Ads::IAds>();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FALSE(ads->IsInitialized());
+    // An answer given meanwhile waits for the SDK instead of holding anyone up.
+    ads->SetUserConsent(true);
+    EXPECT_FALSE(engine::sdk::AdMediation::Instance().HasUserConsent().has_value());
+}
+
+TEST(ServicesInitializator, TheAdMediationStartsWithConsentOnlyWhenTheStoredAnswerAgrees) {
+    struct Case {
+        std::optional<ZizivodiVuruv::ConsentStatus> stored;
+        bool consent;
+    };
+    for (Case c : {Case{std::nullopt, false}, Case{ZizivodiVuruv::ConsentStatus::Agreed, true},
+                   Case{ZizivodiVuruv::ConsentStatus::Refused, false}}) {
+        SCOPED_TRACE(c.stored ? static_cast<int>(*c.stored) : -1);
+        startup_test::StartupHarness harness;
+        if (c.stored) {
+            // An answer from an earlier run.
+            ZizivodiVuruv::Database::DatabaseProvider earlier(
+                "GameData", (harness.Dir() / "GameData.db").string(),
+                ZizivodiVuruv::Database::DataMigrationOptions::Ignore, false);
+            auto& db = earlier.GetDatabase(false);
+            db.InsertData(ZizivodiVuruv::UserConsentDao{0, *c.stored}).Forget();
+            auto rows = db.GetTable<ZizivodiVuruv::UserConsentDao>();
+            harness.Engine().RunUntil([&] { return rows.IsCompleted(); }, 10);
+        }
+
+        RunInitializer(harness.Engine());
+
+        ASSERT_TRUE(ServicesInitializator::IsDone());
+        EXPECT_EQ(engine::sdk::AdMediation::Instance().HasUserConsent(), std::optional<bool>(c.consent));
+        EXPECT_EQ(engine::sdk::AdMediation::Instance().DoNotSell(), std::optional<bool>(!c.consent));
     }
 }
 
