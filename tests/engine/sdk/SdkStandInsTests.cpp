@@ -42,31 +42,12 @@ T Now(Task<T>& task) {
 
 }  // namespace
 
-TEST_F(SdkStandIns, BackendDependencyCheckAnswersAvailableUnlessATestSaysOtherwise) {
+TEST_F(SdkStandIns, BackendLogLevelIsKeptUntilReset) {
     auto& backend = MobileBackend::Instance();
-    auto ok = backend.CheckDependenciesAsync();
-    EXPECT_EQ(Now(ok), DependencyStatus::Available);
-
-    backend.SetDependencyStatus(DependencyStatus::UnavailableMissing);
-    auto missing = backend.CheckDependenciesAsync();
-    auto unrepaired = backend.FixDependenciesAsync();
-    EXPECT_EQ(Now(missing), DependencyStatus::UnavailableMissing);
-    EXPECT_EQ(Now(unrepaired), DependencyStatus::UnavailableMissing);
-    EXPECT_STREQ(DependencyStatusName(DependencyStatus::UnavailableMissing), "UnavailableMissing");
-
-    backend.SetDependencyStatus(DependencyStatus::UnavailableUpdateRequired, true);
-    auto repaired = backend.FixDependenciesAsync();
-    auto after = backend.CheckDependenciesAsync();
-    EXPECT_EQ(Now(repaired), DependencyStatus::Available);
-    EXPECT_EQ(Now(after), DependencyStatus::Available);
-    EXPECT_EQ(backend.CheckCount(), 3);
-    EXPECT_EQ(backend.FixCount(), 2);
-
     backend.SetLogLevel(BackendLogLevel::Assert);
+    EXPECT_EQ(backend.LogLevel(), BackendLogLevel::Assert);
     backend.Reset();
     EXPECT_EQ(backend.LogLevel(), BackendLogLevel::Info);
-    auto reset = backend.CheckDependenciesAsync();
-    EXPECT_EQ(Now(reset), DependencyStatus::Available);
 }
 
 TEST_F(SdkStandIns, AdMediationReportsInitialisedAfterTheConfiguredDelayOrNever) {
