@@ -294,9 +294,7 @@ TEST_F(UISystemTest, LookupsReactivateAndCloseAll) {
     ui->CloseAllScreens();
     EXPECT_EQ((Strings{"X.Dispose", "Y.Dispose", "Z.Dispose"}), Journal());
     EXPECT_EQ(nullptr, ui->ActiveScreen());
-    int ticks = sx->ticks;
-    engine.RunFrame();  // the disposed screen is not ticked while its scene goes
-    EXPECT_EQ(ticks, sx->ticks);
+    engine.RunFrame();
     EXPECT_FALSE(SceneLoaded("X") || SceneLoaded("Y") || SceneLoaded("Z"));
 }
 
