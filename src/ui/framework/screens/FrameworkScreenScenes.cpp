@@ -137,7 +137,7 @@ void FrameworkScreenScenes::BuildLoadingScreen(Scene& scene) {
     Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {960, 140}, {0, 520}), "Loading", 96, Kit::kPaper, true);
 
     // The pets stand in a row on the horizon.
-    auto* pets = Kit::Place(root, "Pets", {0.5f, 0}, {880, 240}, {0, 760 + 100});
+    auto* pets = Kit::Place(root, "Pets", {0.5f, 0}, {880, 240}, {0, 770 + 120});
     auto* row = pets->GetGameObject().AddComponent<HorizontalLayoutGroup>();
     row->SetSpacing(20);
     row->SetChildAlignment(TextAnchor::LowerCenter);
@@ -182,6 +182,8 @@ void FrameworkScreenScenes::BuildCertainScreen(Scene& scene) {
     Kit::Panel(panel, Kit::kPaper, 56);
     GameObject* p = &panel->GetGameObject();
     Kit::Panel(Kit::Place(p, "Header", {0.5f, 1}, {900, 170}, {0, -85}), Kit::kMist, 56);
+    // Squares the header's lower corners where it meets the body.
+    Kit::Panel(Kit::Place(p, "HeaderEdge", {0.5f, 1}, {900, 60}, {0, -140}), Kit::kMist);
 
     auto* title = Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 130}, {0, -90}), "Are you sure?", 64,
                              Kit::kInk, true);
