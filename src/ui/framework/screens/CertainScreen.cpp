@@ -50,12 +50,16 @@ void CertainScreen::RegisterToCancelCallback(std::function<void()> cancelCallbac
     AddOnCancel(std::move(cancelCallback));
 }
 
-std::string CertainScreen::DescriptionText() const { return _descriptionText ? _descriptionText->GetText() : ""; }
+std::string CertainScreen::DescriptionText() const {
+    return _descriptionText ? _descriptionText->GetText() : "";
+}
 void CertainScreen::SetDescriptionText(const std::string& text) {
     if (_descriptionText) _descriptionText->SetText(text);
 }
 
-void CertainScreen::SetTitleEntry(const std::string& entry) { OnChangeTitleEntry.Emit(_currentLocalizationTable, entry); }
+void CertainScreen::SetTitleEntry(const std::string& entry) {
+    OnChangeTitleEntry.Emit(_currentLocalizationTable, entry);
+}
 void CertainScreen::SetDescriptionEntry(const std::string& entry) {
     OnChangeDescriptionEntry.Emit(_currentLocalizationTable, entry);
 }

@@ -38,17 +38,37 @@ struct FigureStyle {
 FigureStyle StyleOf(FrameworkScreenScenes::PetFigure kind) {
     switch (kind) {
         case FrameworkScreenScenes::PetFigure::Bird:
-            return {{0.98f, 0.82f, 0.30f, 1}, {0.98f, 0.86f, 0.40f, 1}, {0.95f, 0.52f, 0.22f, 1},
-                    {120, 100}, {86, 86}, 43, {34, 22}};
+            return {{0.98f, 0.82f, 0.30f, 1},
+                    {0.98f, 0.86f, 0.40f, 1},
+                    {0.95f, 0.52f, 0.22f, 1},
+                    {120, 100},
+                    {86, 86},
+                    43,
+                    {34, 22}};
         case FrameworkScreenScenes::PetFigure::Cat:
-            return {{0.96f, 0.62f, 0.32f, 1}, {0.98f, 0.70f, 0.40f, 1}, {0.80f, 0.42f, 0.20f, 1},
-                    {130, 110}, {96, 90}, 40, {28, 34}};
+            return {{0.96f, 0.62f, 0.32f, 1},
+                    {0.98f, 0.70f, 0.40f, 1},
+                    {0.80f, 0.42f, 0.20f, 1},
+                    {130, 110},
+                    {96, 90},
+                    40,
+                    {28, 34}};
         case FrameworkScreenScenes::PetFigure::Rodent:
-            return {{0.72f, 0.62f, 0.56f, 1}, {0.80f, 0.70f, 0.64f, 1}, {0.95f, 0.66f, 0.70f, 1},
-                    {110, 84}, {80, 76}, 38, {30, 30}};
+            return {{0.72f, 0.62f, 0.56f, 1},
+                    {0.80f, 0.70f, 0.64f, 1},
+                    {0.95f, 0.66f, 0.70f, 1},
+                    {110, 84},
+                    {80, 76},
+                    38,
+                    {30, 30}};
         case FrameworkScreenScenes::PetFigure::Dog:
-            return {{0.62f, 0.44f, 0.30f, 1}, {0.70f, 0.52f, 0.36f, 1}, {0.40f, 0.27f, 0.18f, 1},
-                    {140, 116}, {100, 94}, 42, {30, 50}};
+            return {{0.62f, 0.44f, 0.30f, 1},
+                    {0.70f, 0.52f, 0.36f, 1},
+                    {0.40f, 0.27f, 0.18f, 1},
+                    {140, 116},
+                    {100, 94},
+                    42,
+                    {30, 50}};
     }
     return {};
 }
@@ -134,7 +154,8 @@ void FrameworkScreenScenes::BuildLoadingScreen(Scene& scene) {
     Kit::Panel(ground, Kit::kDeepTeal);
     Kit::Panel(Kit::Place(root, "Glow", {0.5f, 0.5f}, {760, 760}, {0, 260}), {1, 1, 1, 0.07f}, 380);
 
-    Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {960, 140}, {0, 520}), "Loading", 96, Kit::kPaper, true);
+    Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {960, 140}, {0, 520}), "Loading", 96, Kit::kPaper,
+               true);
 
     // The pets stand in a row on the horizon.
     auto* pets = Kit::Place(root, "Pets", {0.5f, 0}, {880, 240}, {0, 770 + 120});
@@ -187,8 +208,8 @@ void FrameworkScreenScenes::BuildCertainScreen(Scene& scene) {
 
     auto* title = Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 130}, {0, -90}), "Are you sure?", 64,
                              Kit::kInk, true);
-    auto* description = Kit::Label(Kit::Place(p, "Description", {0.5f, 0.5f}, {780, 340}, {0, 30}), "", 44,
-                                   Kit::kInk, false);
+    auto* description =
+        Kit::Label(Kit::Place(p, "Description", {0.5f, 0.5f}, {780, 340}, {0, 30}), "", 44, Kit::kInk, false);
 
     auto* cancel = Kit::PillButton(p, "CancelButton", "No", {0.5f, 0}, {360, 140}, {-200, 130}, Kit::kStone,
                                    Kit::kPaper);

@@ -6,7 +6,8 @@ engine::Task<> IUIService::OpenScreenAsync(const ScreenData* screenData, bool is
     co_await OpenScreenCore(screenData, isAdditive, isPersistent);
 }
 
-engine::Task<> IUIService::TryOpenScreenAsync(const ScreenData* screenData, bool isAdditive, bool isPersistent) {
+engine::Task<> IUIService::TryOpenScreenAsync(const ScreenData* screenData, bool isAdditive,
+                                              bool isPersistent) {
     co_await TryOpenScreenCore(screenData, isAdditive, isPersistent);
 }
 

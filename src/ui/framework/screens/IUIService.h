@@ -45,7 +45,8 @@ public:
     // Opens only when no open is in progress and no open screen comes from a scene of the
     // same name; otherwise completes at once with null.
     template <typename TScreen>
-    engine::Task<TScreen*> TryOpenScreenAsync(const ScreenData* screenData, bool isAdditive, bool isPersistent) {
+    engine::Task<TScreen*> TryOpenScreenAsync(const ScreenData* screenData, bool isAdditive,
+                                              bool isPersistent) {
         IUIScreen* screen = co_await TryOpenScreenCore(screenData, isAdditive, isPersistent);
         co_return dynamic_cast<TScreen*>(screen);
     }
@@ -75,8 +76,9 @@ public:
     template <typename TScreen>
     engine::Task<> WaitForScreenToClose() {
         if (!GetScreen<TScreen>()) return engine::CompletedTask();
-        return WaitForScreenToCloseCore(std::type_index(typeid(TScreen)),
-                                        [](IUIScreen* screen) { return dynamic_cast<TScreen*>(screen) != nullptr; });
+        return WaitForScreenToCloseCore(std::type_index(typeid(TScreen)), [](IUIScreen* screen) {
+            return dynamic_cast<TScreen*>(screen) != nullptr;
+        });
     }
 
 protected:

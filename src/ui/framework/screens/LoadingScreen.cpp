@@ -38,7 +38,9 @@ void LoadingScreen::Close() {
     StartTask([this] { return FadeOutAndLeave(); }).Forget();
 }
 
-bool LoadingScreen::UserIdTextGone() const { return engine::IsNullOrDestroyed(_userIdText); }
+bool LoadingScreen::UserIdTextGone() const {
+    return engine::IsNullOrDestroyed(_userIdText);
+}
 
 engine::Task<> LoadingScreen::PollPlayerId() {
     // The analytics sink may come up after the loading screen: look for it every 100 ms.

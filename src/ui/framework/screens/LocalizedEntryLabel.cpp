@@ -11,7 +11,9 @@ void LocalizedEntryLabel::Awake() {
     if (!_text) _text = GetComponent<engine::ui::Text>();
 }
 
-void LocalizedEntryLabel::OnDestroy() { localeChanged_.Disconnect(); }
+void LocalizedEntryLabel::OnDestroy() {
+    localeChanged_.Disconnect();
+}
 
 void LocalizedEntryLabel::SetTableReference(const std::string& table, const std::string& entry) {
     table_ = table;

@@ -31,7 +31,8 @@ struct ScreenActivation {
     }
 
     bool operator==(const ScreenActivation& o) const {
-        return Screen == o.Screen && Data == o.Data && IsAdditive == o.IsAdditive && IsPersistent == o.IsPersistent;
+        return Screen == o.Screen && Data == o.Data && IsAdditive == o.IsAdditive &&
+               IsPersistent == o.IsPersistent;
     }
 
 private:

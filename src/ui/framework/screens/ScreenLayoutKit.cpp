@@ -11,8 +11,8 @@ namespace Voredude::UI {
 using namespace engine;
 using namespace engine::ui;
 
-RectTransform* ScreenLayoutKit::Place(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
-                                      Vector2 offset) {
+RectTransform* ScreenLayoutKit::Place(GameObject* parent, const std::string& name, Vector2 anchor,
+                                      Vector2 size, Vector2 offset) {
     auto* rect = CreateRect(name, parent);
     rect->SetAnchors(anchor, anchor);
     rect->SetPivot({0.5f, 0.5f});
@@ -34,8 +34,8 @@ Image* ScreenLayoutKit::Panel(RectTransform* rect, Color color, float cornerRadi
     return image;
 }
 
-Text* ScreenLayoutKit::Label(RectTransform* rect, const std::string& text, float fontSize, Color color, bool bold,
-                             TextAnchor alignment) {
+Text* ScreenLayoutKit::Label(RectTransform* rect, const std::string& text, float fontSize, Color color,
+                             bool bold, TextAnchor alignment) {
     auto* label = rect->GetGameObject().AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
@@ -48,7 +48,8 @@ Text* ScreenLayoutKit::Label(RectTransform* rect, const std::string& text, float
 }
 
 Button* ScreenLayoutKit::PillButton(GameObject* parent, const std::string& name, const std::string& label,
-                                    Vector2 anchor, Vector2 size, Vector2 offset, Color color, Color labelColor) {
+                                    Vector2 anchor, Vector2 size, Vector2 offset, Color color,
+                                    Color labelColor) {
     auto* rect = Place(parent, name, anchor, size, offset);
     auto* image = Panel(rect, color, size.y / 2);
     auto* button = rect->GetGameObject().AddComponent<Button>();

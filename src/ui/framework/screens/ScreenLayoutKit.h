@@ -39,14 +39,16 @@ public:
                                             engine::Vector2 offset = {});
     // A rectangle that fills its parent.
     static engine::ui::RectTransform* Fill(engine::GameObject* parent, const std::string& name);
-    static engine::ui::Image* Panel(engine::ui::RectTransform* rect, engine::Color color, float cornerRadius = 0);
+    static engine::ui::Image* Panel(engine::ui::RectTransform* rect, engine::Color color,
+                                    float cornerRadius = 0);
     static engine::ui::Text* Label(engine::ui::RectTransform* rect, const std::string& text, float fontSize,
                                    engine::Color color, bool bold = false,
                                    engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
     // A rounded button with a centred label child named "Label".
     static engine::ui::Button* PillButton(engine::GameObject* parent, const std::string& name,
-                                          const std::string& label, engine::Vector2 anchor, engine::Vector2 size,
-                                          engine::Vector2 offset, engine::Color color, engine::Color labelColor);
+                                          const std::string& label, engine::Vector2 anchor,
+                                          engine::Vector2 size, engine::Vector2 offset, engine::Color color,
+                                          engine::Color labelColor);
 };
 
 }  // namespace Voredude::UI

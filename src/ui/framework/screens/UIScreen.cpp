@@ -9,7 +9,9 @@
 
 namespace Voredude::UI {
 
-engine::Scene* UIScreen::Scene() const { return GetGameObject().GetScene(); }
+engine::Scene* UIScreen::Scene() const {
+    return GetGameObject().GetScene();
+}
 
 void UIScreen::Tick(float /*deltaTime*/) {
     auto* input = ServiceLocator::GameServices::GetService<Input::IInputService>();
@@ -40,12 +42,24 @@ void UIScreen::SetVisibility(VisibilityState state) {
     if (_canvasGroup) _canvasGroup->SetAlpha(alpha);
 }
 
-void UIScreen::Setup() { SetVisibility(VisibilityState::Interactable); }
-void UIScreen::Dispose() { onDisposed_.Emit(this); }
-void UIScreen::Open() { onOpen_.Emit(this); }
-void UIScreen::Close() { onClose_.Emit(this); }
-void UIScreen::CloseSelf() { onCloseSelf_.Emit(this); }
-void UIScreen::Return() { onReturn_.Emit(this); }
+void UIScreen::Setup() {
+    SetVisibility(VisibilityState::Interactable);
+}
+void UIScreen::Dispose() {
+    onDisposed_.Emit(this);
+}
+void UIScreen::Open() {
+    onOpen_.Emit(this);
+}
+void UIScreen::Close() {
+    onClose_.Emit(this);
+}
+void UIScreen::CloseSelf() {
+    onCloseSelf_.Emit(this);
+}
+void UIScreen::Return() {
+    onReturn_.Emit(this);
+}
 
 void UIScreen::HandleReturnInput() {
     if (useBackKeyToReturn_) Return();

@@ -88,9 +88,13 @@ void UISystem::Update(float deltaTime) {
     if (_activeScreen.IsValid()) _activeScreen.Screen->Tick(deltaTime);
 }
 
-IUIScreen* UISystem::ActiveScreen() const { return _activeScreen.IsValid() ? _activeScreen.Screen : nullptr; }
+IUIScreen* UISystem::ActiveScreen() const {
+    return _activeScreen.IsValid() ? _activeScreen.Screen : nullptr;
+}
 
-bool UISystem::IsActive(IUIScreen* screen) const { return screen && _activeScreen.Screen == screen; }
+bool UISystem::IsActive(IUIScreen* screen) const {
+    return screen && _activeScreen.Screen == screen;
+}
 
 engine::Task<IUIScreen*> UISystem::OpenScreenCore(const ScreenData* screenData, bool isAdditive,
                                                   bool isPersistent) {
@@ -140,7 +144,8 @@ engine::Task<IUIScreen*> UISystem::Open(const ScreenData* screenData, bool isAdd
     co_return screen;
 }
 
-engine::Task<IUIScreen*> UISystem::OpenScene(const ScreenData& screenData, bool isAdditive, bool isPersistent) {
+engine::Task<IUIScreen*> UISystem::OpenScene(const ScreenData& screenData, bool isAdditive,
+                                             bool isPersistent) {
     // Copied: the asset outlives the open, but the name is read again after the waits.
     std::string sceneName = screenData.SceneName();
     auto& scenes = engine::Engine::Current()->Scenes();
@@ -262,7 +267,8 @@ void UISystem::ReactivateScreen(IUIScreen* screen) {
     _history.erase(it);
     _history.push_back(moved);
     if (_activeScreen.IsValid()) {
-        _activeScreen.Screen->SetVisibility(moved.IsAdditive ? VisibilityState::Visible : VisibilityState::Hidden);
+        _activeScreen.Screen->SetVisibility(moved.IsAdditive ? VisibilityState::Visible
+                                                             : VisibilityState::Hidden);
     }
     _activeScreen = moved;
     if (_activeScreen.IsValid()) _activeScreen.Screen->SetVisibility(VisibilityState::Interactable);
@@ -293,7 +299,8 @@ bool UISystem::TryGetScreen(const ScreenData* data, IUIScreen*& screen) const {
     return false;
 }
 
-engine::Task<> UISystem::WaitForScreenToCloseCore(std::type_index type, std::function<bool(IUIScreen*)> matches) {
+engine::Task<> UISystem::WaitForScreenToCloseCore(std::type_index type,
+                                                  std::function<bool(IUIScreen*)> matches) {
     auto it = _screenCloseAwaiters.find(type);
     if (it == _screenCloseAwaiters.end()) {
         it = _screenCloseAwaiters.emplace(type, CloseWaiter{std::move(matches), {}}).first;

@@ -10,7 +10,8 @@ using namespace engine::tween;
 
 ValueTween<float> UiTweens::FadeCanvasGroup(engine::ui::CanvasGroup* group, float endAlpha, float duration) {
     if (!group) return {};
-    return To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha, duration)
+    return To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha,
+              duration)
         .SetTarget(static_cast<const engine::Object*>(group));
 }
 

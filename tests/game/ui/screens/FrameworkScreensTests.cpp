@@ -190,8 +190,9 @@ TEST_F(FrameworkScreenTest, DialogRefusesMissingCallbacks) {
     engine::LogCapture log;
     dialog->RegisterToConfirmCallback(nullptr);
     dialog->RegisterToCancelCallback(nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "[CertainScreen] Trying to RegisterToConfirmCallback with null confirmCallback"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "[CertainScreen] Trying to RegisterToConfirmCallback with null confirmCallback"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "[CertainScreen] Trying to RegisterToCancelCallback with null cancelCallback"));
     EXPECT_EQ(1u, dialog->_confirmButton->OnClick().ListenerCount());  // only its own return
@@ -209,7 +210,9 @@ TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDi
     dialog->SetTextEntries("exit_title", "exit_body", "ok_button", "missing");
     EXPECT_EQ("[CertainScreenTable/exit_title]", dialog->_titleText->GetText());
     EXPECT_EQ("[CertainScreenTable/exit_body]", dialog->DescriptionText());
-    auto label = [&](engine::ui::Button* b) { return b->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>(); };
+    auto label = [&](engine::ui::Button* b) {
+        return b->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
+    };
     EXPECT_EQ("[CertainScreenTable/ok_button]", label(dialog->_confirmButton)->GetText());
     EXPECT_EQ("No", label(dialog->_cancelButton)->GetText());  // a missing entry keeps the designer text
     dialog->SetLocalizationTable("Common");
@@ -219,8 +222,8 @@ TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDi
 
     ASSERT_TRUE(ClickNode(SceneOf(dialog), "CertainScreen/Panel/ConfirmButton"));
     using Entry = std::pair<std::string, std::string>;
-    EXPECT_EQ((std::vector<Entry>{{"CertainScreenTable", "exit_title"}, {"Common", "quit"},
-                                  {"CertainScreenTable", "title"}}),
+    EXPECT_EQ((std::vector<Entry>{
+                  {"CertainScreenTable", "exit_title"}, {"Common", "quit"}, {"CertainScreenTable", "title"}}),
               titleEvents);
     EXPECT_TRUE(dialog->_cancelButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(0u, dialog->_confirmButton->OnClick().ListenerCount());
@@ -242,7 +245,8 @@ TEST_F(FrameworkScreenTest, VisibleScreensShowButTakeNoTaps) {
         dialog->SetVisibility(c.state);
         EXPECT_EQ(c.alpha, dialog->GetCanvasGroup()->Alpha());
         EXPECT_EQ(c.takesInput, dialog->GraphicRaycaster()->Enabled());
-        EXPECT_EQ(c.takesInput, engine::ui::PointerInjector::IsReachable(*dialog->_confirmButton->GetGameObject().Find("Label")->Parent()));
+        EXPECT_EQ(c.takesInput, engine::ui::PointerInjector::IsReachable(
+                                    *dialog->_confirmButton->GetGameObject().Find("Label")->Parent()));
     }
 }
 
@@ -252,8 +256,8 @@ void BuildButtonsScene(engine::Scene& scene) {
     auto* root = scene.GetRootGameObjects().front();
     root->SetActive(false);
     auto make = [&](const char* name, float y) {
-        return ScreenLayoutKit::PillButton(root, name, name, {0.5f, 0.5f}, {300, 120}, {0, y}, ScreenLayoutKit::kLeaf,
-                                           ScreenLayoutKit::kPaper);
+        return ScreenLayoutKit::PillButton(root, name, name, {0.5f, 0.5f}, {300, 120}, {0, y},
+                                           ScreenLayoutKit::kLeaf, ScreenLayoutKit::kPaper);
     };
     auto* close = make("Close", 300);
     close->GetGameObject().AddComponent<CloseScreenButton>()->_closeButton = close;

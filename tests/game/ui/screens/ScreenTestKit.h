@@ -96,10 +96,14 @@ protected:
     ScreenTest() {
         Journal().clear();
         engine::ui::EventSystem::Current().Reset();
-        engine::SceneRegistry::Register("X", [](engine::Scene& s) { BuildRecordingScene<RecordingScreen>(s, "X"); });
-        engine::SceneRegistry::Register("Y", [](engine::Scene& s) { BuildRecordingScene<RecordingScreen>(s, "Y"); });
-        engine::SceneRegistry::Register("Z", [](engine::Scene& s) { BuildRecordingScene<MarkedScreen>(s, "Z"); });
-        engine::SceneRegistry::Register("Empty", [](engine::Scene& s) { engine::ui::CreateCanvas("Nothing", s); });
+        engine::SceneRegistry::Register(
+            "X", [](engine::Scene& s) { BuildRecordingScene<RecordingScreen>(s, "X"); });
+        engine::SceneRegistry::Register(
+            "Y", [](engine::Scene& s) { BuildRecordingScene<RecordingScreen>(s, "Y"); });
+        engine::SceneRegistry::Register("Z",
+                                        [](engine::Scene& s) { BuildRecordingScene<MarkedScreen>(s, "Z"); });
+        engine::SceneRegistry::Register("Empty",
+                                        [](engine::Scene& s) { engine::ui::CreateCanvas("Nothing", s); });
         ServiceLocator::GameServices::RegisterService<Voredude::Input::IInputService>(&inputService);
         auto* object = engine::GameObject::Create("UISystem");
         ui = object->AddComponent<UISystem>();

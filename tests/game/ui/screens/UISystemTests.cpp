@@ -127,9 +127,11 @@ TEST_F(UISystemTest, ReturnOrCloseFromAScreenBelowTheTopIsRefused) {
     Journal().clear();
     sy->Return();
     sy->Close();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Screen 'YCanvas (RecordingScreen)' has called 'OnReturn', "
-                                                       "but it's not the active screen"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "has called 'OnClose', but it's not the active screen"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Screen 'YCanvas (RecordingScreen)' has called 'OnReturn', "
+                             "but it's not the active screen"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "has called 'OnClose', but it's not the active screen"));
     EXPECT_TRUE(Journal().empty());
     EXPECT_EQ(3, ui->HistorySize());
 }

@@ -40,7 +40,9 @@ namespace {
 
 // 60 frames a second, so 0.5 s is 30 frames.
 constexpr int kFramesPerSecond = 60;
-int Frames(float seconds) { return static_cast<int>(std::lround(seconds * kFramesPerSecond)); }
+int Frames(float seconds) {
+    return static_cast<int>(std::lround(seconds * kFramesPerSecond));
+}
 
 class WidgetTest : public ::testing::Test {
 protected:

@@ -5,7 +5,9 @@
 
 using namespace engine::tween;
 
-void BumpAnimation::Start() { transform_ = &GetGameObject(); }
+void BumpAnimation::Start() {
+    transform_ = &GetGameObject();
+}
 
 void BumpAnimation::PlayBumpAnimation() {
     engine::GameObject* target = transform_ ? transform_ : &GetGameObject();

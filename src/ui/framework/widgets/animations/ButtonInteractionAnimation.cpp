@@ -28,7 +28,8 @@ void ButtonInteractionAnimation::Animate(float scale, engine::Color color, Ease 
     sequence_ = NewSequence();
     if (_buttonRect) sequence_.Append(Scale(&_buttonRect->GetGameObject(), scale, _scaleTime).SetEase(ease));
     for (auto* image : {_buttonBackgroundImage, _buttonIconImage, _buttonLabelImage}) {
-        if (image) sequence_.Insert(0, Voredude::UI::UiTweens::GraphicColor(image, color, _scaleTime).SetEase(ease));
+        if (image)
+            sequence_.Insert(0, Voredude::UI::UiTweens::GraphicColor(image, color, _scaleTime).SetEase(ease));
     }
     sequence_.SetLink(&GetGameObject());
 }

@@ -13,7 +13,8 @@ void IdleAdGiftButtonAnimation::Start() {
         engine::Vector3 one{1, 1, 1};
         loop_.Append(Scale(_buttonBase, _buttonBaseFinalScale, _buttonBaseTime).SetEase(_buttonBaseAnimCurve))
             .Append(Scale(_buttonBase, one, _buttonBaseTime).SetEase(_buttonBaseAnimCurve))
-            .Append(Scale(_buttonBase, _buttonBaseFinalScale, _buttonBaseTime).SetEase(_buttonBaseReturnAnimCurve))
+            .Append(Scale(_buttonBase, _buttonBaseFinalScale, _buttonBaseTime)
+                        .SetEase(_buttonBaseReturnAnimCurve))
             .Append(Scale(_buttonBase, one, _buttonBaseTime).SetEase(_buttonBaseAnimCurve));
     }
     loop_.AppendInterval(_delay);
@@ -21,11 +22,17 @@ void IdleAdGiftButtonAnimation::Start() {
     // (without a base, the x stretch therefore starts four base steps earlier).
     float together = _startDelay + _delay + 4 * _buttonBaseTime;
     if (_buttonIcon) {
-        loop_.Append(ScaleX(_buttonIcon, _buttonIconFinalScale.x, _buttonIconTime).SetEase(_buttonIconAnimCurveX));
-        loop_.Insert(together, ScaleY(_buttonIcon, _buttonIconFinalScale.y, _buttonIconTime).SetEase(_buttonIconAnimCurveY));
-        loop_.Insert(together, ScaleZ(_buttonIcon, _buttonIconFinalScale.z, _buttonIconTime).SetEase(_buttonIconAnimCurveZ));
-        loop_.Insert(together,
-                     MoveLocalY(_buttonIcon, 10, _buttonIconTime).SetRelative().SetEase(_buttonIconMoveAnimCurve));
+        loop_.Append(
+            ScaleX(_buttonIcon, _buttonIconFinalScale.x, _buttonIconTime).SetEase(_buttonIconAnimCurveX));
+        loop_.Insert(
+            together,
+            ScaleY(_buttonIcon, _buttonIconFinalScale.y, _buttonIconTime).SetEase(_buttonIconAnimCurveY));
+        loop_.Insert(
+            together,
+            ScaleZ(_buttonIcon, _buttonIconFinalScale.z, _buttonIconTime).SetEase(_buttonIconAnimCurveZ));
+        loop_.Insert(
+            together,
+            MoveLocalY(_buttonIcon, 10, _buttonIconTime).SetRelative().SetEase(_buttonIconMoveAnimCurve));
     }
     if (_highlight && _highlightFinalPos) {
         loop_.Insert(together, MoveLocal(_highlight, _highlightFinalPos->LocalPosition(), _highlightTime)

@@ -23,13 +23,18 @@ public:
     engine::Vector3 _buttonBaseFinalScale{1, 1, 1};
     float _buttonBaseTime = 0.4f;
     engine::tween::AnimationCurve _buttonBaseAnimCurve = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::tween::AnimationCurve _buttonBaseReturnAnimCurve = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::tween::AnimationCurve _buttonBaseReturnAnimCurve =
+        engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::Vector3 _buttonIconFinalScale{1, 1, 1};
     float _buttonIconTime = 0.4f;
-    engine::tween::AnimationCurve _buttonIconAnimCurveX = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::tween::AnimationCurve _buttonIconAnimCurveY = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::tween::AnimationCurve _buttonIconAnimCurveZ = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::tween::AnimationCurve _buttonIconMoveAnimCurve = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::tween::AnimationCurve _buttonIconAnimCurveX =
+        engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::tween::AnimationCurve _buttonIconAnimCurveY =
+        engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::tween::AnimationCurve _buttonIconAnimCurveZ =
+        engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::tween::AnimationCurve _buttonIconMoveAnimCurve =
+        engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::GameObject* _highlightFinalPos = nullptr;  // marks the highlight's end place
     float _highlightTime = 0.4f;
     engine::tween::AnimationCurve _highlightAnimCurve = engine::tween::AnimationCurve::EaseInOut(0, 0, 1, 1);

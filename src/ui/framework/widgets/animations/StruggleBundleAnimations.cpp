@@ -14,7 +14,9 @@ void StruggleBundleAnimations::Start() {
     engine::tween::Move(bundleHolder, bundeFinalPos->Position(), bundleMoveTime)
         .SetEase(bundleAnimationCurve)
         .SetDelay(startDelay);
-    UiTweens::FadeCanvasGroup(bundleCanvasGroup, 1, bundleFadeInTime).SetEase(bundleFadeInEaseType).SetDelay(startDelay);
+    UiTweens::FadeCanvasGroup(bundleCanvasGroup, 1, bundleFadeInTime)
+        .SetEase(bundleFadeInEaseType)
+        .SetDelay(startDelay);
 }
 
 }  // namespace Voredude::UI

@@ -9,13 +9,16 @@ void ActiveChildrenSwitch::Start() {
     std::vector<ActivityListener*> listeners;
     GetGameObject().GetComponentsInChildren<ActivityListener>(listeners, true);
     for (auto* listener : listeners) {
-        connections_.emplace_back(listener->OnActivityChanged.Connect([this](bool active) { Changed(active); }));
+        connections_.emplace_back(
+            listener->OnActivityChanged.Connect([this](bool active) { Changed(active); }));
         if (listener->GetGameObject().ActiveInHierarchy()) ++_numActiveChildren;
     }
     Apply(_numActiveChildren);
 }
 
-void ActiveChildrenSwitch::OnDestroy() { connections_.clear(); }
+void ActiveChildrenSwitch::OnDestroy() {
+    connections_.clear();
+}
 
 void ActiveChildrenSwitch::Changed(bool active) {
     _numActiveChildren += active ? 1 : -1;

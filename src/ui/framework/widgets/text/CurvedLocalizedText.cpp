@@ -13,7 +13,9 @@ void CurvedLocalizedText::Start() {
 }
 
 // A destroyed text hears no more locale changes.
-void CurvedLocalizedText::OnDestroy() { localeChanged_.Disconnect(); }
+void CurvedLocalizedText::OnDestroy() {
+    localeChanged_.Disconnect();
+}
 
 void CurvedLocalizedText::ApplySettings() {
     auto* source = ServiceLocator::GameServices::GetService<ILocalizedTextSource>();

@@ -23,7 +23,9 @@ void CurvedText::OnEnable() {
     StartTask([this, generation] { return WarpLoop(generation); }).Forget();
 }
 
-void CurvedText::OnDisable() { ++generation_; }
+void CurvedText::OnDisable() {
+    ++generation_;
+}
 
 engine::Task<> CurvedText::WarpLoop(int generation) {
     while (generation == generation_) {

@@ -12,7 +12,9 @@ void FlavorText::Awake() {
     if (!_canvasGroup) _canvasGroup = GetGameObject().AddComponent<engine::ui::CanvasGroup>();
 }
 
-std::string FlavorText::Text() const { return _text ? _text->GetText() : std::string(); }
+std::string FlavorText::Text() const {
+    return _text ? _text->GetText() : std::string();
+}
 
 void FlavorText::SetText(const std::string& text) {
     if (_text) _text->SetText(text);

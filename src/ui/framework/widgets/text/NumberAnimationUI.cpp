@@ -24,8 +24,8 @@ void NumberAnimationUI::Setup(float target, float duration) {
 }
 
 engine::tween::Tween NumberAnimationUI::Play() {
-    return engine::tween::To([this] { return _currentValue; }, [this](float v) { UpdateValue(v); }, _targetValue,
-                             _countDuration)
+    return engine::tween::To([this] { return _currentValue; }, [this](float v) { UpdateValue(v); },
+                             _targetValue, _countDuration)
         .SetEase(engine::tween::Ease::Linear)
         .SetLink(this)
         .OnComplete([this] { OnCompleted.Emit(); });
@@ -34,7 +34,8 @@ engine::tween::Tween NumberAnimationUI::Play() {
 void NumberAnimationUI::UpdateValue(float value) {
     _currentValue = value;
     if (_numberText) {
-        _numberText->SetText(engine::Format("{0}{1}{2}", _prefix, static_cast<int64_t>(std::trunc(value)), _suffix));
+        _numberText->SetText(
+            engine::Format("{0}{1}{2}", _prefix, static_cast<int64_t>(std::trunc(value)), _suffix));
     }
 }
 

@@ -4,9 +4,13 @@
 
 namespace Voredude::View {
 
-bool Fader::IsTransitioning() const { return _sequence.IsActive() && _sequence.IsPlaying(); }
+bool Fader::IsTransitioning() const {
+    return _sequence.IsActive() && _sequence.IsPlaying();
+}
 
-bool Fader::IsShowing() const { return GetGameObject().ActiveSelf(); }
+bool Fader::IsShowing() const {
+    return GetGameObject().ActiveSelf();
+}
 
 void Fader::Show() {
     GetGameObject().SetActive(true);

@@ -4,7 +4,9 @@
 
 namespace Voredude::View {
 
-float SpriteFader::CurrentAlpha() const { return _renderer ? _renderer->GetColor().a : 0.0f; }
+float SpriteFader::CurrentAlpha() const {
+    return _renderer ? _renderer->GetColor().a : 0.0f;
+}
 
 engine::tween::Tween SpriteFader::CreateTweener(float endValue, float duration) {
     if (!_renderer) return {};

@@ -5,7 +5,9 @@
 
 namespace Voredude::View {
 
-float UIFader::CurrentAlpha() const { return _canvasGroup ? _canvasGroup->Alpha() : 0.0f; }
+float UIFader::CurrentAlpha() const {
+    return _canvasGroup ? _canvasGroup->Alpha() : 0.0f;
+}
 
 engine::tween::Tween UIFader::CreateTweener(float endValue, float duration) {
     return UI::UiTweens::FadeCanvasGroup(_canvasGroup, endValue, duration);

@@ -16,7 +16,8 @@ engine::Vector2 PlaceOf(const engine::ui::RectTransform* reference) {
 void UITranslator::Awake() {
     _rect = engine::ui::RectTransform::Of(&GetGameObject());
     if (!_rect) {
-        engine::Log::Error(GetGameObject().Name() + " has a UITranslator component, but it doesn't have a RectTransform!");
+        engine::Log::Error(GetGameObject().Name() +
+                           " has a UITranslator component, but it doesn't have a RectTransform!");
         return;
     }
     _tween = UI::UiTweens::AnchorPos(_rect, PlaceOf(_hideReference), _duration);

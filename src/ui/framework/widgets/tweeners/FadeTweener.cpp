@@ -6,7 +6,8 @@
 namespace Voredude::UI::Tweeners {
 
 engine::tween::Tween FadeTweener::Play() {
-    auto tween = UiTweens::FadeCanvasGroup(_canvasGroup, _endValue, _duration).OnComplete([this] { Complete(); });
+    auto tween =
+        UiTweens::FadeCanvasGroup(_canvasGroup, _endValue, _duration).OnComplete([this] { Complete(); });
     SetTween(tween);
     return tween;
 }

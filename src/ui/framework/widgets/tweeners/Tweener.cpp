@@ -6,6 +6,8 @@ void Tweener::Setup() {
     if (_playOnAwake) Play();
 }
 
-void Tweener::Complete() { OnCompleted.Emit(); }
+void Tweener::Complete() {
+    OnCompleted.Emit();
+}
 
 }  // namespace Voredude::UI::Tweeners

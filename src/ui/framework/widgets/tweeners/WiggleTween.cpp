@@ -20,7 +20,8 @@ void WiggleTween::Step() {
     auto& random = engine::Random::Default();
     float r1 = random.Range(-1.0f, 1.0f);
     float r2 = random.Range(-1.0f, 1.0f);
-    _destinationPosition = _startPosition + engine::Vector3{r1 * _wiggleDistance.x, r2 * _wiggleDistance.y, 0};
+    _destinationPosition =
+        _startPosition + engine::Vector3{r1 * _wiggleDistance.x, r2 * _wiggleDistance.y, 0};
     tween_ = engine::tween::MoveLocal(&GetGameObject(), _destinationPosition, _wiggleSpeed)
                  .SetEase(_curve)
                  .OnComplete([this] { Step(); });
