@@ -1,0 +1,35 @@
+#include "ui/framework/screens/CloseScreenButton.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "ui/framework/screens/UIScreen.h"
+
+namespace Voredude::UI {
+
+UIScreen* FindScreenAbove(engine::GameObject& object) {
+    for (engine::GameObject* o = &object; o; o = o->Parent()) {
+        if (auto* screen = o->GetComponent<UIScreen>()) return screen;
+    }
+    return nullptr;
+}
+
+void CloseScreenButton::Awake() {
+    if (!_uiScreen) _uiScreen = FindScreenAbove(GetGameObject());
+}
+
+void CloseScreenButton::OnEnable() {
+    if (!_closeButton) return;
+    wired_ = _closeButton;
+    listener_ = wired_->OnClick().AddListener([this] { HandleClick(); });
+}
+
+void CloseScreenButton::OnDisable() {
+    if (wired_ && !wired_->IsDestroyed()) wired_->OnClick().RemoveListener(listener_);
+    wired_ = nullptr;
+}
+
+void CloseScreenButton::HandleClick() {
+    if (_uiScreen) _uiScreen->Return();
+}
+
+}  // namespace Voredude::UI

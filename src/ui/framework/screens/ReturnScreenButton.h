@@ -1,0 +1,35 @@
+#pragma once
+// Wires a button to its screen without code: a click returns from the screen. The listener is
+// added while the component is enabled. Without a screen set, it takes the UIScreen of its
+// nearest ancestor (itself included).
+#include <cstdint>
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine::ui {
+class Button;
+}
+
+namespace Voredude::UI {
+
+class UIScreen;
+
+class ReturnScreenButton : public engine::Behaviour {
+public:
+    // Designer fields. Buttons:
+    engine::ui::Button* _returnButton = nullptr;
+    // Screen:
+    UIScreen* _uiScreen = nullptr;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandleClick();
+    engine::ui::Button* wired_ = nullptr;
+    uint64_t listener_ = 0;
+};
+
+}  // namespace Voredude::UI

@@ -1,0 +1,61 @@
+#include "ui/framework/screens/ScreenLayoutKit.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Voredude::UI {
+
+using namespace engine;
+using namespace engine::ui;
+
+RectTransform* ScreenLayoutKit::Place(GameObject* parent, const std::string& name, Vector2 anchor,
+                                      Vector2 size, Vector2 offset) {
+    auto* rect = CreateRect(name, parent);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(offset);
+    return rect;
+}
+
+RectTransform* ScreenLayoutKit::Fill(GameObject* parent, const std::string& name) {
+    auto* rect = CreateRect(name, parent);
+    rect->Stretch();
+    return rect;
+}
+
+Image* ScreenLayoutKit::Panel(RectTransform* rect, Color color, float cornerRadius) {
+    auto* image = rect->GetGameObject().AddComponent<Image>();
+    image->SetColor(color);
+    image->SetCornerRadius(cornerRadius);
+    return image;
+}
+
+Text* ScreenLayoutKit::Label(RectTransform* rect, const std::string& text, float fontSize, Color color,
+                             bool bold, TextAnchor alignment) {
+    auto* label = rect->GetGameObject().AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetBold(bold);
+    label->SetAlignment(alignment);
+    // Labels never take taps: the control or panel under them does.
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Button* ScreenLayoutKit::PillButton(GameObject* parent, const std::string& name, const std::string& label,
+                                    Vector2 anchor, Vector2 size, Vector2 offset, Color color,
+                                    Color labelColor) {
+    auto* rect = Place(parent, name, anchor, size, offset);
+    auto* image = Panel(rect, color, size.y / 2);
+    auto* button = rect->GetGameObject().AddComponent<Button>();
+    button->SetTargetGraphic(image);
+    Label(Fill(&rect->GetGameObject(), "Label"), label, 46, labelColor, true);
+    return button;
+}
+
+}  // namespace Voredude::UI

@@ -1,0 +1,54 @@
+#pragma once
+// Small helpers the screen scene builders share: rectangles placed in the 1080x1920 design
+// space, flat rounded panels, DejaVu labels and pill buttons, in the framework's palette.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Layout.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+
+namespace Voredude::UI {
+
+class ScreenLayoutKit {
+public:
+    static constexpr engine::Vector2 kDesignSize{1080, 1920};
+
+    // Palette.
+    static constexpr engine::Color kInk{0.16f, 0.20f, 0.26f, 1};
+    static constexpr engine::Color kPaper{1, 1, 1, 1};
+    static constexpr engine::Color kTeal{0.16f, 0.45f, 0.49f, 1};
+    static constexpr engine::Color kDeepTeal{0.09f, 0.27f, 0.30f, 1};
+    static constexpr engine::Color kSun{1.0f, 0.78f, 0.28f, 1};
+    static constexpr engine::Color kLeaf{0.30f, 0.69f, 0.42f, 1};
+    static constexpr engine::Color kStone{0.62f, 0.66f, 0.70f, 1};
+    static constexpr engine::Color kMist{0.86f, 0.93f, 0.93f, 1};
+
+    // A rectangle anchored and pivoted at one point of its parent (0..1 each way), its centre
+    // `offset` away from that point.
+    static engine::ui::RectTransform* Place(engine::GameObject* parent, const std::string& name,
+                                            engine::Vector2 anchor, engine::Vector2 size,
+                                            engine::Vector2 offset = {});
+    // A rectangle that fills its parent.
+    static engine::ui::RectTransform* Fill(engine::GameObject* parent, const std::string& name);
+    static engine::ui::Image* Panel(engine::ui::RectTransform* rect, engine::Color color,
+                                    float cornerRadius = 0);
+    static engine::ui::Text* Label(engine::ui::RectTransform* rect, const std::string& text, float fontSize,
+                                   engine::Color color, bool bold = false,
+                                   engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
+    // A rounded button with a centred label child named "Label".
+    static engine::ui::Button* PillButton(engine::GameObject* parent, const std::string& name,
+                                          const std::string& label, engine::Vector2 anchor,
+                                          engine::Vector2 size, engine::Vector2 offset, engine::Color color,
+                                          engine::Color labelColor);
+};
+
+}  // namespace Voredude::UI

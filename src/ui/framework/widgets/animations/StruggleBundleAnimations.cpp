@@ -1,0 +1,22 @@
+#include "ui/framework/widgets/animations/StruggleBundleAnimations.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenExtensions.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/framework/widgets/UiTweens.h"
+
+namespace Voredude::UI {
+
+void StruggleBundleAnimations::Start() {
+    if (!bundleHolder || !bundleStartPos || !bundeFinalPos) return;
+    bundleHolder->SetPosition(bundleStartPos->Position());
+    if (bundleCanvasGroup) bundleCanvasGroup->SetAlpha(0);
+    engine::tween::Move(bundleHolder, bundeFinalPos->Position(), bundleMoveTime)
+        .SetEase(bundleAnimationCurve)
+        .SetDelay(startDelay);
+    UiTweens::FadeCanvasGroup(bundleCanvasGroup, 1, bundleFadeInTime)
+        .SetEase(bundleFadeInEaseType)
+        .SetDelay(startDelay);
+}
+
+}  // namespace Voredude::UI

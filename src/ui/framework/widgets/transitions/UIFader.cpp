@@ -1,0 +1,16 @@
+#include "ui/framework/widgets/transitions/UIFader.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "ui/framework/widgets/UiTweens.h"
+
+namespace Voredude::View {
+
+float UIFader::CurrentAlpha() const {
+    return _canvasGroup ? _canvasGroup->Alpha() : 0.0f;
+}
+
+engine::tween::Tween UIFader::CreateTweener(float endValue, float duration) {
+    return UI::UiTweens::FadeCanvasGroup(_canvasGroup, endValue, duration);
+}
+
+}  // namespace Voredude::View

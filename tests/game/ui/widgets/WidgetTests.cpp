@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/widgets/animations/BumpAnimation.h"
+#include "ui/framework/widgets/animations/CharacterWithGlow.h"
+#include "ui/framework/widgets/layout/ActivityListener.h"
+#include "ui/framework/widgets/layout/EnableImageIfAnyChildsEnabled.h"
+#include "ui/framework/widgets/layout/EnableMainHUDArrowsIfChildsEnabled.h"
+#include "ui/framework/widgets/layout/TabWindow.h"
+#include "ui/framework/widgets/text/CurvedText.h"
+#include "ui/framework/widgets/text/NumberAnimationUI.h"
+#include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/framework/widgets/transitions/UITranslator.h"
+#include "ui/framework/widgets/tweeners/FadeTweener.h"
+#include "ui/framework/widgets/tweeners/RotationTweener.h"
+#include "ui/framework/widgets/tweeners/ScalingTweener.h"
+#include "ui/framework/widgets/tweeners/WiggleTween.h"
+
+using namespace engine;
+using namespace Voredude::UI;
+using namespace Voredude::UI::Tweeners;
+using Voredude::View::UIFader;
+using Voredude::View::UITranslator;
+
+namespace {
+
+// 60 frames a second, so 0.5 s is 30 frames.
+constexpr int kFramesPerSecond = 60;
+int Frames(float seconds) {
+    return static_cast<int>(std::lround(seconds * kFramesPerSecond));
+}
+
+class WidgetTest : public ::testing::Test {
+protected:
+    WidgetTest() { ui::EventSystem::Current().Reset(); }
+    GameObject* Object(const std::string& name, GameObject* parent = nullptr) {
+        return GameObject::Create(name, parent);
+    }
+    Engine engine;
+};
+
+class FaderTest : public WidgetTest {
+protected:
+    FaderTest() {
+        auto* go = Object("Panel");
+        group = go->AddComponent<ui::CanvasGroup>();
+        fader = go->AddComponent<UIFader>();
+        fader->_canvasGroup = group;
+        fader->OnFinished().Connect([this](bool shown) { finished.push_back(shown); });
+    }
+    ui::CanvasGroup* group;
+    UIFader* fader;
+    std::vector<bool> finished;
+};
+
+TEST_F(FaderTest, ShowWhenShownAndHideWhenHiddenDoNothing) {
+    fader->Show();
+    engine.RunFrames(40);
+    EXPECT_FALSE(fader->IsTransitioning());
+    EXPECT_TRUE(finished.empty());
+
+    group->SetAlpha(0);
+    fader->Hide();
+    engine.RunFrames(40);
+    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(fader->IsShowing());  // still active
+}
+
+TEST_F(FaderTest, HideFadesOutOverItsDurationThenDeactivates) {
+    fader->Hide();
+    engine.RunFrames(Frames(0.25f));
+    EXPECT_TRUE(fader->IsTransitioning());
+    EXPECT_GT(group->Alpha(), 0.0f);
+    EXPECT_LT(group->Alpha(), 1.0f);
+    EXPECT_TRUE(fader->IsShowing());
+    engine.RunFrames(Frames(0.25f));
+    EXPECT_EQ(0.0f, group->Alpha());
+    EXPECT_EQ(std::vector<bool>{false}, finished);
+    EXPECT_FALSE(fader->IsShowing());
+
+    fader->Show();
+    EXPECT_TRUE(fader->IsShowing());
+    engine.RunFrames(Frames(0.5f));
+    EXPECT_TRUE(fader->IsShowingAndActive());
+    EXPECT_EQ((std::vector<bool>{false, true}), finished);
+}
+
+TEST_F(FaderTest, HideDuringAShowReversesFromTheCurrentAlpha) {
+    group->SetAlpha(0);
+    fader->Show();
+    engine.RunFrames(Frames(0.2f));
+    float reached = group->Alpha();
+    ASSERT_GT(reached, 0.0f);
+    fader->Hide();
+    engine.RunFrame();
+    EXPECT_LT(group->Alpha(), reached);
+    engine.RunFrames(Frames(0.5f));
+    EXPECT_EQ(std::vector<bool>{false}, finished);
+    EXPECT_FALSE(fader->IsShowing());
+}
+
+TEST_F(FaderTest, FadesPlayWhileTheGameIsPausedUnlessScaled) {
+    engine.SetTimeScale(0);
+    fader->Hide();
+    engine.RunFrames(Frames(0.5f));
+    EXPECT_EQ(std::vector<bool>{false}, finished);
+
+    fader->_scaledTime = true;
+    fader->Show();
+    engine.RunFrames(Frames(1));
+    EXPECT_EQ(0.0f, group->Alpha());
+    engine.SetTimeScale(1);
+    engine.RunFrames(Frames(0.5f));
+    EXPECT_EQ(1.0f, group->Alpha());
+}
+
+TEST_F(WidgetTest, TranslatorSlidesBetweenItsReferencesAndHidesAtTheEnd) {
+    auto* parent = ui::CreateRect("Parent", engine.Scenes().ActiveScene());
+    auto* shown = ui::CreateRect("Shown", &parent->GetGameObject());
+    shown->SetAnchoredPosition({0, 0});
+    auto* hidden = ui::CreateRect("Hidden", &parent->GetGameObject());
+    hidden->SetAnchoredPosition({0, -600});
+    auto* panel = ui::CreateRect("Panel", &parent->GetGameObject());
+    panel->SetAnchoredPosition({0, 100});
+    GameObject* go = &panel->GetGameObject();
+    go->SetActive(false);
+    auto* slide = go->AddComponent<UITranslator>();
+    slide->_showReference = shown;
+    slide->_hideReference = hidden;
+    go->SetActive(true);
+    std::vector<bool> finished;
+    slide->OnFinished().Connect([&](bool s) { finished.push_back(s); });
+
+    engine.RunFrames(30);  // made paused: the panel stays where it was put
+    EXPECT_EQ((Vector2{0, 100}), panel->AnchoredPosition());
+
+    slide->Show();
+    EXPECT_TRUE(slide->IsShowing());
+    engine.RunFrames(Frames(0.25f));
+    EXPECT_EQ((Vector2{0, 0}), panel->AnchoredPosition());
+    EXPECT_EQ(std::vector<bool>{true}, finished);
+
+    slide->Hide();
+    engine.RunFrames(Frames(0.1f));
+    EXPECT_TRUE(slide->IsTransitioning());
+    engine.RunFrames(Frames(0.15f));
+    EXPECT_EQ((Vector2{0, -600}), panel->AnchoredPosition());
+    EXPECT_EQ((std::vector<bool>{true, false}), finished);
+    EXPECT_FALSE(go->ActiveSelf());
+}
+
+TEST_F(WidgetTest, TweenersStartFromTheirStartValuesAndReportTheirEnd) {
+    auto* go = Object("Tweened");
+    auto* group = go->AddComponent<ui::CanvasGroup>();
+    auto* fade = go->AddComponent<FadeTweener>();
+    fade->_canvasGroup = group;
+    fade->_playOnAwake = true;
+    fade->_startValue = 0.2f;
+    fade->_endValue = 0.8f;
+    fade->_duration = 0.5f;
+    int fadeDone = 0;
+    fade->OnCompleted.Connect([&] { ++fadeDone; });
+
+    auto* scale = go->AddComponent<ScalingTweener>();
+    scale->_playOnAwake = true;
+    scale->_startValue = {0.5f, 0.5f, 1};
+    scale->_endValue = {2, 2, 1};
+    scale->_duration = 1;
+    int scaleDone = 0;
+    scale->OnCompleted.Connect([&] { ++scaleDone; });
+
+    auto* turn = Object("Turned")->AddComponent<RotationTweener>();
+    turn->GetGameObject().SetRotation(30);
+    turn->_endValue = {0, 0, 90};
+    turn->_duration = 0.5f;
+    int turnDone = 0;
+    turn->OnCompleted.Connect([&] { ++turnDone; });
+
+    fade->Setup();
+    scale->Setup();
+    EXPECT_EQ(0.2f, group->Alpha());
+    EXPECT_EQ((Vector3{0.5f, 0.5f, 1}), go->LocalScale());
+    turn->Play();
+
+    engine.RunFrames(Frames(0.25f));
+    EXPECT_GT(group->Alpha(), 0.2f);
+    EXPECT_LT(group->Alpha(), 0.8f);
+    engine.RunFrames(Frames(0.25f));
+    EXPECT_FLOAT_EQ(0.8f, group->Alpha());
+    EXPECT_EQ(1, fadeDone);
+    EXPECT_EQ(0, scaleDone);
+    EXPECT_FLOAT_EQ(120, turn->GetGameObject().Rotation());  // by 90, from where it stood
+    engine.RunFrames(Frames(0.5f) + 5);
+    EXPECT_EQ((Vector3{2, 2, 1}), go->LocalScale());
+    EXPECT_EQ(1, scaleDone);
+    EXPECT_EQ(0, turnDone);
+    EXPECT_EQ(1, fadeDone);
+}
+
+TEST_F(WidgetTest, NumberAnimationCountsInWholeNumbersToTheTarget) {
+    auto* go = ui::CreateRect("Counter", engine.Scenes().ActiveScene());
+    auto* text = go->GetGameObject().AddComponent<ui::Text>();
+    auto* counter = go->GetGameObject().AddComponent<NumberAnimationUI>();
+    counter->_numberText = text;
+    counter->Setup("+", 250, " coins");
+    EXPECT_EQ("+0 coins", text->GetText());
+    int done = 0;
+    counter->OnCompleted.Connect([&] { ++done; });
+    counter->Play();
+    std::regex whole(R"(\+\d+ coins)");
+    std::vector<std::string> shown;
+    for (int i = 0; i < Frames(1) + 2; ++i) {
+        engine.RunFrame();
+        shown.push_back(text->GetText());
+        EXPECT_TRUE(std::regex_match(shown.back(), whole)) << shown.back();
+    }
+    EXPECT_EQ("+250 coins", shown.back());
+    EXPECT_NE("+250 coins", shown[Frames(0.5f)]);
+    EXPECT_EQ(1, done);
+    EXPECT_EQ(250, counter->GetCurrentValue());
+}
+
+TEST_F(WidgetTest, WiggleStaysAroundItsStart) {
+    auto* go = Object("Star");
+    go->SetLocalPosition({100, 50, 0});
+    auto* wiggle = go->AddComponent<WiggleTween>();
+    wiggle->_wiggleDistance = {20, 10, 5};
+    wiggle->_wiggleSpeed = 0.1f;
+    wiggle->Play();
+    Vector3 previousDestination = wiggle->DestinationPosition();
+    int steps = 0;
+    for (int i = 0; i < 120; ++i) {
+        engine.RunFrame();
+        Vector3 p = go->LocalPosition();
+        EXPECT_LE(std::fabs(p.x - 100), 20.001f);
+        EXPECT_LE(std::fabs(p.y - 50), 10.001f);
+        EXPECT_EQ(0, p.z);
+        if (!(wiggle->DestinationPosition() == previousDestination)) ++steps;
+        previousDestination = wiggle->DestinationPosition();
+    }
+    EXPECT_GE(steps, 8);
+    EXPECT_EQ((Vector3{100, 50, 0}), wiggle->StartPosition());
+}
+
+TEST_F(WidgetTest, BumpGrowsAndComesBack) {
+    auto* bump = Object("Button")->AddComponent<BumpAnimation>();
+    engine.RunFrame();
+    bump->PlayBumpAnimation();
+    engine.RunFrames(Frames(0.4f));
+    EXPECT_FLOAT_EQ(1.2f, bump->GetGameObject().LocalScale().x);
+    engine.RunFrames(Frames(0.4f));
+    EXPECT_FLOAT_EQ(1.0f, bump->GetGameObject().LocalScale().x);
+}
+
+TEST_F(WidgetTest, SpeechBubbleSpringsInFromTheLeftAndCompletesAfterHalfASecond) {
+    auto* character = Object("Character")->AddComponent<CharacterWithGlow>();
+    auto* bubble = Object("Bubble");
+    bubble->SetLocalPosition({40, 10, 3});
+    character->_speechBubbleTransform = bubble;
+    character->_speechBubbleGroup = bubble->AddComponent<ui::CanvasGroup>();
+    character->_speechBubbleGroup->SetAlpha(0);
+    auto task = character->PlaySpeechBubble();
+    EXPECT_EQ((Vector3{40 - 177, 10, 0}), bubble->LocalPosition());
+    engine.RunFrames(Frames(0.5f) - 2);
+    EXPECT_FALSE(task.IsCompleted());
+    ASSERT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }, 5));
+    EXPECT_FLOAT_EQ(40, bubble->LocalPosition().x);
+    EXPECT_FLOAT_EQ(1, character->_speechBubbleGroup->Alpha());
+}
+
+TEST_F(WidgetTest, CurvedTextBendsWithoutBreakingOnOneGlyph) {
+    for (const char* content : {"i", "CURVED TITLE"}) {
+        SCOPED_TRACE(content);
+        auto* rect = ui::CreateRect("Curved", engine.Scenes().ActiveScene());
+        rect->SetSizeDelta({600, 120});
+        auto* text = rect->GetGameObject().AddComponent<ui::Text>();
+        text->SetText(content);
+        auto* curved = rect->GetGameObject().AddComponent<CurvedText>();
+        curved->SetCurveScale(20);
+        text->ForceMeshUpdate();
+        auto laidOut = text->CharacterQuads();
+        ASSERT_TRUE(curved->Warp());
+        auto& bent = text->CharacterQuads();
+        ASSERT_EQ(laidOut.size(), bent.size());
+        float highest = 0;
+        for (size_t i = 0; i < bent.size(); ++i) {
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_TRUE(std::isfinite(bent[i].vertices[k].x) && std::isfinite(bent[i].vertices[k].y));
+                highest = std::max(highest, bent[i].vertices[k].y - laidOut[i].vertices[k].y);
+            }
+        }
+        // The default curve rises to 2 a quarter along the line: 40 units at scale 20.
+        if (std::string(content).size() > 1) {
+            EXPECT_GT(highest, 20.0f);
+        }
+        GameObject::Destroy(&rect->GetGameObject());
+        engine.RunFrame();
+    }
+}
+
+class TabWindowTest : public WidgetTest {
+protected:
+    TabWindowTest() {
+        normal = Sprite::FromTexture(Texture::Create(4, 4, Color::White()), "normal");
+        pressed = Sprite::FromTexture(Texture::Create(4, 4, Color::Black()), "pressed");
+        root = Object("Tabs");
+        root->SetActive(false);
+        window = root->AddComponent<TabWindow>();
+        for (int i = 0; i < 3; ++i) {
+            auto* rect = ui::CreateRect("Tab" + std::to_string(i), root);
+            auto* image = rect->GetGameObject().AddComponent<ui::Image>();
+            image->SetSprite(normal);
+            auto* button = rect->GetGameObject().AddComponent<ui::Button>();
+            button->SetTargetGraphic(image);
+            button->SetSpriteState({nullptr, pressed, nullptr, nullptr});
+            window->_tabLinks.emplace_back();
+            window->_tabLinks.back().SetLink(Object("Panel" + std::to_string(i), root), button);
+        }
+        window->OnTabChanged.Connect([this](int i) { changes.push_back(i); });
+    }
+    ui::Image* ImageOf(int i) {
+        return dynamic_cast<ui::Image*>(window->_tabLinks[static_cast<size_t>(i)]._button->TargetGraphic());
+    }
+    bool PanelShown(int i) { return window->_tabLinks[static_cast<size_t>(i)]._panel->ActiveSelf(); }
+
+    SpritePtr normal, pressed;
+    GameObject* root;
+    TabWindow* window;
+    std::vector<int> changes;
+};
+
+TEST_F(TabWindowTest, ShowsTheDefaultTabAndSwitchesOnPress) {
+    window->_defaultSelected = 1;
+    root->SetActive(true);
+    engine.RunFrame();
+    EXPECT_EQ(std::vector<int>{1}, changes);
+    EXPECT_TRUE(PanelShown(1));
+    EXPECT_FALSE(PanelShown(0) || PanelShown(2));
+    EXPECT_EQ(pressed, ImageOf(1)->GetSprite());
+
+    window->_tabLinks[2]._button->Press();
+    EXPECT_EQ((std::vector<int>{1, 2}), changes);
+    EXPECT_TRUE(PanelShown(2));
+    EXPECT_FALSE(PanelShown(1));
+    EXPECT_EQ(normal, ImageOf(1)->GetSprite());
+    EXPECT_EQ(pressed, ImageOf(2)->GetSprite());
+
+    window->_tabLinks[2]._button->Press();  // the shown tab again: shown again, raised again
+    EXPECT_EQ((std::vector<int>{1, 2, 2}), changes);
+    EXPECT_TRUE(PanelShown(2));
+}
+
+TEST_F(TabWindowTest, ADefaultOutsideTheListShowsNothingUntilAPress) {
+    window->_defaultSelected = 7;
+    root->SetActive(true);
+    engine.RunFrame();
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(PanelShown(0) || PanelShown(1) || PanelShown(2));
+    window->_tabLinks[0]._button->Press();
+    EXPECT_EQ(std::vector<int>{0}, changes);
+}
+
+TEST_F(WidgetTest, ArrowsAndBackgroundsFollowTheActiveChildren) {
+    auto* row = Object("Row");
+    row->SetActive(false);
+    auto* arrowsSwitch = row->AddComponent<UiUtil::EnableMainHUDArrowsIfChildsEnabled>();
+    auto* background = row->AddComponent<EnableImageIfAnyChildsEnabled>();
+    auto* arrow = Object("Arrow")->AddComponent<ui::Image>();
+    auto* image = Object("Background")->AddComponent<ui::Image>();
+    arrowsSwitch->_arrows.push_back(arrow);
+    background->_targetImage = image;
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < 4; ++i) {
+        buttons.push_back(Object("Button" + std::to_string(i), row));
+        buttons.back()->AddComponent<ActivityListener>();
+    }
+    buttons[3]->SetActive(false);  // watched although inactive
+    row->SetActive(true);
+    engine.RunFrame();
+    EXPECT_EQ(3, arrowsSwitch->ActiveChildren());
+    EXPECT_FALSE(arrow->Enabled());
+    EXPECT_TRUE(image->Enabled());
+
+    buttons[3]->SetActive(true);
+    EXPECT_TRUE(arrow->Enabled());
+    buttons[0]->SetActive(false);
+    buttons[0]->SetActive(true);
+    EXPECT_EQ(4, arrowsSwitch->ActiveChildren());
+    EXPECT_TRUE(arrow->Enabled());
+
+    for (auto* b : buttons) b->SetActive(false);
+    EXPECT_EQ(0, background->ActiveChildren());
+    EXPECT_FALSE(image->Enabled());
+    EXPECT_FALSE(arrow->Enabled());
+}
+
+}  // namespace
