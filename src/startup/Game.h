@@ -1,0 +1,24 @@
+#pragma once
+// The game's start: registers the scenes, loads the boot scene and runs the engine, windowed
+// or headless. Play tests drive the same start frame by frame with BeginGame and EndGame.
+#include <optional>
+
+namespace engine {
+class Engine;
+}
+
+namespace Voredude::Startup {
+
+struct GameOptions {
+    // Run this many frames, then quit; none: run until the game quits (or the window closes).
+    std::optional<long> frames;
+};
+
+// Registers every scene of start-up and loads the boot scene; the next frames run the boot.
+void BeginGame(engine::Engine& engine);
+// Takes down every service start-up made; call it before the engine goes away.
+void EndGame();
+// BeginGame, the frames, EndGame. Returns the engine's exit code.
+int RunGame(engine::Engine& engine, const GameOptions& options);
+
+}  // namespace Voredude::Startup

@@ -1,0 +1,157 @@
+#include "startup/StartupManager.h"
+
+#include <SDL2/SDL.h>
+
+#include "core/GameServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "services/consent/IPrivacyPolicyGDPR.h"
+#include "startup/PlainInitialScreen.h"
+#include "startup/ServicesInitializator.h"
+#include "startup/StartupFailureView.h"
+#include "startup/gdpr/TermsScreen.h"
+#include "ui/framework/screens/ILoadingScreen.h"
+#include "ui/framework/screens/IUIService.h"
+
+namespace Voredude::Master::Startup {
+
+using Base::ServicesInitializator;
+using ServiceLocator::GameServices;
+
+void StartupManager::Start() {
+    _uiService = GameServices::GetService<UI::IUIService>();
+    _startingScene = GetGameObject().GetScene();
+    if (auto* engine = engine::Engine::Current()) {
+        engine->SetTargetFrameRate(60);
+        // The screen must not dim or lock while the game runs.
+        if (!engine->IsHeadless()) SDL_DisableScreenSaver();
+    }
+    engine::GameObject::DontDestroyOnLoad(&GetGameObject());
+    auto setup = [this]() -> engine::Task<> { return Setup(); };
+    StartTask(setup).Forget();
+}
+
+engine::Task<> StartupManager::Setup() {
+    try {
+        co_await RunSetup();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(LogPrefix) + "Start-up failed: " + engine::DescribeException(e));
+        ShowFailure("start-up");
+    }
+}
+
+engine::Task<> StartupManager::RunSetup() {
+    if (!_uiService) throw std::runtime_error("no screen service is registered");
+    // 1. The loading screen.
+    bootLoadingScreen_ = co_await _uiService->OpenScreenAsync<UI::ILoadingScreen>(_loadingScreen, false, false);
+    // 2. Every global service.
+    co_await InitializeServices(bootLoadingScreen_);
+    if (!ServicesInitializator::IsDone()) co_return;  // failed (the message is up) or quitting
+    // 3. The boot scene goes; nobody waits for it.
+    if (_startingScene && _startingScene->IsLoaded()) {
+        engine::Engine::Current()->Scenes().UnloadSceneAsync(_startingScene);
+    }
+    _startingScene = nullptr;
+    // 4. and 5.
+    co_await LoadInitialScreenAsync();
+    co_await TryAskGdprConsent();
+    // 6.
+    if (auto* screen = dynamic_cast<UI::IUIScreen*>(bootLoadingScreen_)) screen->CloseSelf();
+    bootLoadingScreen_ = nullptr;
+    setupDone_ = true;
+    engine::Log::Info(std::string(LogPrefix) + "Start-up finished");
+}
+
+engine::Task<> StartupManager::InitializeServices(UI::ILoadingScreen* loadingScreen) {
+    // Started, not awaited: the loop below follows it once per frame.
+    ServicesInitializator::ServicesStart().Forget();
+    while (true) {
+        if (ServicesInitializator::IsDone()) {
+            if (loadingScreen) loadingScreen->SetProgress(1);
+            co_return;
+        }
+        if (auto failure = ServicesInitializator::Failure()) {
+            ShowFailure(failure->Step);
+            co_return;
+        }
+        if (ServicesInitializator::StoppedForQuit()) co_return;
+        if (loadingScreen) loadingScreen->SetProgress(ServicesInitializator::Progress());
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Task<> StartupManager::LoadInitialScreenAsync() {
+    // (The in-game sign-in listener joins here once sign-in and the save service exist.)
+    auto* screen = co_await _uiService->OpenScreenAsync<PlainInitialScreen>(_initialScreenData, true, true);
+    if (!screen) throw std::runtime_error("the title screen did not open");
+    screen->SetOnPlay([this] { StartGame(); });
+}
+
+engine::Task<> StartupManager::TryAskGdprConsent() {
+    auto* gdpr = GameServices::GetService<ZizivodiVuruv::IPrivacyPolicyGDPR>();
+    if (!gdpr) co_return;
+    auto status = co_await gdpr->GetConsent();
+    if (status != ZizivodiVuruv::ConsentStatus::NotAnswered) co_return;
+    // Only the opening is awaited, never the answer.
+    co_await _uiService->OpenScreenAsync<GDPR::TermsScreen>(_gdprScreenData, true, false);
+}
+
+void StartupManager::StartGame() {
+    auto play = [this]() -> engine::Task<> { return StartGameAsync(); };
+    StartTask(play).Forget();
+}
+
+engine::Task<> StartupManager::StartGameAsync() {
+    try {
+        co_await EnterGame();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(LogPrefix) + "Entering the game failed: " + engine::DescribeException(e));
+        ShowFailure("entering the game");
+    }
+}
+
+engine::Task<> StartupManager::EnterGame() {
+    auto* loadingScreen = co_await CreateLoadingScreen();
+    UnloadInitialScreen();
+    co_await ResolveSaveConflictsIfAnyAsync();
+    co_await LoadMainScene(loadingScreen);
+    auto& scenes = engine::Engine::Current()->Scenes();
+    scenes.SetActiveScene(scenes.GetSceneByName(_mainScene));
+    gameStarted_ = true;
+    engine::Log::Info(std::string(LogPrefix) + "Game scene '" + _mainScene + "' is active");
+}
+
+engine::Task<UI::ILoadingScreen*> StartupManager::CreateLoadingScreen() {
+    co_return co_await _uiService->OpenScreenAsync<UI::ILoadingScreen>(_loadingScreen, true, true);
+}
+
+void StartupManager::UnloadInitialScreen() {
+    if (auto* screen = _uiService->GetScreen<PlainInitialScreen>()) screen->CloseSelf();
+}
+
+engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
+    // No cloud copy exists in this build, so there is never a conflict to resolve.
+    co_return;
+}
+
+engine::Task<> StartupManager::LoadMainScene(UI::ILoadingScreen* loadingScreen) {
+    auto load = engine::Engine::Current()->Scenes().LoadSceneAsync(_mainScene, engine::LoadSceneMode::Additive);
+    while (!load->IsDone()) {
+        if (loadingScreen) loadingScreen->SetProgress(load->Progress() * 0.5f);
+        co_await engine::NextFrame();
+    }
+    if (load->Failed()) throw std::runtime_error("the game scene '" + _mainScene + "' did not load: " + load->Error());
+    if (loadingScreen) loadingScreen->SetProgress(0.5f);
+    co_await engine::Delay(100);
+}
+
+void StartupManager::ShowFailure(const std::string& whatFailed) { StartupFailureView::Show(whatFailed); }
+
+}  // namespace Voredude::Master::Startup

@@ -1,0 +1,209 @@
+// The boot from launch to the title screen, headless, through the game's own entry point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "BootHarness.h"
+#include "core/GameServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerInjector.h"
+#include "persistence/DatabaseProvider.h"
+#include "services/consent/UserConsentDao.h"
+#include "startup/PlainInitialScreen.h"
+#include "startup/StartupFailureView.h"
+#include "startup/StartupManager.h"
+#include "startup/StartupScenes.h"
+#include "startup/gdpr/TermsScreen.h"
+#include "ui/framework/screens/ILoadingScreen.h"
+#include "ui/framework/screens/IUIService.h"
+
+namespace {
+
+using boot_test::Launch;
+using ServiceLocator::GameServices;
+using Voredude::Master::Startup::PlainInitialScreen;
+using Voredude::Master::Startup::StartupManager;
+using Voredude::Master::Startup::StartupScenes;
+using Voredude::Master::GDPR::TermsScreen;
+using ZizivodiVuruv::ConsentStatus;
+
+StartupManager* Manager(Launch& launch) {
+    auto* object = launch.FindInPersistent("StartupManager");
+    return object ? object->GetComponent<StartupManager>() : nullptr;
+}
+
+Voredude::UI::IUIService* Screens() { return GameServices::GetService<Voredude::UI::IUIService>(); }
+
+// Runs the boot to its end, recording every progress value the loading screen showed.
+std::vector<float> BootToTitle(Launch& launch) {
+    std::vector<float> shown;
+    launch.Start();
+    launch.RunUntil([&] {
+        if (auto* ui = Screens()) {
+            if (auto* loading = ui->GetScreen<Voredude::UI::ILoadingScreen>()) {
+                if (shown.empty() || shown.back() != loading->Progress()) shown.push_back(loading->Progress());
+            }
+        }
+        auto* manager = Manager(launch);
+        return manager && manager->IsSetupDone();
+    });
+    return shown;
+}
+
+void StoreEarlierAnswer(Launch& launch, ConsentStatus status) {
+    ZizivodiVuruv::Database::DatabaseProvider earlier("GameData", (launch.Dir() / "GameData.db").string(),
+                                                     ZizivodiVuruv::Database::DataMigrationOptions::Ignore, false);
+    earlier.GetDatabase(false).InsertData(ZizivodiVuruv::UserConsentDao{0, status}).Forget();
+    auto rows = earlier.GetDatabase(false).GetTable<ZizivodiVuruv::UserConsentDao>();
+    launch.RunUntil([&] { return rows.IsCompleted(); }, 10);
+}
+
+// The boot's paths, one launch each.
+struct BootPath {
+    const char* name;
+    std::function<void(Launch&)> before;  // stand-ins and stored data before the launch
+    bool reachesTitle;
+    bool consentScreen;
+    bool quits;
+    bool failureMessage;
+};
+
+class BootPaths : public ::testing::TestWithParam<BootPath> {};
+
+TEST_P(BootPaths, EndWhereThePlayerExpects) {
+    const BootPath& path = GetParam();
+    Launch launch;
+    path.before(launch);
+    BootToTitle(launch);
+    launch.RunFrames(5);
+
+    auto* manager = Manager(launch);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->IsSetupDone(), path.reachesTitle);
+    EXPECT_EQ(launch.Engine().IsQuitting(), path.quits);
+    EXPECT_EQ(launch.FindInPersistent(Voredude::Master::Startup::StartupFailureView::ObjectName) != nullptr,
+              path.failureMessage);
+    if (path.reachesTitle) {
+        ASSERT_NE(Screens(), nullptr);
+        EXPECT_NE(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
+        EXPECT_EQ(Screens()->GetScreen<TermsScreen>() != nullptr, path.consentScreen);
+        EXPECT_EQ(Screens()->GetScreen<Voredude::UI::ILoadingScreen>(), nullptr);
+        EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boot, BootPaths,
+    ::testing::Values(
+        BootPath{"FirstRun", [](Launch&) {}, true, true, false, false},
+        BootPath{"ConsentAgreedBefore", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Agreed); }, true,
+                 false, false, false},
+        BootPath{"ConsentRefusedBefore", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Refused); }, true,
+                 false, false, false},
+        BootPath{"BackendCheckFalse",
+                 [](Launch&) {
+                     engine::backend::BackendDependencies::SetStatus(
+                         engine::backend::DependencyStatus::UnavailableMissing);
+                     engine::backend::BackendDependencies::SetStatusAfterFix(
+                         engine::backend::DependencyStatus::UnavailableMissing);
+                 },
+                 false, false, true, false},
+        BootPath{"AdSdkNeverReady",
+                 [](Launch&) { engine::sdk::AdMediation::Instance().SetInitializationDelayMs(std::nullopt); }, true,
+                 true, false, false},
+        BootPath{"FailingStep",
+                 [](Launch& l) {
+                     l.Settings().beforeStep = [](std::string_view step) {
+                         if (step == "LoadCoreBundles") throw std::runtime_error("bundle folder unreadable");
+                     };
+                 },
+                 false, false, false, true}),
+    [](const ::testing::TestParamInfo<BootPath>& info) { return std::string(info.param.name); });
+
+TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
+    Launch launch;
+    auto shown = BootToTitle(launch);
+
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 1.0f);
+    auto entries = launch.Log().Entries();
+    std::vector<std::string> steps;
+    for (const auto& e : entries) {
+        const std::string prefix = "[ServicesInitializator] ";
+        if (e.message.rfind(prefix, 0) == 0 && e.message.find(" done") != std::string::npos) {
+            steps.push_back(e.message.substr(prefix.size(), e.message.find(" done") - prefix.size()));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "InitDatabaseService",     "InitLogger",        "InitEventManager",         "InitFirebaseServices",
+        "InitAudioService",        "InitRoduvoLocalizationService", "InitGDPRService", "InitAdsService",
+        "InitExternalNotifications", "InitInternetConnection", "InitNativeReviewService", "InitInputService",
+        "LoadCoreBundles",         "InitSaveDatabase",  "InitializeClocksService"};
+    EXPECT_EQ(steps, expected);
+
+    for (const char* file : {"GameData.db", "SaveData.db"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(boot_test::fs::exists(launch.Dir() / file));
+        auto tables = boot_test::Tables(launch.Dir() / file);
+        EXPECT_TRUE(tables.count("DataMigrationDao"));
+        EXPECT_TRUE(tables.count("FirstInstallationDao"));
+    }
+    EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
+}
+
+TEST(Boot, AcceptingStoresTheAnswerAndTheNextLaunchAsksNoMore) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        Launch first(folder);
+        BootToTitle(first);
+        auto* terms = Screens()->GetScreen<TermsScreen>();
+        ASSERT_NE(terms, nullptr);
+        ASSERT_TRUE(engine::ui::ClickNode(*terms->Scene(), "TermsScreen/Panel/AcceptButton"));
+        first.RunUntil([] { return Screens()->GetScreen<TermsScreen>() == nullptr; }, 60);
+        EXPECT_EQ(Screens()->GetScreen<TermsScreen>(), nullptr);
+        EXPECT_EQ(engine::sdk::AdMediation::Instance().HasUserConsent(), std::optional<bool>(true));
+        first.RunFrames(5);  // the queued write lands
+    }
+    Launch second(folder);
+    BootToTitle(second);
+    ASSERT_TRUE(Manager(second)->IsSetupDone());
+    EXPECT_EQ(Screens()->GetScreen<TermsScreen>(), nullptr);
+    EXPECT_EQ(engine::sdk::AdMediation::Instance().HasUserConsent(), std::optional<bool>(true));
+}
+
+TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
+    Launch launch;
+    launch.Settings().beforeStep = [](std::string_view step) {
+        if (step == "InitSaveDatabase") throw std::runtime_error("no space left");
+    };
+    BootToTitle(launch);
+    launch.RunFrames(3);
+    EXPECT_TRUE(launch.Log().Contains(engine::LogLevel::Error, "Step InitSaveDatabase failed"));
+    EXPECT_TRUE(launch.Log().Contains("no space left"));
+    auto* view = launch.FindInPersistent(Voredude::Master::Startup::StartupFailureView::ObjectName);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(engine::ui::ClickNode(*view, "Panel/QuitButton"));
+    EXPECT_TRUE(launch.RunUntil([&] { return launch.Engine().IsQuitting(); }, 30));
+}
+
+TEST(Boot, PlayWithNoConflictLoadsTheGameSceneAndLeavesTheLoadingScreenAtHalf) {
+    Launch launch;
+    StoreEarlierAnswer(launch, ConsentStatus::Agreed);
+    BootToTitle(launch);
+    auto* title = Screens()->GetScreen<PlainInitialScreen>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
+    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 300));
+
+    auto& scenes = launch.Engine().Scenes();
+    ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
+    EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
+    EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
+    auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
+}
+
+}  // namespace
