@@ -69,6 +69,8 @@ struct BootPath {
     bool failureMessage;
 };
 
+void PrintTo(const BootPath& path, std::ostream* os) { *os << path.name; }
+
 class BootPaths : public ::testing::TestWithParam<BootPath> {};
 
 TEST_P(BootPaths, EndWhereThePlayerExpects) {
