@@ -39,8 +39,13 @@ public:
         return RunHeld(std::move(start));
     }
 
-    template <typename T>
-    T* GetComponent() const;
+    // The first live component of the owner that is a T. (G only defers the lookup until the
+    // scene object's class is complete.)
+    template <typename T, typename G = GameObject>
+    T* GetComponent() const {
+        G* owner = owner_;
+        return owner ? owner->template GetComponent<T>() : nullptr;
+    }
 
 protected:
     virtual void Awake() {}
@@ -79,3 +84,7 @@ private:
 };
 
 }  // namespace engine
+
+// Included last so that code including only this header can look components up.
+#include "engine/scene/GameObject.h"
+

@@ -129,9 +129,4 @@ private:
     float rotation_ = 0;
 };
 
-template <typename T>
-T* Behaviour::GetComponent() const {
-    return owner_ ? owner_->GetComponent<T>() : nullptr;
-}
-
 }  // namespace engine

@@ -64,6 +64,13 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
+Scene* SceneManager::GetSceneByHandle(int handle) const {
+    for (auto& s : scenes_) {
+        if (s->Handle() == handle) return s.get();
+    }
+    return nullptr;
+}
+
 std::vector<Scene*> SceneManager::LoadedScenes() const {
     std::vector<Scene*> out;
     for (auto& s : scenes_) out.push_back(s.get());
@@ -102,7 +109,7 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene* scene) {
         return op;
     }
     op->sceneName_ = scene->Name();
-    pending_.push_back({op, false, LoadSceneMode::Additive});
+    pending_.push_back({op, false, LoadSceneMode::Additive, 0, scene->Handle()});
     return op;
 }
 
@@ -131,7 +138,7 @@ void SceneManager::Tick() {
     std::vector<Pending> later;
     for (auto& p : work) {
         if (!p.isLoad) {
-            if (auto* scene = GetSceneByName(p.op->sceneName_)) {
+            if (auto* scene = GetSceneByHandle(p.sceneHandle)) {
                 RemoveScene(scene);
                 Finish(p.op, false);
             } else {

@@ -72,6 +72,7 @@ public:
     Scene* GetActiveScene() const { return active_; }
     bool SetActiveScene(Scene* scene);
     Scene* GetSceneByName(const std::string& name) const;
+    Scene* GetSceneByHandle(int handle) const;
     bool IsLoaded(const std::string& name) const { return GetSceneByName(name) != nullptr; }
     // Loaded scenes in load order, without the persistent one.
     std::vector<Scene*> LoadedScenes() const;
@@ -90,6 +91,7 @@ private:
         bool isLoad;
         LoadSceneMode mode;
         int framesWaited = 0;
+        int sceneHandle = 0;  // the scene an unload is for: two scenes may share a name
     };
     Scene* CreateScene(const std::string& name);
     void Finish(const AsyncOperationPtr& op, bool failed, std::string error = {});

@@ -232,3 +232,21 @@ TEST(SceneManager, UnknownSceneFailsClearlyAndPersistentObjectsSurvive) {
     EXPECT_NE(std::find(trace.begin(), trace.end(), "k.Update"), trace.end());
     SceneRegistry::Unregister("Level");
 }
+
+TEST(SceneManager, UnloadingOneOfTwoScenesWithTheSameNameUnloadsThatOne) {
+    Engine engine;
+    SceneRegistry::Register("Twin", [](Scene& s) { s.CreateObject("Root"); });
+    engine.Scenes().LoadSceneAsync("Twin", LoadSceneMode::Additive);
+    engine.Scenes().LoadSceneAsync("Twin", LoadSceneMode::Additive);
+    engine.RunFrame();
+    auto scenes = engine.Scenes().LoadedScenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    Scene* second = scenes[1];
+    int firstHandle = scenes[0]->Handle();
+    engine.Scenes().UnloadSceneAsync(second);
+    engine.RunFrame();
+    auto left = engine.Scenes().LoadedScenes();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->Handle(), firstHandle);
+    SceneRegistry::Unregister("Twin");
+}
