@@ -16,7 +16,9 @@ void BeginGame(engine::Engine& engine) {
     engine.Scenes().LoadSceneAsync(Master::Startup::StartupScenes::Boot, engine::LoadSceneMode::Single);
 }
 
-void EndGame() { Master::Base::ServicesInitializator::Shutdown(); }
+void EndGame() {
+    Master::Base::ServicesInitializator::Shutdown();
+}
 
 int RunGame(engine::Engine& engine, const GameOptions& options) {
     BeginGame(engine);

@@ -11,7 +11,8 @@ void PlainInitialScreen::Awake() {
 
 void PlainInitialScreen::Play() {
     if (!_onPlay) {
-        engine::Log::Warning("[InitialScreen] Play pressed before the game could start; the button stays usable");
+        engine::Log::Warning(
+            "[InitialScreen] Play pressed before the game could start; the button stays usable");
         return;
     }
     if (_playButton) _playButton->SetInteractable(false);
@@ -21,7 +22,8 @@ void PlainInitialScreen::Play() {
 }
 
 void PlainInitialScreen::OnDestroy() {
-    if (_playButton && !_playButton->IsDestroyed()) _playButton->OnClick().RemoveListener(this, &PlainInitialScreen::Play);
+    if (_playButton && !_playButton->IsDestroyed())
+        _playButton->OnClick().RemoveListener(this, &PlainInitialScreen::Play);
 }
 
 }  // namespace Voredude::Master::Startup

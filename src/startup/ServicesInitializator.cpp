@@ -14,17 +14,17 @@
 #include "core/clocks/TimerListener.h"
 #include "core/input/InputService.h"
 #include "core/input/VoredudeInputProcessors.h"
+#include "core/internet/InternetConnection.h"
 #include "engine/backend/BackendDependencies.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/CurlHttpClient.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/MobileBackend.h"
-#include "core/internet/InternetConnection.h"
-#include "engine/net/CurlHttpClient.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
@@ -107,12 +107,24 @@ std::filesystem::path DatabaseFile(const char* fileName) {
 
 }  // namespace
 
-float ServicesInitializator::Progress() { return TheState().progress; }
-bool ServicesInitializator::IsDone() { return TheState().done; }
-const std::optional<StepFailure>& ServicesInitializator::Failure() { return TheState().failure; }
-bool ServicesInitializator::StoppedForQuit() { return TheState().stoppedForQuit; }
-const std::string& ServicesInitializator::CurrentStep() { return TheState().currentStep; }
-DatabaseProvider* ServicesInitializator::SaveDatabaseProvider() { return TheState().saveDataProvider; }
+float ServicesInitializator::Progress() {
+    return TheState().progress;
+}
+bool ServicesInitializator::IsDone() {
+    return TheState().done;
+}
+const std::optional<StepFailure>& ServicesInitializator::Failure() {
+    return TheState().failure;
+}
+bool ServicesInitializator::StoppedForQuit() {
+    return TheState().stoppedForQuit;
+}
+const std::string& ServicesInitializator::CurrentStep() {
+    return TheState().currentStep;
+}
+DatabaseProvider* ServicesInitializator::SaveDatabaseProvider() {
+    return TheState().saveDataProvider;
+}
 
 void ServicesInitializator::Configure(ServicesInitializatorSettings settings) {
     TheState().settings = std::move(settings);
@@ -187,9 +199,13 @@ engine::Task<> ServicesInitializator::ServicesStart() {
     engine::Log::Info(std::string(LogPrefix) + "All services started");
 }
 
-engine::Task<> ServicesInitializator::InitExternalServices() { co_await RunSteps(ExternalSteps()); }
+engine::Task<> ServicesInitializator::InitExternalServices() {
+    co_await RunSteps(ExternalSteps());
+}
 
-engine::Task<> ServicesInitializator::InitGameServices() { co_await RunSteps(GameSteps()); }
+engine::Task<> ServicesInitializator::InitGameServices() {
+    co_await RunSteps(GameSteps());
+}
 
 engine::Task<> ServicesInitializator::RunSteps(std::vector<Step> steps) {
     auto& s = TheState();
@@ -227,8 +243,8 @@ void ServicesInitializator::InitDatabaseService() {
     // Every provider's migration compares the file's versions with these.
     DataMigration::SetVersionSource(DataMigration::FromPackageVersionAccess(
         PackageVersionAccess::LoadFromResources(engine::Folders::StreamingAssetsPath())));
-    auto* provider = Keep(std::make_unique<DatabaseProvider>("GameData", DatabaseFile("GameData.db").string(),
-                                                             DataMigrationOptions::OnlyRegisterVersion, false));
+    auto* provider = Keep(std::make_unique<DatabaseProvider>(
+        "GameData", DatabaseFile("GameData.db").string(), DataMigrationOptions::OnlyRegisterVersion, false));
     TheState().gameDataProvider = provider;
     Register<IDatabaseProvider>(provider);
 }
@@ -259,7 +275,8 @@ engine::Task<> ServicesInitializator::InitFirebaseServices() {
         // Stop here: every later step needs the analytics and remote configuration that this
         // path never creates, and the application is closing anyway.
         TheState().stoppedForQuit = true;
-        engine::SceneManager* scenes = engine::Engine::Current() ? &engine::Engine::Current()->Scenes() : nullptr;
+        engine::SceneManager* scenes =
+            engine::Engine::Current() ? &engine::Engine::Current()->Scenes() : nullptr;
         if (scenes) scenes->LoadSceneAsync(Startup::StartupScenes::QuitGame, engine::LoadSceneMode::Single);
         co_return;
     }
@@ -302,8 +319,8 @@ engine::Task<> ServicesInitializator::InitRoduvoLocalizationService() {
 void ServicesInitializator::InitGDPRService() {
     auto& s = TheState();
     // No analytics facade exists in this build, so consent changes are not sent anywhere.
-    auto* gdpr = Keep(std::make_unique<ZizivodiVuruv::PrivacyPolicyGDPR>(*s.gameDataProvider, *s.localization,
-                                                                        nullptr));
+    auto* gdpr = Keep(
+        std::make_unique<ZizivodiVuruv::PrivacyPolicyGDPR>(*s.gameDataProvider, *s.localization, nullptr));
     s.gdpr = gdpr;
     Register<ZizivodiVuruv::IPrivacyPolicyGDPR>(gdpr);
 }
@@ -315,8 +332,8 @@ engine::Task<> ServicesInitializator::InitAdsService() {
     // On a first run the answer is not given yet: the mediation starts without consent and
     // the consent screen opened later passes the answer on.
     auto* ads = Keep(std::make_unique<ZizivodiVuruv::Ads::Ads>(
-        &s.gameDataProvider->GetDatabase(false), consent == ZizivodiVuruv::ConsentStatus::Agreed, audioControl,
-        &s.remoteConfig->RemoteConfig(), *s.logger));
+        &s.gameDataProvider->GetDatabase(false), consent == ZizivodiVuruv::ConsentStatus::Agreed,
+        audioControl, &s.remoteConfig->RemoteConfig(), *s.logger));
     co_await ads->WaitForInitialization(s.settings.adsInitializationTimeoutMilliseconds);
     Register<ZizivodiVuruv::Ads::IAds>(ads);
 }
@@ -352,7 +369,8 @@ void ServicesInitializator::InitInputService() {
     if (!engine::input::InputSystem::Current()) {
         auto* input = Keep(std::make_unique<engine::input::InputSystem>(engine::Engine::Current()));
         if (auto* engine = engine::Engine::Current()) {
-            if (auto* window = dynamic_cast<engine::SdlPlatform*>(&engine->Platform())) input->AttachTo(*window);
+            if (auto* window = dynamic_cast<engine::SdlPlatform*>(&engine->Platform()))
+                input->AttachTo(*window);
         }
     }
     Input::VoredudeInputProcessors::RegisterCustomProcessors();
@@ -368,8 +386,8 @@ engine::Task<> ServicesInitializator::LoadCoreBundles() {
 }
 
 engine::Task<> ServicesInitializator::InitSaveDatabase() {
-    auto* provider = Keep(std::make_unique<DatabaseProvider>("SaveData.db", DatabaseFile("SaveData.db").string(),
-                                                             DataMigrationOptions::Update, false));
+    auto* provider = Keep(std::make_unique<DatabaseProvider>(
+        "SaveData.db", DatabaseFile("SaveData.db").string(), DataMigrationOptions::Update, false));
     TheState().saveDataProvider = provider;
     // Nobody touches the save before its data fixes have run.
     co_await provider->Initialized();
@@ -377,8 +395,8 @@ engine::Task<> ServicesInitializator::InitSaveDatabase() {
 
 engine::Task<> ServicesInitializator::InitializeClocksService() {
     auto& s = TheState();
-    auto* clocksDatabase =
-        Keep(std::make_unique<ZizivodiVuruv::Persistence::ClocksDatabase>(s.saveDataProvider->GetDatabase(false)));
+    auto* clocksDatabase = Keep(
+        std::make_unique<ZizivodiVuruv::Persistence::ClocksDatabase>(s.saveDataProvider->GetDatabase(false)));
     auto* object = engine::GameObject::Create("TimerListener");
     auto* listener = object->AddComponent<ZizivodiVuruv::Clock::TimerListener>();
     engine::GameObject::DontDestroyOnLoad(object);

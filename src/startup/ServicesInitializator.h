@@ -52,7 +52,8 @@ class ServicesInitializator {
 public:
     ServicesInitializator() = delete;
 
-    static constexpr std::array<const char*, 4> CoreBundles = {"workstations", "pet-prefabs", "ui", "boosters"};
+    static constexpr std::array<const char*, 4> CoreBundles = {"workstations", "pet-prefabs", "ui",
+                                                               "boosters"};
     static constexpr const char* LogPrefix = "[ServicesInitializator] ";
 
     // Runs the external part, then the game part, then sets Progress to 1 and IsDone. Started

@@ -26,8 +26,8 @@ StartupFailureView* StartupFailureView::Show(const std::string& whatFailed) {
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 820});
     Kit::Panel(panel, Kit::kPaper, 56);
     auto* p = &panel->GetGameObject();
-    Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 140}, {0, -110}), "The game could not start", 60, Kit::kInk,
-               true);
+    Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 140}, {0, -110}), "The game could not start", 60,
+               Kit::kInk, true);
     Kit::Label(Kit::Place(p, "Message", {0.5f, 0.5f}, {780, 300}, {0, 40}),
                "Something went wrong while getting the game ready. Please quit and start it again.", 42,
                Kit::kInk);
@@ -48,7 +48,8 @@ void StartupFailureView::Quit() {
 }
 
 void StartupFailureView::OnDestroy() {
-    if (_quitButton && !_quitButton->IsDestroyed()) _quitButton->OnClick().RemoveListener(this, &StartupFailureView::Quit);
+    if (_quitButton && !_quitButton->IsDestroyed())
+        _quitButton->OnClick().RemoveListener(this, &StartupFailureView::Quit);
 }
 
 }  // namespace Voredude::Master::Startup

@@ -48,7 +48,8 @@ engine::Task<> StartupManager::Setup() {
 engine::Task<> StartupManager::RunSetup() {
     if (!_uiService) throw std::runtime_error("no screen service is registered");
     // 1. The loading screen.
-    bootLoadingScreen_ = co_await _uiService->OpenScreenAsync<UI::ILoadingScreen>(_loadingScreen, false, false);
+    bootLoadingScreen_ =
+        co_await _uiService->OpenScreenAsync<UI::ILoadingScreen>(_loadingScreen, false, false);
     // 2. Every global service.
     co_await InitializeServices(bootLoadingScreen_);
     if (!ServicesInitializator::IsDone()) co_return;  // failed (the message is up) or quitting
@@ -112,7 +113,8 @@ engine::Task<> StartupManager::StartGameAsync() {
     } catch (const engine::OperationCanceledException&) {
         throw;
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string(LogPrefix) + "Entering the game failed: " + engine::DescribeException(e));
+        engine::Log::Error(std::string(LogPrefix) +
+                           "Entering the game failed: " + engine::DescribeException(e));
         ShowFailure("entering the game");
     }
 }
@@ -142,16 +144,20 @@ engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
 }
 
 engine::Task<> StartupManager::LoadMainScene(UI::ILoadingScreen* loadingScreen) {
-    auto load = engine::Engine::Current()->Scenes().LoadSceneAsync(_mainScene, engine::LoadSceneMode::Additive);
+    auto load =
+        engine::Engine::Current()->Scenes().LoadSceneAsync(_mainScene, engine::LoadSceneMode::Additive);
     while (!load->IsDone()) {
         if (loadingScreen) loadingScreen->SetProgress(load->Progress() * 0.5f);
         co_await engine::NextFrame();
     }
-    if (load->Failed()) throw std::runtime_error("the game scene '" + _mainScene + "' did not load: " + load->Error());
+    if (load->Failed())
+        throw std::runtime_error("the game scene '" + _mainScene + "' did not load: " + load->Error());
     if (loadingScreen) loadingScreen->SetProgress(0.5f);
     co_await engine::Delay(100);
 }
 
-void StartupManager::ShowFailure(const std::string& whatFailed) { StartupFailureView::Show(whatFailed); }
+void StartupManager::ShowFailure(const std::string& whatFailed) {
+    StartupFailureView::Show(whatFailed);
+}
 
 }  // namespace Voredude::Master::Startup

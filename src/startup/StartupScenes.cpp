@@ -56,26 +56,31 @@ engine::ui::Text* LabelOf(engine::ui::Button* button) {
 }
 
 void BuildInitialScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<PlainInitialScreen>(scene, PlainInitialScreen::SceneName, kInitialSortingOrder);
+    auto [root, screen] =
+        ScreenRoot<PlainInitialScreen>(scene, PlainInitialScreen::SceneName, kInitialSortingOrder);
     Kit::Panel(Kit::Fill(root, "Background"), Kit::kMist);
     Kit::Panel(Kit::Place(root, "Sun", {0.5f, 0.5f}, {620, 620}, {0, 380}), Kit::kSun, 310);
-    Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 380}), "Pet Shop", 130, Kit::kInk, true);
+    Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 380}), "Pet Shop", 130, Kit::kInk,
+               true);
     screen->_playButton =
         Kit::PillButton(root, "PlayButton", "Play", {0.5f, 0}, {520, 170}, {0, 420}, Kit::kLeaf, Kit::kPaper);
     root->SetActive(true);
 }
 
 void BuildTermsScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<GDPR::TermsScreen>(scene, GDPR::TermsScreen::SceneName, kTermsSortingOrder);
+    auto [root, screen] =
+        ScreenRoot<GDPR::TermsScreen>(scene, GDPR::TermsScreen::SceneName, kTermsSortingOrder);
     // The dim layer takes every tap outside the panel: the player must choose.
     Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1180});
     Kit::Panel(panel, Kit::kPaper, 56);
     GameObject* p = &panel->GetGameObject();
-    screen->_titleLabel = Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {840, 140}, {0, -110}), "", 64, Kit::kInk, true);
-    screen->_bodyLabel = Kit::Label(Kit::Place(p, "Body", {0.5f, 0.5f}, {820, 480}, {0, 170}), "", 42, Kit::kInk);
-    screen->_privacyPolicyButton = Kit::PillButton(p, "PrivacyPolicyButton", "", {0.5f, 0}, {620, 110}, {0, 430},
-                                                   Kit::kMist, Kit::kDeepTeal);
+    screen->_titleLabel =
+        Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {840, 140}, {0, -110}), "", 64, Kit::kInk, true);
+    screen->_bodyLabel =
+        Kit::Label(Kit::Place(p, "Body", {0.5f, 0.5f}, {820, 480}, {0, 170}), "", 42, Kit::kInk);
+    screen->_privacyPolicyButton = Kit::PillButton(p, "PrivacyPolicyButton", "", {0.5f, 0}, {620, 110},
+                                                   {0, 430}, Kit::kMist, Kit::kDeepTeal);
     screen->_refuseButton =
         Kit::PillButton(p, "RefuseButton", "", {0.5f, 0}, {400, 150}, {-215, 160}, Kit::kStone, Kit::kPaper);
     screen->_acceptButton =

@@ -37,7 +37,11 @@ bool SystemBrowser::Open(const std::string& url) {
     return true;
 }
 
-const std::vector<std::string>& SystemBrowser::OpenedForTesting() { return Opened(); }
-void SystemBrowser::ResetForTesting() { Opened().clear(); }
+const std::vector<std::string>& SystemBrowser::OpenedForTesting() {
+    return Opened();
+}
+void SystemBrowser::ResetForTesting() {
+    Opened().clear();
+}
 
 }  // namespace Voredude::Master::Startup

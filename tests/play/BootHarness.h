@@ -82,7 +82,8 @@ public:
     explicit Launch(fs::path dataFolder = NewDataFolder()) : dir_(std::move(dataFolder)) {
         engine::Folders::SetPersistentDataPath(dir_);
         http_ = std::make_unique<engine::FakeHttpClient>(*engine_);
-        http_->SetScript([](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
+        http_->SetScript(
+            [](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
         settings_.httpClient = http_.get();
         settings_.adsInitializationTimeoutMilliseconds = 2000;
     }

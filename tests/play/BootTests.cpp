@@ -22,10 +22,10 @@ namespace {
 
 using boot_test::Launch;
 using ServiceLocator::GameServices;
+using Voredude::Master::GDPR::TermsScreen;
 using Voredude::Master::Startup::PlainInitialScreen;
 using Voredude::Master::Startup::StartupManager;
 using Voredude::Master::Startup::StartupScenes;
-using Voredude::Master::GDPR::TermsScreen;
 using ZizivodiVuruv::ConsentStatus;
 
 StartupManager* Manager(Launch& launch) {
@@ -33,7 +33,9 @@ StartupManager* Manager(Launch& launch) {
     return object ? object->GetComponent<StartupManager>() : nullptr;
 }
 
-Voredude::UI::IUIService* Screens() { return GameServices::GetService<Voredude::UI::IUIService>(); }
+Voredude::UI::IUIService* Screens() {
+    return GameServices::GetService<Voredude::UI::IUIService>();
+}
 
 // Runs the boot to its end, recording every progress value the loading screen showed.
 std::vector<float> BootToTitle(Launch& launch) {
@@ -42,7 +44,8 @@ std::vector<float> BootToTitle(Launch& launch) {
     launch.RunUntil([&] {
         if (auto* ui = Screens()) {
             if (auto* loading = ui->GetScreen<Voredude::UI::ILoadingScreen>()) {
-                if (shown.empty() || shown.back() != loading->Progress()) shown.push_back(loading->Progress());
+                if (shown.empty() || shown.back() != loading->Progress())
+                    shown.push_back(loading->Progress());
             }
         }
         auto* manager = Manager(launch);
@@ -53,7 +56,8 @@ std::vector<float> BootToTitle(Launch& launch) {
 
 void StoreEarlierAnswer(Launch& launch, ConsentStatus status) {
     ZizivodiVuruv::Database::DatabaseProvider earlier("GameData", (launch.Dir() / "GameData.db").string(),
-                                                     ZizivodiVuruv::Database::DataMigrationOptions::Ignore, false);
+                                                      ZizivodiVuruv::Database::DataMigrationOptions::Ignore,
+                                                      false);
     earlier.GetDatabase(false).InsertData(ZizivodiVuruv::UserConsentDao{0, status}).Forget();
     auto rows = earlier.GetDatabase(false).GetTable<ZizivodiVuruv::UserConsentDao>();
     launch.RunUntil([&] { return rows.IsCompleted(); }, 10);
@@ -69,7 +73,9 @@ struct BootPath {
     bool failureMessage;
 };
 
-void PrintTo(const BootPath& path, std::ostream* os) { *os << path.name; }
+void PrintTo(const BootPath& path, std::ostream* os) {
+    *os << path.name;
+}
 
 class BootPaths : public ::testing::TestWithParam<BootPath> {};
 
@@ -101,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         BootPath{"FirstRun", [](Launch&) {}, true, true, false, false},
         BootPath{"ConsentAgreedBefore", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Agreed); }, true,
                  false, false, false},
-        BootPath{"ConsentRefusedBefore", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Refused); }, true,
-                 false, false, false},
+        BootPath{"ConsentRefusedBefore", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Refused); },
+                 true, false, false, false},
         BootPath{"BackendCheckFalse",
                  [](Launch&) {
                      engine::backend::BackendDependencies::SetStatus(
@@ -112,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, false, true, false},
         BootPath{"AdSdkNeverReady",
-                 [](Launch&) { engine::sdk::AdMediation::Instance().SetInitializationDelayMs(std::nullopt); }, true,
-                 true, false, false},
+                 [](Launch&) { engine::sdk::AdMediation::Instance().SetInitializationDelayMs(std::nullopt); },
+                 true, true, false, false},
         BootPath{"FailingStep",
                  [](Launch& l) {
                      l.Settings().beforeStep = [](std::string_view step) {
@@ -138,11 +144,14 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
             steps.push_back(e.message.substr(prefix.size(), e.message.find(" done") - prefix.size()));
         }
     }
-    const std::vector<std::string> expected = {
-        "InitDatabaseService",     "InitLogger",        "InitEventManager",         "InitFirebaseServices",
-        "InitAudioService",        "InitRoduvoLocalizationService", "InitGDPRService", "InitAdsService",
-        "InitExternalNotifications", "InitInternetConnection", "InitNativeReviewService", "InitInputService",
-        "LoadCoreBundles",         "InitSaveDatabase",  "InitializeClocksService"};
+    const std::vector<std::string> expected = {"InitDatabaseService",       "InitLogger",
+                                               "InitEventManager",          "InitFirebaseServices",
+                                               "InitAudioService",          "InitRoduvoLocalizationService",
+                                               "InitGDPRService",           "InitAdsService",
+                                               "InitExternalNotifications", "InitInternetConnection",
+                                               "InitNativeReviewService",   "InitInputService",
+                                               "LoadCoreBundles",           "InitSaveDatabase",
+                                               "InitializeClocksService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

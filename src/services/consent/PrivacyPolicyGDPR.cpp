@@ -30,15 +30,17 @@ PrivacyPolicyGDPRSettings PrivacyPolicyGDPRSettings::FromEnvironment() {
 
 std::string SystemLanguageName(const std::string& languageCode) {
     static const std::map<std::string, std::string> names = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-        {"ca", "Catalan"},   {"zh", "Chinese"},    {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},
-        {"en", "English"},   {"et", "Estonian"},   {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},
-        {"de", "German"},    {"el", "Greek"},      {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-        {"id", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},
-        {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-        {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
-        {"vi", "Vietnamese"}, {"hi", "Hindi"},
+        {"af", "Afrikaans"},     {"ar", "Arabic"},     {"eu", "Basque"},    {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},    {"zh", "Chinese"},   {"cs", "Czech"},
+        {"da", "Danish"},        {"nl", "Dutch"},      {"en", "English"},   {"et", "Estonian"},
+        {"fo", "Faroese"},       {"fi", "Finnish"},    {"fr", "French"},    {"de", "German"},
+        {"el", "Greek"},         {"he", "Hebrew"},     {"hu", "Hungarian"}, {"is", "Icelandic"},
+        {"id", "Indonesian"},    {"it", "Italian"},    {"ja", "Japanese"},  {"ko", "Korean"},
+        {"lv", "Latvian"},       {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"no", "Norwegian"},
+        {"pl", "Polish"},        {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},
+        {"sh", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"}, {"es", "Spanish"},
+        {"sv", "Swedish"},       {"th", "Thai"},       {"tr", "Turkish"},   {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"},    {"hi", "Hindi"},
     };
     auto it = names.find(languageCode);
     return it == names.end() ? std::string("Unknown") : it->second;
@@ -46,7 +48,8 @@ std::string SystemLanguageName(const std::string& languageCode) {
 
 PrivacyPolicyGDPR::PrivacyPolicyGDPR(Database::IDatabaseProvider& databaseProvider,
                                      RoduvoLocalization::ILocalization& localizationService,
-                                     AnalyticsEventSender analyticsService, PrivacyPolicyGDPRSettings settings)
+                                     AnalyticsEventSender analyticsService,
+                                     PrivacyPolicyGDPRSettings settings)
     : database(databaseProvider.GetDatabase(false)),
       localizationService(localizationService),
       analyticsService(std::move(analyticsService)),
@@ -61,9 +64,15 @@ PrivacyPolicyGDPR::PrivacyPolicyGDPR(Database::IDatabaseProvider& databaseProvid
     localizationService.AddLocalizationStrings({*texts});
 }
 
-std::string PrivacyPolicyGDPR::LocalizedPopupTitle() { return localizationService.Get("gdpr_title"); }
-std::string PrivacyPolicyGDPR::LocalizedPopupBody() { return localizationService.Get("gdpr_body"); }
-std::string PrivacyPolicyGDPR::LocalizedAgreeButtonLabel() { return localizationService.Get("gdpr_agree_button"); }
+std::string PrivacyPolicyGDPR::LocalizedPopupTitle() {
+    return localizationService.Get("gdpr_title");
+}
+std::string PrivacyPolicyGDPR::LocalizedPopupBody() {
+    return localizationService.Get("gdpr_body");
+}
+std::string PrivacyPolicyGDPR::LocalizedAgreeButtonLabel() {
+    return localizationService.Get("gdpr_agree_button");
+}
 std::string PrivacyPolicyGDPR::LocalizedRefuseButtonLabel() {
     return localizationService.Get("gdpr_disagree_button");
 }
@@ -74,12 +83,17 @@ std::string PrivacyPolicyGDPR::LocalizedTermsOfServiceLabel() {
     return localizationService.Get("gdpr_terms_of_service");
 }
 
-std::string PrivacyPolicyGDPR::PrivacyPolicyLink() { return Link(settings_.privacyPolicyUrl); }
-std::string PrivacyPolicyGDPR::TermsOfServiceLink() { return Link(settings_.termsOfServiceUrl); }
+std::string PrivacyPolicyGDPR::PrivacyPolicyLink() {
+    return Link(settings_.privacyPolicyUrl);
+}
+std::string PrivacyPolicyGDPR::TermsOfServiceLink() {
+    return Link(settings_.termsOfServiceUrl);
+}
 
 std::string PrivacyPolicyGDPR::Link(const std::string& pageUrl) const {
-    std::string language = settings_.systemLanguage ? settings_.systemLanguage()
-                                                    : SystemLanguageName(engine::localization::DeviceLanguage());
+    std::string language = settings_.systemLanguage
+                               ? settings_.systemLanguage()
+                               : SystemLanguageName(engine::localization::DeviceLanguage());
     return pageUrl + engine::Format("?app={0}&locale={1}", settings_.applicationIdentifier, language);
 }
 

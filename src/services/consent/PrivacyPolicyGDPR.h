@@ -47,12 +47,13 @@ public:
 
     // Sends one analytics event with its numeric parameters, in order. The analytics facade
     // is adapted to this; none sends nothing.
-    using AnalyticsEventSender =
-        std::function<void(const std::string& eventName, const std::vector<std::pair<std::string, int>>& parameters)>;
+    using AnalyticsEventSender = std::function<void(
+        const std::string& eventName, const std::vector<std::pair<std::string, int>>& parameters)>;
 
     // Opens the library database and adds the consent texts to the localization library.
     PrivacyPolicyGDPR(Database::IDatabaseProvider& databaseProvider,
-                      RoduvoLocalization::ILocalization& localizationService, AnalyticsEventSender analyticsService,
+                      RoduvoLocalization::ILocalization& localizationService,
+                      AnalyticsEventSender analyticsService,
                       PrivacyPolicyGDPRSettings settings = PrivacyPolicyGDPRSettings::FromEnvironment());
 
     std::string LocalizedPopupTitle() override;

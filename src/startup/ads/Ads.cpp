@@ -40,14 +40,17 @@ Ads::Ads(Database::IDatabase* database, bool userConsent, Voredude::Audio::IAudi
     if (sdk.IsInitialized()) ApplyConsent();
 }
 
-bool Ads::IsInitialized() const { return engine::sdk::AdMediation::Instance().IsInitialized(); }
+bool Ads::IsInitialized() const {
+    return engine::sdk::AdMediation::Instance().IsInitialized();
+}
 
 engine::Task<bool> Ads::WaitForInitialization(int timeoutMilliseconds) {
     double start = engine::Time::RealtimeSinceStartup();
     while (!IsInitialized()) {
         if ((engine::Time::RealtimeSinceStartup() - start) * 1000.0 >= timeoutMilliseconds) {
-            logger_.LogWarning(LogTag, "The ad mediation did not report itself initialised in time; "
-                                       "the game goes on without ads");
+            logger_.LogWarning(LogTag,
+                               "The ad mediation did not report itself initialised in time; "
+                               "the game goes on without ads");
             co_return false;
         }
         co_await engine::DelayRealtime(PollMilliseconds);

@@ -21,14 +21,18 @@ using ServiceLocator::GameServices;
 void PrivacyPolicyGDPRGraphics::Start() {
     gdprService = GameServices::GetService<ZizivodiVuruv::IPrivacyPolicyGDPR>();
     if (!gdprService) {
-        engine::Log::Error("[PrivacyPolicyGDPRGraphics] No consent service is registered; the view stays inert");
+        engine::Log::Error(
+            "[PrivacyPolicyGDPRGraphics] No consent service is registered; the view stays inert");
         return;
     }
-    for (auto* button : {BackgroundButton, RefuseButton, AcceptButton, PrivacyPolicyButton, TermsOfServiceButton}) {
+    for (auto* button :
+         {BackgroundButton, RefuseButton, AcceptButton, PrivacyPolicyButton, TermsOfServiceButton}) {
         if (button) handledButtons_.emplace_back(button);
     }
-    if (TermsOfServiceButton) TermsOfServiceButton->OnClick().AddListener(this, &PrivacyPolicyGDPRGraphics::ShowTermsOfService);
-    if (PrivacyPolicyButton) PrivacyPolicyButton->OnClick().AddListener(this, &PrivacyPolicyGDPRGraphics::ShowPrivacyPolicy);
+    if (TermsOfServiceButton)
+        TermsOfServiceButton->OnClick().AddListener(this, &PrivacyPolicyGDPRGraphics::ShowTermsOfService);
+    if (PrivacyPolicyButton)
+        PrivacyPolicyButton->OnClick().AddListener(this, &PrivacyPolicyGDPRGraphics::ShowPrivacyPolicy);
     if (AcceptButton) AcceptButton->OnClick().AddListener([this] { UserAnswered(true); });
     if (RefuseButton) RefuseButton->OnClick().AddListener([this] { UserAnswered(false); });
     auto setup = [this]() -> engine::Task<> { return Setup(); };
@@ -73,7 +77,9 @@ void PrivacyPolicyGDPRGraphics::UserAnswered(bool userAgreed) {
     ClosePopup();
 }
 
-void PrivacyPolicyGDPRGraphics::UserClosed() { ClosePopup(); }
+void PrivacyPolicyGDPRGraphics::UserClosed() {
+    ClosePopup();
+}
 
 void PrivacyPolicyGDPRGraphics::ClosePopup() {
     DeactivateButtons();

@@ -19,7 +19,8 @@ void TermsScreen::Awake() {
     _adsService = GameServices::GetService<ZizivodiVuruv::Ads::IAds>();
     if (_acceptButton) _acceptButton->OnClick().AddListener(this, &TermsScreen::OnAccept);
     if (_refuseButton) _refuseButton->OnClick().AddListener(this, &TermsScreen::OnRefuse);
-    if (_privacyPolicyButton) _privacyPolicyButton->OnClick().AddListener(this, &TermsScreen::OnPrivacyPolicy);
+    if (_privacyPolicyButton)
+        _privacyPolicyButton->OnClick().AddListener(this, &TermsScreen::OnPrivacyPolicy);
     if (_gdprService) {
         if (_titleLabel) _titleLabel->SetText(_gdprService->LocalizedPopupTitle());
         if (_bodyLabel) _bodyLabel->SetText(_gdprService->LocalizedPopupBody());
@@ -29,8 +30,12 @@ void TermsScreen::Awake() {
     }
 }
 
-void TermsScreen::OnAccept() { Answer(true); }
-void TermsScreen::OnRefuse() { Answer(false); }
+void TermsScreen::OnAccept() {
+    Answer(true);
+}
+void TermsScreen::OnRefuse() {
+    Answer(false);
+}
 
 void TermsScreen::OnPrivacyPolicy() {
     if (_gdprService) Startup::SystemBrowser::Open(_gdprService->PrivacyPolicyLink());
@@ -53,7 +58,8 @@ engine::Task<> TermsScreen::StoreAnswer(bool userAgreed) {
         throw;
     } catch (const std::exception& e) {
         // The player is asked again on the next start; the screen must not stay stuck.
-        engine::Log::Error("[TermsScreen] Could not store the consent answer: " + engine::DescribeException(e));
+        engine::Log::Error("[TermsScreen] Could not store the consent answer: " +
+                           engine::DescribeException(e));
     }
     if (_adsService) _adsService->SetUserConsent(userAgreed);
     CloseSelf();

@@ -20,7 +20,8 @@ engine::Task<> WaitForAnswer(int timeoutMilliseconds) {
     };
     co_await engine::WaitUntil(answeredOrLate);
     if (!request->IsCompleted()) {
-        engine::Log::Warning("[Notifications] No answer to the notification permission request in time; going on");
+        engine::Log::Warning(
+            "[Notifications] No answer to the notification permission request in time; going on");
     } else if (request->IsFaulted() || request->IsCanceled()) {
         request->Exception();  // seen; the status stays as the platform has it
     }
@@ -41,7 +42,8 @@ engine::Task<std::unique_ptr<NotificationService>> NotificationService::Create(
 }
 
 bool NotificationService::IsAuthorized() const {
-    return engine::sdk::Notifications::Instance().Authorization() == engine::sdk::AuthorizationStatus::Authorized;
+    return engine::sdk::Notifications::Instance().Authorization() ==
+           engine::sdk::AuthorizationStatus::Authorized;
 }
 
 }  // namespace ZizivodiVuruv::Notifications

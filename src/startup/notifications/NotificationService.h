@@ -17,7 +17,8 @@ public:
 
     static engine::Task<std::unique_ptr<NotificationService>> Create(
         std::string channelId, std::string channelName, std::string channelDescription,
-        bool requestAuthorization, int authorizationTimeoutMilliseconds = DefaultAuthorizationTimeoutMilliseconds);
+        bool requestAuthorization,
+        int authorizationTimeoutMilliseconds = DefaultAuthorizationTimeoutMilliseconds);
 
     const std::string& ChannelId() const override { return channelId_; }
     bool IsAuthorized() const override;

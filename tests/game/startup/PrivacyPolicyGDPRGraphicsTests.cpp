@@ -99,8 +99,11 @@ protected:
         view_->AcceptButton = MakeButton("Accept", root);
         view_->PrivacyPolicyButton = MakeButton("Privacy", root);
         view_->TermsOfServiceButton = MakeButton("Terms", root);
-        view_->BackgroundImage = engine::ui::CreateRect("BackgroundImage", root)->GetGameObject().AddComponent<engine::ui::Image>();
-        view_->PopupOverlay = engine::ui::CreateRect("PopupOverlay", root)->GetGameObject().AddComponent<engine::ui::Image>();
+        view_->BackgroundImage = engine::ui::CreateRect("BackgroundImage", root)
+                                     ->GetGameObject()
+                                     .AddComponent<engine::ui::Image>();
+        view_->PopupOverlay =
+            engine::ui::CreateRect("PopupOverlay", root)->GetGameObject().AddComponent<engine::ui::Image>();
         view_->popupTitleLabel = MakeLabel("TitleLabel", root);
         view_->popupBodyLabel = MakeLabel("BodyLabel", root);
         view_->acceptButtonLabel = MakeLabel("AcceptLabel", root);

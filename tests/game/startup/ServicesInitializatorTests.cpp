@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "StartupTestSupport.h"
 #include "content/IRemoteConfigService.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/ILogger.h"
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
+#include "core/internet/IInternetConnection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/DatabaseProvider.h"
-#include "core/internet/IInternetConnection.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/ServicesInitializator.h"
@@ -22,7 +23,6 @@
 #include "startup/review/INativeReviewObject.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/localization/roduvo/ILocalization.h"
-#include "StartupTestSupport.h"
 
 namespace {
 
@@ -50,8 +50,9 @@ bool LinesInOrder(const engine::LogCapture& log, const std::vector<std::string>&
     auto entries = log.Entries();
     size_t at = 0;
     for (const auto& text : texts) {
-        auto it = std::find_if(entries.begin() + at, entries.end(),
-                               [&](const engine::LogEntry& e) { return e.message.find(text) != std::string::npos; });
+        auto it = std::find_if(entries.begin() + at, entries.end(), [&](const engine::LogEntry& e) {
+            return e.message.find(text) != std::string::npos;
+        });
         if (it == entries.end()) return false;
         at = static_cast<size_t>(it - entries.begin()) + 1;
     }
@@ -68,29 +69,31 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0f);
 
-    EXPECT_TRUE(LinesInOrder(harness.Log(), {"[ServicesInitializator] InitDatabaseService done, progress 0.05",
-                                             "[ServicesInitializator] InitLogger done",
-                                             "[ServicesInitializator] InitEventManager done, progress 0.1",
-                                             "[ServicesInitializator] InitFirebaseServices done, progress 0.15",
-                                             "[ServicesInitializator] InitAudioService done, progress 0.2",
-                                             "[ServicesInitializator] InitRoduvoLocalizationService done, progress 0.25",
-                                             "[ServicesInitializator] InitGDPRService done, progress 0.3",
-                                             "[ServicesInitializator] InitAdsService done, progress 0.35",
-                                             "[ServicesInitializator] InitExternalNotifications done, progress 0.4",
-                                             "[ServicesInitializator] InitInternetConnection done, progress 0.43",
-                                             "[ServicesInitializator] InitNativeReviewService done, progress 0.45",
-                                             "[ServicesInitializator] InitInputService done, progress 0.56",
-                                             "[ServicesInitializator] LoadCoreBundles done, progress 0.63",
-                                             "[ServicesInitializator] InitSaveDatabase done, progress 0.73",
-                                             "[ServicesInitializator] InitializeClocksService done, progress 0.76",
-                                             "[ServicesInitializator] All services started"}));
+    EXPECT_TRUE(LinesInOrder(harness.Log(),
+                             {"[ServicesInitializator] InitDatabaseService done, progress 0.05",
+                              "[ServicesInitializator] InitLogger done",
+                              "[ServicesInitializator] InitEventManager done, progress 0.1",
+                              "[ServicesInitializator] InitFirebaseServices done, progress 0.15",
+                              "[ServicesInitializator] InitAudioService done, progress 0.2",
+                              "[ServicesInitializator] InitRoduvoLocalizationService done, progress 0.25",
+                              "[ServicesInitializator] InitGDPRService done, progress 0.3",
+                              "[ServicesInitializator] InitAdsService done, progress 0.35",
+                              "[ServicesInitializator] InitExternalNotifications done, progress 0.4",
+                              "[ServicesInitializator] InitInternetConnection done, progress 0.43",
+                              "[ServicesInitializator] InitNativeReviewService done, progress 0.45",
+                              "[ServicesInitializator] InitInputService done, progress 0.56",
+                              "[ServicesInitializator] LoadCoreBundles done, progress 0.63",
+                              "[ServicesInitializator] InitSaveDatabase done, progress 0.73",
+                              "[ServicesInitializator] InitializeClocksService done, progress 0.76",
+                              "[ServicesInitializator] All services started"}));
 
     // The registered database provider is the library database's; the save's is not registered.
     auto* provider = GameServices::GetService<ZizivodiVuruv::Database::IDatabaseProvider>();
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(fs::path(provider->DatabasePath()).filename(), "GameData.db");
     ASSERT_NE(ServicesInitializator::SaveDatabaseProvider(), nullptr);
-    EXPECT_NE(static_cast<ZizivodiVuruv::Database::IDatabaseProvider*>(ServicesInitializator::SaveDatabaseProvider()),
+    EXPECT_NE(static_cast<ZizivodiVuruv::Database::IDatabaseProvider*>(
+                  ServicesInitializator::SaveDatabaseProvider()),
               provider);
     EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Logging::ILogger>(), nullptr);
     EXPECT_NE(GameServices::GetService<Voredude::IEventManager>(), nullptr);
@@ -131,13 +134,15 @@ TEST(ServicesInitializator, BackendThatCannotRunLoadsQuitGameAndStopsBeforeTheSt
     startup_test::StartupHarness harness;
     Voredude::Master::Startup::StartupScenes::Register();
     engine::backend::BackendDependencies::SetStatus(engine::backend::DependencyStatus::UnavailableMissing);
-    engine::backend::BackendDependencies::SetStatusAfterFix(engine::backend::DependencyStatus::UnavailableMissing);
+    engine::backend::BackendDependencies::SetStatusAfterFix(
+        engine::backend::DependencyStatus::UnavailableMissing);
 
     RunInitializer(harness.Engine());
     harness.Engine().RunUntil([&] { return harness.Engine().IsQuitting(); }, 10);
 
-    EXPECT_TRUE(harness.Log().Contains(engine::LogLevel::Error,
-                                       "[Firebase] Could not resolve all Firebase dependencies: UnavailableMissing"));
+    EXPECT_TRUE(
+        harness.Log().Contains(engine::LogLevel::Error,
+                               "[Firebase] Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_TRUE(harness.Log().Contains(engine::LogLevel::Error,
                                        "[ServicesInitializator] Could not start Firebase, closing App"));
     EXPECT_TRUE(ServicesInitializator::StoppedForQuit());
@@ -156,8 +161,10 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         const char* step;
         float progressBefore;
     };
-    for (Case c : {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f}, Case{"InitFirebaseServices", 0.1f},
-                   Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitializeClocksService", 0.73f}}) {
+    for (Case c :
+         {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f}, Case{"InitFirebaseServices", 0.1f},
+          Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
+          Case{"LoadCoreBundles", 0.56f}, Case{"InitializeClocksService", 0.73f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;
@@ -172,7 +179,8 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         ASSERT_TRUE(ServicesInitializator::Failure());
         EXPECT_EQ(ServicesInitializator::Failure()->Step, c.step);
         EXPECT_NE(ServicesInitializator::Failure()->Reason.find("disk on fire"), std::string::npos);
-        EXPECT_TRUE(harness.Log().Contains(engine::LogLevel::Error, std::string("Step ") + c.step + " failed"));
+        EXPECT_TRUE(
+            harness.Log().Contains(engine::LogLevel::Error, std::string("Step ") + c.step + " failed"));
         EXPECT_FALSE(ServicesInitializator::IsDone());
         EXPECT_EQ(ServicesInitializator::Progress(), c.progressBefore);
         EXPECT_FALSE(harness.Log().Contains("All services started"));
@@ -190,7 +198,8 @@ TEST(ServicesInitializator, AnAdSdkThatNeverAnswersHoldsTheBootOnlyUntilItsTimeL
     RunInitializer(harness.Engine());
 
     EXPECT_TRUE(ServicesInitializator::IsDone());
-    EXPECT_TRUE(harness.Log().Contains(engine::LogLevel::Warning, "did not report itself initialised in time"));
+    EXPECT_TRUE(
+        harness.Log().Contains(engine::LogLevel::Warning, "did not report itself initialised in time"));
     auto* ads = GameServices::GetService<ZizivodiVuruv::Ads::IAds>();
     ASSERT_NE(ads, nullptr);
     EXPECT_FALSE(ads->IsInitialized());

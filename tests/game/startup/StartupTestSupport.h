@@ -70,7 +70,8 @@ private:
     std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
     std::unique_ptr<engine::FakeHttpClient> http_ = [this] {
         auto client = std::make_unique<engine::FakeHttpClient>(*engine_);
-        client->SetScript([](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
+        client->SetScript(
+            [](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
         return client;
     }();
 };

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -26,7 +25,8 @@ using ZizivodiVuruv::Database::DataMigrationOptions;
 // Keeps the texts it is given and answers "<key>" lookups from the "en" part.
 class RecordingLocalization : public ZizivodiVuruv::RoduvoLocalization::ILocalization {
 public:
-    void AddLocalizationStrings(const std::vector<ZizivodiVuruv::RoduvoLocalization::TextAsset>& files) override {
+    void AddLocalizationStrings(
+        const std::vector<ZizivodiVuruv::RoduvoLocalization::TextAsset>& files) override {
         for (const auto& f : files) {
             names.push_back(f.name);
             auto j = nlohmann::json::parse(f.text);
@@ -81,7 +81,9 @@ protected:
         engine_.RunUntil([&] { return task.IsCompleted(); }, 100);
         task.Result();
     }
-    std::vector<UserConsentDao> Rows() { return Await(provider_->GetDatabase(false).GetTable<UserConsentDao>()); }
+    std::vector<UserConsentDao> Rows() {
+        return Await(provider_->GetDatabase(false).GetTable<UserConsentDao>());
+    }
 
     engine::Engine engine_;
     fs::path dir_;
