@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/SdlPointerInput.h"
+#include "startup/Game.h"
 
 namespace {
 
@@ -113,11 +114,13 @@ int RunScreenshot(const Options& options) {
         return 1;
     }
     engine::Engine engine;
+    Voredude::Startup::BeginGame(engine);
     engine.RunFrames(static_cast<int>(options.frames.value_or(1)));
     engine::OffscreenRenderer renderer;
     engine::RenderSystem::DrawFrame(renderer);
     bool written = renderer.SavePng(file.string());
     engine.Quit();
+    Voredude::Startup::EndGame();
     if (!written) {
         std::fprintf(stderr, "petshop: cannot write the screenshot '%s'\n", file.string().c_str());
         return 1;
@@ -150,11 +153,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine({}, std::move(platform));
-    if (options.frames) {
-        engine.RunFrames(static_cast<int>(*options.frames));
-        engine.Quit();
-    } else {
-        engine.Run();
-    }
-    return engine.ExitCode();
+    Voredude::Startup::GameOptions game;
+    game.frames = options.frames;
+    return Voredude::Startup::RunGame(engine, game);
 }
