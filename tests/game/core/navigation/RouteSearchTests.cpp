@@ -86,6 +86,8 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
         }
         if (specs.size() < 2) continue;
         Network network(specs);
+        // The literal search grows with the number of loops; keep it quick.
+        if (network.connections.size() > 22) continue;
         for (int k = 0; k < variant.parallelLinks && !network.connections.empty(); ++k) {
             const Connection& link = network.connections[pick(int(network.connections.size()))];
             link.A()->AddConnection(link);
@@ -146,8 +148,8 @@ TEST(RouteSearch, FindsTheEnumerationsRouteOnRandomNetworks) {
     };
     unsigned seed = 7100;
     for (const Variant& variant : variants) {
-        const Tally tally = CompareOnRandomNetworks(variant, 500, seed++);
-        EXPECT_GT(tally.routes, 200) << variant.name;
+        const Tally tally = CompareOnRandomNetworks(variant, 1500, seed++);
+        EXPECT_GT(tally.routes, 300) << variant.name;
         EXPECT_GE(tally.decided, variant.decidedAtLeast * tally.searched) << variant.name;
     }
 }
