@@ -38,8 +38,11 @@ public:
 private:
     friend class RouteSearch;
     // The route search's scratch word on a surface.
-    static uint64_t& SearchScratch(const Surface& surface) { return const_cast<Surface&>(surface)._searchMark; }
-    [[noreturn]] static void ThrowSanityBreak(const PositionInSurface& origin, const PositionInSurface& destination);
+    static uint64_t& SearchScratch(const Surface& surface) {
+        return const_cast<Surface&>(surface)._searchMark;
+    }
+    [[noreturn]] static void ThrowSanityBreak(const PositionInSurface& origin,
+                                              const PositionInSurface& destination);
     // The enumeration, pass by pass. With `cutOff` it skips branches that cost at least as much
     // as a route already found, which cannot change its result when no cost is negative.
     static Path* Enumerate(const PositionInSurface& origin, const PositionInSurface& destination,

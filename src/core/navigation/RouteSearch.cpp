@@ -15,6 +15,10 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// Numbers the searches of every instance, so that no search mistakes another's scratch marks
+// on the surfaces for its own.
+uint64_t gLastGeneration = 0;
+
 bool Ordinary(float cost) {
     return cost >= 0 && std::isfinite(cost);
 }
@@ -137,6 +141,8 @@ bool RouteSearch::Offer(const Label& offered, uint32_t state, double bound, doub
     const int id = static_cast<int>(_labels.size()) - 1;
     int covered = 0;
     int alive = 0;
+    int twins[2];  // rivals exactly as dear and as long
+    int twinCount = 0;
     for (int r = _stateHead[state]; r != -1; r = _labels[r].nextAtState) {
         Label& rival = _labels[r];
         if (rival.dead) continue;
@@ -157,7 +163,16 @@ bool RouteSearch::Offer(const Label& offered, uint32_t state, double bound, doub
                 _labels.pop_back();
                 return true;
             }
+            if (rival.cost == label.cost && twinCount < 2) twins[twinCount++] = r;
         }
+    }
+    // Kept, so the label is ahead of all its twins or behind all. Of three twins only the first
+    // and the last can win; with two before, the one between them and the label goes.
+    if (twinCount == 2) {
+        const bool firstAhead = EnumeratedBefore(twins[0], twins[1]);
+        const bool labelAhead = covered == 2;
+        _labels[firstAhead == labelAhead ? twins[0] : twins[1]].dead = true;
+        --alive;
     }
     if (alive >= MaxLabelsPerState) return false;
     _labels[id].nextAtState = _stateHead[state];
@@ -170,11 +185,12 @@ bool RouteSearch::Offer(const Label& offered, uint32_t state, double bound, doub
 RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const PositionInSurface& destination,
                                       const SurfaceKindList& validSurfaceTypes) {
     _steps.clear();
-    ++_generation;
+    _generation = ++gLastGeneration;
     Surface* targetSurface = destination.Surface;
     if (!Explore(origin.Surface, targetSurface, validSurfaceTypes)) return Outcome::Undecided;
     const uint32_t target = IndexOf(targetSurface);
-    if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) && MayRunPastTheLastPass(target)) {
+    if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) &&
+        MayRunPastTheLastPass(target)) {
         PathFinder::ThrowSanityBreak(origin, destination);
     }
     if (target == kNone || !_enterable[target]) return Outcome::NoRoute;
@@ -229,8 +245,8 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
             cost += Vector3::Distance(from, to) * factor;
             if (!std::isfinite(cost)) return Outcome::Undecided;
             if (cost > best) continue;
-            const Label branch{queued.label, -1, n, at.surface, static_cast<int>(i), at.length + 1,
-                               cost, false, to};
+            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(i),
+                               at.length + 1, cost, false, to};
             if (n == target) {
                 const float total = cost + Vector3::Distance(to, goal) * targetCost;
                 if (!std::isfinite(total)) return Outcome::Undecided;
@@ -267,8 +283,8 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
         _visited[label.surface] = _visitStamp;
         if (label.parent >= 0) {
             Surface* from = _surfaces[label.previous];
-            _steps.push_back({from, _surfaces[label.surface],
-                              from->Connections()[static_cast<size_t>(label.connection)]});
+            _steps.push_back(
+                {from, _surfaces[label.surface], from->Connections()[static_cast<size_t>(label.connection)]});
         }
     }
     std::reverse(_steps.begin(), _steps.end());

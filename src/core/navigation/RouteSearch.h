@@ -60,14 +60,14 @@ private:
     static constexpr uint32_t kNone = 0xffffffffu;
 
     struct Label {
-        int parent;          // -1 for the start
-        int nextAtState;     // the next rival at the same state, -1 at the end
-        uint32_t surface;    // the surface entered (dense index)
-        uint32_t previous;   // the surface left, kNone for the start
-        int connection;      // index of the connection crossed in the left surface's list
-        int length;          // connections crossed
-        float cost;          // comparer's partial sum up to the entry point
-        bool dead;           // beaten by a later rival
+        int parent;         // -1 for the start
+        int nextAtState;    // the next rival at the same state, -1 at the end
+        uint32_t surface;   // the surface entered (dense index)
+        uint32_t previous;  // the surface left, kNone for the start
+        int connection;     // index of the connection crossed in the left surface's list
+        int length;         // connections crossed
+        float cost;         // comparer's partial sum up to the entry point
+        bool dead;          // beaten by a later rival
         engine::Vector3 entry;
     };
     struct Queued {
@@ -91,18 +91,18 @@ private:
     }
 
     uint64_t _generation = 0;
-    std::vector<Surface*> _surfaces;      // dense index -> surface (index 0: the origin's)
-    std::vector<uint8_t> _enterable;      // valid kind and not the origin's surface
-    std::vector<uint32_t> _stateOffset;   // first state of the surfaces entered from here
+    std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
+    std::vector<uint8_t> _enterable;     // valid kind and not the origin's surface
+    std::vector<uint32_t> _stateOffset;  // first state of the surfaces entered from here
     uint32_t _stateCount = 0;
-    uint32_t _expanded = 0;               // surfaces a route may leave from
+    uint32_t _expanded = 0;  // surfaces a route may leave from
     float _minCost = 0;
     bool _ordinaryCosts = true;
     std::vector<int> _stateHead;
     std::vector<int> _stateLabels;
     std::vector<Label> _labels;
     std::vector<Queued> _queue;
-    std::vector<uint32_t> _visited;       // by dense index: stamp of the last check
+    std::vector<uint32_t> _visited;  // by dense index: stamp of the last check
     uint32_t _visitStamp = 0;
     std::vector<std::pair<uint32_t, uint32_t>> _trail;  // depth-first walk: surface, next connection
     std::vector<ConnectionInPath> _steps;

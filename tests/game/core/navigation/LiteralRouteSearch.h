@@ -14,7 +14,8 @@
 namespace NavigationTest {
 
 inline std::optional<std::vector<Voredude::Navigation::ConnectionInPath>> LiteralRoute(
-    const Voredude::Navigation::PositionInSurface& origin, const Voredude::Navigation::PositionInSurface& destination,
+    const Voredude::Navigation::PositionInSurface& origin,
+    const Voredude::Navigation::PositionInSurface& destination,
     const Voredude::Navigation::SurfaceKindList& kinds) {
     using namespace Voredude::Navigation;
     using Steps = std::vector<ConnectionInPath>;

@@ -1,5 +1,3 @@
-#include "core/navigation/RouteSearch.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "core/navigation/PathFinder.h"
+#include "core/navigation/RouteSearch.h"
 #include "game/core/navigation/LiteralRouteSearch.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
 
@@ -41,10 +40,10 @@ struct Variant {
     float spacing;
     Vector3 offset;
     std::vector<float> costs;
-    int diagonalsInFive;     // chance of each diagonal, in fifths
-    int longInFive;          // chance of a row segment spanning two cells (T-junctions midway)
-    int parallelLinks;       // connections repeated, same surfaces and points
-    double decidedAtLeast;   // share of routes the fast search must decide itself
+    int diagonalsInFive;    // chance of each diagonal, in fifths
+    int longInFive;         // chance of a row segment spanning two cells (T-junctions midway)
+    int parallelLinks;      // connections repeated, same surfaces and points
+    double decidedAtLeast;  // share of routes the fast search must decide itself
 };
 
 struct Tally {
@@ -62,7 +61,9 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
     Tally tally;
     for (int round = 0; round < rounds; ++round) {
         std::vector<SurfaceSpec> specs;
-        auto at = [&](int x, int y) { return variant.offset + Vector3(float(x), float(y)) * variant.spacing; };
+        auto at = [&](int x, int y) {
+            return variant.offset + Vector3(float(x), float(y)) * variant.spacing;
+        };
         auto add = [&](Vector3 a, Vector3 b) {
             specs.push_back({a, b, kinds[pick(5)], variant.costs[pick(int(variant.costs.size()))]});
         };
@@ -95,7 +96,9 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
         }
         const int from = pick(int(specs.size()));
         const int to = pick(int(specs.size()));
-        auto along = [&](int i) { return specs[i].start + (specs[i].end - specs[i].start) * (pick(5) / 4.0f); };
+        auto along = [&](int i) {
+            return specs[i].start + (specs[i].end - specs[i].start) * (pick(5) / 4.0f);
+        };
         const PositionInSurface origin{network[from], along(from)};
         const PositionInSurface destination{network[to], along(to)};
         const SurfaceKindList& allowed = pick(2) ? kWalker : kRider;
@@ -244,9 +247,8 @@ TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
                 PathFinder::CalculatePath(origin, destination, kWalker);
                 ADD_FAILURE() << "expected a sanity break";
             } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()),
-                          "Sanity break in pathfinder from '" + origin.ToString() + "' to '" +
-                              destination.ToString() + "'");
+                EXPECT_EQ(std::string(e.what()), "Sanity break in pathfinder from '" + origin.ToString() +
+                                                     "' to '" + destination.ToString() + "'");
             }
             continue;
         }
@@ -283,15 +285,15 @@ TEST(RouteSearch, ManySurfacesWithoutLongRoutesDoNotBreak) {
 // float step more. Walking M rounds the difference away, so both totals are 17 and the shorter
 // route wins; a search that dropped the dearer arrival for good would return the longer one.
 TEST(RouteSearch, KeepsARivalThatRoundingLaterTies) {
-    const float dearer = 1.0f + std::ldexp(1.0f, -21);  // arrives at 4 + 2^-21, one float above 4
-    Network network({{{0, -1}, {0, 0}},                                      // 0 origin
-                     {{0, 0}, {1, 0}, Kind::Default, dearer},               // 1 the shorter way
-                     {{0, 0}, {0, 1}},                                       // 2 the longer way
-                     {{0, 1}, {1, 1}},                                       // 3
-                     {{1, 0}, {1, 3}},                                       // 4 both ways meet here
-                     {{1, 3}, {13, 3}},                                      // 5 M
-                     {{13, 3}, {14, 3}},                                     // 6 destination
-                     {{0, 0}, {14, 3}, Kind::Default, 10}});                 // 7 a dear way found first
+    const float dearer = 1.0f + std::ldexp(1.0f, -21);         // arrives at 4 + 2^-21, one float above 4
+    Network network({{{0, -1}, {0, 0}},                        // 0 origin
+                     {{0, 0}, {1, 0}, Kind::Default, dearer},  // 1 the shorter way
+                     {{0, 0}, {0, 1}},                         // 2 the longer way
+                     {{0, 1}, {1, 1}},                         // 3
+                     {{1, 0}, {1, 3}},                         // 4 both ways meet here
+                     {{1, 3}, {13, 3}},                        // 5 M
+                     {{13, 3}, {14, 3}},                       // 6 destination
+                     {{0, 0}, {14, 3}, Kind::Default, 10}});   // 7 a dear way found first
     const PositionInSurface origin{network[0], {0, 0}};
     const PositionInSurface destination{network[6], {14, 3}};
     const auto expected = LiteralRoute(origin, destination, kWalker);
