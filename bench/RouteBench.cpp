@@ -92,4 +92,53 @@ void BM_RouteAlongAChainOf500(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteAlongAChainOf500);
 
+// A 16 x 16 lattice of unit segments (480 surfaces): a great many equally cheap routes, which
+// the enumeration order decides between.
+void BM_RouteAcrossAUnitGrid(benchmark::State& state) {
+    static const Shop grid = [] {
+        Shop shop;
+        constexpr int kSide = 16;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x + 1 < kSide; ++x)
+                shop.Add<DefaultSurface>({float(x), float(y)}, {float(x + 1), float(y)});
+        }
+        for (int x = 0; x < kSide; ++x) {
+            for (int y = 0; y + 1 < kSide; ++y)
+                shop.Add<DefaultSurface>({float(x), float(y)}, {float(x), float(y + 1)});
+        }
+        NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+        return shop;
+    }();
+    Search(state, grid, grid.surfaces.front(), grid.surfaces[15 * 15 - 1], {typeid(DefaultSurface)});
+}
+BENCHMARK(BM_RouteAcrossAUnitGrid);
+
+// The shop again, scaled and moved so that no coordinate is exact in binary: routes that are
+// equally long on paper differ in their last bits, or round to the same total.
+void BM_RouteFromTheGroundToTheTopFloorInexact(benchmark::State& state) {
+    static const Shop shop = [] {
+        Shop plain = MakeShop();
+        Shop scaled;
+        for (Surface* surface : plain.surfaces) {
+            auto move = [](Vector3 p) { return Vector3(p.x * 0.37f + 0.1f, p.y * 0.37f - 0.3f); };
+            Surface* copy = typeid(*surface) == typeid(ElevatorSurface)
+                                ? scaled.Add<ElevatorSurface>(move(surface->StartPosition()),
+                                                              move(surface->EndPosition()))
+                                : scaled.Add<DefaultSurface>(move(surface->StartPosition()),
+                                                             move(surface->EndPosition()));
+            for (size_t i = 0; i < plain.spurTips.size(); ++i) {
+                if (plain.spurTips[i] == surface) {
+                    if (scaled.spurTips.size() <= i) scaled.spurTips.resize(i + 1);
+                    scaled.spurTips[i] = copy;
+                }
+            }
+        }
+        NavigationSystem::BuildConnections(scaled.surfaces, scaled.connections);
+        return scaled;
+    }();
+    Search(state, shop, shop.spurTips[0], shop.spurTips[9],
+           {typeid(DefaultSurface), typeid(ElevatorSurface)});
+}
+BENCHMARK(BM_RouteFromTheGroundToTheTopFloorInexact);
+
 }  // namespace

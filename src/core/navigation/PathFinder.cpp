@@ -7,6 +7,7 @@
 
 #include "core/navigation/PathComparer.h"
 #include "core/navigation/PathFactory.h"
+#include "core/navigation/RouteSearch.h"
 #include "core/navigation/Surface.h"
 #include "engine/core/Log.h"
 
@@ -30,6 +31,7 @@ struct SearchState {
     std::vector<float> partialCosts;  // by path ID
     PathComparer sorter;
     PathFactory factory{10};
+    RouteSearch search;
 
     float Partial(const Path* path) const { return partialCosts[static_cast<size_t>(path->ID())]; }
     void SetPartial(const Path* path, float cost) {
@@ -66,18 +68,9 @@ bool PathFinder::IsValidSurfaceType(const Surface& surface, const SurfaceKindLis
     return false;
 }
 
-// 64 bits never wrap in practice, so a stale mark never equals a new one.
-uint64_t PathFinder::MarkSurfaces(const Path& candidate) {
-    static uint64_t mark = 0;
-    ++mark;
-    candidate.Start().Surface->_searchMark = mark;
-    // Each step leaves the surface the previous one entered: marking the entered ones suffices.
-    for (const ConnectionInPath& step : candidate.Connections()) step.To->_searchMark = mark;
-    return mark;
-}
-
-bool PathFinder::IsMarked(const Surface& surface, uint64_t mark) {
-    return surface._searchMark == mark;
+void PathFinder::ThrowSanityBreak(const PositionInSurface& origin, const PositionInSurface& destination) {
+    throw std::runtime_error("Sanity break in pathfinder from '" + origin.ToString() + "' to '" +
+                             destination.ToString() + "'");
 }
 
 int PathFinder::AllocatedPaths() {
@@ -103,12 +96,6 @@ void PathFinder::CalculatePath(Path*& path, const PositionInSurface& origin,
     DestroyPath(result);
 }
 
-// Every candidate grows by one surface per pass. Costs only grow along a route (surface costs
-// are not negative), so a branch that already costs at least as much as a finished route can
-// never win: a finished route made earlier also wins a tie. Such branches, and arrivals no
-// cheaper than an earlier one, are not made, which keeps the search small without changing
-// its result. The last branch of a candidate takes
-// over the candidate's own path object instead of copying it and giving the old one back.
 Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionInSurface& destination,
                                 const SurfaceKindList& validSurfaceTypes) {
     if (!origin.Surface || !destination.Surface) {
@@ -118,7 +105,38 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
     }
     SearchState& s = State();
     s.ReleaseCandidates();
+    if (origin.Surface == destination.Surface) {
+        // The first candidate has arrived before it made a branch.
+        Path* path = s.factory.CreatePath();
+        path->SetStart(origin);
+        path->SetEnd(destination);
+        return path;
+    }
+    switch (s.search.Run(origin, destination, validSurfaceTypes)) {
+        case RouteSearch::Outcome::NoRoute:
+            return nullptr;
+        case RouteSearch::Outcome::Found: {
+            Path* path = s.factory.CreatePath();
+            path->SetStart(origin);
+            for (const ConnectionInPath& step : s.search.Steps()) path->AddConnection(step);
+            path->SetEnd(destination);
+            return path;
+        }
+        case RouteSearch::Outcome::Undecided:
+            break;
+    }
+    return Enumerate(origin, destination, validSurfaceTypes, s.search.CostsAreOrdinary());
+}
 
+// Every candidate grows by one surface per pass. With the cut-off: costs only grow along a
+// route (surface costs are not negative), so a branch that already costs at least as much as a
+// finished route can never win: a finished route made earlier also wins a tie. Such branches,
+// and arrivals no cheaper than an earlier one, are not made, which keeps the search small
+// without changing its result. The last branch of a candidate takes over the candidate's own
+// path object instead of copying it and giving the old one back.
+Path* PathFinder::Enumerate(const PositionInSurface& origin, const PositionInSurface& destination,
+                            const SurfaceKindList& validSurfaceTypes, bool cutOff) {
+    SearchState& s = State();
     Surface* target = destination.Surface;
     Path* first = s.factory.CreatePath();
     first->SetStart(origin);
@@ -126,7 +144,7 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
     s.paths.push_back(first);
 
     float best = std::numeric_limits<float>::infinity();
-    if (origin.Surface == target) {
+    if (cutOff && origin.Surface == target) {
         best = Vector3::Distance(origin.Position, destination.Position) * target->Cost();
     }
 
@@ -145,7 +163,7 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
             const float base = s.Partial(candidate);
             const float factor = current->Cost();
             s.pending.clear();
-            if (base < best) {
+            if (!cutOff || base < best) {
                 for (const Connection& connection : current->Connections()) {
                     Surface* neighbour = connection.A() == current ? connection.B() : connection.A();
                     if (candidate->HasSurface(neighbour) ||
@@ -155,8 +173,8 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
                     ConnectionInPath step{current, neighbour, connection};
                     float cost = base + Vector3::Distance(position, step.FromPosition()) * factor;
                     cost += Vector3::Distance(step.FromPosition(), step.ToPosition()) * factor;
-                    if (cost >= best) continue;
-                    if (neighbour == target) {
+                    if (cutOff && cost >= best) continue;
+                    if (cutOff && neighbour == target) {
                         // An arrival no cheaper than one made before can only lose.
                         float total = cost + Vector3::Distance(step.ToPosition(), destination.Position) *
                                                  target->Cost();
@@ -188,8 +206,7 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
         s.paths.insert(s.paths.end(), s.branches.begin(), s.branches.end());
         if (!madeBranch) break;
         if (pass >= SanityMaxIterations) {
-            throw std::runtime_error("Sanity break in pathfinder from '" + origin.ToString() + "' to '" +
-                                     destination.ToString() + "'");
+            ThrowSanityBreak(origin, destination);
         }
     }
 

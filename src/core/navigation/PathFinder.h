@@ -1,18 +1,19 @@
 #pragma once
-// The cheapest-route search over the surface network. It enumerates the routes that visit
-// each surface at most once, moving across connections onto surfaces of the allowed kinds,
-// and returns the cheapest by length weighted with the surface costs; of equally cheap routes
-// the one found first (in an earlier pass) wins. One search at a time, on the main thread.
+// The cheapest-route search over the surface network. Its result is that of enumerating the
+// routes that visit each surface at most once, moving across connections onto surfaces of the
+// allowed kinds, and taking the cheapest by length weighted with the surface costs; of equally
+// cheap routes the one the enumeration makes first (in an earlier pass) wins. RouteSearch finds
+// that route without enumerating; the enumeration itself still runs where RouteSearch cannot
+// vouch for its answer. One search at a time, on the main thread.
 #include <cstdint>
 #include <stdexcept>
 
 #include "core/navigation/Path.h"
 #include "core/navigation/PositionInSurface.h"
+#include "core/navigation/Surface.h"
 #include "core/navigation/SurfaceKinds.h"
 
 namespace Voredude::Navigation {
-
-class Surface;
 
 class PathFinder {
 public:
@@ -35,9 +36,17 @@ public:
     static int AllocatedPaths();
 
 private:
-    // Marks the surfaces a candidate already contains, so each neighbour test is one compare.
-    static uint64_t MarkSurfaces(const Path& candidate);
-    static bool IsMarked(const Surface& surface, uint64_t mark);
+    friend class RouteSearch;
+    // The route search's scratch word on a surface.
+    static uint64_t& SearchScratch(const Surface& surface) {
+        return const_cast<Surface&>(surface)._searchMark;
+    }
+    [[noreturn]] static void ThrowSanityBreak(const PositionInSurface& origin,
+                                              const PositionInSurface& destination);
+    // The enumeration, pass by pass. With `cutOff` it skips branches that cost at least as much
+    // as a route already found, which cannot change its result when no cost is negative.
+    static Path* Enumerate(const PositionInSurface& origin, const PositionInSurface& destination,
+                           const SurfaceKindList& validSurfaceTypes, bool cutOff);
 };
 
 }  // namespace Voredude::Navigation

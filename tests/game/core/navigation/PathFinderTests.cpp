@@ -10,6 +10,7 @@
 #include "core/navigation/PathFactory.h"
 #include "core/navigation/PathFinder.h"
 #include "engine/core/Log.h"
+#include "game/core/navigation/LiteralRouteSearch.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
 
 using namespace Voredude::Navigation;
@@ -308,55 +309,15 @@ TEST(PathComparer, OrdersByCostAndPutsMissingPathsLast) {
 
 namespace {
 
-// The search written out literally, without the pruning and reuse of the real one: every
-// simple route, candidates kept in the order made, the first of the cheapest returned.
+// The surfaces the literal search's winner visits, or none.
 std::optional<std::vector<int>> ReferenceRoute(const Network& network, PositionInSurface origin,
                                                PositionInSurface destination, const SurfaceKindList& kinds) {
-    struct Candidate {
-        std::vector<ConnectionInPath> steps;
-    };
-    auto current = [&](const Candidate& c) { return c.steps.empty() ? origin.Surface : c.steps.back().To; };
-    auto contains = [&](const Candidate& c, const Surface* s) {
-        if (origin.Surface == s) return true;
-        for (const auto& step : c.steps) {
-            if (step.Connection.HasSurface(s)) return true;
-        }
-        return false;
-    };
-    std::vector<Candidate> list{Candidate{}};
-    for (;;) {
-        bool made = false;
-        for (size_t i = list.size(); i-- > 0;) {
-            Surface* at = current(list[i]);
-            if (at == destination.Surface) continue;
-            for (const Connection& connection : at->Connections()) {
-                Surface* next = connection.A() == at ? connection.B() : connection.A();
-                if (contains(list[i], next) || !PathFinder::IsValidSurfaceType(*next, kinds)) continue;
-                Candidate branch = list[i];
-                branch.steps.push_back({at, next, connection});
-                list.push_back(branch);
-                made = true;
-            }
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        if (!made) break;
-    }
-    std::optional<std::vector<int>> best;
-    float bestCost = 0;
-    for (const Candidate& c : list) {
-        if (!contains(c, destination.Surface)) continue;
-        Path path(0);
-        path.SetStart(origin);
-        path.SetEnd(destination);
-        for (const auto& step : c.steps) path.AddConnection(step);
-        PathComparer comparer;
-        float cost = comparer.CalculateTotalCost(path);
-        if (!best || cost < bestCost) {
-            best = Visited(network, path);
-            bestCost = cost;
-        }
-    }
-    return best;
+    auto steps = NavigationTest::LiteralRoute(origin, destination, kinds);
+    if (!steps) return std::nullopt;
+    Path path(0);
+    path.SetStart(origin);
+    for (const auto& step : *steps) path.AddConnection(step);
+    return Visited(network, path);
 }
 
 }  // namespace

@@ -1,0 +1,297 @@
+#include "core/navigation/RouteSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/navigation/PathFinder.h"
+#include "core/navigation/Surface.h"
+
+namespace Voredude::Navigation {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Numbers the searches of every instance, so that no search mistakes another's scratch marks
+// on the surfaces for its own.
+uint64_t gLastGeneration = 0;
+
+bool Ordinary(float cost) {
+    return cost >= 0 && std::isfinite(cost);
+}
+
+Surface* Across(const Connection& connection, const Surface* from) {
+    return connection.A() == from ? connection.B() : connection.A();
+}
+
+}  // namespace
+
+uint32_t RouteSearch::IndexOf(const Surface* surface) const {
+    const uint64_t mark = PathFinder::SearchScratch(*surface);
+    return (mark >> 24) == _generation ? static_cast<uint32_t>(mark & MaxSurfaces) : kNone;
+}
+
+void RouteSearch::Assign(Surface* surface, bool enterable) {
+    const auto index = static_cast<uint32_t>(_surfaces.size());
+    PathFinder::SearchScratch(*surface) = (_generation << 24) | index;
+    _surfaces.push_back(surface);
+    _enterable.push_back(enterable ? 1 : 0);
+    _stateOffset.push_back(kNone);
+}
+
+// Indexes every surface a route can touch: the origin's, those it can enter (valid kinds) and
+// their neighbours; the destination's surface is entered but never left. Numbers the states:
+// one per connection of every surface a route can leave.
+bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes) {
+    _surfaces.clear();
+    _enterable.clear();
+    _stateOffset.clear();
+    _stateCount = 0;
+    _expanded = 0;
+    _minCost = kInfinity;
+    _ordinaryCosts = true;
+    Assign(origin, false);
+    for (uint32_t u = 0; u < _surfaces.size(); ++u) {
+        Surface* current = _surfaces[u];
+        if (u != 0 && (!_enterable[u] || current == target)) continue;
+        ++_expanded;
+        _ordinaryCosts = _ordinaryCosts && Ordinary(current->Cost());
+        _minCost = std::min(_minCost, current->Cost());
+        _stateOffset[u] = _stateCount;
+        _stateCount += static_cast<uint32_t>(current->Connections().size());
+        for (const Connection& connection : current->Connections()) {
+            Surface* next = Across(connection, current);
+            if (IndexOf(next) != kNone) continue;
+            if (_surfaces.size() >= MaxSurfaces) return false;
+            Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
+        }
+    }
+    return true;
+}
+
+// The enumeration's last pass makes a branch when some route of that many connections exists
+// that reaches the destination's surface, if at all, only with its last step. Depth-first, each
+// route visiting a surface once; the budget bounds the proof on huge networks full of loops.
+bool RouteSearch::MayRunPastTheLastPass(uint32_t target) {
+    constexpr size_t kLastPass = PathFinder::SanityMaxIterations;
+    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
+    if (++_visitStamp == 0) {
+        std::fill(_visited.begin(), _visited.end(), 0);
+        _visitStamp = 1;
+    }
+    _trail.clear();
+    _trail.emplace_back(0, 0);
+    _visited[0] = _visitStamp;
+    int budget = SanityProofBudget;
+    while (!_trail.empty()) {
+        const uint32_t u = _trail.back().first;
+        const uint32_t next = _trail.back().second;
+        Surface* current = _surfaces[u];
+        if (next == current->Connections().size()) {
+            _visited[u] = 0;
+            _trail.pop_back();
+            continue;
+        }
+        ++_trail.back().second;
+        Surface* neighbour = Across(current->Connections()[next], current);
+        if (neighbour == current) continue;
+        const uint32_t n = IndexOf(neighbour);
+        if (!_enterable[n] || _visited[n] == _visitStamp) continue;
+        if (_trail.size() >= kLastPass) return true;
+        if (n == target) continue;
+        if (--budget == 0) return false;
+        _visited[n] = _visitStamp;
+        _trail.emplace_back(n, 0);
+    }
+    return false;
+}
+
+bool RouteSearch::EnumeratedBefore(int a, int b) const {
+    const int length = _labels[a].length;
+    while (_labels[a].parent != _labels[b].parent) {
+        a = _labels[a].parent;
+        b = _labels[b].parent;
+    }
+    // Siblings are made in connection order; every further pass walks the list backwards.
+    const bool lower = _labels[a].connection < _labels[b].connection;
+    return (length - _labels[a].length) % 2 == 0 ? lower : !lower;
+}
+
+bool RouteSearch::Beats(int a, float totalA, int b, float totalB) const {
+    if (b < 0) return true;
+    if (totalA != totalB) return totalA < totalB;
+    if (_labels[a].length != _labels[b].length) return _labels[a].length < _labels[b].length;
+    return EnumeratedBefore(a, b);
+}
+
+// A rival at the same state dominates the label when, for every way on, it ends up cheaper,
+// or equally cheap and made earlier:
+// - it costs less by more than `slack`, which bounds what float rounding of the rest of a route
+//   can absorb, so it stays cheaper; or
+// - it costs no more and is shorter, so it stays no dearer and arrives in an earlier pass; or,
+//   for rivals of equal length, it is ahead in the enumeration order now, which holds after an
+//   even number of further steps, or behind, which holds after an odd number. A label with
+//   rivals no dearer on both counts is dropped.
+bool RouteSearch::Offer(const Label& offered, uint32_t state, double bound, double slack) {
+    _labels.push_back(offered);
+    const Label label = offered;
+    const int id = static_cast<int>(_labels.size()) - 1;
+    int covered = 0;
+    int alive = 0;
+    int twins[2];  // rivals exactly as dear and as long
+    int twinCount = 0;
+    for (int r = _stateHead[state]; r != -1; r = _labels[r].nextAtState) {
+        Label& rival = _labels[r];
+        if (rival.dead) continue;
+        if (rival.cost <= label.cost &&
+            (double(label.cost) - rival.cost > slack || rival.length < label.length)) {
+            _labels.pop_back();
+            return true;
+        }
+        if (label.cost <= rival.cost &&
+            (double(rival.cost) - label.cost > slack || label.length < rival.length)) {
+            rival.dead = true;
+            continue;
+        }
+        ++alive;
+        if (rival.length == label.length && rival.cost <= label.cost) {
+            covered |= EnumeratedBefore(r, id) ? 1 : 2;
+            if (covered == 3) {
+                _labels.pop_back();
+                return true;
+            }
+            if (rival.cost == label.cost && twinCount < 2) twins[twinCount++] = r;
+        }
+    }
+    // Kept, so the label is ahead of all its twins or behind all. Of three twins only the first
+    // and the last can win; with two before, the one between them and the label goes.
+    if (twinCount == 2) {
+        const bool firstAhead = EnumeratedBefore(twins[0], twins[1]);
+        const bool labelAhead = covered == 2;
+        _labels[firstAhead == labelAhead ? twins[0] : twins[1]].dead = true;
+        --alive;
+    }
+    if (alive >= MaxLabelsPerState) return false;
+    _labels[id].nextAtState = _stateHead[state];
+    _stateHead[state] = id;
+    _queue.push_back({bound, label.length, id});
+    std::push_heap(_queue.begin(), _queue.end(), Later);
+    return true;
+}
+
+RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const PositionInSurface& destination,
+                                      const SurfaceKindList& validSurfaceTypes) {
+    _steps.clear();
+    _generation = ++gLastGeneration;
+    Surface* targetSurface = destination.Surface;
+    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes)) return Outcome::Undecided;
+    const uint32_t target = IndexOf(targetSurface);
+    if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) &&
+        MayRunPastTheLastPass(target)) {
+        PathFinder::ThrowSanityBreak(origin, destination);
+    }
+    if (target == kNone || !_enterable[target]) return Outcome::NoRoute;
+    const float targetCost = targetSurface->Cost();
+    _ordinaryCosts = _ordinaryCosts && Ordinary(targetCost);
+    if (!_ordinaryCosts) return Outcome::Undecided;
+    _minCost = std::min(_minCost, targetCost);
+
+    // Every leg of the rest of a route costs at least its length times the cheapest surface,
+    // and the legs together are at least as long as the straight line to the destination; the
+    // factor leaves room for the rounding of the distances.
+    const Vector3 goal = destination.Position;
+    const float perUnitToGoal = 0.999f * _minCost;
+    auto lowerBound = [&](float cost, Vector3 point) {
+        return double(cost) + double(perUnitToGoal * Vector3::Distance(point, goal));
+    };
+    // What rounding can take off a cost difference, or off a route's total, over the rest of a
+    // route: at most one spacing of floats near the best total per addition, two additions a
+    // step, at most one step per surface of a route that visits each once.
+    const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
+    float best = kInfinity;
+    int bestLabel = -1;
+    double slack = std::numeric_limits<double>::infinity();
+
+    _labels.clear();
+    _queue.clear();
+    _stateHead.assign(_stateCount, -1);
+    _labels.push_back({-1, -1, 0, kNone, -1, 0, 0.0f, false, origin.Position});
+    _queue.push_back({lowerBound(0.0f, origin.Position), 0, 0});
+    while (!_queue.empty()) {
+        std::pop_heap(_queue.begin(), _queue.end(), Later);
+        const Queued queued = _queue.back();
+        _queue.pop_back();
+        const Label at = _labels[queued.label];
+        if (at.dead) continue;
+        if (queued.bound > double(best) + slack) break;
+        if (at.cost > best) continue;
+        Surface* current = _surfaces[at.surface];
+        const float factor = current->Cost();
+        const std::vector<Connection>& connections = current->Connections();
+        for (size_t i = 0; i < connections.size(); ++i) {
+            Surface* next = Across(connections[i], current);
+            if (next == current) continue;
+            const uint32_t n = IndexOf(next);
+            // Stepping straight back revisits a surface: no route of the enumeration does that.
+            if (!_enterable[n] || n == at.previous) continue;
+            const ConnectionInPath step{current, next, connections[i]};
+            const Vector3 from = step.FromPosition();
+            const Vector3 to = step.ToPosition();
+            // The comparer's sum, term by term.
+            float cost = at.cost + Vector3::Distance(at.entry, from) * factor;
+            cost += Vector3::Distance(from, to) * factor;
+            if (!std::isfinite(cost)) return Outcome::Undecided;
+            if (cost > best) continue;
+            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(i),
+                               at.length + 1, cost, false, to};
+            if (n == target) {
+                const float total = cost + Vector3::Distance(to, goal) * targetCost;
+                if (!std::isfinite(total)) return Outcome::Undecided;
+                if (total > best) continue;
+                _labels.push_back(branch);
+                const int id = static_cast<int>(_labels.size()) - 1;
+                if (!Beats(id, total, bestLabel, best)) {
+                    _labels.pop_back();
+                    continue;
+                }
+                best = total;
+                bestLabel = id;
+                slack = 2.0 * additions * double(std::nextafter(best, kInfinity) - best);
+                continue;
+            }
+            const double bound = lowerBound(cost, to);
+            if (bound > double(best) + slack) continue;
+            if (!Offer(branch, _stateOffset[at.surface] + static_cast<uint32_t>(i), bound, slack)) {
+                return Outcome::Undecided;
+            }
+        }
+    }
+    if (bestLabel < 0) return Outcome::Undecided;  // the destination was reachable
+
+    // The winning walk must visit each surface once to be the enumeration's winner.
+    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
+    if (++_visitStamp == 0) {
+        std::fill(_visited.begin(), _visited.end(), 0);
+        _visitStamp = 1;
+    }
+    for (int l = bestLabel; l >= 0; l = _labels[l].parent) {
+        const Label& label = _labels[l];
+        if (_visited[label.surface] == _visitStamp) return Outcome::Undecided;
+        _visited[label.surface] = _visitStamp;
+        if (label.parent >= 0) {
+            Surface* from = _surfaces[label.previous];
+            _steps.push_back(
+                {from, _surfaces[label.surface], from->Connections()[static_cast<size_t>(label.connection)]});
+        }
+    }
+    std::reverse(_steps.begin(), _steps.end());
+    if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
+        PathFinder::ThrowSanityBreak(origin, destination);
+    }
+    return Outcome::Found;
+}
+
+}  // namespace Voredude::Navigation

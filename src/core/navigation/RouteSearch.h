@@ -1,0 +1,111 @@
+#pragma once
+// The fast search behind PathFinder. PathFinder's result is defined by an exhaustive
+// enumeration: of all routes that visit each surface at most once, the cheapest by the
+// comparer's float sum, and of equally cheap ones the shortest, then the one made first in
+// the enumeration's pass order. This search finds that same route with a best-first label
+// search over (surface, entry point) states instead of enumerating routes:
+//
+// - A label is a route prefix. Its cost is the comparer's partial sum, computed with the same
+//   float operations in the same order, so totals compare exactly as the comparer compares.
+// - A label is dropped only when another label at the same state does at least as well for
+//   every continuation: cheaper by more than float rounding could ever absorb, or no dearer
+//   and shorter. Two routes of one length through a state swap places in the enumeration
+//   order with every further step, so of equally long rivals the one ahead and the one behind
+//   are both kept, and the final length decides.
+// - States do not remember which surfaces a prefix visited, so the search works over walks
+//   that may revisit a surface. When the winning walk revisits none, it is also the winner
+//   among the routes that visit each surface once. When it does (a detour off a dear surface
+//   that comes back to it), or when too many rivals pile up at one state, the search reports
+//   Undecided and PathFinder runs the exhaustive enumeration instead.
+//
+// Only PathFinder uses it; one instance, main thread only, allocation-free once warmed up.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/navigation/Path.h"
+#include "core/navigation/PositionInSurface.h"
+#include "core/navigation/SurfaceKinds.h"
+
+namespace Voredude::Navigation {
+
+class Surface;
+
+class RouteSearch {
+public:
+    enum class Outcome {
+        Found,      // Steps() holds the route
+        NoRoute,    // the destination's surface cannot be reached
+        Undecided,  // run the exhaustive enumeration
+    };
+
+    // The origin and the destination have surfaces, and they differ. Throws PathFinder's
+    // sanity break when the exhaustive enumeration would have run past its last pass.
+    Outcome Run(const PositionInSurface& origin, const PositionInSurface& destination,
+                const SurfaceKindList& validSurfaceTypes);
+    // The route found by the last Run, in walking order.
+    const std::vector<ConnectionInPath>& Steps() const { return _steps; }
+    // False when the last Run met a surface whose cost is negative or not finite; the
+    // exhaustive enumeration must then run without its cost cut-off.
+    bool CostsAreOrdinary() const { return _ordinaryCosts; }
+
+    // More surfaces met in one network than this, and the search is Undecided.
+    static constexpr uint32_t MaxSurfaces = (1u << 24) - 1;
+    // More rivals kept at one state than this, and the search is Undecided.
+    static constexpr int MaxLabelsPerState = 16;
+    // Work allowed for proving that no route runs past the last enumeration pass.
+    static constexpr int SanityProofBudget = 1 << 20;
+
+private:
+    static constexpr uint32_t kNone = 0xffffffffu;
+
+    struct Label {
+        int parent;         // -1 for the start
+        int nextAtState;    // the next rival at the same state, -1 at the end
+        uint32_t surface;   // the surface entered (dense index)
+        uint32_t previous;  // the surface left, kNone for the start
+        int connection;     // index of the connection crossed in the left surface's list
+        int length;         // connections crossed
+        float cost;         // comparer's partial sum up to the entry point
+        bool dead;          // beaten by a later rival
+        engine::Vector3 entry;
+    };
+    struct Queued {
+        double bound;  // a lower bound of every total the label can still reach
+        int length;
+        int label;
+    };
+
+    uint32_t IndexOf(const Surface* surface) const;
+    void Assign(Surface* surface, bool enterable);
+    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
+    bool MayRunPastTheLastPass(uint32_t target);
+    // Whether `a` comes before `b` (labels of the same length) in the enumeration order.
+    bool EnumeratedBefore(int a, int b) const;
+    // Whether a completion `a` beats the best one so far, `b` (-1 when none).
+    bool Beats(int a, float totalA, int b, float totalB) const;
+    // Keeps the label unless a rival dominates it; false when the search must give up.
+    bool Offer(const Label& label, uint32_t state, double bound, double slack);
+    static bool Later(const Queued& x, const Queued& y) {
+        return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
+    }
+
+    uint64_t _generation = 0;
+    std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
+    std::vector<uint8_t> _enterable;     // valid kind and not the origin's surface
+    std::vector<uint32_t> _stateOffset;  // first state of the surfaces entered from here
+    uint32_t _stateCount = 0;
+    uint32_t _expanded = 0;  // surfaces a route may leave from
+    float _minCost = 0;
+    bool _ordinaryCosts = true;
+    std::vector<int> _stateHead;
+    std::vector<int> _stateLabels;
+    std::vector<Label> _labels;
+    std::vector<Queued> _queue;
+    std::vector<uint32_t> _visited;  // by dense index: stamp of the last check
+    uint32_t _visitStamp = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> _trail;  // depth-first walk: surface, next connection
+    std::vector<ConnectionInPath> _steps;
+};
+
+}  // namespace Voredude::Navigation

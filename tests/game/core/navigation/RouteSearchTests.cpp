@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/navigation/PathFinder.h"
+#include "core/navigation/RouteSearch.h"
+#include "game/core/navigation/LiteralRouteSearch.h"
+#include "game/core/navigation/NavigationTestNetwork.h"
+
+using namespace Voredude::Navigation;
+using engine::Vector3;
+using NavigationTest::Kind;
+using NavigationTest::LiteralRoute;
+using NavigationTest::Network;
+using NavigationTest::SameSteps;
+using NavigationTest::SurfaceSpec;
+
+namespace {
+
+const SurfaceKindList kWalker = {typeid(DefaultSurface)};
+const SurfaceKindList kRider = {typeid(DefaultSurface), typeid(ElevatorSurface)};
+
+std::vector<ConnectionInPath> StepsOf(const Path& path) {
+    return {path.Connections().begin(), path.Connections().end()};
+}
+
+// Random networks on a lattice: segments between neighbouring points, some diagonals (which
+// cross in their middles without connecting), random kinds and costs. Small enough for the
+// literal search.
+struct Variant {
+    const char* name;
+    int columns;
+    int rows;
+    float spacing;
+    Vector3 offset;
+    std::vector<float> costs;
+    int diagonalsInFive;    // chance of each diagonal, in fifths
+    int longInFive;         // chance of a row segment spanning two cells (T-junctions midway)
+    int parallelLinks;      // connections repeated, same surfaces and points
+    double decidedAtLeast;  // share of routes the fast search must decide itself
+};
+
+struct Tally {
+    int rounds = 0;
+    int routes = 0;
+    int searched = 0;  // routes between different surfaces
+    int decided = 0;   // of those, found by the fast search itself
+};
+
+Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const Kind kinds[] = {Kind::Default, Kind::Default, Kind::Default, Kind::Elevator, Kind::Narrow};
+    RouteSearch search;
+    Tally tally;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<SurfaceSpec> specs;
+        auto at = [&](int x, int y) {
+            return variant.offset + Vector3(float(x), float(y)) * variant.spacing;
+        };
+        auto add = [&](Vector3 a, Vector3 b) {
+            specs.push_back({a, b, kinds[pick(5)], variant.costs[pick(int(variant.costs.size()))]});
+        };
+        const int w = variant.columns, h = variant.rows;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (x + 2 < w && pick(5) < variant.longInFive) {
+                    add(at(x, y), at(x + 2, y));
+                } else if (x + 1 < w && pick(4) != 0) {
+                    add(at(x, y), at(x + 1, y));
+                }
+                if (y + 1 < h && pick(4) != 0) add(at(x, y), at(x, y + 1));
+                if (x + 1 < w && y + 1 < h && pick(5) < variant.diagonalsInFive) {
+                    if (pick(2)) {
+                        add(at(x, y), at(x + 1, y + 1));
+                    } else {
+                        add(at(x + 1, y), at(x, y + 1));
+                    }
+                }
+            }
+        }
+        if (specs.size() < 2) continue;
+        Network network(specs);
+        // The literal search grows with the number of loops; keep it quick.
+        if (network.connections.size() > 22) continue;
+        for (int k = 0; k < variant.parallelLinks && !network.connections.empty(); ++k) {
+            const Connection& link = network.connections[pick(int(network.connections.size()))];
+            link.A()->AddConnection(link);
+            link.B()->AddConnection(link);
+        }
+        const int from = pick(int(specs.size()));
+        const int to = pick(int(specs.size()));
+        auto along = [&](int i) {
+            return specs[i].start + (specs[i].end - specs[i].start) * (pick(5) / 4.0f);
+        };
+        const PositionInSurface origin{network[from], along(from)};
+        const PositionInSurface destination{network[to], along(to)};
+        const SurfaceKindList& allowed = pick(2) ? kWalker : kRider;
+        SCOPED_TRACE(std::string(variant.name) + ", round " + std::to_string(round));
+        ++tally.rounds;
+
+        const auto expected = LiteralRoute(origin, destination, allowed);
+        Path* path = PathFinder::CalculatePath(origin, destination, allowed);
+        EXPECT_EQ(path != nullptr, expected.has_value());
+        if (path && expected) {
+            EXPECT_TRUE(SameSteps(StepsOf(*path), *expected));
+            EXPECT_EQ(path->Start().Surface, origin.Surface);
+            EXPECT_EQ(path->End().Surface, destination.Surface);
+            EXPECT_EQ(path->End().Position, destination.Position);
+        }
+        PathFinder::DestroyPath(path);
+        if (!expected) continue;
+        ++tally.routes;
+        if (from == to) continue;  // answered without a search
+        ++tally.searched;
+        const RouteSearch::Outcome outcome = search.Run(origin, destination, allowed);
+        EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
+        if (!search.CostsAreOrdinary()) {
+            EXPECT_EQ(outcome, RouteSearch::Outcome::Undecided);
+        }
+        if (outcome == RouteSearch::Outcome::Found) {
+            ++tally.decided;
+            EXPECT_TRUE(SameSteps(search.Steps(), *expected));
+        }
+    }
+    return tally;
+}
+
+}  // namespace
+
+// Exact ties (unit costs and lengths, repeated links) are decided by the enumeration order;
+// near ties (spacings that floats cannot hold exactly, diagonals) by single roundings; mixed
+// costs make detours off dear surfaces pay, which the fast search leaves to the enumeration.
+TEST(RouteSearch, FindsTheEnumerationsRouteOnRandomNetworks) {
+    const std::vector<Variant> variants = {
+        {"unit costs", 4, 3, 1, {}, {1}, 0, 0, 0, 1.0},
+        {"unit costs, repeated links", 4, 3, 1, {}, {1}, 0, 0, 3, 1.0},
+        {"unit costs with diagonals", 3, 3, 1, {}, {1}, 2, 0, 1, 0.95},
+        {"unit costs, T-junctions", 4, 3, 1, {}, {1}, 0, 2, 1, 0.95},
+        {"inexact spacing", 4, 3, 0.1f, {0.37f, -2.9f}, {1}, 0, 1, 1, 0.95},
+        {"inexact spacing with diagonals", 3, 3, 0.1f, {0.37f, -2.9f}, {1}, 2, 0, 1, 0.95},
+        {"inexact spacing and costs", 3, 3, 0.3f, {12.7f, 3.1f}, {1, 1.1f, 1.3f}, 2, 1, 0, 0.9},
+        {"mixed costs", 4, 3, 1, {}, {1, 2, 3}, 0, 2, 1, 0.8},
+        {"free and dear surfaces", 4, 3, 0.5f, {}, {0, 1, 4}, 0, 2, 1, 0.5},
+    };
+    unsigned seed = 7100;
+    for (const Variant& variant : variants) {
+        const Tally tally = CompareOnRandomNetworks(variant, 1500, seed++);
+        EXPECT_GT(tally.routes, 300) << variant.name;
+        EXPECT_GE(tally.decided, variant.decidedAtLeast * tally.searched) << variant.name;
+    }
+}
+
+// With negative costs a dearer start can end cheaper, so the enumeration runs without its
+// cut-off; the fast search leaves such networks alone.
+TEST(RouteSearch, NegativeCostsAreSearchedExhaustively) {
+    const Variant variant{"negative costs", 4, 3, 1, {}, {-1, 1, 2}, 0, 1, 0, 0};
+    const Tally tally = CompareOnRandomNetworks(variant, 500, 99);
+    EXPECT_GT(tally.routes, 150);
+    EXPECT_LT(tally.decided, tally.searched / 2);
+}
+
+// A dear surface with a cheap detour that leaves it and comes back: the cheapest walk enters it
+// twice, which no route of the enumeration does; the enumeration decides.
+TEST(RouteSearch, LeavesADetourBackOntoTheSameSurfaceToTheEnumeration) {
+    Network network({{{-1, 0}, {0, 0}},
+                     {{0, 0}, {10, 0}, Kind::Default, 10},
+                     {{2, 0}, {2, 1}},
+                     {{2, 1}, {8, 1}},
+                     {{8, 1}, {8, 0}},
+                     {{10, 0}, {11, 0}}});
+    const PositionInSurface origin{network[0], {-1, 0}};
+    const PositionInSurface destination{network[5], {11, 0}};
+    RouteSearch search;
+    EXPECT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Undecided);
+    Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(SameSteps(StepsOf(*path), *LiteralRoute(origin, destination, kWalker)));
+    ASSERT_EQ(path->Connections().size(), 2u);
+    EXPECT_EQ(path->Connections()[0].To, network[1]);
+    EXPECT_EQ(path->Connections()[1].To, network[5]);
+    PathFinder::DestroyPath(path);
+}
+
+namespace {
+
+// Large networks with their connections made directly (building them by geometry is
+// quadratic).
+struct BigNetwork {
+    std::vector<std::unique_ptr<Surface>> owned;
+
+    Surface* Add(Vector3 a, Vector3 b) {
+        owned.push_back(std::make_unique<DefaultSurface>(a, b));
+        owned.back()->SetID(static_cast<int>(owned.size()) - 1);
+        return owned.back().get();
+    }
+    static void Connect(Surface* a, Surface* b, Vector3 point) {
+        const Connection connection(a, b, point, point);
+        a->AddConnection(connection);
+        b->AddConnection(connection);
+    }
+    static BigNetwork Chain(int count) {
+        BigNetwork network;
+        for (int i = 0; i < count; ++i) network.Add({float(i), 0}, {float(i + 1), 0});
+        for (int i = 0; i + 1 < count; ++i) {
+            Connect(network.owned[i].get(), network.owned[i + 1].get(), {float(i + 1), 0});
+        }
+        return network;
+    }
+};
+
+}  // namespace
+
+// The enumeration gives up in its last pass whenever some route that has not arrived is still
+// growing, not only when the winner is that long; where none can, a large network is fine.
+TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
+    struct Case {
+        const char* name;
+        int chain;
+        int origin;
+        int destination;  // -1: a surface of its own, unreachable
+        bool breaks;
+        size_t connections;
+    };
+    const std::vector<Case> cases = {
+        {"a short route while a branch of 999 surfaces grows on", 1100, 100, 99, true, 0},
+        {"a short route beside a branch of 998", 1100, 101, 100, false, 1},
+        {"no route, while a branch of 999 grows", 1100, 0, -1, true, 0},
+        {"no route, the longest branch 998", 999, 0, -1, false, 0},
+        {"a route of 998 connections", 999, 0, 998, false, 998},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BigNetwork network = BigNetwork::Chain(c.chain);
+        Surface* detached = network.Add({-5, 5}, {-4, 5});
+        Surface* target = c.destination < 0 ? detached : network.owned[c.destination].get();
+        const PositionInSurface origin{network.owned[c.origin].get(), {float(c.origin), 0}};
+        const PositionInSurface destination{target, target->StartPosition()};
+        if (c.breaks) {
+            try {
+                PathFinder::CalculatePath(origin, destination, kWalker);
+                ADD_FAILURE() << "expected a sanity break";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "Sanity break in pathfinder from '" + origin.ToString() +
+                                                     "' to '" + destination.ToString() + "'");
+            }
+            continue;
+        }
+        Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
+        if (c.destination < 0) {
+            EXPECT_EQ(path, nullptr);
+            continue;
+        }
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->Connections().size(), c.connections);
+        EXPECT_EQ(path->Connections().back().To, target);
+        PathFinder::DestroyPath(path);
+    }
+}
+
+TEST(RouteSearch, ManySurfacesWithoutLongRoutesDoNotBreak) {
+    // A long hall with 1200 alcoves off its side, none touching another.
+    BigNetwork network;
+    Surface* hall = network.Add({0, 0}, {2000, 0});
+    std::vector<Surface*> alcoves;
+    for (int i = 0; i < 1200; ++i) {
+        alcoves.push_back(network.Add({i + 0.5f, 0}, {i + 0.5f, 1}));
+        BigNetwork::Connect(hall, alcoves.back(), {i + 0.5f, 0});
+    }
+    Path* path = PathFinder::CalculatePath({alcoves[3], {3.5f, 1}}, {alcoves[1100], {1100.5f, 1}}, kWalker);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->Connections().size(), 2u);
+    EXPECT_EQ(path->Connections()[0].To, hall);
+    EXPECT_EQ(path->Connections()[1].To, alcoves[1100]);
+    PathFinder::DestroyPath(path);
+}
+
+// Two ways onto the long surface M: the longer costs exactly 4 on arrival, the shorter one
+// float step more. Walking M rounds the difference away, so both totals are 17 and the shorter
+// route wins; a search that dropped the dearer arrival for good would return the longer one.
+TEST(RouteSearch, KeepsARivalThatRoundingLaterTies) {
+    const float dearer = 1.0f + std::ldexp(1.0f, -21);         // arrives at 4 + 2^-21, one float above 4
+    Network network({{{0, -1}, {0, 0}},                        // 0 origin
+                     {{0, 0}, {1, 0}, Kind::Default, dearer},  // 1 the shorter way
+                     {{0, 0}, {0, 1}},                         // 2 the longer way
+                     {{0, 1}, {1, 1}},                         // 3
+                     {{1, 0}, {1, 3}},                         // 4 both ways meet here
+                     {{1, 3}, {13, 3}},                        // 5 M
+                     {{13, 3}, {14, 3}},                       // 6 destination
+                     {{0, 0}, {14, 3}, Kind::Default, 10}});   // 7 a dear way found first
+    const PositionInSurface origin{network[0], {0, 0}};
+    const PositionInSurface destination{network[6], {14, 3}};
+    const auto expected = LiteralRoute(origin, destination, kWalker);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_EQ(expected->size(), 4u);
+    EXPECT_EQ(expected->front().To, network[1]);
+
+    RouteSearch search;
+    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_TRUE(SameSteps(search.Steps(), *expected));
+}
