@@ -86,14 +86,12 @@ engine::Task<SaveDataPtr> SaveService::LoadSave(IDatabase& database, OutdatedHan
                            outdated));
         co_return nullptr;
     }
-    engine::Log::Info(
-        engine::Format("Outdated save detected. Database will be wiped. Exception:\n\n{0}", outdated));
-    auto fresh = CreateFreshSave(database);
+    auto fresh = CreateFreshSave(database, outdated);
     SaveDataPtr save = co_await fresh;
     co_return save;
 }
 
-engine::Task<SaveDataPtr> SaveService::CreateFreshSave(IDatabase& database) {
+engine::Task<SaveDataPtr> SaveService::CreateFreshSave(IDatabase& database, std::string reason) {
     // The old file is kept before anything is wiped: a save from a newer version, or one whose
     // core row was damaged, must not vanish without a trace.
     const std::filesystem::path file = localDatabaseProvider_.DatabasePath();
@@ -103,10 +101,13 @@ engine::Task<SaveDataPtr> SaveService::CreateFreshSave(IDatabase& database) {
     try {
         SaveFiles::WriteAtomically(aside, bytes);
     } catch (const std::exception& e) {
-        engine::Log::Error("[SaveService] Could not keep the outdated save aside as " + aside.string() +
-                           ", so it was not wiped: " + engine::DescribeException(e));
+        engine::Log::Error("[SaveService] Outdated save detected, but it could not be kept aside as " +
+                           aside.string() + ", so it was not wiped: " + engine::DescribeException(e) +
+                           "\n\n" + reason);
         throw;
     }
+    engine::Log::Info(
+        engine::Format("Outdated save detected. Database will be wiped. Exception:\n\n{0}", reason));
     engine::Log::Warning("[SaveService] The outdated save was kept as " + aside.string());
     auto rewrite = database.RewriteDatabase({});
     co_await rewrite;

@@ -81,7 +81,8 @@ private:
     engine::Task<SaveDataPtr> LoadSave(ZizivodiVuruv::Database::IDatabase& database,
                                        OutdatedHandling handling);
     engine::Task<SaveDataPtr> ReadAndWriteBack(ZizivodiVuruv::Database::IDatabase& database);
-    engine::Task<SaveDataPtr> CreateFreshSave(ZizivodiVuruv::Database::IDatabase& database);
+    engine::Task<SaveDataPtr> CreateFreshSave(ZizivodiVuruv::Database::IDatabase& database,
+                                              std::string reason);
     void SetLocalSave(SaveDataPtr save);
     void HandleModuleChanged(::Voredude::SaveService::SaveData& saveData, SaveDataModule& module);
     void RegisterSave(::Voredude::SaveService::SaveData& save, ZizivodiVuruv::Database::IDatabase& database);
