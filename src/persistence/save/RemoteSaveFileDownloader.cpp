@@ -1,5 +1,6 @@
 #include "persistence/save/RemoteSaveFileDownloader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Folders.h"
@@ -72,6 +73,12 @@ engine::Task<IDatabase*> RemoteSaveFileDownloader::DownloadRemoteSave() {
         if (bytes.empty()) {
             engine::Log::Info("[RemoteSaveFileDownloader] Downloaded empty data");
             co_return nullptr;
+        }
+        // The cloud file is the player's, but it is opened only when it is a database at all.
+        static constexpr char SqliteHeader[] = "SQLite format 3";
+        if (bytes.size() < sizeof SqliteHeader ||
+            !std::equal(SqliteHeader, SqliteHeader + sizeof SqliteHeader, bytes.begin())) {
+            throw std::runtime_error("the downloaded file is not a save database");
         }
         // The earlier copy's connection must be closed before its file is replaced, and journal
         // files left by it must not be applied to the new content.

@@ -52,6 +52,8 @@ struct SaveFileContent {
     std::optional<CoreSaveDao> core;
     std::vector<PetShopDao> petShops;
     std::vector<ClocksDAO> clocks;
+    bool petShopTable = true;
+    std::string extraSql;  // run last
 };
 
 inline std::vector<uint8_t> MakeSaveFileBytes(const std::filesystem::path& folder,
@@ -62,11 +64,12 @@ inline std::vector<uint8_t> MakeSaveFileBytes(const std::filesystem::path& folde
         ZizivodiVuruv::Database::ObjectTableConnection raw(path.string());
         raw.Sqlite().Execute("PRAGMA journal_mode=DELETE");
         raw.CreateTable<CoreSaveDao>();
-        raw.CreateTable<PetShopDao>();
+        if (content.petShopTable) raw.CreateTable<PetShopDao>();
         raw.CreateTable<ClocksDAO>();
         if (content.core) raw.InsertOrReplace(*content.core);
         for (const auto& row : content.petShops) raw.InsertOrReplace(row);
         for (const auto& row : content.clocks) raw.InsertOrReplace(row);
+        if (!content.extraSql.empty()) raw.Sqlite().Execute(content.extraSql);
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
