@@ -50,7 +50,9 @@ int LatestGeneration(PetShopSaveData& shops) {
         auto& database = dynamic_cast<ZizivodiVuruv::Database::SQLDatabase&>(provider.GetDatabase(false));
         auto* shops = service.SaveData()->GetData<PetShopSaveData>();
         for (const auto& key : Keys) shops->GetData(key);
-        int generation = LatestGeneration(*shops);
+        // A generation cut short by the last kill is finished first, so the shops keep the shape
+        // the check expects: the first ones at the latest generation, the others one behind.
+        int generation = LatestGeneration(*shops) - 1;
         if (::write(readyFd, "R", 1) != 1) ::_exit(3);
         for (;;) {
             ++generation;
