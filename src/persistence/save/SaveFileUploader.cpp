@@ -120,7 +120,9 @@ SaveFileUploader::SaveFileUploader(Storage::IStorageService& storageService, std
 }
 
 SaveFileUploader::~SaveFileUploader() {
+    // Tasks still running hold the state; they see this and touch nothing outside it.
     state_->disposed = true;
+    state_->gate = nullptr;
 }
 
 bool SaveFileUploader::CanUpload() const {
