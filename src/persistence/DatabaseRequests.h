@@ -208,6 +208,25 @@ private:
     T obj_;
 };
 
+// Clears the table and inserts every row of the list in one transaction: the table holds either
+// its old content or the whole new list, never an empty or half-written table.
+template <DatabaseRecord T>
+class ReplaceTableRequest final : public WriteRequest<std::vector<T>> {
+public:
+    ReplaceTableRequest(DatabaseRequestContext& database, std::vector<T> rows)
+        : WriteRequest<std::vector<T>>(database, "Failed to save of type {0} with error {1}"),
+          rows_(std::move(rows)) {}
+
+protected:
+    void ExecuteTransaction(ObjectTableConnection& connection) override {
+        connection.DeleteAll<T>();
+        for (const auto& row : rows_) connection.InsertOrReplace(row);
+    }
+
+private:
+    std::vector<T> rows_;
+};
+
 template <DatabaseRecord T>
 class ClearTableRequest final : public WriteRequest<T> {
 public:

@@ -2,7 +2,7 @@
 // One database file's queued operations. Each operation makes its request and queues it; the
 // database's pump runs the queue on the main loop, one request per frame, strictly in order.
 //
-// The four writes (InsertData, DeleteData, ClearTable, WriteQuery) return an already completed
+// The writes (InsertData, DeleteData, ClearTable, ReplaceTable, WriteQuery) return an already completed
 // task: callers never wait for a write. A later read on the same database sees every write
 // queued before it, since requests run in queue order.
 #include <cstdint>
@@ -41,6 +41,12 @@ public:
     template <DatabaseRecord T>
     engine::Task<> ClearTable() {
         EnqueueRequest(std::make_shared<ClearTableRequest<T>>(RequestContext()));
+        return engine::CompletedTask();
+    }
+    // Replaces the table's whole content with the rows, as one request and one transaction.
+    template <DatabaseRecord T>
+    engine::Task<> ReplaceTable(std::vector<T> rows) {
+        EnqueueRequest(std::make_shared<ReplaceTableRequest<T>>(RequestContext(), std::move(rows)));
         return engine::CompletedTask();
     }
     // One SQL statement with positional arguments. The error text is not passed on.

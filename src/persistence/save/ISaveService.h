@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Task.h"
+#include "persistence/save/SaveConflictInfo.h"
+#include "persistence/save/SaveData.h"
+
+namespace Voredude::SaveService {
+
+// The player's save. Features reach their module with
+// GameServices::GetService<ISaveService>()->SaveData()->GetData<T>().
+class ISaveService {
+public:
+    virtual ~ISaveService() = default;
+
+    // The local save; nullptr until SetupAsync has finished.
+    virtual ::Voredude::SaveService::SaveData* SaveData() const = 0;
+    virtual engine::Task<> SetupAsync() = 0;
+    virtual engine::Task<SaveDataPtr> DownloadRemoteSaveAsync() = 0;
+    virtual engine::Task<SaveConflictInfo> TryAutoResolveSaveConflict() = 0;
+    virtual void ApplyConflictResolve(SaveConflictInfo resolvedConflict) = 0;
+    virtual void Save() = 0;
+    virtual void Upload() = 0;
+};
+
+}  // namespace Voredude::SaveService

@@ -1,0 +1,76 @@
+#pragma once
+// The contract that maps one module class to the rows of one table.
+//
+// SaveDataModuleSerializer<> is the untyped base the save serializer keeps in its list;
+// SaveDataModuleSerializer<TModule, TDao> implements it for a module class and its record and
+// leaves two operations to each module's serializer: Deserialize (the whole module from all
+// rows; an empty table gives the module's starting state) and Serialize (append the rows of the
+// whole module, touching no database).
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "core/TypeName.h"
+#include "engine/core/Task.h"
+#include "persistence/IDatabase.h"
+#include "persistence/save/SaveDataModule.h"
+
+namespace Voredude::SaveService {
+
+template <typename TModule = void, typename TDao = void>
+class SaveDataModuleSerializer;
+
+template <>
+class SaveDataModuleSerializer<void, void> {
+public:
+    virtual ~SaveDataModuleSerializer() = default;
+
+    // The module class this serializer handles.
+    virtual std::type_index DataType() const = 0;
+    // The module read from the database (all rows of its table).
+    virtual engine::Task<std::unique_ptr<SaveDataModule>> Fetch(
+        ZizivodiVuruv::Database::IDatabase& database) = 0;
+    // Queues the write of the module and returns an already completed task; a failure to
+    // serialize or to queue fails the returned task instead of reaching the caller.
+    virtual engine::Task<> Save(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module) = 0;
+};
+
+template <typename TModule, typename TDao>
+class SaveDataModuleSerializer : public SaveDataModuleSerializer<> {
+public:
+    std::type_index DataType() const override { return typeid(TModule); }
+
+    engine::Task<std::unique_ptr<SaveDataModule>> Fetch(
+        ZizivodiVuruv::Database::IDatabase& database) override {
+        auto read = database.GetTable<TDao>();
+        std::vector<TDao> rows = co_await read;
+        std::unique_ptr<SaveDataModule> module = Deserialize(rows);
+        co_return module;
+    }
+
+    // The table's whole content is replaced in one request and one transaction, so a crash
+    // leaves either the previous rows or all of the new ones.
+    engine::Task<> Save(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module) override {
+        try {
+            auto* typed = dynamic_cast<TModule*>(&module);
+            if (!typed) {
+                throw std::invalid_argument("module " + TypeNameOf(module) + " given to the serializer of " +
+                                            TypeName<TModule>());
+            }
+            std::vector<TDao> rows;
+            Serialize(*typed, rows);
+            database.ReplaceTable<TDao>(std::move(rows)).Forget();
+            return engine::CompletedTask();
+        } catch (...) {
+            return engine::FromException(std::current_exception());
+        }
+    }
+
+    virtual std::unique_ptr<TModule> Deserialize(const std::vector<TDao>& daos) = 0;
+    virtual void Serialize(const TModule& saveDataModule, std::vector<TDao>& serializedData) = 0;
+};
+
+}  // namespace Voredude::SaveService

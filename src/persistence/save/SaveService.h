@@ -1,0 +1,104 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Signal.h"
+#include "persistence/IDatabaseProvider.h"
+#include "persistence/save/ISaveConflictResolver.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/RemoteSaveFileDownloader.h"
+#include "persistence/save/SaveDataSerializer.h"
+#include "persistence/save/SaveFileUploader.h"
+#include "services/storage/IStorageService.h"
+
+namespace Voredude::SaveService {
+
+// Owns the player's save. At set-up it loads every module from "SaveData.db" into the local
+// save and writes them all back once; from then on every change of a module stamps the core
+// module with a new id and the UTC time, writes the core table and the module's table (each as
+// one transaction) and offers the file to the uploader. It also compares the local save with the
+// cloud copy and applies the outcome.
+class SaveService final : public ISaveService {
+public:
+    static constexpr const char* SaveFileName = "SaveData.db";
+    static constexpr const char* RemoteSaveFileName = "SaveData_Remote.db";
+    static constexpr const char* GuidKey = "guid";
+    static constexpr const char* DateKey = "save_date";
+
+    // The provider's migration must have finished; the provider, the storage service and the
+    // service's callers outlive it. Throws when the serializers cannot be set up.
+    SaveService(ZizivodiVuruv::Database::IDatabaseProvider& localDatabaseProvider,
+                std::unique_ptr<ISaveConflictResolver> conflictResolver,
+                Storage::IStorageService& storageService);
+    ~SaveService() override;
+    SaveService(const SaveService&) = delete;
+    SaveService& operator=(const SaveService&) = delete;
+
+    ::Voredude::SaveService::SaveData* SaveData() const override { return localSave_.get(); }
+    SaveDataPtr LocalSave() const { return localSave_; }
+
+    engine::Task<> SetupAsync() override;
+    // The cloud copy read into the temporary database; none when there is no cloud copy, it
+    // could not be downloaded, or it is of a format this build cannot read (it is then left as
+    // it is, not emptied).
+    engine::Task<SaveDataPtr> DownloadRemoteSaveAsync() override;
+    engine::Task<SaveConflictInfo> TryAutoResolveSaveConflict() override;
+    void ApplyConflictResolve(SaveConflictInfo resolvedConflict) override;
+    // Stamps and writes only the core row.
+    void Save() override;
+    void Upload() override;
+
+    // Compares the local save with the cloud copy. A cloud copy that could not be checked,
+    // downloaded or read is not taken for a missing one: the outcome is then "nothing to do",
+    // and nothing is uploaded until a later comparison succeeds.
+    engine::Task<SaveConflictInfo> GetSaveConflictInfoAsync();
+    // Loads every module and writes them all back. An outdated core row: the file is copied
+    // aside ("<name>.outdated-<UTC stamp>.db" beside it, logged), then emptied, and a fresh save
+    // is made; when the copy cannot be made, nothing is wiped and the load fails.
+    engine::Task<SaveDataPtr> CreateSaveDataFromDatabaseAsync(ZizivodiVuruv::Database::IDatabase& database);
+    // Makes the save the local one and writes all of it. When it is the downloaded cloud copy,
+    // the whole downloaded file replaces "SaveData.db" first, so the tables outside the modules
+    // (timers, credits, offer bundles, versions) come with it; then OnLocalSaveReplaced is raised.
+    void OverwriteSave(SaveDataPtr selectedSave);
+    void GetLocalSaveMetadata(std::string& id, engine::DateTime& saveTime) const;
+
+    // Raised after the cloud copy replaced the local save. Services that keep rows of the save
+    // file in memory (the wall-clock timers) must read them again from the file.
+    engine::Signal<> OnLocalSaveReplaced;
+
+    // A new random GUID: 36 lower-case characters, 8-4-4-4-12.
+    static std::string NewSaveId();
+
+    RemoteSaveFileDownloader& Downloader() { return remoteSaveFileDownloader_; }
+    SaveFileUploader& Uploader() { return uploader_; }
+
+private:
+    enum class OutdatedHandling { KeepAsideAndWipe, LeaveAsItIs };
+
+    engine::Task<SaveDataPtr> LoadSave(ZizivodiVuruv::Database::IDatabase& database,
+                                       OutdatedHandling handling);
+    engine::Task<SaveDataPtr> ReadAndWriteBack(ZizivodiVuruv::Database::IDatabase& database);
+    engine::Task<SaveDataPtr> CreateFreshSave(ZizivodiVuruv::Database::IDatabase& database,
+                                              std::string reason);
+    void SetLocalSave(SaveDataPtr save);
+    void HandleModuleChanged(::Voredude::SaveService::SaveData& saveData, SaveDataModule& module);
+    void RegisterSave(::Voredude::SaveService::SaveData& save, ZizivodiVuruv::Database::IDatabase& database);
+    void SaveAllModules(ZizivodiVuruv::Database::IDatabase& database,
+                        ::Voredude::SaveService::SaveData& save);
+
+    SaveDataSerializer saveSerializer_;
+    RemoteSaveFileDownloader remoteSaveFileDownloader_;
+    SaveFileUploader uploader_;
+    ZizivodiVuruv::Database::IDatabaseProvider& localDatabaseProvider_;
+    std::unique_ptr<ISaveConflictResolver> conflictResolver_;
+    SaveDataPtr localSave_;
+    engine::ScopedConnection localSaveSubscription_;
+    // The latest downloaded cloud copy and the file it came from.
+    std::weak_ptr<::Voredude::SaveService::SaveData> downloadedSave_;
+    std::vector<uint8_t> downloadedBytes_;
+};
+
+}  // namespace Voredude::SaveService
