@@ -194,7 +194,14 @@ void Canvas::UpdateLayout() {
         rt->SetSizeDelta(DesignSize());
         rt->SetPosition({kDesignWidth * 0.5f, kDesignHeight * 0.5f, 0});
     }
+    if (!rt->GetGameObject().ActiveInHierarchy()) return;
+    LayoutRebuilder::CollectInputs(*rt, currentInputs_);
+    if (inputsValid_ && currentInputs_.SameAs(laidOutInputs_)) return;
     LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    ++layoutPasses_;
+    // What the pass left is what the next update compares with.
+    LayoutRebuilder::CollectInputs(*rt, laidOutInputs_);
+    inputsValid_ = !laidOutInputs_.Unknown();
 }
 
 void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {
