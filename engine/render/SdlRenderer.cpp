@@ -296,15 +296,29 @@ inline Uint32 Over(Uint32 src, Uint32 dst) {
     return (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
-// The software blitter's blend of a translucent pixel (alpha 1..254) onto another.
+// SDL's software blitter blends a picture with its own alpha (no modulation) channel by channel
+// as (s * a >> 8) + (d * (255 - a) >> 8), the alpha as if the source's were 255; fully opaque
+// pixels are copied and fully transparent ones skipped. Here for alpha 1..254.
 inline Uint32 BlendPixel(Uint32 s, Uint32 d, Uint32 a) {
-    Uint32 da = d >> 24;
-    Uint32 s1 = s & 0xFF00FF, d1 = d & 0xFF00FF;
-    d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xFF00FF;
-    Uint32 s2 = s & 0xFF00, d2 = d & 0xFF00;
-    d2 = (d2 + ((s2 - d2) * a >> 8)) & 0xFF00;
-    da = a + (da * (a ^ 0xFF) >> 8);
-    return d1 | d2 | (da << 24);
+    Uint32 na = 255 - a;
+    Uint32 out = (((a * 255) >> 8) + (((d >> 24) * na) >> 8)) << 24;
+    for (int shift : {16, 8, 0}) {
+        Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= (((sc * a) >> 8) + ((dc * na) >> 8)) << shift;
+    }
+    return out;
+}
+
+// With an alpha modulation it takes another path: the source alpha is a * mod / 255, each
+// channel becomes s * sa / 255 + d * (255 - sa) / 255, the alpha sa + da * (255 - sa) / 255.
+inline Uint32 BlendModulated(Uint32 s, Uint32 d, Uint32 sa) {
+    Uint32 na = 255 - sa;
+    Uint32 out = (sa + (d >> 24) * na / 255) << 24;
+    for (int shift : {16, 8, 0}) {
+        Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= (sc * sa / 255 + dc * na / 255) << shift;
+    }
+    return out;
 }
 
 uint64_t HashKey(const std::vector<int32_t>& key) {
@@ -337,7 +351,10 @@ bool SdlRenderer::TryDrawComposite(const Texture& texture, const Vertex* vertice
         y0 = std::min(y0, d.y);
         x1 = std::max(x1, d.x + d.w);
         y1 = std::max(y1, d.y + d.h);
-        alpha = std::max(alpha, b.color.a);
+        // One alpha for the batch, applied when drawing: the blitter blends modulated and
+        // unmodulated pixels differently, so a batch of mixed alphas is left to it.
+        if (q > 0 && b.color.a != alpha) return false;
+        alpha = b.color.a;
         blits_.push_back(b);
     }
     if (alpha == 0) return true;  // nothing shows
@@ -345,18 +362,17 @@ bool SdlRenderer::TryDrawComposite(const Texture& texture, const Vertex* vertice
     if (static_cast<int64_t>(w) * h > kMaxCompositePixels) return false;
 
     // The key: the picture's identity and, per quad, the source, the place relative to the
-    // batch, the colour and the alpha relative to the batch's (which the blit applies, so a
-    // fading text keeps its composite).
+    // batch and the colour (not the alpha, which is applied when drawing: a fading text keeps
+    // its composite).
     compositeKey_.clear();
     compositeKey_.push_back(static_cast<int32_t>(texture.Id()));
     compositeKey_.push_back(static_cast<int32_t>(texture.Id() >> 32));
     compositeKey_.push_back(static_cast<int32_t>(texture.Version()));
     compositeKey_.push_back(quadCount);
     for (const QuadBlit& b : blits_) {
-        int relativeAlpha = (b.color.a * 255 + alpha / 2) / alpha;
         compositeKey_.insert(compositeKey_.end(),
                              {b.src.x, b.src.y, b.src.w, b.src.h, b.whole.x - x0, b.whole.y - y0,
-                              (b.color.r << 16) | (b.color.g << 8) | b.color.b, relativeAlpha});
+                              (b.color.r << 16) | (b.color.g << 8) | b.color.b});
     }
     uint64_t hash = HashKey(compositeKey_);
     auto it = composites_.find(hash);
@@ -405,28 +421,20 @@ void SdlRenderer::BlendRuns(const Composite& c, int x0, int y0, Uint8 alpha) {
         // Runs hold either opaque or translucent pixels only, so the loops need no branches
         // (mispredicted branches on glyph edges cost more than the blending).
         if (alpha == 255 && run.opaque) {
-            for (int i = 0; i < n; ++i) dst[i] = (src[i] & 0x00FFFFFF) | (dst[i] & 0xFF000000);
+            std::copy(src, src + n, dst);
         } else if (alpha == 255) {
             for (int i = 0; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i], src[i] >> 24);
         } else {
-            for (int i = 0; i < n; ++i) {
-                Uint32 a = (src[i] >> 24) * alpha / 255;
-                if (a == 0) continue;
-                dst[i] =
-                    a == 255 ? (src[i] & 0x00FFFFFF) | (dst[i] & 0xFF000000) : BlendPixel(src[i], dst[i], a);
-            }
+            for (int i = 0; i < n; ++i) dst[i] = BlendModulated(src[i], dst[i], (src[i] >> 24) * alpha / 255);
         }
     }
 }
 
 bool SdlRenderer::MakeComposite(Composite& entry, SDL_Surface& source, int x0, int y0, int w, int h) {
     compositeScratch_.assign(static_cast<size_t>(w) * h, 0);
-    Uint8 alpha = 0;
-    for (const QuadBlit& b : blits_) alpha = std::max(alpha, b.color.a);
     for (const QuadBlit& b : blits_) {
         Uint32 cr = b.color.r, cg = b.color.g, cb = b.color.b;
-        Uint32 relativeAlpha = (b.color.a * 255u + alpha / 2u) / alpha;
-        bool plain = cr == 255 && cg == 255 && cb == 255 && relativeAlpha == 255;
+        bool plain = cr == 255 && cg == 255 && cb == 255;
         for (int row = 0; row < b.src.h; ++row) {
             auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
                                                        (b.src.y + row) * source.pitch) +
@@ -438,11 +446,10 @@ bool SdlRenderer::MakeComposite(Composite& entry, SDL_Surface& source, int x0, i
                 if ((p >> 24) == 0) continue;
                 if (!plain) {
                     // The colour modulation the blitter applies: channel * mod / 255.
-                    Uint32 a = ((p >> 24) * relativeAlpha) / 255;
                     Uint32 r = (((p >> 16) & 0xFF) * cr) / 255;
                     Uint32 g = (((p >> 8) & 0xFF) * cg) / 255;
                     Uint32 bl = ((p & 0xFF) * cb) / 255;
-                    p = (a << 24) | (r << 16) | (g << 8) | bl;
+                    p = (p & 0xFF000000) | (r << 16) | (g << 8) | bl;
                 }
                 out[col] = Over(p, out[col]);
             }
@@ -510,15 +517,21 @@ void SdlRenderer::DrawGeometry(const Texture* texture, const Vertex* vertices, i
             quads = idx[0] == b && idx[1] == b + 1 && idx[2] == b + 2 && idx[3] == b && idx[4] == b + 2 &&
                     idx[5] == b + 3;
         }
+        bool direct = directTarget_ && directDrawing_;
         // A single quad is one blit through SDL anyway, unless the runs can go straight out.
-        if (quads && texture && composeBatches_ && (vertexCount >= 8 || (directTarget_ && directDrawing_)) &&
+        if (quads && texture && composeBatches_ && (vertexCount >= 8 || direct) &&
             TryDrawComposite(*texture, vertices, vertexCount / 4))
             return;
         if (quads) {
             static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
             for (int q = 0; q < vertexCount / 4; ++q) {
-                if (!TryBlitQuad(sdlTexture, texture, vertices + q * 4))
-                    DrawTriangles(sdlTexture, vertices + q * 4, 4, kQuad, 6);
+                const Vertex* quad = vertices + q * 4;
+                // A batch seen for the first time (a text that changes) still finds its glyphs
+                // composed one by one.
+                if (direct && texture && composeBatches_ && vertexCount > 4 &&
+                    TryDrawComposite(*texture, quad, 1))
+                    continue;
+                if (!TryBlitQuad(sdlTexture, texture, quad)) DrawTriangles(sdlTexture, quad, 4, kQuad, 6);
             }
             return;
         }

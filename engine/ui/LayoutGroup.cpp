@@ -50,11 +50,12 @@ void CollectNode(const RectTransform& rt, bool placed, LayoutInputs& in) {
     in.Add(rt.AnchorMax());
     in.Add(rt.Pivot());
     in.Add(rt.SizeDelta());
-    const auto& components = go.Components();
-    in.Add(components.size());
-    for (auto& c : components) {
+    // Destroyed parts count as gone at once, so their removal at the end of the frame
+    // changes nothing more.
+    for (auto& c : go.Components()) {
+        if (c->IsDestroyed()) continue;
         in.Add(c->InstanceId());
-        in.Add(Live(c.get()));
+        in.Add(c->Enabled());
     }
     for (auto& [behaviour, element] : parts.elements) {
         if (Live(behaviour)) element->CollectLayoutInputs(in);
@@ -71,11 +72,12 @@ void CollectNode(const RectTransform& rt, bool placed, LayoutInputs& in) {
     // Layout leaves the positions of other nodes alone (anchor moves are applied on reading),
     // so moving them, as scrolling does, needs no new pass.
     if (placed) in.Add(go.LocalPosition());
-    in.Add(parts.children.size());
+    in.Add(uint64_t{0});  // between the components and the children
     for (size_t i = 0; i < parts.children.size(); ++i) {
         GameObject* child = parts.children[i];
+        if (child->IsDestroyed()) continue;
         in.Add(child->InstanceId());
-        in.Add(child->ActiveSelf() && !child->IsDestroyed());
+        in.Add(child->ActiveSelf());
         in.Add(parts.childRects[i] != nullptr);
     }
     for (size_t i = 0; i < parts.children.size(); ++i) {
