@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -600,9 +601,13 @@ void SdlRenderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
         int x0 = std::max(x, cx0), x1 = std::min(x + w, cx1);
         int y0 = std::max(y, cy0), y1 = std::min(y + h, cy1);
         if (x0 >= x1) continue;
+        // Rows are copied from a row of the colour: memcpy stores wide.
+        size_t n = static_cast<size_t>(x1 - x0);
+        if (fillRow_.size() < n || fillRow_.front() != value)
+            fillRow_.assign(std::max<size_t>(n, out->w), value);
         for (int row = y0; row < y1; ++row) {
-            Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + row * out->pitch) + x0;
-            std::fill(p, p + (x1 - x0), value);
+            Uint8* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + x0 * 4;
+            std::memcpy(p, fillRow_.data(), n * 4);
         }
     }
 }

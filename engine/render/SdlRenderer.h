@@ -135,6 +135,7 @@ private:
     std::vector<int32_t> compositeKey_;
     std::vector<QuadBlit> blits_;
     std::vector<uint32_t> compositeScratch_;
+    std::vector<uint32_t> fillRow_;
     ScopedConnection releasedConnection_;
 };
 

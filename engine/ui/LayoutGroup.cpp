@@ -57,8 +57,24 @@ void CollectNode(const RectTransform& rt, bool placed, LayoutInputs& in) {
         in.Add(c->InstanceId());
         in.Add(c->Enabled());
     }
-    for (auto& [behaviour, element] : parts.elements) {
-        if (Live(behaviour)) element->CollectLayoutInputs(in);
+    // What the layout reads of a node's elements is their combined sizes. For a node without a
+    // layout group these are taken as they stand, so that a change an element with a higher
+    // priority hides (a counter's text in a cell of fixed width) needs no pass; a group's
+    // sizes come from its children, so there the elements' own inputs are taken.
+    bool hasGroup = false;
+    for (auto& [behaviour, element] : parts.elements)
+        hasGroup = hasGroup || dynamic_cast<LayoutGroup*>(behaviour);
+    if (!hasGroup && !parts.elements.empty()) {
+        for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+            in.Add(LayoutUtility::GetMinSize(rt, axis));
+            in.Add(LayoutUtility::GetPreferredSize(rt, axis));
+            in.Add(LayoutUtility::GetFlexibleSize(rt, axis));
+        }
+        in.Add(LayoutUtility::IgnoresLayout(rt));
+    } else {
+        for (auto& [behaviour, element] : parts.elements) {
+            if (Live(behaviour)) element->CollectLayoutInputs(in);
+        }
     }
     bool placesChildren = false;
     for (auto& c : parts.controllers) {

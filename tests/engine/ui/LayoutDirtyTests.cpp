@@ -71,6 +71,8 @@ TEST_F(LayoutDirtyTest, NothingChangedRunsNoPass) {
 
 TEST_F(LayoutDirtyTest, WhatLayoutDoesNotReadRunsNoPass) {
     auto* image = children[0]->GetGameObject().AddComponent<Image>();
+    auto* text = children[1]->GetGameObject().AddComponent<Text>();
+    text->SetText("0");
     engine_.RunFrame();
     uint64_t before = Passes();
     struct Case {
@@ -84,6 +86,8 @@ TEST_F(LayoutDirtyTest, WhatLayoutDoesNotReadRunsNoPass) {
          }},
         {"rotation of a child", [&] { children[1]->GetGameObject().SetRotation(30); }},
         {"colour of a graphic", [&] { image->SetColor(Color::Red()); }},
+        // The cell's layout element fixes its size, whatever the text would like.
+        {"text in a cell of fixed size", [&] { text->SetText("12345678"); }},
         {"position of a node no group places",
          [&] {
              loose->SetAnchoredPosition({710, 720});
