@@ -77,8 +77,8 @@ private:
     bool overrideSorting_ = false;
     uint64_t sequence_ = 0;
     mutable RectTransform* rect_ = nullptr;
-    // The inputs right after the last pass, and a buffer for the current ones.
-    LayoutInputs laidOutInputs_, currentInputs_;
+    // The inputs right after the last pass (settings, and sizes), and buffers for the current ones.
+    LayoutInputs laidOutInputs_, currentInputs_, laidOutSizes_, currentSizes_;
     bool inputsValid_ = false;
     uint64_t layoutPasses_ = 0;
 };

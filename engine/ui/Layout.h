@@ -111,8 +111,11 @@ struct LayoutUtility {
 struct LayoutRebuilder {
     // Lays out the subtree now: layout controllers, then anchor moves.
     static void ForceRebuildLayoutImmediate(RectTransform& root);
-    // What a layout pass of the subtree would read (see LayoutInputs); replaces `into`.
-    static void CollectInputs(const RectTransform& root, LayoutInputs& into);
+    // What a layout pass of the subtree would read (see LayoutInputs); replaces `into`. By
+    // default the elements' own settings (a text's version, say); with `leafSizes` the combined
+    // sizes of the nodes without a layout group, which are dearer to gather but stay the same
+    // when a change is hidden by an element of higher priority.
+    static void CollectInputs(const RectTransform& root, LayoutInputs& into, bool leafSizes = false);
 };
 
 }  // namespace engine::ui

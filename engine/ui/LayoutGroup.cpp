@@ -42,7 +42,9 @@ bool Live(const Behaviour* b) {
 
 // The inputs of one node and its laid-out subtree, in the order LayoutAxis visits them.
 // `placed`: a controller of the parent places this node, so its position is an input too.
-void CollectNode(const RectTransform& rt, bool placed, LayoutInputs& in) {
+// `leafSizes`: take the combined sizes of nodes without a layout group instead of their
+// elements' own inputs (dearer to gather, but blind to changes the combination hides).
+void CollectNode(const RectTransform& rt, bool placed, bool leafSizes, LayoutInputs& in) {
     const GameObject& go = rt.GetGameObject();
     const NodeParts& parts = rt.Parts();
     in.Add(rt.InstanceId());
@@ -58,13 +60,13 @@ void CollectNode(const RectTransform& rt, bool placed, LayoutInputs& in) {
         in.Add(c->Enabled());
     }
     // What the layout reads of a node's elements is their combined sizes. For a node without a
-    // layout group these are taken as they stand, so that a change an element with a higher
+    // layout group these can be taken as they stand, so that a change an element with a higher
     // priority hides (a counter's text in a cell of fixed width) needs no pass; a group's
     // sizes come from its children, so there the elements' own inputs are taken.
-    bool hasGroup = false;
+    bool elementInputs = !leafSizes;
     for (auto& [behaviour, element] : parts.elements)
-        hasGroup = hasGroup || dynamic_cast<LayoutGroup*>(behaviour);
-    if (!hasGroup && !parts.elements.empty()) {
+        elementInputs = elementInputs || dynamic_cast<LayoutGroup*>(behaviour);
+    if (!elementInputs && !parts.elements.empty()) {
         for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
             in.Add(LayoutUtility::GetMinSize(rt, axis));
             in.Add(LayoutUtility::GetPreferredSize(rt, axis));
@@ -100,7 +102,7 @@ void CollectNode(const RectTransform& rt, bool placed, LayoutInputs& in) {
         GameObject* child = parts.children[i];
         RectTransform* crt = parts.childRects[i];
         if (!crt || !child->ActiveSelf() || child->IsDestroyed()) continue;
-        CollectNode(*crt, placesChildren, in);
+        CollectNode(*crt, placesChildren, leafSizes, in);
     }
 }
 
@@ -153,12 +155,12 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     LayoutAxis(root, Axis::Vertical);
 }
 
-void LayoutRebuilder::CollectInputs(const RectTransform& root, LayoutInputs& into) {
+void LayoutRebuilder::CollectInputs(const RectTransform& root, LayoutInputs& into, bool leafSizes) {
     into.Clear();
     into.Add(root.GetGameObject().ActiveInHierarchy());
     // The root's size comes from above the subtree.
     into.Add(root.Size());
-    CollectNode(root, false, into);
+    CollectNode(root, false, leafSizes, into);
 }
 
 void ILayoutElement::CollectLayoutInputs(LayoutInputs& inputs) const {
