@@ -1,6 +1,7 @@
 // Layout and drawing of a UI screen of 500 nodes: 50 rows in a vertical group, each row a
 // horizontal group with a rounded background, an icon, a label, a counter and a button.
-// The aim is under 2 ms a frame for layout plus an offscreen draw.
+// The aim is under 2 ms a frame for layout plus an offscreen draw. A canvas lays out only when
+// something changed, so BM_UiLayout measures the check; BM_UiLayoutForced the whole pass.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -121,6 +122,32 @@ void BM_UiFrameOffscreen(benchmark::State& state) {
     state.counters["drawCalls"] = renderer.DrawCalls();
 }
 BENCHMARK(BM_UiFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// A frame in which the counters change: layout runs, and the changed texts are drawn glyph by
+// glyph (their composed pictures are made only for text that stays).
+void BM_UiFrameOffscreenWithChangingCounters(benchmark::State& state) {
+    Screen screen;
+    OffscreenRenderer renderer;
+    RenderSystem::DrawFrame(renderer);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < screen.counters.size(); ++i)
+            screen.counters[i]->SetText(std::to_string(frame * 37 + i));
+        RenderSystem::DrawFrame(renderer);
+    }
+}
+BENCHMARK(BM_UiFrameOffscreenWithChangingCounters)->Unit(benchmark::kMillisecond);
+
+// The full layout pass, as when every node changed (the pass skipping is defeated).
+void BM_UiLayoutForced(benchmark::State& state) {
+    Screen screen;
+    for (auto _ : state) {
+        screen.canvas->SetLayoutDirty();
+        screen.canvas->UpdateLayout();
+    }
+}
+BENCHMARK(BM_UiLayoutForced)->Unit(benchmark::kMillisecond);
 
 void BM_UiFrameNullRenderer(benchmark::State& state) {
     Screen screen;

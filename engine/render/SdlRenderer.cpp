@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ void SdlRenderer::Attach(SDL_Renderer* renderer) {
         textures_.erase(it);
     });
     UpdateViewport();
+    ApplyClip();
 }
 
 void SdlRenderer::Detach() {
@@ -49,6 +51,23 @@ void SdlRenderer::Detach() {
 void SdlRenderer::ReleaseTextures() {
     for (auto& [id, up] : textures_) Destroy(up);
     textures_.clear();
+    DropComposites(true);
+}
+
+void SdlRenderer::SetDirectDrawing(bool direct) {
+    if (direct != directDrawing_) DropComposites(true);
+    directDrawing_ = direct;
+}
+
+void SdlRenderer::SetComposeBatches(bool compose) {
+    composeBatches_ = compose;
+    if (!compose) DropComposites(true);
+}
+
+int SdlRenderer::ComposedBatchCount() const {
+    int n = 0;
+    for (auto& [hash, c] : composites_) n += c.ready;
+    return n;
 }
 
 void SdlRenderer::Destroy(Uploaded& up) {
@@ -66,6 +85,8 @@ void SdlRenderer::UpdateViewport() {
 
 void SdlRenderer::BeginFrame(Color clear) {
     ResetCounts();
+    ++frame_;
+    if (frame_ % 32 == 0 || compositePixels_ > kCompositeBudgetPixels) DropComposites(false);
     if (!renderer_) return;
     UpdateViewport();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -107,6 +128,7 @@ void SdlRenderer::ApplyClip() {
     int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
     int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
     SDL_Rect r{ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
+    clipRect_ = r;
     if (r.w == 0 || r.h == 0) {
         // SDL treats an empty clip as "no clip"; a one-pixel clip outside the output hides all.
         r = {-2, -2, 1, 1};
@@ -182,7 +204,7 @@ SDL_Texture* SdlRenderer::MakeTinted(const Texture& texture, SDL_Color c) {
     return t;
 }
 
-bool SdlRenderer::TryBlitQuad(SDL_Texture* sdlTexture, const Texture* texture, const Vertex* v) {
+bool SdlRenderer::ResolveQuadBlit(const Texture* texture, const Vertex* v, QuadBlit& out) const {
     // An unturned rectangle of one colour, with texture coordinates running along its sides.
     float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
     float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
@@ -204,26 +226,34 @@ bool SdlRenderer::TryBlitQuad(SDL_Texture* sdlTexture, const Texture* texture, c
         if (std::fabs(v[i].uv.x - u) > 1e-5f || std::fabs(v[i].uv.y - w) > 1e-5f) return false;
     }
     Vector2 a = viewport_.DesignToOutput({x0, y0}), b = viewport_.DesignToOutput({x1, y1});
-    SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_Color c = ToSdl(v[0].color);
-    if (!texture) {
-        FillOutput(&dst, 1, c);
-        return true;
-    }
+    out.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+    out.color = ToSdl(v[0].color);
+    out.flip = SDL_FLIP_NONE;
+    out.src = {};
+    if (!texture) return true;
     float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
     float u0 = low->uv.x * tw, u1 = high->uv.x * tw, w0 = low->uv.y * th, w1 = high->uv.y * th;
-    int flip = SDL_FLIP_NONE;
     if (u1 < u0) {
         std::swap(u0, u1);
-        flip |= SDL_FLIP_HORIZONTAL;
+        out.flip |= SDL_FLIP_HORIZONTAL;
     }
     if (w1 < w0) {
         std::swap(w0, w1);
-        flip |= SDL_FLIP_VERTICAL;
+        out.flip |= SDL_FLIP_VERTICAL;
     }
-    SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(w0)),
-                 static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(w1 - w0))};
-    if (src.w <= 0 || src.h <= 0) return false;
+    out.src = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(w0)),
+               static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(w1 - w0))};
+    return out.src.w > 0 && out.src.h > 0;
+}
+
+bool SdlRenderer::TryBlitQuad(SDL_Texture* sdlTexture, const Texture* texture, const Vertex* v) {
+    QuadBlit q;
+    if (!ResolveQuadBlit(texture, v, q)) return false;
+    SDL_Color c = q.color;
+    if (!texture) {
+        FillOutput(&q.dst, 1, c);
+        return true;
+    }
     // Modulated software blits are several times slower than plain ones, so opaque tints of a
     // texture (text colours on a glyph page) are made once as tinted copies.
     if (c.a == 255 && (c.r != 255 || c.g != 255 || c.b != 255)) {
@@ -232,18 +262,245 @@ bool SdlRenderer::TryBlitQuad(SDL_Texture* sdlTexture, const Texture* texture, c
             c = {255, 255, 255, 255};
         }
     }
-    // Changing a texture's modulation makes the blitter rebuild its mapping: only on change.
-    Uint8 r = 0, g = 0, bl = 0, al = 0;
-    SDL_GetTextureColorMod(sdlTexture, &r, &g, &bl);
-    SDL_GetTextureAlphaMod(sdlTexture, &al);
-    if (r != c.r || g != c.g || bl != c.b) SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
-    if (al != c.a) SDL_SetTextureAlphaMod(sdlTexture, c.a);
-    if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+    SetModulation(sdlTexture, c);
+    if (q.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, sdlTexture, &q.src, &q.dst);
     } else {
-        SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, sdlTexture, &q.src, &q.dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(q.flip));
     }
     return true;
+}
+
+void SdlRenderer::SetModulation(SDL_Texture* texture, SDL_Color c) {
+    // Changing a texture's modulation makes the blitter rebuild its mapping: only on change.
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    if (r != c.r || g != c.g || b != c.b) SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    if (a != c.a) SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+namespace {
+// Straight-alpha "over" of one pixel onto another (ARGB8888), as the blitter blends.
+inline Uint32 Over(Uint32 src, Uint32 dst) {
+    Uint32 sa = src >> 24;
+    if (sa == 0) return dst;
+    Uint32 da = dst >> 24;
+    if (sa == 255 || da == 0) return src;
+    Uint32 keep = da * (255 - sa) / 255;
+    Uint32 oa = sa + keep;
+    auto channel = [&](int shift) {
+        Uint32 s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        return ((s * sa + d * keep) / oa) & 0xFF;
+    };
+    return (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// SDL's software blitter blends a picture with its own alpha (no modulation) channel by channel
+// as (s * a >> 8) + (d * (255 - a) >> 8), the alpha as if the source's were 255; fully opaque
+// pixels are copied and fully transparent ones skipped. Here for alpha 1..254.
+inline Uint32 BlendPixel(Uint32 s, Uint32 d, Uint32 a) {
+    Uint32 na = 255 - a;
+    Uint32 out = (((a * 255) >> 8) + (((d >> 24) * na) >> 8)) << 24;
+    for (int shift : {16, 8, 0}) {
+        Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= (((sc * a) >> 8) + ((dc * na) >> 8)) << shift;
+    }
+    return out;
+}
+
+// With an alpha modulation it takes another path: the source alpha is a * mod / 255, each
+// channel becomes s * sa / 255 + d * (255 - sa) / 255, the alpha sa + da * (255 - sa) / 255.
+inline Uint32 BlendModulated(Uint32 s, Uint32 d, Uint32 sa) {
+    Uint32 na = 255 - sa;
+    Uint32 out = (sa + (d >> 24) * na / 255) << 24;
+    for (int shift : {16, 8, 0}) {
+        Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= (sc * sa / 255 + dc * na / 255) << shift;
+    }
+    return out;
+}
+
+uint64_t HashKey(const std::vector<int32_t>& key) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t v : key) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+}  // namespace
+
+bool SdlRenderer::TryDrawComposite(const Texture& texture, const Vertex* vertices, int quadCount) {
+    SDL_Surface* source = texture.Surface();
+    if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(source)) return false;
+    blits_.clear();
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    Uint8 alpha = 0;
+    for (int q = 0; q < quadCount; ++q) {
+        QuadBlit b;
+        if (!ResolveQuadBlit(&texture, vertices + q * 4, b) || b.flip != SDL_FLIP_NONE) return false;
+        // Where the blitter puts the quad: it truncates the destination to whole pixels.
+        SDL_Rect d{static_cast<int>(b.dst.x), static_cast<int>(b.dst.y), static_cast<int>(b.dst.w),
+                   static_cast<int>(b.dst.h)};
+        if (d.w != b.src.w || d.h != b.src.h) return false;  // scaled: left to the blitter
+        if (b.src.x < 0 || b.src.y < 0 || b.src.x + b.src.w > source->w || b.src.y + b.src.h > source->h)
+            return false;
+        b.whole = d;
+        x0 = std::min(x0, d.x);
+        y0 = std::min(y0, d.y);
+        x1 = std::max(x1, d.x + d.w);
+        y1 = std::max(y1, d.y + d.h);
+        // One alpha for the batch, applied when drawing: the blitter blends modulated and
+        // unmodulated pixels differently, so a batch of mixed alphas is left to it.
+        if (q > 0 && b.color.a != alpha) return false;
+        alpha = b.color.a;
+        blits_.push_back(b);
+    }
+    if (alpha == 0) return true;  // nothing shows
+    int w = x1 - x0, h = y1 - y0;
+    if (static_cast<int64_t>(w) * h > kMaxCompositePixels) return false;
+
+    // The key: the picture's identity and, per quad, the source, the place relative to the
+    // batch and the colour (not the alpha, which is applied when drawing: a fading text keeps
+    // its composite).
+    compositeKey_.clear();
+    compositeKey_.push_back(static_cast<int32_t>(texture.Id()));
+    compositeKey_.push_back(static_cast<int32_t>(texture.Id() >> 32));
+    compositeKey_.push_back(static_cast<int32_t>(texture.Version()));
+    compositeKey_.push_back(quadCount);
+    for (const QuadBlit& b : blits_) {
+        compositeKey_.insert(compositeKey_.end(),
+                             {b.src.x, b.src.y, b.src.w, b.src.h, b.whole.x - x0, b.whole.y - y0,
+                              (b.color.r << 16) | (b.color.g << 8) | b.color.b});
+    }
+    uint64_t hash = HashKey(compositeKey_);
+    auto it = composites_.find(hash);
+    if (it != composites_.end() && it->second.key != compositeKey_) return false;  // a collision: draw as is
+    if (it == composites_.end()) {
+        // Seen once: batches that change every frame never pay for a composite.
+        Composite entry;
+        entry.key = compositeKey_;
+        entry.lastUsed = frame_;
+        composites_.emplace(hash, std::move(entry));
+        return false;
+    }
+    Composite& entry = it->second;
+    entry.lastUsed = frame_;
+    if (!entry.ready) {
+        if (compositePixels_ > kCompositeBudgetPixels) return false;
+        if (!MakeComposite(entry, *source, x0, y0, w, h)) return false;
+        compositePixels_ += entry.pixels;
+    }
+    if (directTarget_ && directDrawing_) {
+        BlendRuns(entry, x0, y0, alpha);
+        return true;
+    }
+    SetModulation(entry.texture, {255, 255, 255, alpha});
+    SDL_Rect dst{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+    return true;
+}
+
+void SdlRenderer::BlendRuns(const Composite& c, int x0, int y0, Uint8 alpha) {
+    // Whatever SDL still holds goes first, so the order of drawing stays.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* out = directTarget_;
+    int cx0 = std::max(0, clipRect_.x), cy0 = std::max(0, clipRect_.y);
+    int cx1 = std::min(out->w, clipRect_.x + clipRect_.w), cy1 = std::min(out->h, clipRect_.y + clipRect_.h);
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    for (const Composite::Run& run : c.runs) {
+        int y = y0 + run.y;
+        if (y < cy0 || y >= cy1) continue;
+        int xa = x0 + run.x, xb = xa + run.count;
+        int from = std::max(xa, cx0), to = std::min(xb, cx1);
+        if (from >= to) continue;
+        const Uint32* src = c.pixels32.data() + run.offset + (from - xa);
+        Uint32* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch) + from;
+        int n = to - from;
+        // Runs hold either opaque or translucent pixels only, so the loops need no branches
+        // (mispredicted branches on glyph edges cost more than the blending).
+        if (alpha == 255 && run.opaque) {
+            std::copy(src, src + n, dst);
+        } else if (alpha == 255) {
+            for (int i = 0; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i], src[i] >> 24);
+        } else {
+            for (int i = 0; i < n; ++i) dst[i] = BlendModulated(src[i], dst[i], (src[i] >> 24) * alpha / 255);
+        }
+    }
+}
+
+bool SdlRenderer::MakeComposite(Composite& entry, SDL_Surface& source, int x0, int y0, int w, int h) {
+    compositeScratch_.assign(static_cast<size_t>(w) * h, 0);
+    for (const QuadBlit& b : blits_) {
+        Uint32 cr = b.color.r, cg = b.color.g, cb = b.color.b;
+        bool plain = cr == 255 && cg == 255 && cb == 255;
+        for (int row = 0; row < b.src.h; ++row) {
+            auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
+                                                       (b.src.y + row) * source.pitch) +
+                       b.src.x;
+            Uint32* out =
+                compositeScratch_.data() + static_cast<size_t>(b.whole.y - y0 + row) * w + (b.whole.x - x0);
+            for (int col = 0; col < b.src.w; ++col) {
+                Uint32 p = in[col];
+                if ((p >> 24) == 0) continue;
+                if (!plain) {
+                    // The colour modulation the blitter applies: channel * mod / 255.
+                    Uint32 r = (((p >> 16) & 0xFF) * cr) / 255;
+                    Uint32 g = (((p >> 8) & 0xFF) * cg) / 255;
+                    Uint32 bl = ((p & 0xFF) * cb) / 255;
+                    p = (p & 0xFF000000) | (r << 16) | (g << 8) | bl;
+                }
+                out[col] = Over(p, out[col]);
+            }
+        }
+    }
+    if (directTarget_ && directDrawing_) {
+        // Only the pixels that show, as runs along the rows: blank space costs nothing to draw.
+        entry.runs.clear();
+        entry.pixels32.clear();
+        for (int y = 0; y < h; ++y) {
+            const Uint32* row = compositeScratch_.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w;) {
+                Uint32 a = row[x] >> 24;
+                if (a == 0) {
+                    ++x;
+                    continue;
+                }
+                bool opaque = a == 255;
+                int start = x;
+                while (x < w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
+                entry.runs.push_back(
+                    {y, start, x - start, static_cast<uint32_t>(entry.pixels32.size()), opaque});
+                entry.pixels32.insert(entry.pixels32.end(), row + start, row + x);
+            }
+        }
+        entry.pixels = entry.pixels32.size() + entry.runs.size() * 4;
+        entry.ready = true;
+        return true;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return false;
+    SDL_UpdateTexture(t, nullptr, compositeScratch_.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    entry.texture = t;
+    entry.pixels = static_cast<size_t>(w) * h;
+    entry.ready = true;
+    return true;
+}
+
+void SdlRenderer::DropComposites(bool all) {
+    for (auto it = composites_.begin(); it != composites_.end();) {
+        Composite& c = it->second;
+        if (all || frame_ - c.lastUsed > kCompositeLifetimeFrames) {
+            if (c.texture) SDL_DestroyTexture(c.texture);
+            compositePixels_ -= c.pixels;
+            it = composites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
@@ -261,11 +518,21 @@ void SdlRenderer::DrawGeometry(const Texture* texture, const Vertex* vertices, i
             quads = idx[0] == b && idx[1] == b + 1 && idx[2] == b + 2 && idx[3] == b && idx[4] == b + 2 &&
                     idx[5] == b + 3;
         }
+        bool direct = directTarget_ && directDrawing_;
+        // A single quad is one blit through SDL anyway, unless the runs can go straight out.
+        if (quads && texture && composeBatches_ && (vertexCount >= 8 || direct) &&
+            TryDrawComposite(*texture, vertices, vertexCount / 4))
+            return;
         if (quads) {
             static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
             for (int q = 0; q < vertexCount / 4; ++q) {
-                if (!TryBlitQuad(sdlTexture, texture, vertices + q * 4))
-                    DrawTriangles(sdlTexture, vertices + q * 4, 4, kQuad, 6);
+                const Vertex* quad = vertices + q * 4;
+                // A batch seen for the first time (a text that changes) still finds its glyphs
+                // composed one by one.
+                if (direct && texture && composeBatches_ && vertexCount > 4 &&
+                    TryDrawComposite(*texture, quad, 1))
+                    continue;
+                if (!TryBlitQuad(sdlTexture, texture, quad)) DrawTriangles(sdlTexture, quad, 4, kQuad, 6);
             }
             return;
         }
@@ -304,6 +571,10 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
 }
 
 void SdlRenderer::FillOutput(const SDL_FRect* rects, int count, SDL_Color c) {
+    if (c.a == 255 && directTarget_ && directDrawing_) {
+        FillDirect(rects, count, c);
+        return;
+    }
     // Opaque colours need no blending, which the software renderer does far faster.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -312,6 +583,33 @@ void SdlRenderer::FillOutput(const SDL_FRect* rects, int count, SDL_Color c) {
     else
         SDL_RenderFillRectsF(renderer_, rects, count);
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
+    // SDL's software fill streams its stores past the cache, so the text drawn next over the
+    // same rows would read them back from memory; plain stores keep them at hand.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* out = directTarget_;
+    int cx0 = std::max(0, clipRect_.x), cy0 = std::max(0, clipRect_.y);
+    int cx1 = std::min(out->w, clipRect_.x + clipRect_.w), cy1 = std::min(out->h, clipRect_.y + clipRect_.h);
+    Uint32 value = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    for (int i = 0; i < count; ++i) {
+        // As the software renderer turns a float rectangle into pixels.
+        const SDL_FRect& f = rects[i];
+        int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
+        int w = std::max(static_cast<int>(f.w), 1), h = std::max(static_cast<int>(f.h), 1);
+        int x0 = std::max(x, cx0), x1 = std::min(x + w, cx1);
+        int y0 = std::max(y, cy0), y1 = std::min(y + h, cy1);
+        if (x0 >= x1) continue;
+        // Rows are copied from a row of the colour: memcpy stores wide.
+        size_t n = static_cast<size_t>(x1 - x0);
+        if (fillRow_.size() < n || fillRow_.front() != value)
+            fillRow_.assign(std::max<size_t>(n, out->w), value);
+        for (int row = y0; row < y1; ++row) {
+            Uint8* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + x0 * 4;
+            std::memcpy(p, fillRow_.data(), n * 4);
+        }
+    }
 }
 
 void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color, const Texture* texture,
@@ -363,6 +661,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
     }
     Attach(software_);
     SetPreferBlits(true);
+    SetDirectTarget(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -3,6 +3,9 @@
 // screen into its output with bars where the aspect differs. SdlWindowRenderer presents to a
 // window; OffscreenRenderer draws with SDL's software renderer into a memory surface, needs no
 // display or video system, and writes the image as a PNG.
+#include <SDL_rect.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,7 +17,6 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct SDL_FRect;
 struct SDL_Color;
 
 namespace engine {
@@ -45,16 +47,49 @@ public:
     // Software rendering draws plain rectangles and unturned pictures faster as blits than as
     // triangles; on by default for the offscreen renderer.
     void SetPreferBlits(bool prefer) { preferBlits_ = prefer; }
+    // With blits preferred, a batch of quads from one texture (the glyphs of a text) that comes
+    // again unchanged is drawn as one picture composed the second time it is seen, instead of
+    // quad by quad. On by default; the pixels come out as the quads would draw them.
+    void SetComposeBatches(bool compose);
+    // Batches held as composed pictures (for tests).
+    int ComposedBatchCount() const;
+    // A renderer over a memory surface (the offscreen one) writes opaque fills and composed
+    // batches into the surface itself, with the software renderer's rounding and blending;
+    // false leaves every pixel to SDL. On by default where possible.
+    void SetDirectDrawing(bool direct);
 
 protected:
     SdlRenderer() = default;
     void Attach(SDL_Renderer* renderer);
     void Detach();
+    // The surface a software renderer draws into: composed batches are blended straight into it.
+    void SetDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
 
 private:
     struct Tint {
         uint32_t key = 0, version = 0;
         SDL_Texture* texture = nullptr;
+    };
+    struct QuadBlit {
+        SDL_FRect dst;   // output pixels
+        SDL_Rect src{};  // texture pixels
+        SDL_Color color;
+        int flip = 0;
+        SDL_Rect whole{};  // the destination as the blitter truncates it
+    };
+    struct Composite {
+        struct Run {
+            int y, x, count;
+            uint32_t offset;  // into pixels32
+            bool opaque;      // every pixel of the run, or none
+        };
+        std::vector<int32_t> key;
+        bool ready = false;              // made when the batch is seen a second time
+        SDL_Texture* texture = nullptr;  // drawn through SDL
+        std::vector<Run> runs;           // or blended straight into the output surface
+        std::vector<uint32_t> pixels32;
+        size_t pixels = 0;
+        uint64_t lastUsed = 0;
     };
     struct Uploaded {
         SDL_Texture* texture = nullptr;
@@ -71,14 +106,36 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     Viewport viewport_;
     void FillOutput(const SDL_FRect* rects, int count, SDL_Color color);
+    void FillDirect(const SDL_FRect* rects, int count, SDL_Color color);
     void DrawTriangles(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount);
     bool TryBlitQuad(SDL_Texture* texture, const Texture* source, const Vertex* v);
+    bool ResolveQuadBlit(const Texture* texture, const Vertex* v, QuadBlit& out) const;
+    void SetModulation(SDL_Texture* texture, SDL_Color color);
+    bool TryDrawComposite(const Texture& texture, const Vertex* vertices, int quadCount);
+    bool MakeComposite(Composite& entry, SDL_Surface& source, int x0, int y0, int w, int h);
+    void BlendRuns(const Composite& composite, int x0, int y0, uint8_t alpha);
+    // Drops composites unused for a while (or all).
+    void DropComposites(bool all);
     bool clipped_ = false;
     bool preferBlits_ = false;
     Rect clip_;
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::vector<char> vertexScratch_;
+    static constexpr int64_t kMaxCompositePixels = 1 << 20;
+    static constexpr size_t kCompositeBudgetPixels = size_t{4} << 20;
+    static constexpr uint64_t kCompositeLifetimeFrames = 120;
+    bool composeBatches_ = true;
+    SDL_Surface* directTarget_ = nullptr;
+    bool directDrawing_ = true;
+    SDL_Rect clipRect_{};  // output pixels, as last given to SDL
+    uint64_t frame_ = 0;
+    size_t compositePixels_ = 0;
+    std::unordered_map<uint64_t, Composite> composites_;
+    std::vector<int32_t> compositeKey_;
+    std::vector<QuadBlit> blits_;
+    std::vector<uint32_t> compositeScratch_;
+    std::vector<uint32_t> fillRow_;
     ScopedConnection releasedConnection_;
 };
 

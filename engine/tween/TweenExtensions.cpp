@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/tween/ShakePunch.h"
+
 namespace engine::tween {
 
 namespace {
@@ -92,6 +94,83 @@ ValueTween<float> Rotate(GameObject* object, float endDegrees, float duration, R
             break;
     }
     return tween;
+}
+
+namespace {
+
+Tween Targeted(Tween tween, GameObject* object) {
+    return tween.SetTarget(static_cast<const Object*>(object));
+}
+
+std::function<Vector3()> LocalPositionOf(GameObject* object) {
+    return [object] { return object->LocalPosition(); };
+}
+std::function<void(Vector3)> SetLocalPositionOf(GameObject* object) {
+    return [object](Vector3 v) { object->SetLocalPosition(v); };
+}
+std::function<Vector3()> ScaleOf(GameObject* object) {
+    return [object] { return object->LocalScale(); };
+}
+std::function<void(Vector3)> SetScaleOf(GameObject* object) {
+    return [object](Vector3 v) { object->SetLocalScale(v); };
+}
+std::function<float()> RotationOf(GameObject* object) {
+    return [object] { return object->Rotation(); };
+}
+std::function<void(float)> SetRotationOf(GameObject* object) {
+    return [object](float d) { object->SetRotation(d); };
+}
+
+}  // namespace
+
+Tween ShakePosition(GameObject* object, float duration, float strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut) {
+    return ShakePosition(object, duration, Vector3(strength, strength, 0), vibrato, randomness, snapping,
+                         fadeOut);
+}
+Tween ShakePosition(GameObject* object, float duration, Vector3 strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut) {
+    if (!object) return {};
+    return Targeted(Shake(LocalPositionOf(object), SetLocalPositionOf(object), duration, strength, vibrato,
+                          randomness, fadeOut, snapping),
+                    object);
+}
+Tween ShakeRotation(GameObject* object, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
+    if (!object) return {};
+    return Targeted(
+        Shake(RotationOf(object), SetRotationOf(object), duration, strength, vibrato, randomness, fadeOut),
+        object);
+}
+Tween ShakeScale(GameObject* object, float duration, float strength, int vibrato, float randomness,
+                 bool fadeOut) {
+    return ShakeScale(object, duration, Vector3(strength, strength, 0), vibrato, randomness, fadeOut);
+}
+Tween ShakeScale(GameObject* object, float duration, Vector3 strength, int vibrato, float randomness,
+                 bool fadeOut) {
+    if (!object) return {};
+    return Targeted(
+        Shake(ScaleOf(object), SetScaleOf(object), duration, strength, vibrato, randomness, fadeOut), object);
+}
+Tween PunchPosition(GameObject* object, Vector3 punch, float duration, int vibrato, float elasticity,
+                    bool snapping) {
+    if (!object) return {};
+    return Targeted(Punch(LocalPositionOf(object), SetLocalPositionOf(object), punch, duration, vibrato,
+                          elasticity, snapping),
+                    object);
+}
+Tween PunchScale(GameObject* object, Vector3 punch, float duration, int vibrato, float elasticity) {
+    if (!object) return {};
+    return Targeted(Punch(ScaleOf(object), SetScaleOf(object), punch, duration, vibrato, elasticity), object);
+}
+Tween PunchRotation(GameObject* object, Vector3 punch, float duration, int vibrato, float elasticity) {
+    return PunchRotation(object, punch.z, duration, vibrato, elasticity);
+}
+Tween PunchRotation(GameObject* object, float punchDegrees, float duration, int vibrato, float elasticity) {
+    if (!object) return {};
+    return Targeted(
+        Punch(RotationOf(object), SetRotationOf(object), punchDegrees, duration, vibrato, elasticity),
+        object);
 }
 
 ValueTween<float> Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,

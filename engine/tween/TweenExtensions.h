@@ -36,6 +36,27 @@ ValueTween<float> ScaleZ(GameObject* object, float endValue, float duration);
 ValueTween<float> Rotate(GameObject* object, float endDegrees, float duration,
                          RotateMode mode = RotateMode::Fast);
 
+// Shakes and punches of the transform (see ShakePunch.h). Positions are local and shake in the
+// x-y plane (a vector strength with a z part shakes z too); rotations turn about z (degrees).
+Tween ShakePosition(GameObject* object, float duration, float strength = 1, int vibrato = 10,
+                    float randomness = 90, bool snapping = false, bool fadeOut = true);
+Tween ShakePosition(GameObject* object, float duration, Vector3 strength, int vibrato = 10,
+                    float randomness = 90, bool snapping = false, bool fadeOut = true);
+Tween ShakeRotation(GameObject* object, float duration, float strength = 90, int vibrato = 10,
+                    float randomness = 90, bool fadeOut = true);
+Tween ShakeScale(GameObject* object, float duration, float strength = 1, int vibrato = 10,
+                 float randomness = 90, bool fadeOut = true);
+Tween ShakeScale(GameObject* object, float duration, Vector3 strength, int vibrato = 10,
+                 float randomness = 90, bool fadeOut = true);
+Tween PunchPosition(GameObject* object, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1,
+                    bool snapping = false);
+Tween PunchScale(GameObject* object, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+// The z part of the punch, in degrees.
+Tween PunchRotation(GameObject* object, Vector3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1);
+Tween PunchRotation(GameObject* object, float punchDegrees, float duration, int vibrato = 10,
+                    float elasticity = 1);
+
 // Fades of anything with a colour or an alpha, through its getter and setter. Give the
 // tween a target (SetTarget/SetLink) when the owner can be destroyed while it runs.
 ValueTween<float> Fade(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,

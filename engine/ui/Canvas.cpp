@@ -194,7 +194,24 @@ void Canvas::UpdateLayout() {
         rt->SetSizeDelta(DesignSize());
         rt->SetPosition({kDesignWidth * 0.5f, kDesignHeight * 0.5f, 0});
     }
+    if (!rt->GetGameObject().ActiveInHierarchy()) return;
+    // First the cheap check (the settings as they are); when something changed, the sizes the
+    // layout would read, which stay the same when the change does not matter to it.
+    LayoutRebuilder::CollectInputs(*rt, currentInputs_);
+    if (inputsValid_ && currentInputs_.SameAs(laidOutInputs_)) return;
+    if (inputsValid_) {
+        LayoutRebuilder::CollectInputs(*rt, currentSizes_, true);
+        if (currentSizes_.SameAs(laidOutSizes_)) {
+            laidOutInputs_.Swap(currentInputs_);
+            return;
+        }
+    }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    ++layoutPasses_;
+    // What the pass left is what the next update compares with.
+    LayoutRebuilder::CollectInputs(*rt, laidOutInputs_);
+    LayoutRebuilder::CollectInputs(*rt, laidOutSizes_, true);
+    inputsValid_ = !laidOutInputs_.Unknown() && !laidOutSizes_.Unknown();
 }
 
 void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/Layout.h"
 
 namespace engine::ui {
 
@@ -45,8 +46,14 @@ public:
     Canvas* SortingCanvas();
     RectTransform* GetRectTransform() const;
 
-    // Places the root, runs the layout controllers and applies anchor moves in this tree.
+    // Places the root, runs the layout controllers and applies anchor moves in this tree. The
+    // pass is skipped while nothing it reads has changed since the last one (rectangles,
+    // anchors, sizes, texts, layout settings, components, children, activity; see LayoutInputs).
     void UpdateLayout();
+    // How many layout passes this canvas has run (skipped updates do not count).
+    uint64_t LayoutPassCount() const { return layoutPasses_; }
+    // Makes the next update run the pass whatever the inputs say.
+    void SetLayoutDirty() { inputsValid_ = false; }
     // Every pointer hit on this canvas at a screen point, top-most first.
     void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits);
 
@@ -70,6 +77,10 @@ private:
     bool overrideSorting_ = false;
     uint64_t sequence_ = 0;
     mutable RectTransform* rect_ = nullptr;
+    // The inputs right after the last pass (settings, and sizes), and buffers for the current ones.
+    LayoutInputs laidOutInputs_, currentInputs_, laidOutSizes_, currentSizes_;
+    bool inputsValid_ = false;
+    uint64_t layoutPasses_ = 0;
 };
 
 // The switch for pointer input on a canvas.

@@ -37,6 +37,15 @@ float Image::PreferredSize(Axis axis) const {
     return axis == Axis::Horizontal ? size.x : size.y;
 }
 
+void Image::CollectLayoutInputs(LayoutInputs& inputs) const {
+    const SpritePtr& s = ActiveSprite();
+    inputs.Add(s.get());
+    if (s) {
+        inputs.Add(s->PixelSize());
+        inputs.Add(s->PixelsPerUnit());
+    }
+}
+
 void Image::Draw(UiDrawContext& ctx) {
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0.001f) return;

@@ -45,6 +45,7 @@ public:
 
     void Draw(UiDrawContext& context) override;
     float PreferredSize(Axis axis) const override;
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 private:
     SpritePtr sprite_, overrideSprite_;

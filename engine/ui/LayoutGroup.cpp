@@ -36,6 +36,76 @@ float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
     return best;
 }
 
+bool Live(const Behaviour* b) {
+    return b->Enabled() && !b->IsDestroyed();
+}
+
+// The inputs of one node and its laid-out subtree, in the order LayoutAxis visits them.
+// `placed`: a controller of the parent places this node, so its position is an input too.
+// `leafSizes`: take the combined sizes of nodes without a layout group instead of their
+// elements' own inputs (dearer to gather, but blind to changes the combination hides).
+void CollectNode(const RectTransform& rt, bool placed, bool leafSizes, LayoutInputs& in) {
+    const GameObject& go = rt.GetGameObject();
+    const NodeParts& parts = rt.Parts();
+    in.Add(rt.InstanceId());
+    in.Add(rt.AnchorMin());
+    in.Add(rt.AnchorMax());
+    in.Add(rt.Pivot());
+    in.Add(rt.SizeDelta());
+    // Destroyed parts count as gone at once, so their removal at the end of the frame
+    // changes nothing more.
+    for (auto& c : go.Components()) {
+        if (c->IsDestroyed()) continue;
+        in.Add(c->InstanceId());
+        in.Add(c->Enabled());
+    }
+    // What the layout reads of a node's elements is their combined sizes. For a node without a
+    // layout group these can be taken as they stand, so that a change an element with a higher
+    // priority hides (a counter's text in a cell of fixed width) needs no pass; a group's
+    // sizes come from its children, so there the elements' own inputs are taken.
+    bool elementInputs = !leafSizes;
+    for (auto& [behaviour, element] : parts.elements)
+        elementInputs = elementInputs || dynamic_cast<LayoutGroup*>(behaviour);
+    if (!elementInputs && !parts.elements.empty()) {
+        for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+            in.Add(LayoutUtility::GetMinSize(rt, axis));
+            in.Add(LayoutUtility::GetPreferredSize(rt, axis));
+            in.Add(LayoutUtility::GetFlexibleSize(rt, axis));
+        }
+        in.Add(LayoutUtility::IgnoresLayout(rt));
+    } else {
+        for (auto& [behaviour, element] : parts.elements) {
+            if (Live(behaviour)) element->CollectLayoutInputs(in);
+        }
+    }
+    bool placesChildren = false;
+    for (auto& c : parts.controllers) {
+        if (!Live(c.behaviour)) continue;
+        c.controller->CollectLayoutInputs(in);
+        if (!c.controlsSelf)
+            placesChildren = true;
+        else if (c.controller->MovesSelf())
+            placed = true;
+    }
+    // Layout leaves the positions of other nodes alone (anchor moves are applied on reading),
+    // so moving them, as scrolling does, needs no new pass.
+    if (placed) in.Add(go.LocalPosition());
+    in.Add(uint64_t{0});  // between the components and the children
+    for (size_t i = 0; i < parts.children.size(); ++i) {
+        GameObject* child = parts.children[i];
+        if (child->IsDestroyed()) continue;
+        in.Add(child->InstanceId());
+        in.Add(child->ActiveSelf());
+        in.Add(parts.childRects[i] != nullptr);
+    }
+    for (size_t i = 0; i < parts.children.size(); ++i) {
+        GameObject* child = parts.children[i];
+        RectTransform* crt = parts.childRects[i];
+        if (!crt || !child->ActiveSelf() || child->IsDestroyed()) continue;
+        CollectNode(*crt, placesChildren, leafSizes, in);
+    }
+}
+
 void LayoutAxis(RectTransform& rt, Axis axis) {
     rt.Sync(false);
     // Controllers of the node's own size first, then those that place its children. A copy:
@@ -85,7 +155,40 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     LayoutAxis(root, Axis::Vertical);
 }
 
+void LayoutRebuilder::CollectInputs(const RectTransform& root, LayoutInputs& into, bool leafSizes) {
+    into.Clear();
+    into.Add(root.GetGameObject().ActiveInHierarchy());
+    // The root's size comes from above the subtree.
+    into.Add(root.Size());
+    CollectNode(root, false, leafSizes, into);
+}
+
+void ILayoutElement::CollectLayoutInputs(LayoutInputs& inputs) const {
+    for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+        inputs.Add(MinSize(axis));
+        inputs.Add(PreferredSize(axis));
+        inputs.Add(FlexibleSize(axis));
+    }
+    inputs.Add(LayoutPriority());
+}
+
+void LayoutElement::CollectLayoutInputs(LayoutInputs& inputs) const {
+    inputs.Add(ignoreLayout_);
+    inputs.Add(min_);
+    inputs.Add(preferred_);
+    inputs.Add(flexible_);
+    inputs.Add(priority_);
+}
+
 // ---- LayoutGroup ----
+
+void LayoutGroup::CollectLayoutInputs(LayoutInputs& inputs) const {
+    inputs.Add(padding_.left);
+    inputs.Add(padding_.right);
+    inputs.Add(padding_.top);
+    inputs.Add(padding_.bottom);
+    inputs.Add(childAlignment_);
+}
 
 RectTransform& LayoutGroup::OwnRect() const {
     return *RectTransform::Of(GetGameObject(), rect_);
@@ -125,6 +228,16 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, Axis axis, float posit
 }
 
 // ---- Horizontal and vertical ----
+
+void HorizontalOrVerticalLayoutGroup::CollectLayoutInputs(LayoutInputs& inputs) const {
+    LayoutGroup::CollectLayoutInputs(inputs);
+    inputs.Add(vertical_);
+    inputs.Add(spacing_);
+    for (int i = 0; i < 2; ++i) {
+        inputs.Add(forceExpand_[i]);
+        inputs.Add(controlSize_[i]);
+    }
+}
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, Axis axis, float& min,
                                                  float& preferred, float& flexible) const {
@@ -217,6 +330,16 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(Axis axis) {
 }
 
 // ---- Grid ----
+
+void GridLayoutGroup::CollectLayoutInputs(LayoutInputs& inputs) const {
+    LayoutGroup::CollectLayoutInputs(inputs);
+    inputs.Add(cellSize_);
+    inputs.Add(spacing_);
+    inputs.Add(startCorner_);
+    inputs.Add(startAxis_);
+    inputs.Add(constraint_);
+    inputs.Add(constraintCount_);
+}
 
 LayoutGroup::Sizes GridLayoutGroup::Totals(Axis axis) const {
     int count = static_cast<int>(RectChildren().size());
@@ -322,6 +445,20 @@ void GridLayoutGroup::SetLayout(Axis axis) {
 }
 
 // ---- Fitters ----
+
+void ContentSizeFitter::CollectLayoutInputs(LayoutInputs& inputs) const {
+    inputs.Add(fit_[0]);
+    inputs.Add(fit_[1]);
+}
+
+void AspectRatioFitter::CollectLayoutInputs(LayoutInputs& inputs) const {
+    inputs.Add(mode_);
+    inputs.Add(aspectRatio_);
+    // Fitting in (or around) the parent reads the parent's size, which may lie above the tree.
+    auto* rt = GetGameObject().GetComponent<RectTransform>();
+    RectTransform* parent = rt ? rt->ParentRect() : nullptr;
+    inputs.Add(parent ? parent->Size() : Vector2{});
+}
 
 void ContentSizeFitter::SetLayout(Axis axis) {
     FitMode mode = fit_[Index(axis)];

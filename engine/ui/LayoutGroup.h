@@ -33,6 +33,7 @@ public:
     float PreferredSize(Axis a) const override { return a == Axis::Horizontal ? preferred_.x : preferred_.y; }
     float FlexibleSize(Axis a) const override { return a == Axis::Horizontal ? flexible_.x : flexible_.y; }
     int LayoutPriority() const override { return priority_; }
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 private:
     bool ignoreLayout_ = false;
@@ -53,6 +54,8 @@ public:
 
     // Active children with a rectangle that take part in layout, in sibling order.
     std::vector<RectTransform*> RectChildren() const;
+    // Its settings (the children's rectangles are gathered with the tree).
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 protected:
     struct Sizes {
@@ -86,6 +89,7 @@ public:
     void SetChildControlHeight(bool v) { controlSize_[1] = v; }
 
     void SetLayout(Axis axis) override;
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -129,6 +133,7 @@ public:
     void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
 
     void SetLayout(Axis axis) override;
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 protected:
     Sizes Totals(Axis axis) const override;
@@ -152,6 +157,8 @@ public:
 
     void SetLayout(Axis axis) override;
     bool ControlsSelf() const override { return true; }
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
+    bool MovesSelf() const override { return false; }
 
 private:
     FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
@@ -167,6 +174,7 @@ public:
 
     void SetLayout(Axis axis) override;
     bool ControlsSelf() const override { return true; }
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 private:
     AspectMode mode_ = AspectMode::None;

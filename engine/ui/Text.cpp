@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
@@ -201,6 +201,11 @@ float Text::PreferredSize(Axis axis) const {
     return preferred_[1];
 }
 
+void Text::CollectLayoutInputs(LayoutInputs& inputs) const {
+    // Every setting change bumps the version; the rectangle is gathered with the tree.
+    inputs.Add(version_);
+}
+
 void Text::Draw(UiDrawContext& ctx) {
     if (!ctx.renderer.DrawsPixels()) return;
     Color base = DrawColor(ctx.alpha);
@@ -216,11 +221,26 @@ void Text::Draw(UiDrawContext& ctx) {
     Color tint = TintColor();
     float alphaFactor = tint.a * RendererAlpha() * ctx.alpha;
 
+    // One batch of quads per picture (glyph page or sprite texture), kept between draws so that
+    // drawing allocates nothing once warm. Drawing happens on the main loop only.
     struct Batch {
+        const Texture* texture = nullptr;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
     };
-    std::map<const Texture*, Batch> batches;
+    static std::vector<Batch> batches;
+    size_t used = 0;
+    auto batchFor = [&](const Texture* texture) -> Batch& {
+        for (size_t i = 0; i < used; ++i) {
+            if (batches[i].texture == texture) return batches[i];
+        }
+        if (used == batches.size()) batches.emplace_back();
+        Batch& b = batches[used++];
+        b.texture = texture;
+        b.vertices.clear();
+        b.indices.clear();
+        return b;
+    };
     size_t qi = 0;
     for (auto& g : layout_.glyphs) {
         if (g.element->kind == RichElement::Kind::LineBreak) continue;
@@ -230,6 +250,7 @@ void Text::Draw(UiDrawContext& ctx) {
         Color c;
         const Texture* texture = nullptr;
         Vector2 uv0, uv1;
+        Vector2 v[4] = {q.vertices[0], q.vertices[1], q.vertices[2], q.vertices[3]};
         if (e.kind == RichElement::Kind::Sprite) {
             if (!e.sprite || !e.sprite->GetTexture()) continue;
             texture = e.sprite->GetTexture().get();
@@ -246,22 +267,34 @@ void Text::Draw(UiDrawContext& ctx) {
             float pw = static_cast<float>(texture->Width()), ph = static_cast<float>(texture->Height());
             uv0 = {image->region.x / pw, image->region.y / ph};
             uv1 = {image->region.xMax() / pw, image->region.yMax() / ph};
+            // The picture at its own pixel size from the top-left of its box: the font's height
+            // can be a pixel short of what the rasteriser makes, and a stretched glyph blurs.
+            float dx = image->region.width - g.box.width, dy = image->region.height - g.box.height;
+            v[2].x += dx;
+            v[3].x += dx;
+            v[0].y -= dy;
+            v[3].y -= dy;
             Color src = e.hasColor ? e.color : GetColor();
             c = {src.r * tint.r, src.g * tint.g, src.b * tint.b,
                  src.a * (e.hasColor ? GetColor().a : 1.0f) * alphaFactor};
         }
         if (c.a <= 0.001f) continue;
-        Batch& b = batches[texture];
+        Batch& b = batchFor(texture);
         int start = static_cast<int>(b.vertices.size());
         // Quads run bottom-left, top-left, top-right, bottom-right.
-        b.vertices.push_back({toRender(q.vertices[0]), c, {uv0.x, uv1.y}});
-        b.vertices.push_back({toRender(q.vertices[1]), c, {uv0.x, uv0.y}});
-        b.vertices.push_back({toRender(q.vertices[2]), c, {uv1.x, uv0.y}});
-        b.vertices.push_back({toRender(q.vertices[3]), c, {uv1.x, uv1.y}});
+        b.vertices.push_back({toRender(v[0]), c, {uv0.x, uv1.y}});
+        b.vertices.push_back({toRender(v[1]), c, {uv0.x, uv0.y}});
+        b.vertices.push_back({toRender(v[2]), c, {uv1.x, uv0.y}});
+        b.vertices.push_back({toRender(v[3]), c, {uv1.x, uv1.y}});
         for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(start + k);
     }
-    for (auto& [texture, b] : batches) {
-        ctx.renderer.DrawGeometry(texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+    // In the order of the pictures' addresses, as before (the order decides overlaps).
+    std::sort(
+        batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(used),
+        [](const Batch& a, const Batch& b) { return std::less<const Texture*>()(a.texture, b.texture); });
+    for (size_t i = 0; i < used; ++i) {
+        Batch& b = batches[i];
+        ctx.renderer.DrawGeometry(b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
                                   b.indices.data(), static_cast<int>(b.indices.size()));
     }
 }

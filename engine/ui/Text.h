@@ -74,6 +74,7 @@ public:
 
     void Draw(UiDrawContext& context) override;
     float PreferredSize(Axis axis) const override;
+    void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 private:
     void Changed() { ++version_; }
