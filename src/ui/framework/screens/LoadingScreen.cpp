@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/screens/LoadingScreenPetData.h"
 #include "ui/framework/screens/ScreenDependencies.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI::Screens {
 
@@ -65,7 +65,7 @@ engine::Task<> LoadingScreen::PollPlayerId() {
 engine::Task<> LoadingScreen::FadeOutAndLeave() {
     // Unscaled, like the waits below: a paused game must not keep the loading screen up.
     if (auto* group = GetCanvasGroup()) {
-        UiTweens::FadeCanvasGroup(group, 0.0f, FadeDuration).SetUpdate(true);
+        engine::tween::Fade(group, 0.0f, FadeDuration).SetUpdate(true);
     }
     co_await engine::DelayRealtime(FadeDurationMilliseconds);
     CloseSelf();

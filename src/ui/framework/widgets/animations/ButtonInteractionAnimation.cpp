@@ -4,7 +4,7 @@
 #include "engine/tween/TweenExtensions.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 using namespace engine::tween;
 
@@ -29,7 +29,7 @@ void ButtonInteractionAnimation::Animate(float scale, engine::Color color, Ease 
     if (_buttonRect) sequence_.Append(Scale(&_buttonRect->GetGameObject(), scale, _scaleTime).SetEase(ease));
     for (auto* image : {_buttonBackgroundImage, _buttonIconImage, _buttonLabelImage}) {
         if (image)
-            sequence_.Insert(0, Voredude::UI::UiTweens::GraphicColor(image, color, _scaleTime).SetEase(ease));
+            sequence_.Insert(0, engine::tween::ColorTo(image, color, _scaleTime).SetEase(ease));
     }
     sequence_.SetLink(&GetGameObject());
 }

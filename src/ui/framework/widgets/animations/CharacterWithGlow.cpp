@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/ui/Text.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 #include "ui/framework/widgets/tweeners/WiggleTween.h"
 
 namespace Voredude::UI {
@@ -49,7 +49,7 @@ engine::Task<> CharacterWithGlow::PlaySpeechBubble() {
 }
 
 engine::Task<> CharacterWithGlow::SpeechBubble() {
-    UiTweens::FadeCanvasGroup(_speechBubbleGroup, 1, 0.5f);
+    engine::tween::Fade(_speechBubbleGroup, 1, 0.5f);
     if (_speechBubbleTransform) {
         engine::Vector3 at = _speechBubbleTransform->LocalPosition();
         _speechBubbleTransform->SetLocalPosition({at.x - 177, at.y, 0});

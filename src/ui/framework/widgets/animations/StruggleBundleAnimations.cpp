@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI {
 
@@ -14,7 +14,7 @@ void StruggleBundleAnimations::Start() {
     engine::tween::Move(bundleHolder, bundeFinalPos->Position(), bundleMoveTime)
         .SetEase(bundleAnimationCurve)
         .SetDelay(startDelay);
-    UiTweens::FadeCanvasGroup(bundleCanvasGroup, 1, bundleFadeInTime)
+    engine::tween::Fade(bundleCanvasGroup, 1, bundleFadeInTime)
         .SetEase(bundleFadeInEaseType)
         .SetDelay(startDelay);
 }

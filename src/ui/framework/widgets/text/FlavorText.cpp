@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI {
 
@@ -21,7 +21,7 @@ void FlavorText::SetText(const std::string& text) {
 }
 
 engine::tween::ValueTween<float> FlavorText::Fade(float endValue, float duration) {
-    return UiTweens::FadeCanvasGroup(_canvasGroup, endValue, duration);
+    return engine::tween::Fade(_canvasGroup, endValue, duration);
 }
 
 }  // namespace Voredude::UI

@@ -1,7 +1,7 @@
 #include "ui/framework/widgets/transitions/UIFader.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::View {
 
@@ -10,7 +10,7 @@ float UIFader::CurrentAlpha() const {
 }
 
 engine::tween::Tween UIFader::CreateTweener(float endValue, float duration) {
-    return UI::UiTweens::FadeCanvasGroup(_canvasGroup, endValue, duration);
+    return engine::tween::Fade(_canvasGroup, endValue, duration);
 }
 
 }  // namespace Voredude::View

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::View {
 
@@ -20,7 +20,7 @@ void UITranslator::Awake() {
                            " has a UITranslator component, but it doesn't have a RectTransform!");
         return;
     }
-    _tween = UI::UiTweens::AnchorPos(_rect, PlaceOf(_hideReference), _duration);
+    _tween = engine::tween::AnchorPos(_rect, PlaceOf(_hideReference), _duration);
     _tween.SetEase(_curve).SetAutoKill(false).SetLink(&GetGameObject()).OnComplete([this] { EndSlide(); });
     _tween.Pause();
 }

@@ -1,13 +1,13 @@
 #include "ui/framework/widgets/tweeners/FadeTweener.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI::Tweeners {
 
 engine::tween::Tween FadeTweener::Play() {
     auto tween =
-        UiTweens::FadeCanvasGroup(_canvasGroup, _endValue, _duration).OnComplete([this] { Complete(); });
+        engine::tween::Fade(_canvasGroup, _endValue, _duration).OnComplete([this] { Complete(); });
     SetTween(tween);
     return tween;
 }

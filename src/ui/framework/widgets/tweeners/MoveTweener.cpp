@@ -1,13 +1,13 @@
 #include "ui/framework/widgets/tweeners/MoveTweener.h"
 
 #include "engine/ui/RectTransform.h"
-#include "ui/framework/widgets/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI::Tweeners {
 
 engine::tween::Tween MoveTweener::Play() {
     if (_rectTransform) _rectTransform->SetAnchoredPosition(_startValue);
-    auto tween = UiTweens::AnchorPos(_rectTransform, _endValue, _duration)
+    auto tween = engine::tween::AnchorPos(_rectTransform, _endValue, _duration)
                      .SetEase(_ease)
                      .SetLoops(_loops, _loopType)
                      .OnComplete([this] { Complete(); });
