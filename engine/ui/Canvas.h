@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // A screen-space canvas: the root of a UI tree, laid out on the design screen (1080 x 1920
 // design pixels, y up, origin bottom-left) and drawn over the world. The renderer scales the
 // design screen to the window, so the canvas scale factor is always 1 in design units.
@@ -34,6 +35,9 @@ class Canvas : public Behaviour, public IScreenLayer {
 public:
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // The sorting layer's name, as the world's sprites have it ("Default" unless set).
+    const std::string& SortingLayerName() const { return sortingLayerName_; }
+    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
     bool OverrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool v) { overrideSorting_ = v; }
     float ScaleFactor() const { return 1.0f; }
@@ -74,6 +78,7 @@ protected:
 
 private:
     int sortingOrder_ = 0;
+    std::string sortingLayerName_ = "Default";
     bool overrideSorting_ = false;
     uint64_t sequence_ = 0;
     mutable RectTransform* rect_ = nullptr;

@@ -6,7 +6,7 @@
 namespace Voredude::Utilities {
 
 void SafeAreaAnchor::Awake() {
-    rectTransform = GetComponent<StandIn::RectAnchors>();
+    rectTransform = GetComponent<engine::ui::RectTransform>();
     if (!rectTransform) engine::Log::Error("SafeAreaAnchor needs a rectangle on its object");
     lastOrientation = ScreenSafeArea::Orientation();
     Anchor();
@@ -27,8 +27,7 @@ void SafeAreaAnchor::Anchor() {
     anchorMin = {safeArea.x / width, safeArea.y / height};
     anchorMax = {(safeArea.x + safeArea.width) / width, (safeArea.y + safeArea.height) / height};
     if (rectTransform) {
-        rectTransform->anchorMin = anchorMin;
-        rectTransform->anchorMax = anchorMax;
+        rectTransform->SetAnchors(anchorMin, anchorMax);
     }
 }
 

@@ -2,7 +2,7 @@
 // Keeps a UI rectangle inside the screen's safe area: its anchors are set from the safe area
 // when created, and again whenever the screen orientation changes (a change of the safe area
 // alone is not followed).
-#include "core/display/RectAnchors.h"
+#include "engine/ui/RectTransform.h"
 #include "core/display/ScreenSafeArea.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
@@ -21,7 +21,7 @@ protected:
 private:
     void Anchor();
 
-    StandIn::RectAnchors* rectTransform = nullptr;
+    engine::ui::RectTransform* rectTransform = nullptr;
     engine::Rect safeArea{};
     engine::Vector2 anchorMin{};
     engine::Vector2 anchorMax{};

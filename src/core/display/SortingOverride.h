@@ -5,7 +5,8 @@
 #include <string>
 
 #include "core/display/IOverrideSorting.h"
-#include "core/display/SortingTargets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Behaviour.h"
@@ -46,8 +47,8 @@ private:
     Target* target_ = nullptr;
 };
 
-class SpriteRendererSortingOverride : public SortingOverride<StandIn::SpriteRenderer> {};
-class CanvasSortingOverride : public SortingOverride<StandIn::Canvas> {};
-class SortingGroupOverride : public SortingOverride<StandIn::SortingGroup> {};
+class SpriteRendererSortingOverride : public SortingOverride<engine::SpriteRenderer> {};
+class CanvasSortingOverride : public SortingOverride<engine::ui::Canvas> {};
+class SortingGroupOverride : public SortingOverride<engine::SortingGroup> {};
 
 }  // namespace Voredude::Utilities::Sorting

@@ -6,7 +6,10 @@
 #include "core/display/SortingOverrideGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace Voredude::Utilities;
 using namespace Voredude::Utilities::Sorting;
@@ -15,11 +18,11 @@ TEST(SortingOverrides, ResetRestoresTheValuesBeforeTheFirstOverride) {
     engine::Engine engine;
     auto* view = engine::GameObject::Create("PetView");
     auto* body = engine::GameObject::Create("Body", view);
-    auto* sprite = body->AddComponent<Sorting::StandIn::SpriteRenderer>();
+    auto* sprite = body->AddComponent<engine::SpriteRenderer>();
     sprite->SetSortingOrder(3);
     auto* bodyOverride = body->AddComponent<SpriteRendererSortingOverride>();
     auto* label = engine::GameObject::Create("Label", view);
-    auto* canvas = label->AddComponent<Sorting::StandIn::Canvas>();
+    auto* canvas = label->AddComponent<engine::ui::Canvas>();
     canvas->SetSortingLayerName("UI");
     canvas->SetSortingOrder(7);
     auto* labelOverride = label->AddComponent<CanvasSortingOverride>();
@@ -60,36 +63,35 @@ protected:
 };
 
 TEST_F(SafeAreaAnchorTest, DesktopDefaultIsTheWholeScreen) {
-    auto* panel = engine::GameObject::Create("Panel");
-    auto* rect = panel->AddComponent<Voredude::Utilities::StandIn::RectAnchors>();
-    rect->anchorMin = {0.2f, 0.2f};
-    panel->AddComponent<SafeAreaAnchor>();
-    EXPECT_EQ(rect->anchorMin, engine::Vector2(0, 0));
-    EXPECT_EQ(rect->anchorMax, engine::Vector2(1, 1));
+    auto* rect = engine::ui::CreateRect("Panel", nullptr);
+    auto* panelObject = &rect->GetGameObject();
+    rect->SetAnchors({0.2f, 0.2f}, {0.5f, 0.5f});
+    panelObject->AddComponent<SafeAreaAnchor>();
+    EXPECT_EQ(rect->AnchorMin(), engine::Vector2(0, 0));
+    EXPECT_EQ(rect->AnchorMax(), engine::Vector2(1, 1));
 }
 
 TEST_F(SafeAreaAnchorTest, AnchorsFollowTheSafeAreaOnOrientationChangesOnly) {
     ScreenSafeArea::Configure(1080, 2340, ScreenOrientation::Portrait);
     ScreenSafeArea::SetSafeArea({0, 80, 1080, 2260});
-    auto* panel = engine::GameObject::Create("Panel");
-    auto* rect = panel->AddComponent<Voredude::Utilities::StandIn::RectAnchors>();
-    panel->AddComponent<SafeAreaAnchor>();
-    EXPECT_FLOAT_EQ(rect->anchorMin.x, 0);
-    EXPECT_NEAR(rect->anchorMin.y, 0.0342f, 1e-4f);
-    EXPECT_FLOAT_EQ(rect->anchorMax.x, 1);
-    EXPECT_FLOAT_EQ(rect->anchorMax.y, 1);
+    auto* rect = engine::ui::CreateRect("Panel", nullptr);
+    rect->GetGameObject().AddComponent<SafeAreaAnchor>();
+    EXPECT_FLOAT_EQ(rect->AnchorMin().x, 0);
+    EXPECT_NEAR(rect->AnchorMin().y, 0.0342f, 1e-4f);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().x, 1);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().y, 1);
 
     // A new safe area alone is not followed.
     ScreenSafeArea::SetSafeArea({0, 0, 1080, 2340});
     engine.RunFrame();
-    EXPECT_NEAR(rect->anchorMin.y, 0.0342f, 1e-4f);
+    EXPECT_NEAR(rect->AnchorMin().y, 0.0342f, 1e-4f);
 
     // Turning the device re-anchors in the next frame.
     ScreenSafeArea::Configure(2340, 1080, ScreenOrientation::LandscapeLeft);
     ScreenSafeArea::SetSafeArea({80, 0, 2180, 1080});
     engine.RunFrame();
-    EXPECT_NEAR(rect->anchorMin.x, 80.0f / 2340, 1e-5f);
-    EXPECT_NEAR(rect->anchorMax.x, 2260.0f / 2340, 1e-5f);
-    EXPECT_FLOAT_EQ(rect->anchorMin.y, 0);
-    EXPECT_FLOAT_EQ(rect->anchorMax.y, 1);
+    EXPECT_NEAR(rect->AnchorMin().x, 80.0f / 2340, 1e-5f);
+    EXPECT_NEAR(rect->AnchorMax().x, 2260.0f / 2340, 1e-5f);
+    EXPECT_FLOAT_EQ(rect->AnchorMin().y, 0);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().y, 1);
 }
