@@ -233,3 +233,74 @@ TEST(Task, EngineShutdownCancelsPendingWaits) {
     EXPECT_TRUE(unwound);
     EXPECT_TRUE(t.IsCanceled());
 }
+
+namespace {
+
+// Waits again after its first wait was cancelled, when its token is already cancelled: the
+// second wait must end at once with a cancellation as well.
+Task<> WaitAgainAfterCancellation(int& cancellations, TaskCompletionSource<>* source) {
+    try {
+        co_await Delay(100000);
+    } catch (const OperationCanceledException&) {
+        ++cancellations;
+    }
+    if (source) {
+        co_await source->GetTask();
+    } else {
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+TEST(Task, WaitingUnderAnAlreadyCancelledTokenEndsAtOnceForEveryKindOfWait) {
+    TaskCompletionSource<> never;
+    for (TaskCompletionSource<>* source : {static_cast<TaskCompletionSource<>*>(nullptr), &never}) {
+        SCOPED_TRACE(source ? "completion source" : "scheduler wait");
+        Engine engine;
+        CancellationTokenSource cts;
+        int cancellations = 0;
+        Task<> kept;
+        {
+            CancellationScope scope(cts.Token());
+            // One forgotten (its frame is freed the moment it ends), one kept to read back.
+            WaitAgainAfterCancellation(cancellations, source).Forget();
+            kept = WaitAgainAfterCancellation(cancellations, source);
+        }
+        cts.Cancel();
+        EXPECT_EQ(cancellations, 2);
+        EXPECT_TRUE(kept.IsCanceled());
+        EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
+        engine.RunFrames(2);
+    }
+}
+
+TEST(Task, TasksStartedAfterAResumeInheritTheResumedTasksToken) {
+    Engine engine;
+    CancellationTokenSource cts;
+    TaskCompletionSource<> never, released;
+    std::vector<Task<>> tasks;
+    {
+        CancellationScope scope(cts.Token());
+        // Each awaits a new inner task only after it was resumed by the frame loop.
+        tasks.push_back(RunHeld([&]() -> Task<> {
+            co_await NextFrame();
+            co_await never.GetTask();
+        }));
+        tasks.push_back(RunHeld([&]() -> Task<> {
+            co_await NextFrame();
+            co_await AfterFrames(1000, 1);
+        }));
+        tasks.push_back(RunHeld([&]() -> Task<> {
+            co_await released.GetTask();
+            co_await AfterFrames(1000, 1);
+        }));
+    }
+    engine.RunFrames(2);
+    released.SetResult();
+    engine.RunFrames(2);
+    for (auto& t : tasks) EXPECT_FALSE(t.IsCompleted());
+    cts.Cancel();
+    for (auto& t : tasks) EXPECT_TRUE(t.IsCanceled());
+    EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
+}
