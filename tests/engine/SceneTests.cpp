@@ -250,3 +250,27 @@ TEST(SceneManager, UnloadingOneOfTwoScenesWithTheSameNameUnloadsThatOne) {
     EXPECT_EQ(left[0]->Handle(), firstHandle);
     SceneRegistry::Unregister("Twin");
 }
+
+TEST(SceneManager, ObjectsQueuedForDestroyAndFreedByAnUnloadInTheSameFrameAreSkipped) {
+    std::vector<std::string> trace;
+    Engine engine;
+    SceneRegistry::Register("Shop", [&](Scene& s) {
+        s.CreateObject("Counter")->AddComponent<Recorder>(&trace, "counter");
+        s.CreateObject("Shelf")->AddComponent<Recorder>(&trace, "shelf");
+    });
+    engine.Scenes().LoadSceneAsync("Shop", LoadSceneMode::Additive);
+    engine.RunFrame();
+    Scene* shop = engine.Scenes().GetSceneByName("Shop");
+    ASSERT_NE(shop, nullptr);
+    // Asked between frames (as a task resumed before the scene step would): the unload
+    // frees both objects before the end of the frame carries out the destroys.
+    engine.Scenes().UnloadSceneAsync(shop);
+    GameObject::Destroy(shop->Find("Counter"));
+    GameObject::Destroy(shop->Find("Shelf")->GetComponent<Recorder>());
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_FALSE(engine.Scenes().IsLoaded("Shop"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "counter.OnDestroy"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "shelf.OnDestroy"), 1);
+    SceneRegistry::Unregister("Shop");
+}
