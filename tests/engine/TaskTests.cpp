@@ -121,15 +121,16 @@ TEST(Task, WaitUntilChecksAtOnceThenEveryFrameAndFailsOnThrowingPredicate) {
     Engine engine;
     int polls = 0;
     bool flag = false;
-    auto immediate = RunHeld([&]() -> Task<> { co_await WaitUntil([] { return true; }); });
+    // Predicates named first: g++ 12 destroys a lambda made inside co_await twice.
+    auto always = [] { return true; };
+    auto immediate = RunHeld([&]() -> Task<> { co_await WaitUntil(always); });
     EXPECT_TRUE(immediate.IsSucceeded());
 
-    auto waiting = RunHeld([&]() -> Task<> {
-        co_await WaitUntil([&] {
-            ++polls;
-            return flag;
-        });
-    });
+    auto raised = [&] {
+        ++polls;
+        return flag;
+    };
+    auto waiting = RunHeld([&]() -> Task<> { co_await WaitUntil(raised); });
     engine.RunFrames(3);
     EXPECT_FALSE(waiting.IsCompleted());
     flag = true;
@@ -138,12 +139,11 @@ TEST(Task, WaitUntilChecksAtOnceThenEveryFrameAndFailsOnThrowingPredicate) {
     EXPECT_EQ(polls, 5);  // once at the await, then once per frame
 
     int calls = 0;
-    auto throwing = RunHeld([&]() -> Task<> {
-        co_await WaitUntil([&]() -> bool {
-            if (++calls > 1) throw std::runtime_error("predicate failed");
-            return false;
-        });
-    });
+    auto broken = [&]() -> bool {
+        if (++calls > 1) throw std::runtime_error("predicate failed");
+        return false;
+    };
+    auto throwing = RunHeld([&]() -> Task<> { co_await WaitUntil(broken); });
     engine.RunFrame();
     ASSERT_TRUE(throwing.IsFaulted());
     EXPECT_THROW(throwing.Result(), std::runtime_error);
@@ -180,7 +180,10 @@ TEST(Task, CancellingTheAmbientTokenEndsEveryKindOfWait) {
     {
         CancellationScope scope(cts.Token());
         tasks.push_back([]() -> Task<> { co_await Delay(100000); }());
-        tasks.push_back([]() -> Task<> { co_await WaitUntil([] { return false; }); }());
+        tasks.push_back([]() -> Task<> {
+            auto notYet = [] { return false; };
+            co_await WaitUntil(notYet);
+        }());
         tasks.push_back(RunHeld([&]() -> Task<> { co_await never.GetTask(); }));
         tasks.push_back([]() -> Task<> { co_await AfterFrames(1000, 1); }());
     }

@@ -20,7 +20,9 @@ TEST(ConditionalAwaiter, TruePredicateCompletesWithoutWaiting) {
     Engine engine;
     bool resumed = false;
     auto body = [&]() -> Task<> {
-        co_await ConditionalAwaiter([] { return true; }, 100);
+        // Named first: g++ 12 destroys a lambda made inside co_await twice.
+        ConditionalAwaiter done([] { return true; }, 100);
+        co_await done;
         resumed = true;
     };
     auto t = body();
@@ -35,12 +37,13 @@ TEST(ConditionalAwaiter, PollsAtItsIntervalInRealTimeEvenWhenPaused) {
     bool flag = false;
     bool resumed = false;
     auto body = [&]() -> Task<> {
-        co_await ConditionalAwaiter(
+        ConditionalAwaiter raised(
             [&] {
                 ++polls;
                 return flag;
             },
             100);
+        co_await raised;
         resumed = true;
     };
     auto t = body();
@@ -70,12 +73,13 @@ TEST(ConditionalAwaiter, ThrowingConditionFailsTheAwaitInsteadOfHanging) {
     engine::LogCapture log;
     int calls = 0;
     auto body = [&]() -> Task<> {
-        co_await ConditionalAwaiter(
+        ConditionalAwaiter broken(
             [&]() -> bool {
                 if (++calls > 1) throw std::runtime_error("broken condition");
                 return false;
             },
             16);
+        co_await broken;
     };
     auto t = body();
     engine.RunFrames(5);
