@@ -44,7 +44,9 @@ void SqliteStatement::Bind(int index, double value) {
 namespace {
 // SQLite binds NULL for a null data pointer; an empty view or vector may have one.
 constexpr char kEmpty[1] = {};
-const char* DataOrEmpty(std::string_view text) { return text.data() ? text.data() : kEmpty; }
+const char* DataOrEmpty(std::string_view text) {
+    return text.data() ? text.data() : kEmpty;
+}
 }  // namespace
 
 void SqliteStatement::Bind(int index, std::string_view text) {

@@ -5,8 +5,8 @@
 
 #include "engine/db/Sqlite.h"
 
-using engine::SqlValue;
 using engine::SqliteConnection;
+using engine::SqlValue;
 
 // Empty values are values, not NULL: a NOT NULL column takes them and they read back empty.
 TEST(Sqlite, EmptyBlobsAndTextsAreStoredAsEmptyValuesNotNull) {
@@ -30,9 +30,15 @@ TEST(Sqlite, EmptyBlobsAndTextsAreStoredAsEmptyValuesNotNull) {
         insert.Bind(1, SqlValue(++id));
         insert.Bind(2, SqlValue(c.blob));
         switch (c.text) {
-            case Text::EmptyString: insert.Bind(3, SqlValue(std::string())); break;
-            case Text::EmptyView: insert.Bind(3, std::string_view{}); break;
-            case Text::NonEmpty: insert.Bind(3, std::string_view("x")); break;
+            case Text::EmptyString:
+                insert.Bind(3, SqlValue(std::string()));
+                break;
+            case Text::EmptyView:
+                insert.Bind(3, std::string_view{});
+                break;
+            case Text::NonEmpty:
+                insert.Bind(3, std::string_view("x"));
+                break;
         }
         ASSERT_NO_THROW(insert.Step());
 
