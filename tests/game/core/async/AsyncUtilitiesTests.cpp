@@ -88,6 +88,35 @@ TEST(ConditionalAwaiter, ThrowingConditionFailsTheAwaitInsteadOfHanging) {
     EXPECT_TRUE(log.Contains("broken condition"));
 }
 
+TEST(ConditionalAwaiter, AnAwaitBoundToADestroyedObjectEndsWithACancellation) {
+    Engine engine;
+    auto* object = engine::GameObject::Create("Waiter");
+    auto* owner = object->AddComponent<engine::Behaviour>();
+    int polls = 0;
+    auto never = [&] {
+        ++polls;
+        return false;
+    };
+    // Awaited at once and after a first resume: both end when the owner goes.
+    auto atOnce = owner->StartTask([&]() -> Task<> {
+        ConditionalAwaiter awaiter(never, 16);
+        co_await awaiter;
+    });
+    auto later = owner->StartTask([&]() -> Task<> {
+        co_await engine::NextFrame();
+        ConditionalAwaiter awaiter(never, 16);
+        co_await awaiter;
+    });
+    engine.RunFrames(3);
+    engine::GameObject::Destroy(object);
+    engine.RunFrame();
+    EXPECT_TRUE(atOnce.IsCanceled());
+    EXPECT_TRUE(later.IsCanceled());
+    int pollsAtDestroy = polls;
+    engine.RunFrames(5);
+    EXPECT_EQ(polls, pollsAtDestroy);  // nothing polls for the dead object any more
+}
+
 TEST(FrameWaitExtension, EndOfFrameWaitUsesOneHelperObjectThatIsGoneAfterwards) {
     Engine engine;
     auto& scene = engine.Scenes().ActiveScene();
