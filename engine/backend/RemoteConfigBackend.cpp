@@ -193,12 +193,21 @@ Task<bool> RemoteConfigBackend::ActivateAsync() {
         temporary += ".tmp";
         std::error_code ec;
         fs::create_directories(state_->activeFile->parent_path(), ec);
+        bool written = false;
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
             out << document.dump();
+            out.close();
+            written = static_cast<bool>(out);
         }
-        fs::rename(temporary, *state_->activeFile, ec);
-        if (ec) Log::Warning("Remote config: the activated values could not be kept: " + ec.message());
+        // A short write (disk full) must not replace the values kept by an earlier run.
+        if (written) fs::rename(temporary, *state_->activeFile, ec);
+        if (!written || ec) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            Log::Warning("Remote config: the activated values could not be kept: " +
+                         (written ? ec.message() : std::string("writing the file failed")));
+        }
     }
     return FromResult(changed);
 }

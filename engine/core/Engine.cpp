@@ -117,17 +117,17 @@ int Engine::Run() {
     return exitCode_;
 }
 
-void Engine::QueueDestroy(Object* object) { destroyQueue_.push_back(object); }
+void Engine::QueueDestroy(Object* object) {
+    if (object) destroyQueue_.emplace_back(object, object->LifeToken());
+}
 
 void Engine::ProcessDestroys() {
     // Destroying may queue more (OnDestroy destroying others); those go in the same pass.
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        auto queue = std::move(destroyQueue_);
+        // The life tokens tell which entries still live: destroying a parent frees its
+        // children, and an unload may have freed an entry since it was queued.
+        auto entries = std::move(destroyQueue_);
         destroyQueue_.clear();
-        // Remember which entries are still alive: destroying a parent frees its children.
-        std::vector<std::pair<Object*, std::shared_ptr<Object::Life>>> entries;
-        entries.reserve(queue.size());
-        for (Object* o : queue) entries.emplace_back(o, o->LifeToken());
         for (auto& [object, life] : entries) {
             if (!life->alive) continue;
             if (auto* go = dynamic_cast<GameObject*>(object)) {

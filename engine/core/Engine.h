@@ -11,6 +11,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/core/TaskScheduler.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -98,7 +99,9 @@ private:
     unsigned long long frameCount_ = 0;
     bool quitting_ = false;
     int exitCode_ = 0;
-    std::vector<class Object*> destroyQueue_;
+    // Each with its life token, taken when queued: the object may be freed before the end of
+    // the frame (its scene unloaded in the meantime).
+    std::vector<std::pair<Object*, std::shared_ptr<Object::Life>>> destroyQueue_;
     Engine* previous_ = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -54,8 +56,16 @@ Preferences::Preferences(fs::path file) : file_(std::move(file)) {
 }
 
 Preferences& Preferences::Instance() {
-    static Preferences instance(Folders::PersistentDataPath() / "prefs.json");
-    return instance;
+    // One instance per folder, each kept for the whole run: when the persistent folder is
+    // set (again) after a first call, values must go to the new folder, while code that
+    // took the earlier instance may still hold it.
+    static std::mutex instancesMutex;
+    static std::map<fs::path, std::unique_ptr<Preferences>> instances;
+    fs::path file = Folders::PersistentDataPath() / "prefs.json";
+    std::lock_guard lock(instancesMutex);
+    auto& instance = instances[file];
+    if (!instance) instance = std::make_unique<Preferences>(file);
+    return *instance;
 }
 
 void Preferences::Load() {

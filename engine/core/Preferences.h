@@ -23,8 +23,8 @@ public:
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
-    // Bound to "prefs.json" in Folders::PersistentDataPath(), which must be set before the
-    // first call.
+    // Bound to "prefs.json" in the current Folders::PersistentDataPath(); after the folder
+    // changed, the instance of the new folder (an earlier instance stays valid).
     static Preferences& Instance();
 
     bool HasKey(std::string_view key) const;

@@ -66,10 +66,13 @@ public:
     void Emit(Args... args) const {
         // Snapshot: a handler added during the call is not called in it; one removed is skipped.
         auto snapshot = slots_;
+        // A handler may destroy this signal (its owner torn down by the event): stop there.
+        std::shared_ptr<bool> alive = life_.alive;
         for (auto& slot : snapshot) {
+            if (!*alive) return;
             if (slot.state->alive) slot.handler(args...);
         }
-        Compact();
+        if (*alive) Compact();
     }
     void operator()(Args... args) const { Emit(std::forward<Args>(args)...); }
 
@@ -92,7 +95,24 @@ private:
         slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.state->alive; }),
                      slots_.end());
     }
+    // Answers whether the signal still exists; a copy of a signal has its own.
+    struct Life {
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+        Life() = default;
+        Life(const Life&) {}
+        Life(Life&& o) noexcept : alive(std::exchange(o.alive, std::make_shared<bool>(true))) {}
+        Life& operator=(const Life&) { return *this; }
+        Life& operator=(Life&& o) noexcept {
+            if (this != &o) {
+                *alive = false;
+                alive = std::exchange(o.alive, std::make_shared<bool>(true));
+            }
+            return *this;
+        }
+        ~Life() { *alive = false; }
+    };
     mutable std::vector<Slot> slots_;
+    Life life_;
 };
 
 }  // namespace engine

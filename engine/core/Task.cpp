@@ -38,6 +38,8 @@ void ResumeEntry(const std::shared_ptr<WaitEntry>& entry) {
     if (entry->finished) return;
     entry->finished = true;
     entry->token.Unregister(entry->tokenRegistration);
+    // Tasks the resumed one starts pick up its token, not whatever is ambient in the loop.
+    CancellationScope scope(entry->token);
     entry->handle.resume();
 }
 
@@ -112,7 +114,9 @@ size_t TaskScheduler::PendingCount() const {
     return n;
 }
 
-void TaskScheduler::Add(const std::shared_ptr<detail::WaitEntry>& entry) {
+void TaskScheduler::Add(const std::shared_ptr<detail::WaitEntry>& entryRef) {
+    // A copy: the reference may point into the frame of a task that a callback below ends.
+    std::shared_ptr<detail::WaitEntry> entry = entryRef;
     (entry->clock == WaitClock::EndOfFrame ? endOfFrame_ : waits_).push_back(entry);
     if (entry->token.CanBeCanceled()) {
         std::weak_ptr<detail::WaitEntry> weak = entry;

@@ -242,11 +242,19 @@ struct ScheduledAwaiter {
     bool ready = false;
 
     bool await_ready() const noexcept { return ready; }
+    // Does not suspend when the task's token is already cancelled: resuming the task from
+    // inside its own await_suspend could free the frame this awaiter lives in.
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    bool await_suspend(std::coroutine_handle<P> h) {
         entry->handle = h;
         entry->token = TokenOf(h);
+        if (entry->token.IsCancellationRequested()) {
+            entry->finished = true;
+            entry->cancelled = true;
+            return false;
+        }
         Schedule(entry);
+        return true;
     }
     void await_resume() const {
         if (entry->cancelled) throw OperationCanceledException();
@@ -293,10 +301,16 @@ class TaskCompletionSource {
         std::shared_ptr<State> state;
         std::shared_ptr<Waiter> waiter = std::make_shared<Waiter>();
         bool await_ready() const noexcept { return state->completed; }
+        // Does not suspend when the task's token is already cancelled (see ScheduledAwaiter).
         template <typename P>
-        void await_suspend(std::coroutine_handle<P> h) {
+        bool await_suspend(std::coroutine_handle<P> h) {
             waiter->handle = h;
             waiter->token = detail::TokenOf(h);
+            if (waiter->token.IsCancellationRequested()) {
+                waiter->done = true;
+                waiter->cancelled = true;
+                return false;
+            }
             state->waiters.push_back(waiter);
             std::weak_ptr<State> weakState = state;
             std::weak_ptr<Waiter> weakWaiter = waiter;
@@ -308,8 +322,10 @@ class TaskCompletionSource {
                 if (auto s = weakState.lock()) {
                     std::erase(s->waiters, w);
                 }
+                CancellationScope scope(w->token);
                 w->handle.resume();
             });
+            return true;
         }
         Value await_resume() const {
             if (waiter->cancelled) throw OperationCanceledException();
@@ -335,6 +351,8 @@ class TaskCompletionSource {
             if (w->done) continue;
             w->done = true;
             w->token.Unregister(w->registration);
+            // Tasks the resumed one starts pick up its token.
+            CancellationScope scope(w->token);
             w->handle.resume();
         }
     }

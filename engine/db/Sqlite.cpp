@@ -41,11 +41,20 @@ void SqliteStatement::Bind(int index, int64_t value) {
 void SqliteStatement::Bind(int index, double value) {
     Check(sqlite3_bind_double(statement_, index, value));
 }
+namespace {
+// SQLite binds NULL for a null data pointer; an empty view or vector may have one.
+constexpr char kEmpty[1] = {};
+const char* DataOrEmpty(std::string_view text) {
+    return text.data() ? text.data() : kEmpty;
+}
+}  // namespace
+
 void SqliteStatement::Bind(int index, std::string_view text) {
-    Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    Check(sqlite3_bind_text64(statement_, index, DataOrEmpty(text), text.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8));
 }
 void SqliteStatement::BindStatic(int index, std::string_view text) {
-    Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+    Check(sqlite3_bind_text64(statement_, index, DataOrEmpty(text), text.size(), SQLITE_STATIC, SQLITE_UTF8));
 }
 
 void SqliteStatement::Bind(int index, const SqlValue& value) {
@@ -55,7 +64,11 @@ void SqliteStatement::Bind(int index, const SqlValue& value) {
             if constexpr (std::is_same_v<V, std::monostate>) {
                 BindNull(index);
             } else if constexpr (std::is_same_v<V, SqlValue::Blob>) {
-                Check(sqlite3_bind_blob64(statement_, index, v.data(), v.size(), SQLITE_TRANSIENT));
+                if (v.empty()) {
+                    Check(sqlite3_bind_zeroblob(statement_, index, 0));  // an empty blob, not NULL
+                } else {
+                    Check(sqlite3_bind_blob64(statement_, index, v.data(), v.size(), SQLITE_TRANSIENT));
+                }
             } else if constexpr (std::is_same_v<V, std::string>) {
                 Bind(index, std::string_view(v));
             } else {

@@ -151,16 +151,26 @@ void SceneManager::Tick() {
             later.push_back(p);
             continue;
         }
+        // A copy: the builder may replace its own registration while it runs. A scene
+        // unregistered since the request fails like an unknown one, before anything unloads.
+        const SceneBuilder* registered = SceneRegistry::Find(p.op->sceneName_);
+        if (!registered) {
+            std::string error =
+                "Scene '" + p.op->sceneName_ + "' couldn't be loaded because it is not registered";
+            Log::Error(error);
+            Finish(p.op, true, error);
+            continue;
+        }
+        SceneBuilder builder = *registered;
         if (p.mode == LoadSceneMode::Single) {
             while (!scenes_.empty()) RemoveScene(scenes_.back().get());
         }
         Scene* scene = CreateScene(p.op->sceneName_);
         if (p.mode == LoadSceneMode::Single || !active_) active_ = scene;
-        const SceneBuilder* builder = SceneRegistry::Find(p.op->sceneName_);
         bool failed = false;
         std::string error;
         try {
-            if (builder) (*builder)(*scene);
+            if (builder) builder(*scene);
         } catch (const std::exception& e) {
             failed = true;
             error = "Building scene '" + p.op->sceneName_ + "' failed: " + DescribeException(e);

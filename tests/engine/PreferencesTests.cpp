@@ -188,9 +188,19 @@ TEST_F(PreferencesTest, NonFiniteFloatsAreRefused) {
     EXPECT_EQ(Preferences(file_).GetFloat("speed"), 1.25f);
 }
 
-TEST_F(PreferencesTest, InstanceLivesInThePersistentDataFolder) {
-    engine::Folders::SetPersistentDataPath(dir_);
-    EXPECT_EQ(Preferences::Instance().FilePath(), dir_ / "prefs.json");
+TEST_F(PreferencesTest, InstanceLivesInTheCurrentPersistentDataFolder) {
+    // The folder may be set after a first use (and set again): values follow the folder.
+    fs::path first = dir_ / "first", second = dir_ / "second";
+    engine::Folders::SetPersistentDataPath(first);
+    Preferences& earlier = Preferences::Instance();
+    EXPECT_EQ(earlier.FilePath(), first / "prefs.json");
+    earlier.SetInt("coins", 1);
+    engine::Folders::SetPersistentDataPath(second);
+    EXPECT_EQ(Preferences::Instance().FilePath(), second / "prefs.json");
+    Preferences::Instance().SetInt("coins", 2);
+    EXPECT_EQ(Preferences(first / "prefs.json").GetInt("coins"), 1);
+    EXPECT_EQ(Preferences(second / "prefs.json").GetInt("coins"), 2);
+    EXPECT_EQ(earlier.GetInt("coins"), 1);  // still usable by whoever kept it
     engine::Folders::SetPersistentDataPath({});
 }
 

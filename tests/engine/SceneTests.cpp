@@ -250,3 +250,60 @@ TEST(SceneManager, UnloadingOneOfTwoScenesWithTheSameNameUnloadsThatOne) {
     EXPECT_EQ(left[0]->Handle(), firstHandle);
     SceneRegistry::Unregister("Twin");
 }
+
+TEST(SceneManager, ObjectsQueuedForDestroyAndFreedByAnUnloadInTheSameFrameAreSkipped) {
+    std::vector<std::string> trace;
+    Engine engine;
+    SceneRegistry::Register("Shop", [&](Scene& s) {
+        s.CreateObject("Counter")->AddComponent<Recorder>(&trace, "counter");
+        s.CreateObject("Shelf")->AddComponent<Recorder>(&trace, "shelf");
+    });
+    engine.Scenes().LoadSceneAsync("Shop", LoadSceneMode::Additive);
+    engine.RunFrame();
+    Scene* shop = engine.Scenes().GetSceneByName("Shop");
+    ASSERT_NE(shop, nullptr);
+    // Asked between frames (as a task resumed before the scene step would): the unload
+    // frees both objects before the end of the frame carries out the destroys.
+    engine.Scenes().UnloadSceneAsync(shop);
+    GameObject::Destroy(shop->Find("Counter"));
+    GameObject::Destroy(shop->Find("Shelf")->GetComponent<Recorder>());
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_FALSE(engine.Scenes().IsLoaded("Shop"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "counter.OnDestroy"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "shelf.OnDestroy"), 1);
+    SceneRegistry::Unregister("Shop");
+}
+
+TEST(SceneManager, ASceneUnregisteredBeforeItsLoadRunsFailsAndLeavesTheLoadedScenes) {
+    Engine engine;
+    SceneRegistry::Register("Kept", [](Scene& s) { s.CreateObject("Root"); });
+    SceneRegistry::Register("Gone", [](Scene& s) { s.CreateObject("Root"); });
+    engine.Scenes().LoadSceneAsync("Kept", LoadSceneMode::Single);
+    engine.RunFrame();
+    auto op = engine.Scenes().LoadSceneAsync("Gone", LoadSceneMode::Single);
+    SceneRegistry::Unregister("Gone");
+    LogCapture log;
+    engine.RunFrame();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Gone"));
+    EXPECT_FALSE(engine.Scenes().IsLoaded("Gone"));
+    EXPECT_TRUE(engine.Scenes().IsLoaded("Kept"));
+
+    // A builder may replace its own registration while it runs.
+    int builds = 0;
+    SceneRegistry::Register("Self", [&](Scene& s) {
+        SceneRegistry::Register("Self", [](Scene&) {});
+        ++builds;  // reads a capture after the replacement
+        s.CreateObject("Root");
+    });
+    auto self = engine.Scenes().LoadSceneAsync("Self", LoadSceneMode::Additive);
+    engine.RunFrame();
+    EXPECT_FALSE(self->Failed());
+    EXPECT_EQ(builds, 1);
+    ASSERT_TRUE(engine.Scenes().IsLoaded("Self"));
+    EXPECT_NE(engine.Scenes().GetSceneByName("Self")->Find("Root"), nullptr);
+    SceneRegistry::Unregister("Kept");
+    SceneRegistry::Unregister("Self");
+}

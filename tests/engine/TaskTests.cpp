@@ -121,15 +121,16 @@ TEST(Task, WaitUntilChecksAtOnceThenEveryFrameAndFailsOnThrowingPredicate) {
     Engine engine;
     int polls = 0;
     bool flag = false;
-    auto immediate = RunHeld([&]() -> Task<> { co_await WaitUntil([] { return true; }); });
+    // Predicates named first: g++ 12 destroys a lambda made inside co_await twice.
+    auto always = [] { return true; };
+    auto immediate = RunHeld([&]() -> Task<> { co_await WaitUntil(always); });
     EXPECT_TRUE(immediate.IsSucceeded());
 
-    auto waiting = RunHeld([&]() -> Task<> {
-        co_await WaitUntil([&] {
-            ++polls;
-            return flag;
-        });
-    });
+    auto raised = [&] {
+        ++polls;
+        return flag;
+    };
+    auto waiting = RunHeld([&]() -> Task<> { co_await WaitUntil(raised); });
     engine.RunFrames(3);
     EXPECT_FALSE(waiting.IsCompleted());
     flag = true;
@@ -138,12 +139,11 @@ TEST(Task, WaitUntilChecksAtOnceThenEveryFrameAndFailsOnThrowingPredicate) {
     EXPECT_EQ(polls, 5);  // once at the await, then once per frame
 
     int calls = 0;
-    auto throwing = RunHeld([&]() -> Task<> {
-        co_await WaitUntil([&]() -> bool {
-            if (++calls > 1) throw std::runtime_error("predicate failed");
-            return false;
-        });
-    });
+    auto broken = [&]() -> bool {
+        if (++calls > 1) throw std::runtime_error("predicate failed");
+        return false;
+    };
+    auto throwing = RunHeld([&]() -> Task<> { co_await WaitUntil(broken); });
     engine.RunFrame();
     ASSERT_TRUE(throwing.IsFaulted());
     EXPECT_THROW(throwing.Result(), std::runtime_error);
@@ -180,7 +180,10 @@ TEST(Task, CancellingTheAmbientTokenEndsEveryKindOfWait) {
     {
         CancellationScope scope(cts.Token());
         tasks.push_back([]() -> Task<> { co_await Delay(100000); }());
-        tasks.push_back([]() -> Task<> { co_await WaitUntil([] { return false; }); }());
+        tasks.push_back([]() -> Task<> {
+            auto notYet = [] { return false; };
+            co_await WaitUntil(notYet);
+        }());
         tasks.push_back(RunHeld([&]() -> Task<> { co_await never.GetTask(); }));
         tasks.push_back([]() -> Task<> { co_await AfterFrames(1000, 1); }());
     }
@@ -232,4 +235,75 @@ TEST(Task, EngineShutdownCancelsPendingWaits) {
     }
     EXPECT_TRUE(unwound);
     EXPECT_TRUE(t.IsCanceled());
+}
+
+namespace {
+
+// Waits again after its first wait was cancelled, when its token is already cancelled: the
+// second wait must end at once with a cancellation as well.
+Task<> WaitAgainAfterCancellation(int& cancellations, TaskCompletionSource<>* source) {
+    try {
+        co_await Delay(100000);
+    } catch (const OperationCanceledException&) {
+        ++cancellations;
+    }
+    if (source) {
+        co_await source->GetTask();
+    } else {
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+TEST(Task, WaitingUnderAnAlreadyCancelledTokenEndsAtOnceForEveryKindOfWait) {
+    TaskCompletionSource<> never;
+    for (TaskCompletionSource<>* source : {static_cast<TaskCompletionSource<>*>(nullptr), &never}) {
+        SCOPED_TRACE(source ? "completion source" : "scheduler wait");
+        Engine engine;
+        CancellationTokenSource cts;
+        int cancellations = 0;
+        Task<> kept;
+        {
+            CancellationScope scope(cts.Token());
+            // One forgotten (its frame is freed the moment it ends), one kept to read back.
+            WaitAgainAfterCancellation(cancellations, source).Forget();
+            kept = WaitAgainAfterCancellation(cancellations, source);
+        }
+        cts.Cancel();
+        EXPECT_EQ(cancellations, 2);
+        EXPECT_TRUE(kept.IsCanceled());
+        EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
+        engine.RunFrames(2);
+    }
+}
+
+TEST(Task, TasksStartedAfterAResumeInheritTheResumedTasksToken) {
+    Engine engine;
+    CancellationTokenSource cts;
+    TaskCompletionSource<> never, released;
+    std::vector<Task<>> tasks;
+    {
+        CancellationScope scope(cts.Token());
+        // Each awaits a new inner task only after it was resumed by the frame loop.
+        tasks.push_back(RunHeld([&]() -> Task<> {
+            co_await NextFrame();
+            co_await never.GetTask();
+        }));
+        tasks.push_back(RunHeld([&]() -> Task<> {
+            co_await NextFrame();
+            co_await AfterFrames(1000, 1);
+        }));
+        tasks.push_back(RunHeld([&]() -> Task<> {
+            co_await released.GetTask();
+            co_await AfterFrames(1000, 1);
+        }));
+    }
+    engine.RunFrames(2);
+    released.SetResult();
+    engine.RunFrames(2);
+    for (auto& t : tasks) EXPECT_FALSE(t.IsCompleted());
+    cts.Cancel();
+    for (auto& t : tasks) EXPECT_TRUE(t.IsCanceled());
+    EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
 }

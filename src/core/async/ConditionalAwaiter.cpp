@@ -8,11 +8,18 @@ namespace ZizivodiVuruv::AsyncTools {
 namespace {
 
 engine::Task<> Poll(std::shared_ptr<ConditionalAwaiter::State> s) {
-    while (!s->Check()) {
+    try {
+        while (!s->Check()) {
+            s->token.ThrowIfCancellationRequested();
+            co_await engine::DelayRealtime(s->doneCheckDelay);
+        }
         s->token.ThrowIfCancellationRequested();
-        co_await engine::DelayRealtime(s->doneCheckDelay);
+    } catch (const engine::OperationCanceledException&) {
+        // The poll runs under the token of the code that made the awaiter (a scene object's
+        // bound task): once it is cancelled the await ends with the cancellation instead of
+        // leaving that code suspended for good.
+        if (!s->done && !s->error) s->error = std::current_exception();
     }
-    s->token.ThrowIfCancellationRequested();
     s->Finish();
 }
 

@@ -371,6 +371,31 @@ TEST(RemoteConfig, ValuesActivatedInAnEarlierRunAreUsedWithoutAFetch) {
     fs::remove_all(dir);
 }
 
+TEST(RemoteConfig, AFailedWriteOfActivatedValuesKeepsTheEarlierFile) {
+    auto dir = MakeTempDir("remote-active-full");
+    auto active = dir / "active.json";
+    engine::Engine engine;
+    auto activate = [&](const std::string& value) {
+        engine::backend::RemoteConfigBackend backend(active);
+        backend.SetRemoteValuesForTesting(std::map<std::string, std::string>{{"FeedbackSurveyUrl", value}});
+        bool done = false;
+        backend.FetchAsync(0, [&](const engine::backend::FetchOutcome&) { done = true; });
+        engine.RunUntil([&] { return done; }, 10);
+        backend.ActivateAsync().Result();
+    };
+    activate("https://example.org/first");
+    // The temporary file lands on a full disk: every write to it fails.
+    fs::create_symlink("/dev/full", dir / "active.json.tmp");
+    LogCapture log;
+    activate("https://example.org/second");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the activated values could not be kept"));
+    ASSERT_FALSE(fs::is_symlink(active));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "active.json.tmp")));
+    engine::backend::RemoteConfigBackend later(active);
+    EXPECT_EQ(later.GetValue("FeedbackSurveyUrl").StringValue, "https://example.org/first");
+    fs::remove_all(dir);
+}
+
 TEST(RemoteConfig, TheValuesFileOfTheSettingIsTheRemoteSide) {
     RemoteConfigHarness harness;
     auto file = harness.Dir() / "tuning.json";

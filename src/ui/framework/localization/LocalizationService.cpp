@@ -91,7 +91,9 @@ engine::Task<std::string> LocalizationService::GetLocalizedStringAsync(std::stri
 }
 
 engine::Task<std::string> LocalizationService::GetLocalizedStringAsync(std::string table, std::string id) {
-    co_return co_await GetLocalizedStringAsync(std::move(table), std::move(id), Arguments{});
+    // Named first: g++ 12 destroys a braced temporary made inside co_await twice.
+    Arguments none;
+    co_return co_await GetLocalizedStringAsync(std::move(table), std::move(id), std::move(none));
 }
 
 std::string LocalizationService::GetLocalizedString(const std::vector<std::string>& tables,

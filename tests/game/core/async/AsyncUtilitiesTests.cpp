@@ -20,7 +20,9 @@ TEST(ConditionalAwaiter, TruePredicateCompletesWithoutWaiting) {
     Engine engine;
     bool resumed = false;
     auto body = [&]() -> Task<> {
-        co_await ConditionalAwaiter([] { return true; }, 100);
+        // Named first: g++ 12 destroys a lambda made inside co_await twice.
+        ConditionalAwaiter done([] { return true; }, 100);
+        co_await done;
         resumed = true;
     };
     auto t = body();
@@ -35,12 +37,13 @@ TEST(ConditionalAwaiter, PollsAtItsIntervalInRealTimeEvenWhenPaused) {
     bool flag = false;
     bool resumed = false;
     auto body = [&]() -> Task<> {
-        co_await ConditionalAwaiter(
+        ConditionalAwaiter raised(
             [&] {
                 ++polls;
                 return flag;
             },
             100);
+        co_await raised;
         resumed = true;
     };
     auto t = body();
@@ -70,18 +73,48 @@ TEST(ConditionalAwaiter, ThrowingConditionFailsTheAwaitInsteadOfHanging) {
     engine::LogCapture log;
     int calls = 0;
     auto body = [&]() -> Task<> {
-        co_await ConditionalAwaiter(
+        ConditionalAwaiter broken(
             [&]() -> bool {
                 if (++calls > 1) throw std::runtime_error("broken condition");
                 return false;
             },
             16);
+        co_await broken;
     };
     auto t = body();
     engine.RunFrames(5);
     ASSERT_TRUE(t.IsFaulted());
     EXPECT_THROW(t.Result(), std::runtime_error);
     EXPECT_TRUE(log.Contains("broken condition"));
+}
+
+TEST(ConditionalAwaiter, AnAwaitBoundToADestroyedObjectEndsWithACancellation) {
+    Engine engine;
+    auto* object = engine::GameObject::Create("Waiter");
+    auto* owner = object->AddComponent<engine::Behaviour>();
+    int polls = 0;
+    auto never = [&] {
+        ++polls;
+        return false;
+    };
+    // Awaited at once and after a first resume: both end when the owner goes.
+    auto atOnce = owner->StartTask([&]() -> Task<> {
+        ConditionalAwaiter awaiter(never, 16);
+        co_await awaiter;
+    });
+    auto later = owner->StartTask([&]() -> Task<> {
+        co_await engine::NextFrame();
+        ConditionalAwaiter awaiter(never, 16);
+        co_await awaiter;
+    });
+    engine.RunFrames(3);
+    engine::GameObject::Destroy(object);
+    engine.RunFrame();
+    EXPECT_TRUE(atOnce.IsCanceled());
+    EXPECT_TRUE(later.IsCanceled());
+    int pollsAtDestroy = polls;
+    engine.RunFrames(5);
+    EXPECT_EQ(polls, pollsAtDestroy);  // nothing polls for the dead object any more
 }
 
 TEST(FrameWaitExtension, EndOfFrameWaitUsesOneHelperObjectThatIsGoneAfterwards) {

@@ -211,3 +211,12 @@ TEST_F(LocalizationTest, ALabelWaitsForTheServiceThenFollowsTheLocale) {
     engine.RunFrame();
     service->ChangeLocale(package.GetLocale("en"));  // a destroyed label is not called
 }
+
+TEST_F(LocalizationTest, AsyncLookupWithoutArgumentsGivesTheText) {
+    auto service = MakeService();
+    TableConstantProvider common("Common", package);
+    service->AddConstantProvider(&common);
+    auto text = service->GetLocalizedStringAsync("Screens", "greeting");
+    ASSERT_TRUE(text.IsCompleted());
+    EXPECT_EQ(text.Result(), "Hello Boss!");
+}
