@@ -70,6 +70,9 @@ struct CurlHttpClient::Impl {
         auto t = std::move(it->second);
         transfers.erase(it);
         Release(*t);
+        // The handle's address may be reused by a later transfer: an abort of this finished one
+        // must not reach it.
+        t->operation->SetAbortHook(nullptr);
         return t->operation;
     }
 };
