@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/ServicesInitializator.h"
@@ -139,8 +140,12 @@ void StartupManager::UnloadInitialScreen() {
 }
 
 engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
-    // No cloud copy exists in this build, so there is never a conflict to resolve.
-    co_return;
+    auto* save = GameServices::GetService<SaveService::ISaveService>();
+    if (!save) throw std::runtime_error("no save service is registered");
+    // Applies the outcome itself whenever the rules can pick a save.
+    auto resolve = save->TryAutoResolveSaveConflict();
+    SaveService::SaveConflictInfo conflict = co_await resolve;
+    if (!conflict.HasConflict) co_return;
 }
 
 engine::Task<> StartupManager::LoadMainScene(UI::ILoadingScreen* loadingScreen) {

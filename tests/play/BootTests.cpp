@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "persistence/DatabaseProvider.h"
+#include "persistence/save/ISaveService.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/StartupFailureView.h"
@@ -71,10 +72,30 @@ struct BootPath {
     bool consentScreen;
     bool quits;
     bool failureMessage;
+    bool pressPlay = false;  // then Play, and the game scene must become active
 };
 
 void PrintTo(const BootPath& path, std::ostream* os) {
     *os << path.name;
+}
+
+// Play from the title screen: the save is compared with the cloud copy (none here), "Main"
+// loads additively and becomes active, and the loading screen stays at 0.5 for the game scene.
+void PlayIntoTheGame(Launch& launch) {
+    ASSERT_NE(GameServices::GetService<Voredude::SaveService::ISaveService>(), nullptr);
+    auto* title = Screens()->GetScreen<PlainInitialScreen>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
+    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 300));
+
+    auto& scenes = launch.Engine().Scenes();
+    ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
+    EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
+    EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
+    EXPECT_TRUE(launch.Log().Contains("[SaveService] User doesn't have remote save file"));
+    auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
 }
 
 class BootPaths : public ::testing::TestWithParam<BootPath> {};
@@ -99,6 +120,7 @@ TEST_P(BootPaths, EndWhereThePlayerExpects) {
         EXPECT_EQ(Screens()->GetScreen<Voredude::UI::ILoadingScreen>(), nullptr);
         EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
     }
+    if (path.pressPlay) PlayIntoTheGame(launch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                          if (step == "LoadCoreBundles") throw std::runtime_error("bundle folder unreadable");
                      };
                  },
+                 false, false, false, true},
+        BootPath{"PlayWithNoConflict", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Agreed); }, true,
                  false, false, false, true}),
     [](const ::testing::TestParamInfo<BootPath>& info) { return std::string(info.param.name); });
 
@@ -150,8 +174,9 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "InitGDPRService",           "InitAdsService",
                                                "InitExternalNotifications", "InitInternetConnection",
                                                "InitNativeReviewService",   "InitInputService",
-                                               "LoadCoreBundles",           "InitSaveDatabase",
-                                               "InitializeClocksService"};
+                                               "LoadCoreBundles",           "InitStorageService",
+                                               "InitSaveDatabase",          "InitializeClocksService",
+                                               "InitializeSaveService",     "InitLocalizationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {
@@ -161,6 +186,18 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
         EXPECT_TRUE(tables.count("DataMigrationDao"));
         EXPECT_TRUE(tables.count("FirstInstallationDao"));
     }
+    // The save writes every module back once it has loaded them: the core row of a fresh save
+    // and a table for each module (and the timers' table) are in the file.
+    const auto saveFile = launch.Dir() / "SaveData.db";
+    auto saveTables = boot_test::Tables(saveFile);
+    for (const char* table : {"CoreSaveDao", "PetShopDao", "LocalizationDao", "ClocksDAO"}) {
+        EXPECT_TRUE(saveTables.count(table)) << "missing table " << table;
+    }
+    auto core = boot_test::Rows(saveFile, "SELECT Id, SerializationVersion FROM CoreSaveDao");
+    ASSERT_EQ(core.size(), 1u);
+    EXPECT_EQ(core[0][0], "");  // fresh: no id until the first change
+    EXPECT_EQ(core[0][1], "1.0");
+    EXPECT_EQ(boot_test::Rows(saveFile, "SELECT LocaleCode FROM LocalizationDao").size(), 1u);
     EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
 }
 
@@ -197,24 +234,6 @@ TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(engine::ui::ClickNode(*view, "Panel/QuitButton"));
     EXPECT_TRUE(launch.RunUntil([&] { return launch.Engine().IsQuitting(); }, 30));
-}
-
-TEST(Boot, PlayWithNoConflictLoadsTheGameSceneAndLeavesTheLoadingScreenAtHalf) {
-    Launch launch;
-    StoreEarlierAnswer(launch, ConsentStatus::Agreed);
-    BootToTitle(launch);
-    auto* title = Screens()->GetScreen<PlainInitialScreen>();
-    ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
-    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 300));
-
-    auto& scenes = launch.Engine().Scenes();
-    ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
-    EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
-    EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
-    auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
 }
 
 }  // namespace
