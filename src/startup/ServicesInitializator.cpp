@@ -442,6 +442,11 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
     // Loads every module and writes them all back, so every table of the save exists from now on.
     co_await save->SetupAsync();
     s.saveService = save;
+    // Taking the cloud copy replaces the whole file, timers included: the clocks read theirs
+    // again, so their next write does not bring the device's old timers into it.
+    auto* clocks = s.clocks;
+    Keep(std::make_unique<engine::ScopedConnection>(
+        save->OnLocalSaveReplaced.Connect([clocks] { clocks->ReloadFromStore().Forget(); })));
     Register<Voredude::SaveService::ISaveService>(save);
 }
 
