@@ -324,7 +324,8 @@ engine::Task<> ServicesInitializator::InitRoduvoLocalizationService() {
     auto* languageDatabase = Keep(std::make_unique<DatabaseProvider>(
         RoduvoUI::Localization::DatabaseName, RoduvoUI::Localization::DatabasePath().string(),
         DataMigrationOptions::OnlyRegisterVersion, false));
-    auto* store = Keep(co_await RoduvoUI::DatabaseLanguageStore::Create(languageDatabase->GetDatabase(false)));
+    auto* store =
+        Keep(co_await RoduvoUI::DatabaseLanguageStore::Create(languageDatabase->GetDatabase(false)));
     auto* texts = Keep(co_await Localization::TextAssetProvider::Instantiate());
     auto* localization = Keep(std::make_unique<RoduvoLocalizationWrapper>(*texts, *store));
     s.localization = localization;
@@ -435,8 +436,9 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
     // than when the program starts, so the table holds them exactly while this start-up lives.
     const int localizationModule = Voredude::SaveService::SaveDataModuleSerializers::Add<
         Voredude::Localization::LocalizationSaveDataSerializer>();
-    s.deregistrations.push_back(
-        [localizationModule] { Voredude::SaveService::SaveDataModuleSerializers::Remove(localizationModule); });
+    s.deregistrations.push_back([localizationModule] {
+        Voredude::SaveService::SaveDataModuleSerializers::Remove(localizationModule);
+    });
     auto* save = Keep(std::make_unique<SaveService>(
         *s.saveDataProvider, std::make_unique<Voredude::SaveService::SaveConflictResolver>(), *s.storage));
     // Loads every module and writes them all back, so every table of the save exists from now on.

@@ -8,10 +8,14 @@
 #include "core/GameServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
+#include "engine/ui/Text.h"
 #include "persistence/DatabaseProvider.h"
+#include "persistence/save/CoreSaveData.h"
 #include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/PlainInitialScreen.h"
+#include "startup/PlainSaveDetectedScreen.h"
 #include "startup/StartupFailureView.h"
 #include "startup/StartupManager.h"
 #include "startup/StartupScenes.h"
@@ -92,6 +96,7 @@ void PlayIntoTheGame(Launch& launch) {
     ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
     EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
     EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
+    EXPECT_EQ(Screens()->GetScreen<Voredude::Master::Startup::PlainSaveDetectedScreen>(), nullptr);
     EXPECT_TRUE(launch.Log().Contains("[SaveService] User doesn't have remote save file"));
     auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
     ASSERT_NE(loading, nullptr);
@@ -235,5 +240,125 @@ TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
     ASSERT_TRUE(engine::ui::ClickNode(*view, "Panel/QuitButton"));
     EXPECT_TRUE(launch.RunUntil([&] { return launch.Engine().IsQuitting(); }, 30));
 }
+
+}  // namespace
+
+namespace {
+
+using Voredude::Master::Startup::PlainSaveDetectedScreen;
+using Voredude::SaveService::CoreSaveData;
+using Voredude::SaveService::ISaveService;
+using Voredude::SaveService::PetShopSaveData;
+
+// Points the game's cloud storage at a shared folder for as long as it lives.
+struct CloudFolderSetting {
+    explicit CloudFolderSetting(const boot_test::fs::path& folder) {
+        setenv("PETSHOP_CLOUD_FOLDER", folder.string().c_str(), 1);
+    }
+    ~CloudFolderSetting() { unsetenv("PETSHOP_CLOUD_FOLDER"); }
+};
+
+ISaveService* Save() {
+    return GameServices::GetService<ISaveService>();
+}
+
+// Plays the default pet shop up to the given number of completed levels.
+void PlayLevels(int completed) {
+    auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
+    petShops->GetData(PetShopSaveData::DefaultPetShopKey);
+    petShops->SetLevelsCompleted(PetShopSaveData::DefaultPetShopKey, completed, 0, false);
+}
+
+std::string CoreId() {
+    return Save()->SaveData()->GetData<CoreSaveData>()->Id();
+}
+
+void PressPlay(Launch& launch) {
+    auto* title = Screens()->GetScreen<PlainInitialScreen>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
+    launch.RunFrames(1);
+}
+
+enum class Pick { DeviceSave, CloudSave };
+
+void PrintTo(Pick pick, std::ostream* os) {
+    *os << (pick == Pick::DeviceSave ? "DeviceSave" : "CloudSave");
+}
+
+class PlayWithASaveConflict : public ::testing::TestWithParam<Pick> {};
+
+// Two installations share one cloud folder and both were played: the second one's Play opens the
+// save-choice screen before the game scene, and the pick is applied before "Main" loads.
+TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
+    const auto cloud = boot_test::NewDataFolder();
+    CloudFolderSetting setting(cloud);
+    const auto cloudFile = cloud / "user" / "local-player" / "SaveData.db";
+    std::string otherDeviceId;
+    {
+        Launch other;
+        StoreEarlierAnswer(other, ConsentStatus::Agreed);
+        BootToTitle(other);
+        PlayLevels(7);
+        PressPlay(other);
+        ASSERT_TRUE(other.RunUntil([&] { return Manager(other)->IsGameStarted(); }, 300));
+        // No cloud copy yet: the device save is kept and uploaded.
+        ASSERT_TRUE(other.RunUntil([&] { return boot_test::fs::exists(cloudFile); }, 600));
+        otherDeviceId = CoreId();
+        other.RunFrames(10);
+    }
+
+    Launch launch;
+    StoreEarlierAnswer(launch, ConsentStatus::Agreed);
+    BootToTitle(launch);
+    PlayLevels(3);
+    launch.RunFrames(10);
+    const std::string deviceId = CoreId();
+    ASSERT_NE(deviceId, otherDeviceId);
+    PressPlay(launch);
+    ASSERT_TRUE(
+        launch.RunUntil([] { return Screens()->GetScreen<PlainSaveDetectedScreen>() != nullptr; }, 300));
+    auto* choice = Screens()->GetScreen<PlainSaveDetectedScreen>();
+    launch.RunFrames(3);
+    // The game scene waits for the choice.
+    EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Main));
+    ASSERT_NE(choice->_deviceSaveText, nullptr);
+    EXPECT_EQ(choice->_deviceSaveText->GetText().rfind("Level 4\nSaved ", 0), 0u)
+        << choice->_deviceSaveText->GetText();
+    EXPECT_EQ(choice->_cloudSaveText->GetText().rfind("Level 8\nSaved ", 0), 0u)
+        << choice->_cloudSaveText->GetText();
+
+    const bool takeCloud = GetParam() == Pick::CloudSave;
+    ASSERT_TRUE(
+        engine::ui::ClickNode(*choice->Scene(), takeCloud ? "SaveDetectedScreen/Panel/CloudConfirmButton"
+                                                          : "SaveDetectedScreen/Panel/DeviceConfirmButton"));
+    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 600));
+    EXPECT_EQ(Screens()->GetScreen<PlainSaveDetectedScreen>(), nullptr);
+    EXPECT_EQ(launch.Engine().Scenes().GetActiveScene(),
+              launch.Engine().Scenes().GetSceneByName(StartupScenes::Main));
+
+    // The picked save is the one in play and in the device's file.
+    EXPECT_EQ(CoreId(), takeCloud ? otherDeviceId : deviceId);
+    auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
+    EXPECT_EQ(petShops->GetData(PetShopSaveData::DefaultPetShopKey).LevelsCompleted, takeCloud ? 7 : 3);
+    launch.RunFrames(30);
+    auto core = boot_test::Rows(launch.Dir() / "SaveData.db", "SELECT Id FROM CoreSaveDao");
+    ASSERT_EQ(core.size(), 1u);
+    EXPECT_EQ(core[0][0], CoreId());
+    if (!takeCloud) {
+        // Keeping the device save sends it to the cloud.
+        ASSERT_TRUE(launch.RunUntil(
+            [&] {
+                return boot_test::Rows(cloudFile, "SELECT Id FROM CoreSaveDao") ==
+                       std::vector<std::vector<std::string>>{{deviceId}};
+            },
+            600));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boot, PlayWithASaveConflict, ::testing::Values(Pick::DeviceSave, Pick::CloudSave),
+                         [](const ::testing::TestParamInfo<Pick>& info) {
+                             return std::string(info.param == Pick::DeviceSave ? "DeviceSave" : "CloudSave");
+                         });
 
 }  // namespace

@@ -14,19 +14,19 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/DatabaseProvider.h"
+#include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "services/consent/UserConsentDao.h"
+#include "services/storage/IStorageService.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupScenes.h"
 #include "startup/ads/IAds.h"
 #include "startup/notifications/INotificationService.h"
 #include "startup/review/INativeReviewObject.h"
-#include "persistence/save/ISaveService.h"
-#include "services/storage/IStorageService.h"
-#include "ui/framework/localization/ILocalizationService.h"
-#include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/localization/roduvo/ILocalization.h"
+#include "ui/framework/screens/ScreenDependencies.h"
 
 namespace {
 
@@ -185,12 +185,11 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         const char* step;
         float progressBefore;
     };
-    for (Case c :
-         {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f}, Case{"InitFirebaseServices", 0.1f},
-          Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
-          Case{"LoadCoreBundles", 0.56f}, Case{"InitStorageService", 0.63f},
-          Case{"InitializeClocksService", 0.73f}, Case{"InitializeSaveService", 0.76f},
-          Case{"InitLocalizationService", 0.8f}}) {
+    for (Case c : {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f},
+                   Case{"InitFirebaseServices", 0.1f}, Case{"InitAdsService", 0.3f},
+                   Case{"InitNativeReviewService", 0.43f}, Case{"LoadCoreBundles", 0.56f},
+                   Case{"InitStorageService", 0.63f}, Case{"InitializeClocksService", 0.73f},
+                   Case{"InitializeSaveService", 0.76f}, Case{"InitLocalizationService", 0.8f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;
