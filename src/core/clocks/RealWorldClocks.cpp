@@ -63,17 +63,20 @@ engine::Task<> RealWorldClocks::ReloadFromStore() {
     if (reloading_) co_return;  // the running reload reads the same file
     reloading_ = true;
     changedWhileReloading_.clear();
+    std::weak_ptr<int> alive = alive_;
     std::optional<Persistence::ClockMap> stored;
     try {
         auto load = clocksDb_.Load();
         stored = co_await load;
     } catch (const engine::OperationCanceledException&) {
-        reloading_ = false;
+        if (!alive.expired()) reloading_ = false;
         throw;
     } catch (const std::exception& e) {
+        if (alive.expired()) co_return;
         engine::Log::Error("[RealWorldClocks] Could not read the clocks again; keeping the ones in memory: " +
                            engine::DescribeException(e));
     }
+    if (alive.expired()) co_return;
     reloading_ = false;
     auto changed = std::move(changedWhileReloading_);
     changedWhileReloading_.clear();

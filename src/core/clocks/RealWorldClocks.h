@@ -44,6 +44,8 @@ private:
     // While a reload runs: the changes made meanwhile (a removed clock maps to none).
     bool reloading_ = false;
     std::map<std::string, std::optional<ClockInfo>> changedWhileReloading_;
+    // Lets a reload whose read ends after the clocks are gone (shutdown) return untouched.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace ZizivodiVuruv::Clock
