@@ -27,7 +27,11 @@
 #include "engine/sdk/MobileBackend.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
+#include "persistence/save/SaveConflictResolver.h"
+#include "persistence/save/SaveDataModuleSerializers.h"
+#include "persistence/save/SaveService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
+#include "services/storage/StorageServiceFactory.h"
 #include "startup/StartupScenes.h"
 #include "startup/ads/Ads.h"
 #include "startup/notifications/NotificationService.h"
@@ -35,6 +39,10 @@
 #include "ui/framework/audio/AudioControlSystem.h"
 #include "ui/framework/audio/DatabaseAudioSettingsStore.h"
 #include "ui/framework/audio/PetShopAudioService.h"
+#include "ui/framework/localization/LocalizationSaveData.h"
+#include "ui/framework/localization/LocalizationService.h"
+#include "ui/framework/localization/LocalizedTextSource.h"
+#include "ui/framework/localization/TableConstantProvider.h"
 #include "ui/framework/localization/roduvo/DatabaseLanguageStore.h"
 #include "ui/framework/localization/roduvo/Localization.h"
 #include "ui/framework/localization/roduvo/RoduvoLocalizationWrapper.h"
@@ -72,6 +80,9 @@ struct State {
     RemoteConfig::RemoteConfigSystem* remoteConfig = nullptr;
     ZizivodiVuruv::RoduvoLocalization::ILocalization* localization = nullptr;
     ZizivodiVuruv::PrivacyPolicyGDPR* gdpr = nullptr;
+    Voredude::Storage::IStorageService* storage = nullptr;
+    ZizivodiVuruv::Clock::RealWorldClocks* clocks = nullptr;
+    Voredude::SaveService::SaveService* saveService = nullptr;
 };
 
 State& TheState() {
@@ -178,8 +189,11 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
     return {
         {"InitInputService", 0.56f, sync(&InitInputService)},
         {"LoadCoreBundles", 0.63f, &LoadCoreBundles},
+        {"InitStorageService", 0.66f, sync(&InitStorageService)},
         {"InitSaveDatabase", 0.73f, &InitSaveDatabase},
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
+        {"InitializeSaveService", 0.8f, &InitializeSaveService},
+        {"InitLocalizationService", 0.86f, &InitLocalizationService},
     };
 }
 
@@ -304,12 +318,14 @@ engine::Task<> ServicesInitializator::InitAudioService() {
 
 engine::Task<> ServicesInitializator::InitRoduvoLocalizationService() {
     using namespace ZizivodiVuruv::RoduvoLocalization;
+    namespace RoduvoUI = ZizivodiVuruv::RoduvoLocalization::UI;
     auto& s = TheState();
     // The library's own language database.
     auto* languageDatabase = Keep(std::make_unique<DatabaseProvider>(
-        UI::Localization::DatabaseName, UI::Localization::DatabasePath().string(),
+        RoduvoUI::Localization::DatabaseName, RoduvoUI::Localization::DatabasePath().string(),
         DataMigrationOptions::OnlyRegisterVersion, false));
-    auto* store = Keep(co_await UI::DatabaseLanguageStore::Create(languageDatabase->GetDatabase(false)));
+    auto* store =
+        Keep(co_await RoduvoUI::DatabaseLanguageStore::Create(languageDatabase->GetDatabase(false)));
     auto* texts = Keep(co_await Localization::TextAssetProvider::Instantiate());
     auto* localization = Keep(std::make_unique<RoduvoLocalizationWrapper>(*texts, *store));
     s.localization = localization;
@@ -385,6 +401,13 @@ engine::Task<> ServicesInitializator::LoadCoreBundles() {
     }
 }
 
+void ServicesInitializator::InitStorageService() {
+    // Off in the shipped game (no sign-in yet); the cloud folder stand-in when it is set up.
+    auto* storage = Keep(Voredude::Storage::StorageServiceFactory::Create());
+    TheState().storage = storage;
+    Register<Voredude::Storage::IStorageService>(storage);
+}
+
 engine::Task<> ServicesInitializator::InitSaveDatabase() {
     auto* provider = Keep(std::make_unique<DatabaseProvider>(
         "SaveData.db", DatabaseFile("SaveData.db").string(), DataMigrationOptions::Update, false));
@@ -402,7 +425,57 @@ engine::Task<> ServicesInitializator::InitializeClocksService() {
     engine::GameObject::DontDestroyOnLoad(object);
     s.objects.emplace_back(object);
     auto clocks = co_await ZizivodiVuruv::Clock::RealWorldClocks::Create(listener, *clocksDatabase);
-    Register<ZizivodiVuruv::Clock::IRealWorldClocks>(Keep(std::move(clocks)));
+    s.clocks = Keep(std::move(clocks));
+    Register<ZizivodiVuruv::Clock::IRealWorldClocks>(s.clocks);
+}
+
+engine::Task<> ServicesInitializator::InitializeSaveService() {
+    using Voredude::SaveService::SaveService;
+    auto& s = TheState();
+    // The save modules of the services made here join the save's serializer table now rather
+    // than when the program starts, so the table holds them exactly while this start-up lives.
+    const int localizationModule = Voredude::SaveService::SaveDataModuleSerializers::Add<
+        Voredude::Localization::LocalizationSaveDataSerializer>();
+    s.deregistrations.push_back([localizationModule] {
+        Voredude::SaveService::SaveDataModuleSerializers::Remove(localizationModule);
+    });
+    auto* save = Keep(std::make_unique<SaveService>(
+        *s.saveDataProvider, std::make_unique<Voredude::SaveService::SaveConflictResolver>(), *s.storage));
+    // Loads every module and writes them all back, so every table of the save exists from now on.
+    co_await save->SetupAsync();
+    s.saveService = save;
+    // Taking the cloud copy replaces the whole file, timers included: the clocks read theirs
+    // again, so their next write does not bring the device's old timers into it.
+    auto* clocks = s.clocks;
+    Keep(std::make_unique<engine::ScopedConnection>(
+        save->OnLocalSaveReplaced.Connect([clocks] { clocks->ReloadFromStore().Forget(); })));
+    Register<Voredude::SaveService::ISaveService>(save);
+}
+
+engine::Task<> ServicesInitializator::InitLocalizationService() {
+    using namespace Voredude::Localization;
+    auto& s = TheState();
+    auto* save = s.saveService;
+    // Asked at every use rather than kept: a cloud copy taken over replaces the save's modules.
+    auto* localization = Keep(std::make_unique<LocalizationService>(
+        engine::localization::LocalizationSettings::Instance(), [save]() -> LocalizationSaveData* {
+            auto* data = save->SaveData();
+            return data ? data->GetData<LocalizationSaveData>() : nullptr;
+        }));
+    co_await localization->Setup();
+    auto* common = Keep(std::make_unique<TableConstantProvider>("Common"));
+    auto* boosters = Keep(std::make_unique<TableConstantProvider>("Boosters"));
+    localization->AddConstantProvider(common);
+    localization->AddConstantProvider(boosters);
+    // The providers are made after the service, so they go first at shutdown: take them out of
+    // it before anything is destroyed.
+    s.deregistrations.push_back([localization, common, boosters] {
+        localization->RemoveConstantProvider(boosters);
+        localization->RemoveConstantProvider(common);
+    });
+    Register<ILocalizationService>(localization);
+    // The screens read their texts through this narrower view of the service.
+    Register<Voredude::UI::ILocalizedTextSource>(Keep(std::make_unique<LocalizedTextSource>(*localization)));
 }
 
 }  // namespace Voredude::Master::Base

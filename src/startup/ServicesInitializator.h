@@ -94,8 +94,11 @@ public:
     static void InitNativeReviewService();
     static void InitInputService();
     static engine::Task<> LoadCoreBundles();
+    static void InitStorageService();
     static engine::Task<> InitSaveDatabase();
     static engine::Task<> InitializeClocksService();
+    static engine::Task<> InitializeSaveService();
+    static engine::Task<> InitLocalizationService();
 
 private:
     struct Step {

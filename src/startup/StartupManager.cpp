@@ -8,8 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "startup/PlainInitialScreen.h"
+#include "startup/PlainSaveDetectedScreen.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
 #include "startup/gdpr/TermsScreen.h"
@@ -87,7 +89,12 @@ engine::Task<> StartupManager::InitializeServices(UI::ILoadingScreen* loadingScr
 }
 
 engine::Task<> StartupManager::LoadInitialScreenAsync() {
-    // (The in-game sign-in listener joins here once sign-in and the save service exist.)
+    // In-game sign-in hook: no sign-in service (and so no LoggedInEvent) exists yet. When it
+    // lands, add HandleInGameLogInAsync as the event's listener here, for good. It re-checks
+    // the saves with TryAutoResolveSaveConflict and, on a conflict, opens the save-choice screen
+    // with a handler that applies the choice in place when it keeps the loaded save, and
+    // otherwise closes every screen, opens a loading screen, unloads "Main", applies the choice
+    // and loads "Main" again (modules held by the game scene belong to the old save).
     auto* screen = co_await _uiService->OpenScreenAsync<PlainInitialScreen>(_initialScreenData, true, true);
     if (!screen) throw std::runtime_error("the title screen did not open");
     screen->SetOnPlay([this] { StartGame(); });
@@ -139,8 +146,31 @@ void StartupManager::UnloadInitialScreen() {
 }
 
 engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
-    // No cloud copy exists in this build, so there is never a conflict to resolve.
-    co_return;
+    auto* save = GameServices::GetService<SaveService::ISaveService>();
+    if (!save) throw std::runtime_error("no save service is registered");
+    // Applies the outcome itself whenever the rules can pick a save.
+    auto resolve = save->TryAutoResolveSaveConflict();
+    SaveService::SaveConflictInfo conflict = co_await resolve;
+    if (!conflict.HasConflict) co_return;
+    // Both saves were played and differ: the player picks one before the game scene loads.
+    auto* screen =
+        co_await _uiService->OpenScreenAsync<PlainSaveDetectedScreen>(_saveConflictScreen, true, true);
+    if (!screen) throw std::runtime_error("the save-choice screen did not open");
+    screen->Setup(std::move(conflict),
+                  [this](SaveService::SaveConflictInfo chosen) { HandleSaveSelected(std::move(chosen)); });
+    // The screen closes itself after the choice; the game scene waits until it is gone.
+    engine::Ref<engine::GameObject> object(&screen->GetGameObject());
+    auto gone = [object] { return object.Get() == nullptr; };
+    co_await engine::WaitUntil(gone);
+}
+
+void StartupManager::HandleSaveSelected(SaveService::SaveConflictInfo resolvedConflict) {
+    auto* save = GameServices::GetService<SaveService::ISaveService>();
+    if (!save) {
+        engine::Log::Error(std::string(LogPrefix) + "A save was picked, but no save service is registered");
+        return;
+    }
+    save->ApplyConflictResolve(std::move(resolvedConflict));
 }
 
 engine::Task<> StartupManager::LoadMainScene(UI::ILoadingScreen* loadingScreen) {

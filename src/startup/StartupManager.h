@@ -2,8 +2,10 @@
 // The start-up object of the boot scene: from launch to the title screen. It shows the loading
 // screen while the services initialiser creates every global service, removes the boot scene,
 // opens the title screen and, while the player has not answered, the consent screen over it.
-// Play opens a loading screen, closes the title screen and loads the game scene additively as
-// the active scene, leaving the loading screen at 0.5 for the game scene's own loading.
+// Play opens a loading screen, closes the title screen, compares the save with the cloud copy
+// (the player picks one on the save-choice screen when both were played and differ) and loads
+// the game scene additively as the active scene, leaving the loading screen at 0.5 for the game scene's own
+// loading.
 //
 // When the initialiser stops on a failure, or a later start-up step fails, the player gets a
 // message with a Quit button instead of a loading screen that never ends.
@@ -14,6 +16,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
+#include "persistence/save/SaveConflictInfo.h"
 
 namespace engine {
 class Scene;
@@ -37,6 +40,8 @@ public:
     // The Play path; the title screen's play callback.
     void StartGame();
     engine::Task<> ResolveSaveConflictsIfAnyAsync();
+    // The save-choice screen's callback at Play: applies the picked save.
+    void HandleSaveSelected(SaveService::SaveConflictInfo resolvedConflict);
     engine::Task<> LoadMainScene(UI::ILoadingScreen* loadingScreen);
     void UnloadInitialScreen();
     engine::Task<UI::ILoadingScreen*> CreateLoadingScreen();

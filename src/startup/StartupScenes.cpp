@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "startup/PlainInitialScreen.h"
+#include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
 #include "startup/StartupManager.h"
 #include "startup/gdpr/TermsScreen.h"
@@ -27,10 +28,16 @@ using engine::Scene;
 // The title sits under everything else; the consent screen above it, below the dialogs.
 constexpr int kInitialSortingOrder = 0;
 constexpr int kTermsSortingOrder = 400;
+// The save choice opens while Play's loading screen (1000) is up, and must be above it.
+constexpr int kSaveDetectedSortingOrder = 1100;
 
 // The screens of start-up name their scenes here rather than in asset files.
 const UI::ScreenData& InitialScreenData() {
     static const UI::ScreenData data{PlainInitialScreen::SceneName};
+    return data;
+}
+const UI::ScreenData& SaveDetectedScreenData() {
+    static const UI::ScreenData data{PlainSaveDetectedScreen::SceneName};
     return data;
 }
 const UI::ScreenData& TermsScreenData() {
@@ -91,6 +98,33 @@ void BuildTermsScreen(Scene& scene) {
     root->SetActive(true);
 }
 
+void BuildSaveDetectedScreen(Scene& scene) {
+    auto [root, screen] = ScreenRoot<PlainSaveDetectedScreen>(scene, PlainSaveDetectedScreen::SceneName,
+                                                              kSaveDetectedSortingOrder);
+    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {960, 1100});
+    Kit::Panel(panel, Kit::kPaper, 56);
+    GameObject* p = &panel->GetGameObject();
+    Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {880, 140}, {0, -100}), "Which save do you want to keep?",
+               54, Kit::kInk, true);
+    // Two cards side by side, each with its button below.
+    auto card = [&](const char* name, const char* heading, float x) {
+        auto* rect = Kit::Place(p, name, {0.5f, 0.5f}, {420, 560}, {x, 60});
+        Kit::Panel(rect, Kit::kMist, 36);
+        GameObject* c = &rect->GetGameObject();
+        Kit::Label(Kit::Place(c, "Heading", {0.5f, 1}, {380, 100}, {0, -70}), heading, 46, Kit::kDeepTeal,
+                   true);
+        return Kit::Label(Kit::Place(c, "Details", {0.5f, 0.5f}, {380, 300}, {0, -30}), "", 40, Kit::kInk);
+    };
+    screen->_deviceSaveText = card("DeviceCard", "This device", -225);
+    screen->_cloudSaveText = card("CloudCard", "Cloud", 225);
+    screen->_deviceConfirmButton = Kit::PillButton(p, "DeviceConfirmButton", "Keep this one", {0.5f, 0},
+                                                   {400, 150}, {-225, 140}, Kit::kTeal, Kit::kPaper);
+    screen->_cloudConfirmButton = Kit::PillButton(p, "CloudConfirmButton", "Take this one", {0.5f, 0},
+                                                  {400, 150}, {225, 140}, Kit::kLeaf, Kit::kPaper);
+    root->SetActive(true);
+}
+
 void BuildBoot(Scene& scene) {
     // The screen service first: it registers itself when created, before the start-up object
     // starts and looks for it.
@@ -100,6 +134,7 @@ void BuildBoot(Scene& scene) {
     auto* manager = startup->AddComponent<StartupManager>();
     manager->_initialScreenData = &InitialScreenData();
     manager->_gdprScreenData = &TermsScreenData();
+    manager->_saveConflictScreen = &SaveDetectedScreenData();
     manager->_loadingScreen = UI::ScreenData::Load(UI::Screens::FrameworkScreenScenes::LoadingScreenAsset);
     manager->_mainScene = StartupScenes::Main;
     startup->SetActive(true);
@@ -112,6 +147,7 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     engine::SceneRegistry::Register(PlainInitialScreen::SceneName, &BuildInitialScreen);
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);
+    engine::SceneRegistry::Register(PlainSaveDetectedScreen::SceneName, &BuildSaveDetectedScreen);
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();
     });

@@ -8,9 +8,14 @@
 #include "core/GameServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
+#include "engine/ui/Text.h"
 #include "persistence/DatabaseProvider.h"
+#include "persistence/save/CoreSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/PlainInitialScreen.h"
+#include "startup/PlainSaveDetectedScreen.h"
 #include "startup/StartupFailureView.h"
 #include "startup/StartupManager.h"
 #include "startup/StartupScenes.h"
@@ -71,10 +76,31 @@ struct BootPath {
     bool consentScreen;
     bool quits;
     bool failureMessage;
+    bool pressPlay = false;  // then Play, and the game scene must become active
 };
 
 void PrintTo(const BootPath& path, std::ostream* os) {
     *os << path.name;
+}
+
+// Play from the title screen: the save is compared with the cloud copy (none here), "Main"
+// loads additively and becomes active, and the loading screen stays at 0.5 for the game scene.
+void PlayIntoTheGame(Launch& launch) {
+    ASSERT_NE(GameServices::GetService<Voredude::SaveService::ISaveService>(), nullptr);
+    auto* title = Screens()->GetScreen<PlainInitialScreen>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
+    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 300));
+
+    auto& scenes = launch.Engine().Scenes();
+    ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
+    EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
+    EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
+    EXPECT_EQ(Screens()->GetScreen<Voredude::Master::Startup::PlainSaveDetectedScreen>(), nullptr);
+    EXPECT_TRUE(launch.Log().Contains("[SaveService] User doesn't have remote save file"));
+    auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
 }
 
 class BootPaths : public ::testing::TestWithParam<BootPath> {};
@@ -99,6 +125,7 @@ TEST_P(BootPaths, EndWhereThePlayerExpects) {
         EXPECT_EQ(Screens()->GetScreen<Voredude::UI::ILoadingScreen>(), nullptr);
         EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
     }
+    if (path.pressPlay) PlayIntoTheGame(launch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                          if (step == "LoadCoreBundles") throw std::runtime_error("bundle folder unreadable");
                      };
                  },
+                 false, false, false, true},
+        BootPath{"PlayWithNoConflict", [](Launch& l) { StoreEarlierAnswer(l, ConsentStatus::Agreed); }, true,
                  false, false, false, true}),
     [](const ::testing::TestParamInfo<BootPath>& info) { return std::string(info.param.name); });
 
@@ -150,8 +179,9 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "InitGDPRService",           "InitAdsService",
                                                "InitExternalNotifications", "InitInternetConnection",
                                                "InitNativeReviewService",   "InitInputService",
-                                               "LoadCoreBundles",           "InitSaveDatabase",
-                                               "InitializeClocksService"};
+                                               "LoadCoreBundles",           "InitStorageService",
+                                               "InitSaveDatabase",          "InitializeClocksService",
+                                               "InitializeSaveService",     "InitLocalizationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {
@@ -161,6 +191,18 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
         EXPECT_TRUE(tables.count("DataMigrationDao"));
         EXPECT_TRUE(tables.count("FirstInstallationDao"));
     }
+    // The save writes every module back once it has loaded them: the core row of a fresh save
+    // and a table for each module (and the timers' table) are in the file.
+    const auto saveFile = launch.Dir() / "SaveData.db";
+    auto saveTables = boot_test::Tables(saveFile);
+    for (const char* table : {"CoreSaveDao", "PetShopDao", "LocalizationDao", "ClocksDAO"}) {
+        EXPECT_TRUE(saveTables.count(table)) << "missing table " << table;
+    }
+    auto core = boot_test::Rows(saveFile, "SELECT Id, SerializationVersion FROM CoreSaveDao");
+    ASSERT_EQ(core.size(), 1u);
+    EXPECT_EQ(core[0][0], "");  // fresh: no id until the first change
+    EXPECT_EQ(core[0][1], "1.0");
+    EXPECT_EQ(boot_test::Rows(saveFile, "SELECT LocaleCode FROM LocalizationDao").size(), 1u);
     EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
 }
 
@@ -199,22 +241,124 @@ TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
     EXPECT_TRUE(launch.RunUntil([&] { return launch.Engine().IsQuitting(); }, 30));
 }
 
-TEST(Boot, PlayWithNoConflictLoadsTheGameSceneAndLeavesTheLoadingScreenAtHalf) {
-    Launch launch;
-    StoreEarlierAnswer(launch, ConsentStatus::Agreed);
-    BootToTitle(launch);
+}  // namespace
+
+namespace {
+
+using Voredude::Master::Startup::PlainSaveDetectedScreen;
+using Voredude::SaveService::CoreSaveData;
+using Voredude::SaveService::ISaveService;
+using Voredude::SaveService::PetShopSaveData;
+
+// Points the game's cloud storage at a shared folder for as long as it lives.
+struct CloudFolderSetting {
+    explicit CloudFolderSetting(const boot_test::fs::path& folder) {
+        setenv("PETSHOP_CLOUD_FOLDER", folder.string().c_str(), 1);
+    }
+    ~CloudFolderSetting() { unsetenv("PETSHOP_CLOUD_FOLDER"); }
+};
+
+ISaveService* Save() {
+    return GameServices::GetService<ISaveService>();
+}
+
+// Plays the default pet shop up to the given number of completed levels.
+void PlayLevels(int completed) {
+    auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
+    petShops->GetData(PetShopSaveData::DefaultPetShopKey);
+    petShops->SetLevelsCompleted(PetShopSaveData::DefaultPetShopKey, completed, 0, false);
+}
+
+std::string CoreId() {
+    return Save()->SaveData()->GetData<CoreSaveData>()->Id();
+}
+
+void PressPlay(Launch& launch) {
     auto* title = Screens()->GetScreen<PlainInitialScreen>();
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
-    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 300));
-
-    auto& scenes = launch.Engine().Scenes();
-    ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
-    EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
-    EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
-    auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
+    launch.RunFrames(1);
 }
+
+enum class Pick { DeviceSave, CloudSave };
+
+void PrintTo(Pick pick, std::ostream* os) {
+    *os << (pick == Pick::DeviceSave ? "DeviceSave" : "CloudSave");
+}
+
+class PlayWithASaveConflict : public ::testing::TestWithParam<Pick> {};
+
+// Two installations share one cloud folder and both were played: the second one's Play opens the
+// save-choice screen before the game scene, and the pick is applied before "Main" loads.
+TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
+    const auto cloud = boot_test::NewDataFolder();
+    CloudFolderSetting setting(cloud);
+    const auto cloudFile = cloud / "user" / "local-player" / "SaveData.db";
+    std::string otherDeviceId;
+    {
+        Launch other;
+        StoreEarlierAnswer(other, ConsentStatus::Agreed);
+        BootToTitle(other);
+        PlayLevels(7);
+        PressPlay(other);
+        ASSERT_TRUE(other.RunUntil([&] { return Manager(other)->IsGameStarted(); }, 300));
+        // No cloud copy yet: the device save is kept and uploaded.
+        ASSERT_TRUE(other.RunUntil([&] { return boot_test::fs::exists(cloudFile); }, 600));
+        otherDeviceId = CoreId();
+        other.RunFrames(10);
+    }
+
+    Launch launch;
+    StoreEarlierAnswer(launch, ConsentStatus::Agreed);
+    BootToTitle(launch);
+    PlayLevels(3);
+    launch.RunFrames(10);
+    const std::string deviceId = CoreId();
+    ASSERT_NE(deviceId, otherDeviceId);
+    PressPlay(launch);
+    ASSERT_TRUE(
+        launch.RunUntil([] { return Screens()->GetScreen<PlainSaveDetectedScreen>() != nullptr; }, 300));
+    auto* choice = Screens()->GetScreen<PlainSaveDetectedScreen>();
+    launch.RunFrames(3);
+    // The game scene waits for the choice.
+    EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Main));
+    ASSERT_NE(choice->_deviceSaveText, nullptr);
+    EXPECT_EQ(choice->_deviceSaveText->GetText().rfind("Level 4\nSaved ", 0), 0u)
+        << choice->_deviceSaveText->GetText();
+    EXPECT_EQ(choice->_cloudSaveText->GetText().rfind("Level 8\nSaved ", 0), 0u)
+        << choice->_cloudSaveText->GetText();
+
+    const bool takeCloud = GetParam() == Pick::CloudSave;
+    ASSERT_TRUE(
+        engine::ui::ClickNode(*choice->Scene(), takeCloud ? "SaveDetectedScreen/Panel/CloudConfirmButton"
+                                                          : "SaveDetectedScreen/Panel/DeviceConfirmButton"));
+    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 600));
+    EXPECT_EQ(Screens()->GetScreen<PlainSaveDetectedScreen>(), nullptr);
+    EXPECT_EQ(launch.Engine().Scenes().GetActiveScene(),
+              launch.Engine().Scenes().GetSceneByName(StartupScenes::Main));
+
+    // The picked save is the one in play and in the device's file.
+    EXPECT_EQ(CoreId(), takeCloud ? otherDeviceId : deviceId);
+    auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
+    EXPECT_EQ(petShops->GetData(PetShopSaveData::DefaultPetShopKey).LevelsCompleted, takeCloud ? 7 : 3);
+    launch.RunFrames(30);
+    auto core = boot_test::Rows(launch.Dir() / "SaveData.db", "SELECT Id FROM CoreSaveDao");
+    ASSERT_EQ(core.size(), 1u);
+    EXPECT_EQ(core[0][0], CoreId());
+    if (!takeCloud) {
+        // Keeping the device save sends it to the cloud.
+        ASSERT_TRUE(launch.RunUntil(
+            [&] {
+                return boot_test::Rows(cloudFile, "SELECT Id FROM CoreSaveDao") ==
+                       std::vector<std::vector<std::string>>{{deviceId}};
+            },
+            600));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boot, PlayWithASaveConflict, ::testing::Values(Pick::DeviceSave, Pick::CloudSave),
+                         [](const ::testing::TestParamInfo<Pick>& info) {
+                             return std::string(info.param == Pick::DeviceSave ? "DeviceSave" : "CloudSave");
+                         });
 
 }  // namespace

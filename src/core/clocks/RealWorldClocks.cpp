@@ -25,6 +25,7 @@ ClockInfo RealWorldClocks::SetClock(const std::string& id, double offsetInSecond
     const engine::DateTime end = start.AddMilliseconds(std::round(offsetInSeconds * 1000.0));
     ClockInfo clock(id, start, end);
     clocks_.insert_or_assign(id, clock);
+    if (reloading_) changedWhileReloading_.insert_or_assign(id, clock);
     SerializeAndSave();
     return clock;
 }
@@ -45,12 +46,54 @@ void RealWorldClocks::RemoveClock(const std::string& id) {
         return;
     }
     clocks_.erase(it);
+    if (reloading_) {
+        changedWhileReloading_.insert_or_assign(id, std::nullopt);
+        return;  // the delete is made when the reload is back
+    }
     clocksDb_.DeleteClock(id);
     SerializeAndSave();
 }
 
 void RealWorldClocks::SerializeAndSave() {
+    if (reloading_) return;
     clocksDb_.SaveClocks(clocks_);
+}
+
+engine::Task<> RealWorldClocks::ReloadFromStore() {
+    if (reloading_) co_return;  // the running reload reads the same file
+    reloading_ = true;
+    changedWhileReloading_.clear();
+    std::weak_ptr<int> alive = alive_;
+    std::optional<Persistence::ClockMap> stored;
+    try {
+        auto load = clocksDb_.Load();
+        stored = co_await load;
+    } catch (const engine::OperationCanceledException&) {
+        if (!alive.expired()) reloading_ = false;
+        throw;
+    } catch (const std::exception& e) {
+        if (alive.expired()) co_return;
+        engine::Log::Error("[RealWorldClocks] Could not read the clocks again; keeping the ones in memory: " +
+                           engine::DescribeException(e));
+    }
+    if (alive.expired()) co_return;
+    reloading_ = false;
+    auto changed = std::move(changedWhileReloading_);
+    changedWhileReloading_.clear();
+    if (!stored) {
+        if (!changed.empty()) SerializeAndSave();
+        co_return;
+    }
+    clocks_ = std::move(*stored);
+    for (auto& [id, clock] : changed) {
+        if (clock) {
+            clocks_.insert_or_assign(id, *clock);
+        } else {
+            clocks_.erase(id);
+            clocksDb_.DeleteClock(id);
+        }
+    }
+    if (!changed.empty()) SerializeAndSave();
 }
 
 }  // namespace ZizivodiVuruv::Clock

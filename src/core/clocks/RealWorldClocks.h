@@ -1,5 +1,8 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/clocks/IClocksDatabase.h"
 #include "core/clocks/IRealWorldClocks.h"
@@ -23,6 +26,14 @@ public:
     std::optional<ClockInfo> GetClock(const std::string& id) override;
     void RemoveClock(const std::string& id) override;
 
+    // Reads the store again and makes its clocks the ones in memory: the save file was replaced
+    // as a whole (a cloud copy taken over), and the timers in memory are the old file's. Until
+    // the read is back nothing is written, so the old timers never reach the new file; clocks
+    // set or removed meanwhile are applied over the read ones and then written. A read that
+    // fails is logged and keeps the clocks in memory.
+    engine::Task<> ReloadFromStore();
+    bool IsReloading() const { return reloading_; }
+
 private:
     explicit RealWorldClocks(Persistence::IClocksDatabase& clocksDb) : clocksDb_(clocksDb) {}
     void SerializeAndSave();
@@ -30,6 +41,11 @@ private:
     Persistence::IClocksDatabase& clocksDb_;
     Persistence::ClockMap clocks_;
     engine::ScopedConnection shutdown_;
+    // While a reload runs: the changes made meanwhile (a removed clock maps to none).
+    bool reloading_ = false;
+    std::map<std::string, std::optional<ClockInfo>> changedWhileReloading_;
+    // Lets a reload whose read ends after the clocks are gone (shutdown) return untouched.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace ZizivodiVuruv::Clock

@@ -14,15 +14,19 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/DatabaseProvider.h"
+#include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "services/consent/UserConsentDao.h"
+#include "services/storage/IStorageService.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupScenes.h"
 #include "startup/ads/IAds.h"
 #include "startup/notifications/INotificationService.h"
 #include "startup/review/INativeReviewObject.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/localization/roduvo/ILocalization.h"
+#include "ui/framework/screens/ScreenDependencies.h"
 
 namespace {
 
@@ -83,8 +87,11 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
                               "[ServicesInitializator] InitNativeReviewService done, progress 0.45",
                               "[ServicesInitializator] InitInputService done, progress 0.56",
                               "[ServicesInitializator] LoadCoreBundles done, progress 0.63",
+                              "[ServicesInitializator] InitStorageService done, progress 0.66",
                               "[ServicesInitializator] InitSaveDatabase done, progress 0.73",
                               "[ServicesInitializator] InitializeClocksService done, progress 0.76",
+                              "[ServicesInitializator] InitializeSaveService done, progress 0.8",
+                              "[ServicesInitializator] InitLocalizationService done, progress 0.86",
                               "[ServicesInitializator] All services started"}));
 
     // The registered database provider is the library database's; the save's is not registered.
@@ -100,6 +107,23 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
     EXPECT_NE(GameServices::GetService<Voredude::RemoteConfig::IRemoteConfigService>(), nullptr);
     EXPECT_NE(GameServices::GetService<Voredude::Input::IInputService>(), nullptr);
     EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Clock::IRealWorldClocks>(), nullptr);
+    // The shipped cloud service is off; the save is loaded over the save database.
+    auto* storage = GameServices::GetService<Voredude::Storage::IStorageService>();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_FALSE(storage->IsEnabled());
+    auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(save->SaveData(), nullptr);
+    // The game's texts: the constant tables of "Common" and "Boosters" reach every lookup, and
+    // the screens read through the same service.
+    auto* texts = GameServices::GetService<Voredude::Localization::ILocalizationService>();
+    ASSERT_NE(texts, nullptr);
+    Voredude::Localization::Arguments constants;
+    texts->GetConstants(constants);
+    EXPECT_FALSE(constants.empty());
+    auto* screenTexts = GameServices::GetService<Voredude::UI::ILocalizedTextSource>();
+    ASSERT_NE(screenTexts, nullptr);
+    EXPECT_FALSE(screenTexts->SelectedLocaleName().empty());
     EXPECT_NE(GameServices::GetService<ZizivodiVuruv::RoduvoLocalization::ILocalization>(), nullptr);
     EXPECT_NE(GameServices::GetService<ZizivodiVuruv::IPrivacyPolicyGDPR>(), nullptr);
     EXPECT_NE(GameServices::GetService<ZizivodiVuruv::Ads::IAds>(), nullptr);
@@ -161,10 +185,11 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         const char* step;
         float progressBefore;
     };
-    for (Case c :
-         {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f}, Case{"InitFirebaseServices", 0.1f},
-          Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
-          Case{"LoadCoreBundles", 0.56f}, Case{"InitializeClocksService", 0.73f}}) {
+    for (Case c : {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f},
+                   Case{"InitFirebaseServices", 0.1f}, Case{"InitAdsService", 0.3f},
+                   Case{"InitNativeReviewService", 0.43f}, Case{"LoadCoreBundles", 0.56f},
+                   Case{"InitStorageService", 0.63f}, Case{"InitializeClocksService", 0.73f},
+                   Case{"InitializeSaveService", 0.76f}, Case{"InitLocalizationService", 0.8f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;

@@ -12,7 +12,7 @@ void LocalizationSaveData::UpdateData(const std::string& code) {
     } else {
         _data.emplace(code);
     }
-    Changed.Emit();
+    InvokeChanged();
 }
 
 std::unique_ptr<LocalizationSaveData> LocalizationSaveDataSerializer::Deserialize(

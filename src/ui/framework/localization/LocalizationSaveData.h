@@ -1,13 +1,15 @@
 #pragma once
 // The player's chosen locale as a save module (table "LocalizationDao" in "SaveData.db", one
-// column LocaleCode) and its serializer. Until the save service lands, the module's change
-// notification is a plain signal that the save service listens to.
+// column LocaleCode) and its serializer. Start-up adds the serializer to the save's serializer
+// table (SaveDataModuleSerializers) before it makes the save service.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Signal.h"
+#include "persistence/RecordDescriptor.h"
+#include "persistence/save/SaveDataModule.h"
+#include "persistence/save/SaveDataModuleSerializer.h"
 
 namespace Voredude::Localization {
 
@@ -17,9 +19,14 @@ struct LocalizationDao {
     LocalizationDao() = default;
     explicit LocalizationDao(std::string code) : LocaleCode(std::move(code)) {}
     std::string ToString() const { return "Voredude.Localization.LocalizationDao"; }
+
+    static ZizivodiVuruv::Database::RecordDescriptor<LocalizationDao> Describe() {
+        using namespace ZizivodiVuruv::Database;
+        return Table<LocalizationDao>(TableName, PrimaryKey("LocaleCode", &LocalizationDao::LocaleCode));
+    }
 };
 
-class LocalizationSaveData {
+class LocalizationSaveData final : public SaveService::SaveDataModule {
 public:
     class Data {
     public:
@@ -36,21 +43,22 @@ public:
 
     // Absent when the module was never filled.
     const Data* LocalizationData() const { return _data ? &*_data : nullptr; }
-    // Sets the code (creating the data when absent) and raises Changed, which saves the table.
+    // Sets the code (creating the data when absent) and reports the change, on which the save
+    // service writes the table.
     void UpdateData(const std::string& code);
-    engine::Signal<> Changed;
 
 private:
     std::optional<Data> _data;
 };
 
-class LocalizationSaveDataSerializer {
+class LocalizationSaveDataSerializer final
+    : public SaveService::SaveDataModuleSerializer<LocalizationSaveData, LocalizationDao> {
 public:
     static const LocalizationDao Default;
     // No rows: the Default row's code (empty). Several: the first, with a warning.
-    static std::unique_ptr<LocalizationSaveData> Deserialize(const std::vector<LocalizationDao>& rows);
+    std::unique_ptr<LocalizationSaveData> Deserialize(const std::vector<LocalizationDao>& rows) override;
     // Exactly one row.
-    static void Serialize(const LocalizationSaveData& module, std::vector<LocalizationDao>& rows);
+    void Serialize(const LocalizationSaveData& module, std::vector<LocalizationDao>& rows) override;
 };
 
 }  // namespace Voredude::Localization

@@ -3,8 +3,9 @@
 // Setup, adds the constant providers of "Common" and "Boosters" and registers it under
 // ILocalizationService.
 //
-// The chosen locale is the save module LocalizationSaveData; the save service hands it over
-// through the save-data source (until the save service lands, whoever owns the module sets it).
+// The chosen locale is the save module LocalizationSaveData. The service reaches it through its
+// save-data source, a function asked at every use: start-up answers with the module of the save
+// service's current save, so a cloud copy taken over later is the one written.
 #include <functional>
 #include <memory>
 #include <vector>

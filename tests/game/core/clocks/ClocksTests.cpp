@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/clocks/ClocksDAO.h"
@@ -121,6 +123,57 @@ TEST_F(Clocks, ShutdownOfTheListenerWritesTheClocksAgain) {
     engine_.RunUntil([&] { return db_->QueuedRequestCount() == 0; }, 20);
     listener_->Dispose();
     EXPECT_EQ(db_->QueuedRequestCount(), 1u);
+}
+
+// The save file was replaced as a whole (a cloud copy taken over): the clocks read it again and
+// never write the device's old timers into it, also when clocks change while the read runs.
+TEST_F(Clocks, AReloadTakesTheReplacedFilesClocksAndWritesNoOldOnes) {
+    struct Case {
+        const char* name;
+        bool changeWhileReading;
+        std::set<std::string> fileAfter;
+    };
+    for (const Case& c : {Case{"quiet", false, {"cloud_only", "shared"}},
+                          Case{"changes meanwhile", true, {"cloud_only", "during", "shared"}}}) {
+        SCOPED_TRACE(c.name);
+        auto clocks = Open();
+        clocks->SetClock("device_only", 600);
+        clocks->SetClock("shared", 600);
+        engine_.RunUntil([&] { return db_->QueuedRequestCount() == 0; }, 20);
+
+        // The adopted file's timers: its own "shared" (a later end) and one the device never had.
+        const DateTime now = clock_.UtcNow();
+        db_->ClearTable<ZizivodiVuruv::Persistence::ClocksDAO>().Forget();
+        db_->InsertData(std::vector<ZizivodiVuruv::Persistence::ClocksDAO>{
+                            {"cloud_only", now, now + TimeSpan::FromHours(1)},
+                            {"shared", now, now + TimeSpan::FromHours(2)}})
+            .Forget();
+        auto reload = clocks->ReloadFromStore();
+        EXPECT_TRUE(clocks->IsReloading());
+        if (c.changeWhileReading) {
+            clocks->SetClock("during", 60);
+            clocks->RemoveClock("device_only");
+        }
+        ASSERT_TRUE(engine_.RunUntil([&] { return reload.IsCompleted(); }, 20));
+        EXPECT_TRUE(reload.IsSucceeded());
+        EXPECT_FALSE(clocks->IsReloading());
+        engine_.RunUntil([&] { return db_->QueuedRequestCount() == 0; }, 20);
+
+        EXPECT_EQ(clocks->GetClock("device_only"), std::nullopt);
+        auto shared = clocks->GetClock("shared");
+        ASSERT_TRUE(shared.has_value());
+        EXPECT_EQ(shared->EndTime().Ticks(), (now + TimeSpan::FromHours(2)).Ticks());
+        // A later change writes the adopted timers, never the old ones.
+        clocks->SetClock("shared", 7200);
+        engine_.RunUntil([&] { return db_->QueuedRequestCount() == 0; }, 20);
+        auto rows = db_->GetTable<ZizivodiVuruv::Persistence::ClocksDAO>();
+        ASSERT_TRUE(engine_.RunUntil([&] { return rows.IsCompleted(); }, 20));
+        std::set<std::string> ids;
+        for (const auto& row : rows.Result()) ids.insert(row.Id);
+        EXPECT_EQ(ids, c.fileAfter);
+        Close(clocks);
+        std::filesystem::remove(folder_.File("SaveData.db"));
+    }
 }
 
 TEST(Epoch, ConvertsBetweenDateTimesAndWholeSeconds) {

@@ -126,7 +126,7 @@ TEST_F(LocalizationTest, SearchingSeveralTables) {
 TEST_F(LocalizationTest, ChangingTheLocaleRefreshesProvidersFirstAndSavesTheCode) {
     LocalizationSaveData save;
     int saves = 0;
-    auto c = save.Changed.Connect([&] { ++saves; });
+    auto c = save.OnChanged.Connect([&](Voredude::SaveService::SaveDataModule&) { ++saves; });
     auto service = MakeService(&save);
     TableConstantProvider common("Common", package);
     service->AddConstantProvider(&common);
@@ -139,7 +139,7 @@ TEST_F(LocalizationTest, ChangingTheLocaleRefreshesProvidersFirstAndSavesTheCode
     EXPECT_EQ(service->GetLocalizedString("Screens", "greeting"), "Olá Chefe!");
     EXPECT_EQ(saves, 1);
     std::vector<LocalizationDao> rows;
-    LocalizationSaveDataSerializer::Serialize(save, rows);
+    LocalizationSaveDataSerializer().Serialize(save, rows);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].LocaleCode, "pt");
 }
@@ -160,10 +160,11 @@ TEST_F(LocalizationTest, SetupRestoresTheSavedLocale) {
 
 TEST(LocalizationSaveDataSerializer, RowsToModule) {
     engine::LogCapture log;
-    auto fresh = LocalizationSaveDataSerializer::Deserialize({});
+    LocalizationSaveDataSerializer serializer;
+    auto fresh = serializer.Deserialize({});
     ASSERT_NE(fresh->LocalizationData(), nullptr);
     EXPECT_EQ(fresh->LocalizationData()->LocaleCode(), "");
-    auto two = LocalizationSaveDataSerializer::Deserialize({LocalizationDao("pt"), LocalizationDao("en")});
+    auto two = serializer.Deserialize({LocalizationDao("pt"), LocalizationDao("en")});
     EXPECT_EQ(two->LocalizationData()->LocaleCode(), "pt");
     EXPECT_TRUE(log.Contains(
         engine::LogLevel::Warning,
