@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -83,7 +84,8 @@ TEST_F(OffscreenRenderTest, WritesAPngOfTheDesignSize) {
     Canvas* canvas = CreateCanvas("Canvas", GetScene());
     Fill(&canvas->GetGameObject(), "Red", {0, 0, 1080, 960}, Color::Red());
     RenderSystem::DrawFrame(renderer_);
-    auto path = std::filesystem::temp_directory_path() / "petshop_render_test.png";
+    // Named after the process: the normal and sanitizer runs may draw at the same time.
+    auto path = std::filesystem::temp_directory_path() / ("petshop_render_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer_.SavePng(path.string()));
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     ASSERT_NE(nullptr, loaded);

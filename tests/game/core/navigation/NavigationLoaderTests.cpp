@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,7 +113,8 @@ TEST(NavigationLoader, BadDataNamesTheFileAndTheField) {
 }
 
 TEST(NavigationLoader, UnreadableFilesAreNamed) {
-    const auto folder = std::filesystem::temp_directory_path() / "petshop-navigation-loader";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("petshop-navigation-loader-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto broken = folder / "broken.json";
     std::ofstream(broken) << R"({"surfaces": [)";
