@@ -1,5 +1,7 @@
 #include "engine/sdk/CloudFolderStorage.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,44 +33,9 @@ const char* OperationName(CloudFolderStorage::Operation operation) {
     return "operation";
 }
 
-[[noreturn]] void ThrowErrno(const std::string& what, const std::filesystem::path& path) {
-    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
-}
-
 // Temporary file, flush, rename: a crash leaves the old file or the new one.
 void WriteAtomically(const std::filesystem::path& path, const void* data, size_t size) {
-    std::filesystem::path temporary = path;
-    temporary += ".upload";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("cannot create", temporary);
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t written = 0;
-    while (written < size) {
-        ssize_t n = ::write(fd, bytes + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            errno = saved;
-            ThrowErrno("cannot write", temporary);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        errno = saved;
-        ThrowErrno("cannot flush", temporary);
-    }
-    ::close(fd);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        ThrowErrno("cannot replace", path);
-    }
+    WriteFileAtomically(path, data, size, ".upload");
 }
 
 std::filesystem::path MetadataFile(const std::filesystem::path& file) {

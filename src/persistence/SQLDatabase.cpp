@@ -1,5 +1,7 @@
 #include "persistence/SQLDatabase.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,51 +35,17 @@ std::vector<SQLDatabase*>& Instances() {
     return instances;
 }
 
-[[noreturn]] void ThrowErrno(const std::string& what, const std::filesystem::path& path) {
-    throw std::system_error(errno, std::generic_category(), what + " " + path.string());
-}
-
-// Writes the bytes to a temporary file beside `path`, flushes it to the disk and renames it over
-// `path`, so a crash leaves either the old file or the new one.
+// Writes the bytes beside `path` and renames them over it, so a crash leaves either the old
+// file or the new one; the journal files of the old content must not be applied to the new one.
 void WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".rewrite";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("cannot create", temporary);
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            errno = saved;
-            ThrowErrno("cannot write", temporary);
+    engine::WriteFileAtomically(path, bytes.data(), bytes.size(), ".rewrite", [&] {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::filesystem::path side = path;
+            side += suffix;
+            std::error_code ignored;
+            std::filesystem::remove(side, ignored);
         }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        errno = saved;
-        ThrowErrno("cannot flush", temporary);
-    }
-    ::close(fd);
-    // The journal files of the old content must not be applied to the new one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = path;
-        side += suffix;
-        std::error_code ignored;
-        std::filesystem::remove(side, ignored);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        ThrowErrno("cannot replace", path);
-    }
+    });
 }
 
 }  // namespace
