@@ -1,7 +1,5 @@
 #include "engine/sdk/CloudFolderStorage.h"
 
-#include "engine/core/AtomicFile.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
 
 namespace engine::sdk {

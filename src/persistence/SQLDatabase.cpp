@@ -1,7 +1,5 @@
 #include "persistence/SQLDatabase.h"
 
-#include "engine/core/AtomicFile.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 
 namespace ZizivodiVuruv::Database {
