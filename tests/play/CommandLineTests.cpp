@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 #include <string>
 
 namespace {
@@ -53,4 +56,31 @@ TEST(CommandLine, BadOptionsAreRefused) {
         auto run = RunPetshop(std::string("--headless ") + args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
     }
+}
+
+namespace {
+// Width and height from a PNG file's header; {0, 0} when it is not a PNG.
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {0, 0};
+    if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+    auto be = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
+               uint32_t(header[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+}  // namespace
+
+TEST(CommandLine, ScreenshotOfTheBootedGameIsAPngOfTheDesignSize) {
+    auto dir = FreshFolder("screenshot");
+    std::filesystem::create_directories(dir);
+    auto png = dir / "title.png";
+    auto run = RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string(),
+                          "PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
+    EXPECT_NE(run.output.find("Start-up finished"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
 }
