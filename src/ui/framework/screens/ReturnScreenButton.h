@@ -1,35 +1,16 @@
 #pragma once
-// Wires a button to its screen without code: a click returns from the screen. The listener is
-// added while the component is enabled. Without a screen set, it takes the UIScreen of its
-// nearest ancestor (itself included).
-#include <cstdint>
-
-#include "engine/scene/Behaviour.h"
-
-namespace engine::ui {
-class Button;
-}
+// A button that returns from its screen.
+#include "ui/framework/screens/ScreenReturnButtonBase.h"
 
 namespace Voredude::UI {
 
-class UIScreen;
-
-class ReturnScreenButton : public engine::Behaviour {
+class ReturnScreenButton : public ScreenReturnButtonBase {
 public:
-    // Designer fields. Buttons:
+    // Designer field. Buttons:
     engine::ui::Button* _returnButton = nullptr;
-    // Screen:
-    UIScreen* _uiScreen = nullptr;
 
 protected:
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void HandleClick();
-    engine::ui::Button* wired_ = nullptr;
-    uint64_t listener_ = 0;
+    engine::ui::Button* TargetButton() const override { return _returnButton; }
 };
 
 }  // namespace Voredude::UI

@@ -1,4 +1,4 @@
-#include "ui/framework/screens/CloseScreenButton.h"
+#include "ui/framework/screens/ScreenReturnButtonBase.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -13,22 +13,22 @@ UIScreen* FindScreenAbove(engine::GameObject& object) {
     return nullptr;
 }
 
-void CloseScreenButton::Awake() {
+void ScreenReturnButtonBase::Awake() {
     if (!_uiScreen) _uiScreen = FindScreenAbove(GetGameObject());
 }
 
-void CloseScreenButton::OnEnable() {
-    if (!_closeButton) return;
-    wired_ = _closeButton;
+void ScreenReturnButtonBase::OnEnable() {
+    wired_ = TargetButton();
+    if (!wired_) return;
     listener_ = wired_->OnClick().AddListener([this] { HandleClick(); });
 }
 
-void CloseScreenButton::OnDisable() {
+void ScreenReturnButtonBase::OnDisable() {
     if (wired_ && !wired_->IsDestroyed()) wired_->OnClick().RemoveListener(listener_);
     wired_ = nullptr;
 }
 
-void CloseScreenButton::HandleClick() {
+void ScreenReturnButtonBase::HandleClick() {
     if (_uiScreen) _uiScreen->Return();
 }
 
