@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 
 #include "engine/core/TypeName.h"
@@ -16,7 +17,19 @@ struct LogState {
     std::vector<LogCapture*> captures;
     LogLevel consoleLevel = LogLevel::Info;
     bool infoStackTrace = false;
+    int nextListenerId = 1;
+    struct ListenerEntry {
+        int id;
+        Log::Listener listener;
+        // Held while the listener runs, so that removing it waits for a call in flight.
+        std::recursive_mutex calls;
+        bool removed = false;
+    };
+    std::vector<std::shared_ptr<ListenerEntry>> listeners;
 };
+
+// The listener calls running on this thread: a line they write is not handed back.
+thread_local bool t_inListener = false;
 
 LogState& State() {
     static LogState state;
@@ -41,25 +54,73 @@ void DescribeInto(const std::exception& e, std::string& out, int depth) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (level >= s.consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());
     }
     for (auto* c : s.captures) c->Append(level, message);
+    if (s.listeners.empty() || t_inListener) return;
+    auto listeners = s.listeners;
+    lock.unlock();
+    t_inListener = true;
+    for (auto& entry : listeners) {
+        std::lock_guard call(entry->calls);
+        if (entry->removed) continue;
+        try {
+            entry->listener(level, message);
+        } catch (...) {
+            // A listener never breaks the line's writer.
+        }
+    }
+    t_inListener = false;
 }
 
-void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, DescribeException(e)); }
+int Log::AddListener(Listener listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    auto entry = std::make_shared<LogState::ListenerEntry>();
+    entry->id = s.nextListenerId++;
+    entry->listener = std::move(listener);
+    s.listeners.push_back(entry);
+    return entry->id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& s = State();
+    std::shared_ptr<LogState::ListenerEntry> removed;
+    {
+        std::lock_guard lock(s.mutex);
+        for (auto it = s.listeners.begin(); it != s.listeners.end(); ++it) {
+            if ((*it)->id != id) continue;
+            removed = *it;
+            s.listeners.erase(it);
+            break;
+        }
+    }
+    if (!removed) return;
+    // Waits for a call that took its copy of the list before the removal.
+    std::lock_guard call(removed->calls);
+    removed->removed = true;
+}
+
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Exception, DescribeException(e));
+}
 
 void Log::SetConsoleLevel(LogLevel level) {
     auto& s = State();
@@ -101,7 +162,9 @@ std::vector<LogEntry> LogCapture::Entries() const {
     return entries_;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -34,6 +34,13 @@ public:
     // callers that ask for it have something to set.
     static void SetInfoStackTrace(bool enabled);
     static bool InfoStackTrace();
+
+    // Listeners see every line, on the thread that wrote it, after it was printed (outside the
+    // log's lock, so a listener may write lines itself; those are not handed back to it).
+    // Once RemoveListener has returned, no further call of that listener starts.
+    using Listener = std::function<void(LogLevel level, std::string_view message)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
 };
 
 // Collects every log line written while it lives. Several captures may be alive at once.

@@ -30,6 +30,11 @@
 #include "persistence/save/SaveConflictResolver.h"
 #include "persistence/save/SaveDataModuleSerializers.h"
 #include "persistence/save/SaveService.h"
+#include "services/analytics/AppAnalytics.h"
+#include "services/analytics/FirebaseAnalytics.h"
+#include "services/analytics/FirebaseInitializer.h"
+#include "services/analytics/SingularAnalytics.h"
+#include "services/analytics/hub/AnalyticsService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
 #include "services/storage/StorageServiceFactory.h"
 #include "startup/StartupScenes.h"
@@ -187,6 +192,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         };
     };
     return {
+        {"InitPetShopAnalyticsService", 0.5f, sync(&InitPetShopAnalyticsService)},
         {"InitInputService", 0.56f, sync(&InitInputService)},
         {"LoadCoreBundles", 0.63f, &LoadCoreBundles},
         {"InitStorageService", 0.66f, sync(&InitStorageService)},
@@ -280,11 +286,10 @@ engine::Task<> ServicesInitializator::InitFirebaseServices() {
 #else
     engine::sdk::MobileBackend::Instance().SetLogLevel(engine::sdk::BackendLogLevel::Verbose);
 #endif
-    bool available = co_await engine::backend::BackendDependencies::CheckAndFixDependenciesAsync();
+    // A start-up begun afresh asks the SDK again.
+    TheState().deregistrations.push_back([] { ZizivodiVuruv::Firebase::FirebaseInitializer::Forget(); });
+    bool available = co_await ZizivodiVuruv::Firebase::FirebaseInitializer::CheckFirebaseDependencies();
     if (!available) {
-        auto status = co_await engine::backend::BackendDependencies::CheckDependenciesAsync();
-        engine::Log::Error(std::string("[Firebase] Could not resolve all Firebase dependencies: ") +
-                           engine::backend::DependencyStatusName(status));
         engine::Log::Error(std::string(LogPrefix) + "Could not start Firebase, closing App");
         // Stop here: every later step needs the analytics and remote configuration that this
         // path never creates, and the application is closing anyway.
@@ -294,7 +299,25 @@ engine::Task<> ServicesInitializator::InitFirebaseServices() {
         if (scenes) scenes->LoadSceneAsync(Startup::StartupScenes::QuitGame, engine::LoadSceneMode::Single);
         co_return;
     }
+    // Analytics first: it stores the first-run date that the remote configuration waits for.
+    InitAnalytics();
     co_await InitRemoteConfig();
+}
+
+void ServicesInitializator::InitAnalytics() {
+    using ZizivodiVuruv::Firebase::Analytics::Wrappers::FirebaseAnalytics;
+    auto& s = TheState();
+    auto* firebase = Keep(std::make_unique<FirebaseAnalytics>(*s.logger));
+    Register<FirebaseAnalytics>(firebase);
+    // The loading screen shows the player id through this narrower view of the same sink.
+    Register<Voredude::UI::IAnalyticsUserIdSource>(firebase);
+    auto* singular =
+        Keep(std::make_unique<ZizivodiVuruv::SingularAnalytics::SingularAnalytics>(*s.logger, *firebase));
+    auto* app = Keep(std::make_unique<ZizivodiVuruv::AppAnalytics>(*s.logger));
+    app->AddAnalyticsSystem(*firebase);
+    app->AddAnalyticsSystem(*singular);
+    app->Init();
+    Register<ZizivodiVuruv::IAnalytics>(&app->Analytics());
 }
 
 engine::Task<> ServicesInitializator::InitRemoteConfig() {
@@ -334,9 +357,8 @@ engine::Task<> ServicesInitializator::InitRoduvoLocalizationService() {
 
 void ServicesInitializator::InitGDPRService() {
     auto& s = TheState();
-    // No analytics facade exists in this build, so consent changes are not sent anywhere.
-    auto* gdpr = Keep(
-        std::make_unique<ZizivodiVuruv::PrivacyPolicyGDPR>(*s.gameDataProvider, *s.localization, nullptr));
+    auto* gdpr = Keep(std::make_unique<ZizivodiVuruv::PrivacyPolicyGDPR>(
+        *s.gameDataProvider, *s.localization, GameServices::GetService<ZizivodiVuruv::IAnalytics>()));
     s.gdpr = gdpr;
     Register<ZizivodiVuruv::IPrivacyPolicyGDPR>(gdpr);
 }
@@ -378,6 +400,12 @@ void ServicesInitializator::InitNativeReviewService() {
 
 // ---------------------------------------------------------------------------------------------
 // Game part.
+
+void ServicesInitializator::InitPetShopAnalyticsService() {
+    // Reads the facade registered by the external part, once.
+    Register<Voredude::Analytics::IAnalyticsService>(
+        Keep(std::make_unique<Voredude::Analytics::AnalyticsService>()));
+}
 
 void ServicesInitializator::InitInputService() {
     // The action set attaches to the input system current when it is built, so that system

@@ -84,6 +84,7 @@ public:
     static engine::Task<> InitLogger();
     static void InitEventManager();
     static engine::Task<> InitFirebaseServices();
+    static void InitAnalytics();
     static engine::Task<> InitRemoteConfig();
     static engine::Task<> InitAudioService();
     static engine::Task<> InitRoduvoLocalizationService();
@@ -92,6 +93,7 @@ public:
     static engine::Task<> InitExternalNotifications();
     static void InitInternetConnection();
     static void InitNativeReviewService();
+    static void InitPetShopAnalyticsService();
     static void InitInputService();
     static engine::Task<> LoadCoreBundles();
     static void InitStorageService();

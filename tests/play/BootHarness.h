@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
 #include "engine/backend/BackendDependencies.h"
+#include "engine/backend/CrashReports.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -20,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/Attribution.h"
 #include "engine/sdk/MobileBackend.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StoreReview.h"
@@ -58,6 +62,10 @@ inline void ResetStandIns() {
     engine::sdk::Notifications::Instance().Reset();
     engine::sdk::StoreReview::Instance().Reset();
     engine::sdk::MobileBackend::Instance().Reset();
+    engine::backend::BackendAuth::Reset();
+    engine::backend::BackendAnalytics::Reset();
+    engine::backend::CrashReports::Reset();
+    engine::sdk::Attribution::Instance().Reset();
 }
 
 // The table names of a database file.

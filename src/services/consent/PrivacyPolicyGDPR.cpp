@@ -48,11 +48,10 @@ std::string SystemLanguageName(const std::string& languageCode) {
 
 PrivacyPolicyGDPR::PrivacyPolicyGDPR(Database::IDatabaseProvider& databaseProvider,
                                      RoduvoLocalization::ILocalization& localizationService,
-                                     AnalyticsEventSender analyticsService,
-                                     PrivacyPolicyGDPRSettings settings)
+                                     IAnalytics* analyticsService, PrivacyPolicyGDPRSettings settings)
     : database(databaseProvider.GetDatabase(false)),
       localizationService(localizationService),
-      analyticsService(std::move(analyticsService)),
+      analyticsService(analyticsService),
       settings_(std::move(settings)) {
     auto texts = RoduvoLocalization::TextAsset::Load(TextAssetPath, TextAssetName);
     if (!texts) {
@@ -113,8 +112,9 @@ engine::Task<> PrivacyPolicyGDPR::SetConsent(bool agree) {
 
 void PrivacyPolicyGDPR::LogGdprConsentChangedEvent(ConsentStatus oldConsent, ConsentStatus newConsent) {
     if (!analyticsService) return;
-    analyticsService(ConsentChangedEvent, {{"old_consent", static_cast<int>(oldConsent)},
-                                           {"new_consent", static_cast<int>(newConsent)}});
+    analyticsService->SendEvent(ConsentChangedEvent,
+                                {AnalyticsParameter("old_consent", static_cast<int>(oldConsent)),
+                                 AnalyticsParameter("new_consent", static_cast<int>(newConsent))});
 }
 
 }  // namespace ZizivodiVuruv

@@ -9,6 +9,7 @@
 
 #include "engine/core/Signal.h"
 #include "persistence/IDatabaseProvider.h"
+#include "services/analytics/IAnalytics.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 
 namespace ZizivodiVuruv::RoduvoLocalization {
@@ -45,15 +46,10 @@ public:
     static constexpr const char* TextAssetName = "gdpr-strings";
     static constexpr const char* TextAssetPath = "localization/gdpr-strings.json";
 
-    // Sends one analytics event with its numeric parameters, in order. The analytics facade
-    // is adapted to this; none sends nothing.
-    using AnalyticsEventSender = std::function<void(
-        const std::string& eventName, const std::vector<std::pair<std::string, int>>& parameters)>;
-
     // Opens the library database and adds the consent texts to the localization library.
+    // Without an analytics facade, changes are reported to nobody.
     PrivacyPolicyGDPR(Database::IDatabaseProvider& databaseProvider,
-                      RoduvoLocalization::ILocalization& localizationService,
-                      AnalyticsEventSender analyticsService,
+                      RoduvoLocalization::ILocalization& localizationService, IAnalytics* analyticsService,
                       PrivacyPolicyGDPRSettings settings = PrivacyPolicyGDPRSettings::FromEnvironment());
 
     std::string LocalizedPopupTitle() override;
@@ -78,7 +74,7 @@ private:
 
     Database::IDatabase& database;
     RoduvoLocalization::ILocalization& localizationService;
-    AnalyticsEventSender analyticsService;
+    IAnalytics* analyticsService;
     PrivacyPolicyGDPRSettings settings_;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Attribution.h"
@@ -29,9 +32,22 @@ void ResetAll() {
 
 class SdkStandIns : public ::testing::Test {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
+    // The stand-ins record what they are sent in the data folder: keep that in a folder of
+    // the test's own.
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "petshop-sdk-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        Folders::SetPersistentDataPath(dir_);
+        ResetAll();
+    }
+    void TearDown() override {
+        ResetAll();
+        Folders::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
     Engine engine;  // 1/60 s per frame
+    std::filesystem::path dir_;
 };
 
 template <typename T>

@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
 #include "engine/backend/BackendDependencies.h"
+#include "engine/backend/CrashReports.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/net/FakeHttpClient.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/Attribution.h"
 #include "engine/sdk/MobileBackend.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StoreReview.h"
@@ -57,6 +61,10 @@ public:
         engine::sdk::Notifications::Instance().Reset();
         engine::sdk::StoreReview::Instance().Reset();
         engine::sdk::MobileBackend::Instance().Reset();
+        engine::backend::BackendAuth::Reset();
+        engine::backend::BackendAnalytics::Reset();
+        engine::backend::CrashReports::Reset();
+        engine::sdk::Attribution::Instance().Reset();
     }
 
     engine::Engine& Engine() { return *engine_; }

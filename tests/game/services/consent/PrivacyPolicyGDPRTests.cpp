@@ -46,6 +46,28 @@ struct SentEvent {
     std::vector<std::pair<std::string, int>> parameters;
 };
 
+// The facade as the consent library sees it: the events it was sent, numbers as whole numbers.
+class RecordingAnalytics : public ZizivodiVuruv::IAnalytics {
+public:
+    explicit RecordingAnalytics(std::vector<SentEvent>& events) : events_(events) {}
+    void SendEvent(const std::string& name,
+                   const std::vector<ZizivodiVuruv::AnalyticsParameter>& parameters) override {
+        SentEvent sent{name, {}};
+        for (const auto& p : parameters)
+            sent.parameters.emplace_back(p.parameterKey, static_cast<int>(p.NumberValue()));
+        events_.push_back(sent);
+    }
+    void SetScreen(const std::string&) override {}
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void IncrementUserProperty(const std::string&, int) override {}
+    void LogAdImpression(double, const std::string&, const std::string&, const std::string&,
+                         const std::string&) override {}
+    std::string GenerateUniqueString() override { return {}; }
+
+private:
+    std::vector<SentEvent>& events_;
+};
+
 class ConsentTest : public ::testing::Test {
 protected:
     ConsentTest() {
@@ -62,12 +84,8 @@ protected:
     }
 
     PrivacyPolicyGDPR& Make(ZizivodiVuruv::PrivacyPolicyGDPRSettings settings = {}) {
-        gdpr_ = std::make_unique<PrivacyPolicyGDPR>(
-            *provider_, localization_,
-            [this](const std::string& name, const std::vector<std::pair<std::string, int>>& parameters) {
-                events_.push_back({name, parameters});
-            },
-            std::move(settings));
+        gdpr_ =
+            std::make_unique<PrivacyPolicyGDPR>(*provider_, localization_, &analytics_, std::move(settings));
         changes_ = gdpr_->OnConsentChanged.Connect([this] { ++changed_; });
         return *gdpr_;
     }
@@ -91,6 +109,7 @@ protected:
     RecordingLocalization localization_;
     std::unique_ptr<PrivacyPolicyGDPR> gdpr_;
     std::vector<SentEvent> events_;
+    RecordingAnalytics analytics_{events_};
     int changed_ = 0;
     engine::ScopedConnection changes_;
 };

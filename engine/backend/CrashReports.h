@@ -1,0 +1,29 @@
+#pragma once
+// Local stand-in for the mobile backend's crash reports: log lines, non-fatal exceptions and
+// the user id. Kept in memory for tests and written, one line per call, to "crash-reports.log"
+// in the data folder. Called from any thread; it never writes to the engine log.
+#include <string>
+#include <vector>
+
+namespace engine::backend {
+
+struct NonFatalReport {
+    std::string message;
+    std::string stackTrace;
+};
+
+class CrashReports {
+public:
+    static constexpr const char* RecordFileName = "crash-reports.log";
+
+    static void Log(const std::string& message);
+    static void RecordNonFatal(const std::string& message, const std::string& stackTrace);
+    static void SetUserId(const std::string& userId);
+
+    static std::vector<std::string> Logs();
+    static std::vector<NonFatalReport> NonFatals();
+    static std::string UserId();
+    static void Reset();
+};
+
+}  // namespace engine::backend
