@@ -178,10 +178,11 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "InitAudioService",          "InitRoduvoLocalizationService",
                                                "InitGDPRService",           "InitAdsService",
                                                "InitExternalNotifications", "InitInternetConnection",
-                                               "InitNativeReviewService",   "InitInputService",
-                                               "LoadCoreBundles",           "InitStorageService",
-                                               "InitSaveDatabase",          "InitializeClocksService",
-                                               "InitializeSaveService",     "InitLocalizationService"};
+                                               "InitNativeReviewService",   "InitPetShopAnalyticsService",
+                                               "InitInputService",          "LoadCoreBundles",
+                                               "InitStorageService",        "InitSaveDatabase",
+                                               "InitializeClocksService",   "InitializeSaveService",
+                                               "InitLocalizationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

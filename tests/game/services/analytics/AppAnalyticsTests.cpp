@@ -1,0 +1,88 @@
+// The application analytics over the real sinks and stand-ins.
+#include <gtest/gtest.h>
+
+#include "AnalyticsTestSupport.h"
+#include "engine/core/Clock.h"
+#include "engine/net/Network.h"
+#include "services/analytics/AppAnalytics.h"
+#include "services/analytics/FirebaseAnalytics.h"
+
+namespace {
+
+using analytics_test::AnalyticsHarness;
+using engine::backend::BackendAnalytics;
+using engine::backend::BackendAuth;
+using engine::backend::BackendParameter;
+using ZizivodiVuruv::AppAnalytics;
+using ZizivodiVuruv::Firebase::Analytics::Wrappers::FirebaseAnalytics;
+
+// One run of the application up to the analytics start-up, over the harness's data folder.
+void LaunchAnalytics(AnalyticsHarness& harness) {
+    FirebaseAnalytics backend(harness.Logger());
+    AppAnalytics app(harness.Logger());
+    app.AddAnalyticsSystem(backend);
+    app.Init();
+    BackendAuth::WaitForCompletions();
+    harness.RunUntil([&] { return backend.PendingDeliveries() == 0; }, 120);
+    BackendAuth::Reset();
+}
+
+size_t InstallEvents() {
+    size_t count = 0;
+    for (const auto& e : BackendAnalytics::Events()) count += e.name == "kv_install";
+    return count;
+}
+
+TEST(AppAnalytics, TheFirstRunStoresTheDateAndSendsTheInstallOnce) {
+    struct Case {
+        const char* name;
+        bool reachable;
+        const char* status;
+    };
+    for (const Case& c : {Case{"online", true, "Online"}, Case{"offline", false, "Offline"}}) {
+        SCOPED_TRACE(c.name);
+        AnalyticsHarness harness;
+        engine::FakeClock clock(engine::DateTime(2024, 3, 9, 22, 30, 0, 0, engine::DateTimeKind::Utc),
+                                engine::TimeSpan(2, 0, 0));  // 00:30 on the 10th, local
+        engine::ScopedClockOverride useClock(clock);
+        engine::ScopedNetworkReachability network(c.reachable);
+
+        LaunchAnalytics(harness);
+        EXPECT_EQ(harness.Preferences().GetString(AppAnalytics::CreationDateKey), "20240310");
+        EXPECT_EQ(harness.Preferences().GetInt(AppAnalytics::NotFirstSessionKey), 1);
+        EXPECT_EQ(BackendAnalytics::UserProperty("creation_date"), "20240310");
+        auto events = BackendAnalytics::Events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].name, "kv_install");
+        ASSERT_EQ(events[0].parameters.size(), 2u);
+        EXPECT_EQ(events[0].parameters[0], BackendParameter::Text("device_status", c.status));
+        EXPECT_EQ(events[0].parameters[1].name, "load_duration_mili");
+        double load = std::get<double>(events[0].parameters[1].value);
+        EXPECT_GE(load, 0.0);
+        EXPECT_EQ(load, std::nearbyint(load));
+
+        // A later run, days later: the stored date is set again and no install is sent.
+        BackendAnalytics::Reset();
+        clock.Advance(engine::TimeSpan(3, 0, 0, 0));
+        LaunchAnalytics(harness);
+        EXPECT_EQ(harness.Preferences().GetString(AppAnalytics::CreationDateKey), "20240310");
+        EXPECT_EQ(BackendAnalytics::UserProperty("creation_date"), "20240310");
+        EXPECT_EQ(InstallEvents(), 0u);
+    }
+}
+
+TEST(AppAnalytics, LoadDurationsGoThroughSinglePrecisionAndRoundHalvesToEven) {
+    struct Case {
+        double milliseconds;
+        double sent;
+    };
+    for (const Case& c : {Case{1234.5, 1234}, Case{1235.5, 1236}, Case{0.4, 0}, Case{999.6, 1000},
+                          Case{16777217.0, 16777216}}) {
+        SCOPED_TRACE(c.milliseconds);
+        EXPECT_EQ(
+            AppAnalytics::LoadDurationMilliseconds(std::chrono::duration<double, std::milli>(c.milliseconds)),
+            c.sent);
+    }
+}
+
+}  // namespace
