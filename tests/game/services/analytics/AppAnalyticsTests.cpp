@@ -71,6 +71,28 @@ TEST(AppAnalytics, TheFirstRunStoresTheDateAndSendsTheInstallOnce) {
     }
 }
 
+// The load time is measured on the monotonic clock: a start just before midnight does not
+// report a negative day's worth of milliseconds.
+TEST(AppAnalytics, AStartAcrossMidnightReportsAShortLoad) {
+    AnalyticsHarness harness;
+    engine::FakeClock clock(engine::DateTime(2024, 3, 9, 23, 59, 59, 500, engine::DateTimeKind::Utc));
+    engine::ScopedClockOverride useClock(clock);
+    FirebaseAnalytics backend(harness.Logger());
+    AppAnalytics app(harness.Logger());
+    app.AddAnalyticsSystem(backend);
+    clock.Advance(engine::TimeSpan::FromSeconds(1));
+    app.Init();
+    BackendAuth::WaitForCompletions();
+    ASSERT_TRUE(harness.RunUntil([] { return !BackendAnalytics::Events().empty(); }, 120));
+    auto install = BackendAnalytics::Events()[0];
+    ASSERT_EQ(install.name, "kv_install");
+    double load = std::get<double>(install.parameters[1].value);
+    EXPECT_GE(load, 0.0);
+    EXPECT_LT(load, 24.0 * 3600 * 1000);
+    // The creation date is the local day of the run.
+    EXPECT_EQ(harness.Preferences().GetString(AppAnalytics::CreationDateKey), "20240310");
+}
+
 TEST(AppAnalytics, LoadDurationsGoThroughSinglePrecisionAndRoundHalvesToEven) {
     struct Case {
         double milliseconds;
