@@ -1,6 +1,8 @@
 // The attribution sink through the facade, over the attribution SDK's stand-in.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "AnalyticsTestSupport.h"
 #include "core/buildconfig/BuildConfig.h"
 #include "engine/scene/GameObject.h"
@@ -54,8 +56,13 @@ TEST_F(AttributionSink, StartsTheSdkWithTheBuildCredentialsOnceTheUserIdIsKnown)
     EXPECT_EQ(engine::sdk::AttributionSdkComponent::Instance(), sdk);
     EXPECT_FALSE(sdk->InitializeOnAwake);
     EXPECT_FALSE(sdk->EnableLogging);
-    // The credentials are settings, never written to the log.
+    // The credentials are settings, never written to the log nor to the SDK's record.
     EXPECT_FALSE(harness_.Log().Contains(config.SingularSdkSecret()));
+    std::ifstream record(harness_.Dir() / Attribution::RecordFileName);
+    std::string text((std::istreambuf_iterator<char>(record)), {});
+    EXPECT_NE(text.find(" start"), std::string::npos);
+    EXPECT_EQ(text.find(config.SingularSdkKey()), std::string::npos);
+    EXPECT_EQ(text.find(config.SingularSdkSecret()), std::string::npos);
 }
 
 TEST_F(AttributionSink, WithoutAUserItWaitsThirtySecondsOfGameTimeAndAdoptsTheIdLater) {
