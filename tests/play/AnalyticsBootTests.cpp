@@ -8,6 +8,7 @@
 #include "BootHarness.h"
 #include "core/GameServices.h"
 #include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
 #include "engine/core/Preferences.h"
 #include "engine/sdk/Attribution.h"
 #include "services/analytics/FirebaseAnalytics.h"
@@ -82,6 +83,7 @@ TEST(AnalyticsBoot, TheFirstRunReportsTheInstallOnceAndALaterRunDoesNot) {
         EXPECT_EQ(GameServices::GetService<Voredude::UI::IAnalyticsUserIdSource>(),
                   static_cast<Voredude::UI::IAnalyticsUserIdSource*>(backend));
         // The sign-in answers on the backend's thread; the install goes out once it has.
+        engine::backend::BackendAuth::WaitForCompletions();
         ASSERT_TRUE(first.RunUntil(
             [&] { return Occurrences(ReadFile(backendRecord), "event kv_install") == 1; }, 120));
         EXPECT_FALSE(backend->GetUserId().empty());
