@@ -319,7 +319,8 @@ void AnimationState::Update(float deltaTime) {
             if (due) {
                 auto entry = std::move(t.queue.front());
                 t.queue.erase(t.queue.begin());
-                Start(entry->track_, std::move(entry));
+                int track = entry->track_;
+                Start(track, std::move(entry));
                 continue;
             }
         }

@@ -67,7 +67,7 @@ void SkeletonAnimation::Refresh() {
                                              : SpriteShape::Rectangle);
             float w = width * aspects_[i];
             r->SetSize({w, height});
-            r->SetCornerRadius(std::min(w, height) * 0.3f);
+            r->SetCornerRadius(std::min(w, height) * 0.5f);
         } else {
             SpritePtr sprite = EmojiSprites::Get(s.attachment);
             r->SetSprite(sprite);
