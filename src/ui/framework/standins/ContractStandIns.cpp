@@ -72,7 +72,8 @@ Cost CurrencyExtensions::ConvertAllToCurrency(const Cost& cost, const std::strin
     double value = 0;
     for (auto& d : cost.Entries())
         if (d.Currency) value += static_cast<double>(d.Cost) * d.Currency->_valueInGems;
-    int amount = static_cast<int>(std::ceil(value / target->_valueInGems - 1e-9));
+    // Rates are decimal fractions stored in floats: round away their last bits before the ceiling.
+    int amount = static_cast<int>(std::ceil(value / target->_valueInGems - 1e-4));
     return Cost(Cost::Data{target, amount});
 }
 
