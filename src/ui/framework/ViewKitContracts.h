@@ -1,12 +1,25 @@
 #pragma once
 // The types of other subsystems that the character kit, the meters and the cost and reward
-// buttons use, under one namespace. Until those subsystems publish them these are local
-// stand-ins (standins/ContractStandIns.h); pointing the names below at the real types is the
-// whole switch.
+// buttons use, under one namespace. The level's carrying, breed and patience types are the
+// published ones; the wallet, the cost label and the advertisement service are local
+// stand-ins (standins/ContractStandIns.h) until their subsystems are built, and pointing the
+// names below at the real types is the whole switch.
+#include "level/carrying/ICarriableObject.h"
+#include "level/carrying/IObjectCarrier.h"
+#include "level/pets/IHasBreed.h"
+#include "level/pets/IHasMeter.h"
+#include "level/pets/Patience.h"
+#include "level/rules/pets/PetBreed.h"
 #include "ui/framework/standins/ContractStandIns.h"
 
 namespace Voredude::ViewKit {
 
+using Gameplay::ICarriableObject;
+using Gameplay::IHasMeter;
+using Gameplay::IObjectCarrier;
+using Gameplay::Patience;
+using Gameplay::Pets::IHasBreed;
+using Gameplay::Pets::PetBreed;
 using ViewKitStandIns::Cost;
 using ViewKitStandIns::CostLabel;
 using ViewKitStandIns::CurrencyExtensions;
@@ -15,12 +28,6 @@ using ViewKitStandIns::CurrencySaveData;
 using ViewKitStandIns::CurrencyStringExtensions;
 using ViewKitStandIns::CurrencyType;
 using ViewKitStandIns::IAdvertisementService;
-using ViewKitStandIns::ICarriableObject;
-using ViewKitStandIns::IHasBreed;
-using ViewKitStandIns::IHasMeter;
-using ViewKitStandIns::IObjectCarrier;
-using ViewKitStandIns::Patience;
-using ViewKitStandIns::PetBreed;
 
 // The currency every shortfall is converted into.
 inline constexpr const char* kGemsCurrencyId = "gems";

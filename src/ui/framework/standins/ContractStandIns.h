@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the wallet, patience, carrier and advertisement types that the economy, level
-// and advertising subsystems own and have not published yet. They follow those types' names
+// Stand-ins for the wallet, cost label and advertisement types that the economy and advertising
+// subsystems own and have not built yet. They follow those types' names
 // and the operations the character kit, the meters and the cost and reward buttons call, and
 // nothing more. The views reach them only through ViewKitContracts.h, which is the one place to
 // point at the real types when they land; this folder is then deleted.
@@ -85,66 +85,6 @@ class CostLabel : public engine::Behaviour {
 public:
     void Set(const Cost& cost);
     engine::ui::Text* _text = nullptr;
-};
-
-class IHasMeter {
-public:
-    virtual ~IHasMeter() = default;
-    virtual float Ratio() const = 0;
-};
-
-// A patience driven by hand: ratio and level are set, and the events raised, by the owner.
-class Patience : public IHasMeter {
-public:
-    engine::Signal<bool> OnPatienceDrainingChanged;
-    engine::Signal<int> OnPatienceLevelChanged;
-    engine::Signal<> OnOutOfPatience;
-
-    float Ratio() const override { return ratio_; }
-    int PatienceLevelIndex() const { return level_; }
-    int FinalPatienceLevel() const { return finalLevel_; }
-    bool IsPatienceAtLastLevel() const { return level_ == finalLevel_; }
-
-    void SetRatio(float ratio) { ratio_ = ratio; }
-    void SetFinalPatienceLevel(int level) { finalLevel_ = level; }
-    void SetLevel(int level) {
-        level_ = level;
-        OnPatienceLevelChanged.Emit(level);
-    }
-    void SetDraining(bool draining) { OnPatienceDrainingChanged.Emit(draining); }
-
-private:
-    float ratio_ = 1;
-    int level_ = 0;
-    int finalLevel_ = 2;
-};
-
-class PetBreed {
-public:
-    explicit PetBreed(bool isLarge) : isLarge_(isLarge) {}
-    bool IsLarge() const { return isLarge_; }
-
-private:
-    bool isLarge_;
-};
-
-class ICarriableObject {
-public:
-    virtual ~ICarriableObject() = default;
-};
-
-class IHasBreed {
-public:
-    virtual ~IHasBreed() = default;
-    virtual const PetBreed* Breed() const = 0;
-};
-
-class IObjectCarrier {
-public:
-    virtual ~IObjectCarrier() = default;
-    virtual bool IsCarryingObject() const = 0;
-    virtual ICarriableObject* Object() const = 0;
-    virtual engine::Signal<ICarriableObject*, ICarriableObject*>& OnCarriedObjectChanged() = 0;
 };
 
 class IAdvertisementService {

@@ -145,7 +145,9 @@ TEST_F(CharacterKit, MovementPicksIdleWalkOrRunAndPlaysAtTheRealSpeed) {
         ASSERT_NE(entry, nullptr) << c.speed;
         EXPECT_EQ(entry->AnimationName(), c.animation) << c.speed;
         EXPECT_TRUE(entry->Loop());
-        if (c.timeScale >= 0) EXPECT_NEAR(entry->TimeScale(), c.timeScale, 1e-5) << c.speed;
+        if (c.timeScale >= 0) {
+            EXPECT_NEAR(entry->TimeScale(), c.timeScale, 1e-5) << c.speed;
+        }
     }
     // The same animation is not set again: its time runs on.
     mover.velocity = {1, 0, 0};
@@ -161,7 +163,9 @@ TEST_F(CharacterKit, ArmsCarryEverythingButLargePetsAndBlendOutOnRelease) {
     ASSERT_NE(rig.Root, nullptr);
     ManualCarrier carrier;
     Carried box;
-    CarriedPet small(false), large(true);
+    CarriedPet small(FixturePetSize("Small")), large(FixturePetSize("Large"));
+    ASSERT_TRUE(large.Breed()->IsLarge());
+    ASSERT_FALSE(small.Breed()->IsLarge());
     auto* arms = rig.Root->AddComponent<CarrierArmsAnimator>();
     carrier.Hold(&box);  // already holding at set-up: applied at once
     arms->Setup(rig.Skeleton, &carrier, {1, "carry", 0.25f});

@@ -131,7 +131,7 @@ TEST_F(CharacterScene, WorkerCarryingAPetClientWithMeterAndTooltipAreDrawnInColo
     for (auto* m : worker.Animator->GetBehaviours<MovementAnimations>())
         m->Setup(&workerMover, worker.Skeleton, {"idle", {"walk", 1.5f}, {"run", 3.0f}, 0});
     ManualCarrier carrier;
-    CarriedPet smallDog(false);
+    CarriedPet smallDog(FixturePetSize("Small"));
     auto* arms = worker.Root->AddComponent<CarrierArmsAnimator>();
     arms->Setup(worker.Skeleton, &carrier, {1, "carry", 0.2f});
     carrier.Hold(&smallDog);
@@ -172,11 +172,12 @@ TEST_F(CharacterScene, WorkerCarryingAPetClientWithMeterAndTooltipAreDrawnInColo
     meter->_fill = fill;
     meter->_background = back;
     meter->_data = &look;
-    Voredude::ViewKit::Patience patience;
-    patience.SetRatio(0.45f);
-    patience.SetLevel(1);
-    meter->Setup(&patience);
-    patience.SetDraining(true);
+    auto* patience = client.Root->AddComponent<Voredude::ViewKit::Patience>();
+    patience->Setup(100);
+    patience->SetCurrentPatienceLevel(1, true);
+    patience->DrainPatience(55);
+    meter->Setup(patience);
+    patience->SetDraining(true);
 
     Vector3 tub = camera->WorldToScreenPoint({-1.1f, 1.65f, 0});
     auto* tipRect = Kit::Place(root, "BathTooltip", {0, 0}, {560, 190}, {tub.x + 120, tub.y + 120});
@@ -222,7 +223,9 @@ TEST_F(CharacterScene, WorkerCarryingAPetClientWithMeterAndTooltipAreDrawnInColo
     for (auto& spot : spots) {
         Coverage c = Around(renderer, at(spot.world), 40, Color(0.95f, 0.89f, 0.80f, 1));
         EXPECT_GT(c.drawn, 40) << spot.what << " is not drawn";
-        if (EmojiSprites::FontAvailable()) EXPECT_GT(c.colourful, 10) << spot.what << " is not in colour";
+        if (EmojiSprites::FontAvailable()) {
+            EXPECT_GT(c.colourful, 10) << spot.what << " is not in colour";
+        }
     }
     // The meter fill shows the level's colour over its left 45 %.
     Color fillPixel = renderer.ReadPixel(static_cast<int>(head.x - 80), static_cast<int>(1920 - head.y));

@@ -1,6 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
 // Small stand-ins for the logic side of a character, for the character view tests: a mover
 // whose velocity is set by hand, a carrier, a carried pet of a breed, and a test state machine.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +15,12 @@
 #include "core/IState.h"
 #include "core/StateMachine.h"
 #include "core/navigation/ICanMove.h"
+#include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/AssetTypeRegistry.h"
+#include "engine/core/Folders.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "level/rules/pets/PetSize.h"
 #include "ui/framework/ViewKitContracts.h"
 
 namespace charactertest {
@@ -53,25 +65,80 @@ private:
     Voredude::Navigation::SurfaceKindList kinds_;
 };
 
-class Carried : public Voredude::ViewKit::ICarriableObject {};
-
-class CarriedPet : public Voredude::ViewKit::ICarriableObject, public Voredude::ViewKit::IHasBreed {
+// Something carriable that is not a pet (a cage, a food item).
+class Carried : public Voredude::ViewKit::ICarriableObject {
 public:
-    explicit CarriedPet(bool large) : breed_(large) {}
-    const Voredude::ViewKit::PetBreed* Breed() const override { return &breed_; }
+    Voredude::Gameplay::IHasObject* Container() override { return container_; }
+    bool IsInContainer() override { return container_ != nullptr; }
+    engine::GameObject& transform() override { return *object_; }
+    void SetContainer(Voredude::Gameplay::IHasObject* container) override { container_ = container; }
+    bool CanBeTransferred(Voredude::Gameplay::IHasObject*, std::string&) override { return true; }
+    Voredude::Gameplay::Pets::Pet* AsPet() override { return nullptr; }
+    const Voredude::Gameplay::Pets::PetType* CarriedPetType() override { return nullptr; }
 
 private:
-    Voredude::ViewKit::PetBreed breed_;
+    engine::GameObject* object_ = engine::GameObject::Create("Carried");
+    Voredude::Gameplay::IHasObject* container_ = nullptr;
 };
+
+// A carried pet of a breed.
+class CarriedPet : public Carried, public Voredude::ViewKit::IHasBreed {
+public:
+    explicit CarriedPet(std::shared_ptr<Voredude::Gameplay::Pets::PetSize> size) {
+        breed_.SetSize(std::move(size));
+    }
+    Voredude::ViewKit::PetBreed* Breed() const override { return &breed_; }
+
+private:
+    mutable Voredude::ViewKit::PetBreed breed_;
+};
+
+// Pet sizes named "Small" and "Large", read from a small bundle written for the run (a size's
+// name comes from its bundle), loaded once.
+inline std::shared_ptr<Voredude::Gameplay::Pets::PetSize> FixturePetSize(const std::string& name) {
+    static std::shared_ptr<engine::AssetBundle> bundle = [] {
+        engine::AssetTypeRegistry::Register("TestPetSize", [](const engine::AssetSource&) {
+            return std::make_shared<Voredude::Gameplay::Pets::PetSize>();
+        });
+        auto root =
+            std::filesystem::temp_directory_path() / ("petshop-pet-sizes-" + std::to_string(::getpid()));
+        auto folder = root / "Bundles" / "Android" / "pet-sizes";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "manifest.json")
+            << R"({"name": "pet-sizes", "assets": [{"name": "Small", "type": "TestPetSize", "file": "Small.json"},
+                  {"name": "Large", "type": "TestPetSize", "file": "Large.json"}]})";
+        std::ofstream(folder / "Small.json") << "{}";
+        std::ofstream(folder / "Large.json") << "{}";
+        engine::Folders::SetPersistentDataPath(root);
+        std::string error;
+        auto loaded = engine::AssetBundle::LoadFromFile(folder, &error);
+        EXPECT_NE(loaded, nullptr) << error;
+        if (loaded) {
+            loaded->LoadAsset("Small");
+            loaded->LoadAsset("Large");
+        }
+        engine::Folders::SetPersistentDataPath({});
+        std::filesystem::remove_all(root);
+        return loaded;
+    }();
+    return bundle ? bundle->LoadAsset<Voredude::Gameplay::Pets::PetSize>(name) : nullptr;
+}
 
 class ManualCarrier : public Voredude::ViewKit::IObjectCarrier {
 public:
-    bool IsCarryingObject() const override { return held_ != nullptr; }
-    Voredude::ViewKit::ICarriableObject* Object() const override { return held_; }
-    engine::Signal<Voredude::ViewKit::ICarriableObject*, Voredude::ViewKit::ICarriableObject*>&
-    OnCarriedObjectChanged() override {
-        return changed_;
+    Voredude::ViewKit::ICarriableObject* Object() override { return held_; }
+    engine::GameObject* AttachPosition() override { return object_; }
+    void Store(Voredude::ViewKit::ICarriableObject* object) override { Hold(object); }
+    Voredude::ViewKit::ICarriableObject* Remove(Voredude::ViewKit::ICarriableObject* object) override {
+        if (object != held_) return nullptr;
+        Hold(nullptr);
+        return object;
     }
+    ObjectChangedHandler& OnCarriedObjectChanged() override { return changed_; }
+    engine::GameObject& transform() override { return *object_; }
+    bool IsCarryingObject() override { return held_ != nullptr; }
+    void Release() override { Hold(nullptr); }
+
     void Hold(Voredude::ViewKit::ICarriableObject* object) {
         auto* previous = held_;
         held_ = object;
@@ -79,8 +146,9 @@ public:
     }
 
 private:
+    engine::GameObject* object_ = engine::GameObject::Create("Carrier");
     Voredude::ViewKit::ICarriableObject* held_ = nullptr;
-    engine::Signal<Voredude::ViewKit::ICarriableObject*, Voredude::ViewKit::ICarriableObject*> changed_;
+    ObjectChangedHandler changed_;
 };
 
 // Logic states of a test character kind.

@@ -41,7 +41,15 @@ protected:
         meter->_fill = fill;
         meter->_background = background;
         meter->_data = &look;
-        patience.SetFinalPatienceLevel(2);
+        patience = GameObject::Create("Client")->AddComponent<Patience>();
+        patience->Setup(100);
+        patience->SetCurrentPatienceLevel(0, true);
+    }
+    // The owner drains its patience; the meter only reads it.
+    void SetRatio(float ratio) { patience->DrainPatience(patience->CurrentPatience() - ratio * 100); }
+    void SetLevel(int level) {
+        patience->SetCurrentPatienceLevel(level, true);
+        patience->HandlePatienceLevelChanged();
     }
     float Scale() const { return background->GetGameObject().LocalScale().x; }
     PatienceLevelHandler Counting(float threshold, int& counter) {
@@ -60,19 +68,19 @@ protected:
     ui::Image* fill;
     PopupViewData look;
     PatienceMeter* meter;
-    Patience patience;
+    Patience* patience = nullptr;
 };
 
 TEST_F(MeterTest, FollowsTheRatioTakesTheLevelColoursAndPunchesOnALevelChange) {
-    meter->Setup(&patience);
+    meter->Setup(patience);
     engine.RunFrames(40);
-    patience.SetRatio(0.7f);
+    SetRatio(0.7f);
     engine.RunFrames(1);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.7f);
     EXPECT_FLOAT_EQ(fill->GetColor().g, 1);
     EXPECT_FLOAT_EQ(fill->GetColor().r, 0);
 
-    patience.SetLevel(1);
+    SetLevel(1);
     EXPECT_FLOAT_EQ(fill->GetColor().r, 1);
     EXPECT_FLOAT_EQ(background->GetColor().r, 0.2f);
     engine.RunFrames(18);  // 0.3 s: at the top of the punch
@@ -80,7 +88,7 @@ TEST_F(MeterTest, FollowsTheRatioTakesTheLevelColoursAndPunchesOnALevelChange) {
     engine.RunFrames(9);  // 0.15 s more: back
     EXPECT_NEAR(Scale(), 1.0f, 0.01f);
 
-    patience.SetLevel(7);  // beyond the sets: the last one
+    meter->HandlePatienceLevelChanged(7);  // beyond the sets: the last one
     EXPECT_FLOAT_EQ(background->GetColor().r, 0.2f);
     EXPECT_FLOAT_EQ(fill->GetColor().g, 0);
 }
@@ -88,27 +96,27 @@ TEST_F(MeterTest, FollowsTheRatioTakesTheLevelColoursAndPunchesOnALevelChange) {
 TEST_F(MeterTest, EachBandHandlerOfTheLastLevelFiresOnceOnEnteringIt) {
     int half = 0, quarter = 0;
     meter->_patienceLevelHandlers = {Counting(0.25f, quarter), Counting(0.5f, half)};
-    patience.SetRatio(0.6f);
-    meter->Setup(&patience);
+    SetRatio(0.6f);
+    meter->Setup(patience);
     EXPECT_FLOAT_EQ(meter->Handlers().front().Threshold, 0.5f);  // highest first
 
     // Not in the last level: no handler acts.
     for (float r = 0.6f; r >= 0.2f; r -= 0.05f) {
-        patience.SetRatio(r);
+        SetRatio(r);
         engine.RunFrames(1);
     }
     EXPECT_EQ(half + quarter, 0);
 
-    patience.SetRatio(0.6f);
-    patience.SetLevel(2);
+    SetLevel(2);
+    SetRatio(0.6f);
     struct Step {
         float ratio;
         int half, quarter;
     };
     const Step steps[] = {{0.6f, 0, 0},  {0.55f, 0, 0}, {0.5f, 1, 0}, {0.45f, 1, 0}, {0.3f, 1, 0},
-                          {0.25f, 1, 1}, {0.2f, 1, 1},  {0.1f, 1, 1}, {0.0f, 1, 1}};
+                          {0.25f, 1, 1}, {0.2f, 1, 1},  {0.1f, 1, 1}, {0.01f, 1, 1}};
     for (auto& s : steps) {
-        patience.SetRatio(s.ratio);
+        SetRatio(s.ratio);
         engine.RunFrames(1);
         EXPECT_EQ(half, s.half) << s.ratio;
         EXPECT_EQ(quarter, s.quarter) << s.ratio;
@@ -116,11 +124,11 @@ TEST_F(MeterTest, EachBandHandlerOfTheLastLevelFiresOnceOnEnteringIt) {
 }
 
 TEST_F(MeterTest, ALevelChangeStopsALoopingPulseAndPlaysThePunch) {
-    meter->Setup(&patience);
+    meter->Setup(patience);
     meter->QuarterPatienceAnim();
     engine.RunFrames(60);
     EXPECT_TRUE(meter->CurrentSequence().IsActive());  // still pulsing after a second
-    patience.SetLevel(1);
+    SetLevel(1);
     engine.RunFrames(40);
     EXPECT_FALSE(meter->CurrentSequence().IsActive());
     EXPECT_NEAR(Scale(), 1.0f, 0.01f);
@@ -132,25 +140,31 @@ TEST_F(MeterTest, ALevelChangeStopsALoopingPulseAndPlaysThePunch) {
 }
 
 TEST_F(MeterTest, ShowsOnlyWhilePatienceDrains) {
-    meter->Setup(&patience);
-    patience.SetDraining(false);
+    meter->Setup(patience);
+    patience->SetDraining(true);
+    engine.RunFrames(40);
+    EXPECT_TRUE(meterObject->ActiveSelf());
+    patience->SetDrainingPaused(true);  // paused counts as not draining
     engine.RunFrames(40);
     EXPECT_FALSE(meterObject->ActiveSelf());
-    patience.SetDraining(true);
+    patience->SetDrainingPaused(false);
     engine.RunFrames(40);
     EXPECT_TRUE(meterObject->ActiveSelf());
     EXPECT_FLOAT_EQ(group->Alpha(), 1);
+    patience->SetDraining(false);
+    engine.RunFrames(40);
+    EXPECT_FALSE(meterObject->ActiveSelf());
 }
 
 TEST_F(MeterTest, PlainMeterFollowsItsSourceUntilReset) {
     auto* bar = meterObject->AddComponent<MeterBase>();
     bar->_fill = fill;
-    bar->Setup(&patience);
-    patience.SetRatio(0.3f);
+    bar->Setup(patience);
+    SetRatio(0.3f);
     engine.RunFrames(1);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.3f);
     bar->ResetMeter();
-    patience.SetRatio(0.1f);
+    SetRatio(0.1f);
     engine.RunFrames(1);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 1);
 }

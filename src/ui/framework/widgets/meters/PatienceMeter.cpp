@@ -23,19 +23,19 @@ void PatienceMeter::Setup(ViewKit::Patience* patience) {
     subscriptions_.clear();
     _patience = patience;
     if (!_patience) return;
-    subscriptions_.emplace_back(_patience->OnPatienceDrainingChanged.Connect([this](bool draining) {
+    subscriptions_.emplace_back(_patience->OnPatienceDrainingChanged().Connect([this](bool draining) {
         if (draining)
             Show();
         else
             Hide();
     }));
-    subscriptions_.emplace_back(
-        _patience->OnPatienceLevelChanged.Connect([this](int index) { HandlePatienceLevelChanged(index); }));
+    subscriptions_.emplace_back(_patience->OnPatienceLevelChanged().Connect(
+        [this](int index) { HandlePatienceLevelChanged(index); }));
     std::stable_sort(_patienceLevelHandlers.begin(), _patienceLevelHandlers.end(),
                      [](const PatienceLevelHandler& a, const PatienceLevelHandler& b) {
                          return a.Threshold > b.Threshold;
                      });
-    HandlePatienceLevelChanged(_patience->PatienceLevelIndex());
+    HandlePatienceLevelChanged(_patience->CurrentPatienceLevelIndex());
 }
 
 void PatienceMeter::AddHandler(float threshold, void (PatienceMeter::*animation)()) {
