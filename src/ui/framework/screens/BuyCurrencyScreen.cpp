@@ -38,7 +38,8 @@ void BuyCurrencyScreen::Convert() {
         engine::Log::Error("[BuyCurrencyScreen] No wallet to convert into");
         return;
     }
-    _missing = ViewKit::CurrencyExtensions::GetMissingAmountForPurchase(*_currencySaveData, _cost);
+    _missing = ViewKit::CurrencyExtensions::GetMissingAmountForPurchase(
+        _currencySaveData->GetCurrenciesAsCost(), _cost);
     _convertedCost = ViewKit::CurrencyExtensions::ConvertAllToCurrency(_missing, ViewKit::kGemsCurrencyId);
     if (_costButton) _costButton->Setup(_convertedCost, [this] { HandleBought(); });
 }

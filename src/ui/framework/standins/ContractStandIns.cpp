@@ -7,9 +7,14 @@
 
 namespace Voredude::ViewKitStandIns {
 
-std::map<std::string, const CurrencyType*>& CurrencyProvider::CurrencyTypesMap() {
+std::map<std::string, const CurrencyType*>& CurrencyProvider::Map() {
     static std::map<std::string, const CurrencyType*> map;
     return map;
+}
+
+const CurrencyType* CurrencyProvider::Find(const std::string& id) {
+    auto it = Map().find(id);
+    return it == Map().end() ? nullptr : it->second;
 }
 
 bool Cost::IsFree() const {
@@ -18,39 +23,40 @@ bool Cost::IsFree() const {
     return true;
 }
 
-int CurrencySaveData::GetAmount(const CurrencyType& type) const {
-    auto it = amounts_.find(&type);
+int32_t CurrencySaveData::GetAmount(const CurrencyType* currency) const {
+    auto it = amounts_.find(currency);
     return it == amounts_.end() ? 0 : it->second;
 }
 
 bool CurrencySaveData::CanAfford(const Cost& cost) const {
-    for (auto& d : cost.Entries())
-        if (d.Currency && GetAmount(*d.Currency) < d.Cost) return false;
+    for (auto& d : cost.CostData())
+        if (d.Currency && GetAmount(d.Currency) < d.Cost) return false;
     return true;
 }
 
-void CurrencySaveData::Change(const CurrencyType& type, int delta) {
-    int previous = GetAmount(type);
-    amounts_[&type] = previous + delta;
-    OnCurrencyChanged.Emit(type, previous, previous + delta);
+void CurrencySaveData::Change(const CurrencyType* currency, int32_t delta) {
+    int previous = GetAmount(currency);
+    amounts_[currency] = previous + delta;
+    OnCurrencyChanged.Emit(currency, previous, previous + delta);
 }
 
 void CurrencySaveData::Add(const Cost& reward, const std::string& transactionSource) {
-    for (auto& d : reward.Entries())
-        if (d.Currency) Change(*d.Currency, d.Cost);
+    for (auto& d : reward.CostData())
+        if (d.Currency) Change(d.Currency, d.Cost);
     transactions_.push_back(transactionSource);
     InvokeChanged();
 }
 
-void CurrencySaveData::Add(const CurrencyType& type, int amount, const std::string& source) {
-    Change(type, amount);
-    transactions_.push_back(source);
+void CurrencySaveData::Add(const CurrencyType* currency, int32_t amount,
+                           const std::string& transactionSource) {
+    Change(currency, amount);
+    transactions_.push_back(transactionSource);
     InvokeChanged();
 }
 
 void CurrencySaveData::Subtract(const Cost& cost, const std::string& source) {
-    for (auto& d : cost.Entries())
-        if (d.Currency) Change(*d.Currency, -d.Cost);
+    for (auto& d : cost.CostData())
+        if (d.Currency) Change(d.Currency, -d.Cost);
     transactions_.push_back(source);
     InvokeChanged();
 }
@@ -61,27 +67,31 @@ Cost CurrencySaveData::GetCurrenciesAsCost() const {
     return Cost(std::move(data));
 }
 
-Cost CurrencyExtensions::ConvertAllToCurrency(const Cost& cost, const std::string& currencyId) {
-    auto& map = CurrencyProvider::CurrencyTypesMap();
-    auto it = map.find(currencyId);
-    if (it == map.end()) {
-        engine::Log::Error("No currency with id '" + currencyId + "'");
+Cost CurrencyExtensions::ConvertAllToCurrency(const Cost& cost, const std::string& currencyKey) {
+    const CurrencyType* target = CurrencyProvider::Find(currencyKey);
+    if (!target) {
+        engine::Log::Error("No currency with id '" + currencyKey + "'");
         return Cost();
     }
-    const CurrencyType* target = it->second;
     double value = 0;
-    for (auto& d : cost.Entries())
-        if (d.Currency) value += static_cast<double>(d.Cost) * d.Currency->_valueInGems;
+    for (auto& d : cost.CostData())
+        if (d.Currency) value += static_cast<double>(d.Cost) * d.Currency->ValueInGems();
     // Rates are decimal fractions stored in floats: round away their last bits before the ceiling.
-    int amount = static_cast<int>(std::ceil(value / target->_valueInGems - 1e-4));
-    return Cost(Cost::Data{target, amount});
+    int amount = static_cast<int>(std::ceil(value / target->ValueInGems() - 1e-4));
+    return Cost({Cost::Data{target, amount}});
 }
 
-Cost CurrencyExtensions::GetMissingAmountForPurchase(const CurrencySaveData& wallet, const Cost& cost) {
+Cost CurrencyExtensions::GetMissingAmountForPurchase(const Cost& balance, const Cost& cost) {
     std::vector<Cost::Data> missing;
-    for (auto& d : cost.Entries()) {
+    for (auto& d : cost.CostData()) {
         if (!d.Currency) continue;
-        int lack = d.Cost - wallet.GetAmount(*d.Currency);
+        int have = 0;
+        for (auto& b : balance.CostData())
+            if (b.Currency == d.Currency) {
+                have = b.Cost;
+                break;
+            }
+        int lack = d.Cost - have;
         if (lack > 0) missing.push_back({d.Currency, lack});
     }
     return Cost(std::move(missing));
@@ -89,9 +99,9 @@ Cost CurrencyExtensions::GetMissingAmountForPurchase(const CurrencySaveData& wal
 
 std::string CurrencyStringExtensions::ToStringLiteral(const Cost& cost) {
     std::string out;
-    for (auto& d : cost.Entries()) {
+    for (auto& d : cost.CostData()) {
         if (!out.empty()) out += " ";
-        out += std::to_string(d.Cost) + " " + (d.Currency ? d.Currency->_id : std::string());
+        out += std::to_string(d.Cost) + " " + (d.Currency ? d.Currency->Id() : std::string());
     }
     return out;
 }
@@ -103,9 +113,9 @@ void CostLabel::Set(const Cost& cost) {
         return;
     }
     std::string out;
-    for (auto& d : cost.Entries()) {
+    for (auto& d : cost.CostData()) {
         if (!out.empty()) out += " ";
-        out += "<sprite name=\"" + (d.Currency ? d.Currency->_icon : std::string()) + "\"> " +
+        out += "<sprite name=\"" + (d.Currency ? d.Currency->Icon() : std::string()) + "\"> " +
                std::to_string(d.Cost);
     }
     _text->SetText(out);

@@ -4,6 +4,7 @@
 // and the operations the character kit, the meters and the cost and reward buttons call, and
 // nothing more. The views reach them only through ViewKitContracts.h, which is the one place to
 // point at the real types when they land; this folder is then deleted.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,31 +20,46 @@ class Text;
 
 namespace Voredude::ViewKitStandIns {
 
-// A currency kind. `_valueInGems` is its conversion rate: what one unit is worth in gems.
-struct CurrencyType {
-    std::string _id;
-    std::string _icon;
-    bool _isSoftCurrency = true;
-    float _valueInGems = 1;
+// A currency kind. `valueInGems` stands in for the conversion rates: what one unit is worth in
+// gems.
+class CurrencyType {
+public:
+    explicit CurrencyType(std::string id = "currency_id", std::string icon = {}, bool isSoft = false,
+                          float valueInGems = 1)
+        : _icon(std::move(icon)), _id(std::move(id)), _isSoft(isSoft), _valueInGems(valueInGems) {}
+    const std::string& Icon() const { return _icon; }
     const std::string& Id() const { return _id; }
-    bool IsSoftCurrency() const { return _isSoftCurrency; }
+    bool IsSoft() const { return _isSoft; }
+    float ValueInGems() const { return _valueInGems; }
+
+private:
+    std::string _icon;
+    std::string _id;
+    bool _isSoft;
+    float _valueInGems;
 };
 
 class CurrencyProvider {
 public:
-    static std::map<std::string, const CurrencyType*>& CurrencyTypesMap();
+    static const std::map<std::string, const CurrencyType*>& CurrencyTypesMap() { return Map(); }
+    static const CurrencyType* Find(const std::string& id);
+    // Stand-in only: the currencies are registered by whoever makes them.
+    static void Register(const CurrencyType* currency) { Map()[currency->Id()] = currency; }
+    static void Clear() { Map().clear(); }
+
+private:
+    static std::map<std::string, const CurrencyType*>& Map();
 };
 
 class Cost {
 public:
     struct Data {
         const CurrencyType* Currency = nullptr;
-        int Cost = 0;
+        int32_t Cost = 0;
     };
     Cost() = default;
-    explicit Cost(std::vector<Data> data) : _data(std::move(data)) {}
-    explicit Cost(Data data) : _data{data} {}
-    const std::vector<Data>& Entries() const { return _data; }
+    explicit Cost(std::vector<Data> entries) : _data(std::move(entries)) {}
+    const std::vector<Data>& CostData() const { return _data; }
     bool IsFree() const;
 
 private:
@@ -52,27 +68,29 @@ private:
 
 class CurrencySaveData : public SaveService::SaveDataModule {
 public:
-    engine::Signal<const CurrencyType&, int, int> OnCurrencyChanged;
-    int GetAmount(const CurrencyType& type) const;
+    engine::Signal<const CurrencyType*, int, int> OnCurrencyChanged;
+    int32_t GetAmount(const CurrencyType* currency) const;
     bool CanAfford(const Cost& cost) const;
-    void Add(const Cost& reward, const std::string& transactionSource);
-    void Add(const CurrencyType& type, int amount, const std::string& source);
+    void Add(const CurrencyType* currency, int32_t amount, const std::string& transactionSource);
+    void Add(const Cost& cost, const std::string& transactionSource);
     void Subtract(const Cost& cost, const std::string& source);
     Cost GetCurrenciesAsCost() const;
     // The transaction sources of every change, oldest first.
     const std::vector<std::string>& Transactions() const { return transactions_; }
 
 private:
-    void Change(const CurrencyType& type, int delta);
+    void Change(const CurrencyType* currency, int32_t delta);
     std::map<const CurrencyType*, int> amounts_;
     std::vector<std::string> transactions_;
 };
 
 class CurrencyExtensions {
 public:
-    // Every entry converted into the currency with that id (rounded up to whole units).
-    static Cost ConvertAllToCurrency(const Cost& cost, const std::string& currencyId);
-    static Cost GetMissingAmountForPurchase(const CurrencySaveData& wallet, const Cost& cost);
+    // One entry: every entry converted into the currency with that id, rounded up; an unknown
+    // id logs an error and gives an empty cost.
+    static Cost ConvertAllToCurrency(const Cost& cost, const std::string& currencyKey);
+    // (cost - balance) without the entries of 0 or less.
+    static Cost GetMissingAmountForPurchase(const Cost& balance, const Cost& cost);
 };
 
 class CurrencyStringExtensions {

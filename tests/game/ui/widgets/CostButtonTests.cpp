@@ -69,15 +69,8 @@ class CostButtonTest : public ScreenTest {
 protected:
     CostButtonTest() {
         NeedFunds().clear();
-        coins._id = "coins";
-        coins._icon = "coins";
-        coins._valueInGems = 0.1f;  // ten coins a gem
-        gems._id = "gems";
-        gems._icon = "gems";
-        gems._isSoftCurrency = false;
-        auto& map = Voredude::ViewKit::CurrencyProvider::CurrencyTypesMap();
-        map["coins"] = &coins;
-        map["gems"] = &gems;
+        Voredude::ViewKit::CurrencyProvider::Register(&coins);
+        Voredude::ViewKit::CurrencyProvider::Register(&gems);
         GameServices::RegisterService<Voredude::IEventManager>(&bus);
         GameServices::RegisterService<Voredude::SaveService::ISaveService>(&saveService);
         bus.AddEventListener<NeedFundsEvent>(&HearNeedFunds);
@@ -98,15 +91,15 @@ protected:
     ~CostButtonTest() override {
         GameServices::DeregisterService<Voredude::SaveService::ISaveService>();
         GameServices::DeregisterService<Voredude::IEventManager>();
-        Voredude::ViewKit::CurrencyProvider::CurrencyTypesMap().clear();
+        Voredude::ViewKit::CurrencyProvider::Clear();
     }
 
     void Wallet(int coinAmount, int gemAmount) {
-        saveService.currencies->Add(coins, coinAmount, "setup");
-        saveService.currencies->Add(gems, gemAmount, "setup");
+        saveService.currencies->Add(&coins, coinAmount, "setup");
+        saveService.currencies->Add(&gems, gemAmount, "setup");
     }
-    int Coins() const { return saveService.currencies->GetAmount(coins); }
-    int Gems() const { return saveService.currencies->GetAmount(gems); }
+    int Coins() const { return saveService.currencies->GetAmount(&coins); }
+    int Gems() const { return saveService.currencies->GetAmount(&gems); }
     void Click(const char* path) { ASSERT_TRUE(ui::ClickNode(engine.Scenes().ActiveScene(), path)) << path; }
     bool ClickIn(const char* scene, const char* path) {
         auto* s = engine.Scenes().GetSceneByName(scene);
@@ -114,7 +107,8 @@ protected:
     }
     BuyCurrencyScreen* Conversion() { return ui->GetScreen<BuyCurrencyScreen>(); }
 
-    CurrencyType coins, gems;
+    CurrencyType coins{"coins", "coins", true, 0.1f};  // ten coins a gem
+    CurrencyType gems{"gems", "gems", false, 1};
     Voredude::KVEventManager bus;
     FakeSaveService saveService;
     CostButton* button = nullptr;
@@ -150,9 +144,9 @@ TEST_F(CostButtonTest, PaysWhenTheWalletCanOrAsksForWhatIsMissingInGems) {
         EXPECT_EQ(Conversion(), nullptr) << c.what;
         if (c.needGems) {
             ASSERT_EQ(NeedFunds().size(), 1u) << c.what;
-            ASSERT_EQ(NeedFunds()[0].Entries().size(), 1u) << c.what;
-            EXPECT_EQ(NeedFunds()[0].Entries()[0].Currency, &gems) << c.what;
-            EXPECT_EQ(NeedFunds()[0].Entries()[0].Cost, *c.needGems) << c.what;
+            ASSERT_EQ(NeedFunds()[0].CostData().size(), 1u) << c.what;
+            EXPECT_EQ(NeedFunds()[0].CostData()[0].Currency, &gems) << c.what;
+            EXPECT_EQ(NeedFunds()[0].CostData()[0].Cost, *c.needGems) << c.what;
         } else {
             EXPECT_TRUE(NeedFunds().empty()) << c.what;
         }
@@ -163,11 +157,11 @@ TEST_F(CostButtonTest, PaysWhenTheWalletCanOrAsksForWhatIsMissingInGems) {
 
 TEST_F(CostButtonTest, CoinsCoveredByGemsOpenTheConversionWhichPaysAndCompletesThePurchase) {
     Wallet(300, 25);
-    button->Setup(Cost(Cost::Data{&coins, 500}), [this] { ++confirmed; });
+    button->Setup(Cost({{&coins, 500}}), [this] { ++confirmed; });
     Click("Shop/Buy");
     ASSERT_TRUE(engine.RunUntil([&] { return Conversion() != nullptr; }, 60));
     EXPECT_EQ(Conversion()->_amountText->GetText(), "200 coins");
-    EXPECT_EQ(Conversion()->ConvertedCost().Entries()[0].Cost, 20);
+    EXPECT_EQ(Conversion()->ConvertedCost().CostData()[0].Cost, 20);
     EXPECT_TRUE(NeedFunds().empty());
     EXPECT_EQ(Coins(), 300);
 
@@ -184,7 +178,7 @@ TEST_F(CostButtonTest, CoinsCoveredByGemsOpenTheConversionWhichPaysAndCompletesT
 
 TEST_F(CostButtonTest, LeavingTheConversionByTheBackKeyPaysNothing) {
     Wallet(300, 25);
-    button->Setup(Cost(Cost::Data{&coins, 500}), [this] { ++confirmed; });
+    button->Setup(Cost({{&coins, 500}}), [this] { ++confirmed; });
     Click("Shop/Buy");
     ASSERT_TRUE(engine.RunUntil([&] { return Conversion() != nullptr; }, 60));
     engine.RunFrames(2);
@@ -206,7 +200,7 @@ TEST_F(CostButtonTest, WithoutAWalletTheButtonSaysSoAndPaysNothing) {
     lonely->_button = pill;
     pill->GetGameObject().SetActive(true);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to setup button 'Lonely'. Reason:\n\n"));
-    lonely->Setup(Cost(Cost::Data{&coins, 5}), [this] { ++confirmed; });
+    lonely->Setup(Cost({{&coins, 5}}), [this] { ++confirmed; });
     engine.RunFrames(1);
     Click("Other/Lonely");
     EXPECT_EQ(confirmed, 0);

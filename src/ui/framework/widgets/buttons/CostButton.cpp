@@ -28,8 +28,8 @@ ViewKit::CurrencySaveData* TakeWallet() {
 
 // The first entry whose currency is not soft decides.
 bool HoldsHardCurrency(const ViewKit::Cost& missing) {
-    for (auto& entry : missing.Entries())
-        if (entry.Currency && !entry.Currency->IsSoftCurrency()) return entry.Cost > 0;
+    for (auto& entry : missing.CostData())
+        if (entry.Currency && !entry.Currency->IsSoft()) return entry.Cost > 0;
     return false;
 }
 
@@ -83,7 +83,8 @@ void CostButton::HandleClick() {
         Pay();
         return;
     }
-    ViewKit::Cost missing = ViewKit::CurrencyExtensions::GetMissingAmountForPurchase(*wallet, _cost);
+    ViewKit::Cost missing =
+        ViewKit::CurrencyExtensions::GetMissingAmountForPurchase(wallet->GetCurrenciesAsCost(), _cost);
     ViewKit::Cost converted =
         ViewKit::CurrencyExtensions::ConvertAllToCurrency(missing, ViewKit::kGemsCurrencyId);
     if (!HoldsHardCurrency(missing) && wallet->CanAfford(converted)) {
