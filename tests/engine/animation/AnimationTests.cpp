@@ -149,12 +149,14 @@ TEST(CharacterDataFiles, EveryShippedKindLoadsWithItsAnimations) {
         for (const char* name : {"idle", "walk", "run", "upset", "confused"})
             EXPECT_NE(data->skeleton->FindAnimation(name), nullptr) << kind << " " << name;
         for (auto& slot : data->skeleton->slots)
-            if (!slot.attachment.empty() && slot.attachment.rfind("shape:", 0) != 0)
+            if (!slot.attachment.empty() && slot.attachment.rfind("shape:", 0) != 0) {
                 EXPECT_TRUE(EmojiSprites::Has(slot.attachment)) << kind << " " << slot.attachment;
+            }
         for (auto& animation : data->skeleton->animations)
             for (auto& m : animation.motions)
-                if (m.kind == MotionKind::Attachment && !m.attachment.empty() && m.attachment[0] != '@')
+                if (m.kind == MotionKind::Attachment && !m.attachment.empty() && m.attachment[0] != '@') {
                     EXPECT_TRUE(EmojiSprites::Has(m.attachment)) << kind << " " << m.attachment;
+                }
     }
 }
 
