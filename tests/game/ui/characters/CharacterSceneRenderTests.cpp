@@ -237,4 +237,71 @@ TEST_F(CharacterScene, WorkerCarryingAPetClientWithMeterAndTooltipAreDrawnInColo
     EXPECT_GT(box.r + box.g + box.b, 2.7f);
 }
 
+// Seven workers, one per mood, drawn side by side: each cell's picture differs from every other
+// ("petshop-character-moods.png" in the temporary folder).
+TEST_F(CharacterScene, IdleWalkingCarryingWorkingCelebratingUpsetAndConfusedLookDifferent) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->SetMain(true);
+    camera->SetOrthographicSize(3.4f);
+    camera->SetBackgroundColor({0.95f, 0.89f, 0.80f, 1});
+    struct Mood {
+        const char* label;
+        const char* animation;  // on track 0
+        bool carrying;
+        Vector2 at;
+    };
+    const Mood moods[] = {
+        {"idle", "idle", false, {-1.2f, 1.2f}},          {"walking", "walk", false, {0, 1.2f}},
+        {"carrying", "walk", true, {1.2f, 1.2f}},        {"working", "work", false, {-1.2f, -0.9f}},
+        {"celebrating", "celebrate", false, {0, -0.9f}}, {"upset", "upset", false, {1.2f, -0.9f}},
+        {"confused", "confused", false, {0, -3.0f}}};
+    std::vector<CharacterRig> rigs;
+    for (auto& mood : moods) {
+        auto rig = CharacterRig::Create("worker", {"person", "groomer"});
+        ASSERT_NE(rig.Root, nullptr);
+        rig.Root->SetPosition({mood.at.x, mood.at.y, 0});
+        // Posed by hand: the animator stays in its movement state, which has no mover here.
+        rig.Skeleton->GetAnimationState().SetAnimation(0, mood.animation, true);
+        if (mood.carrying) {
+            rig.Skeleton->GetAnimationState().SetAnimation(1, "carry", false);
+            rig.Skeleton->GetSkeleton().SetAttachment("held", "rabbit");
+        }
+        rigs.push_back(rig);
+    }
+    auto* canvas = ui::CreateCanvas("Labels", engine.Scenes().ActiveScene(), 10);
+    for (auto& mood : moods) {
+        Vector3 p = camera->WorldToScreenPoint({mood.at.x, mood.at.y - 0.2f, 0});
+        Kit::Label(Kit::Place(&canvas->GetGameObject(), mood.label, {0, 0}, {330, 60}, {p.x, p.y}),
+                   mood.label, 40, Kit::kInk, true);
+    }
+    engine.RunFrames(13);  // a fifth of a second into every animation
+
+    OffscreenRenderer renderer;
+    RenderSystem::DrawFrame(renderer);
+    auto path = std::filesystem::temp_directory_path() / "petshop-character-moods.png";
+    ASSERT_TRUE(renderer.SavePng(path.string()));
+    std::printf("character moods: %s\n", path.string().c_str());
+
+    // A coarse signature of each cell (the figure and the space above its head).
+    auto signature = [&](Vector2 world) {
+        std::vector<float> sig;
+        Vector2 c = camera->WorldToRender({world.x, world.y + 0.75f});
+        for (int dy = -150; dy <= 150; dy += 10)
+            for (int dx = -150; dx <= 150; dx += 10) {
+                Color p = renderer.ReadPixel(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+                sig.push_back(p.r + 2 * p.g + 3 * p.b);
+            }
+        return sig;
+    };
+    std::vector<std::vector<float>> sigs;
+    for (auto& mood : moods) sigs.push_back(signature(mood.at));
+    for (size_t a = 0; a < sigs.size(); ++a)
+        for (size_t b = a + 1; b < sigs.size(); ++b) {
+            int differing = 0;
+            for (size_t i = 0; i < sigs[a].size(); ++i)
+                if (std::fabs(sigs[a][i] - sigs[b][i]) > 0.3f) ++differing;
+            EXPECT_GT(differing, 20) << moods[a].label << " looks like " << moods[b].label;
+        }
+}
+
 }  // namespace
