@@ -43,6 +43,8 @@ private:
 
 }  // namespace Voredude::Gameplay::Pets::StandIns
 
+#include "core/Stat.h"
+
 namespace Voredude::Gameplay {
 class IObjectContainer;
 }
@@ -55,6 +57,17 @@ public:
     virtual ~IPetPickUp() = default;
     // Takes the pets that came without a carried container of their own.
     virtual IObjectContainer* CleanUpContainer() = 0;
+};
+
+}  // namespace Voredude::Gameplay::Pets::StandIns
+
+namespace Voredude::Gameplay::Pets::StandIns {
+
+// Anything that performs tasks (workers, recuperation tables): its performance stat.
+class ITaskPerformer {
+public:
+    virtual ~ITaskPerformer() = default;
+    virtual Voredude::Stat& Performance() = 0;
 };
 
 }  // namespace Voredude::Gameplay::Pets::StandIns

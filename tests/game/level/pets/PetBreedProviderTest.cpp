@@ -47,4 +47,19 @@ TEST(PetBreedProvider, LoadsBreedsAndTemplatesFromTheBundles) {
     EXPECT_EQ(PetBreedProvider::GetTemplate(nullptr), nullptr);
 }
 
+TEST(PetBreedProvider, TheShippedBreedsLoadCompletely) {
+    engine::LogCapture log;
+    PetTestWorld world(std::filesystem::path(PETSHOP_FIXTURES_DIR) / ".." / ".." / "data");
+    std::vector<std::string> names;
+    for (PetBreed* breed : PetBreedProvider::Breeds()) {
+        names.push_back(breed->BreedName());
+        EXPECT_NE(breed->Type(), nullptr);
+        EXPECT_FALSE(breed->PatienceLevels().empty());
+        EXPECT_NE(breed->CustomPatienceLevel(), nullptr);
+        EXPECT_FALSE(breed->GetPetAppearance(0).Id.empty());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Beagle", "Hamster", "Tabby"}));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "[PetBreedProvider]"));
+}
+
 }  // namespace

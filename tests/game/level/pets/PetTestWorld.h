@@ -142,8 +142,10 @@ public:
 
 class PetTestWorld {
 public:
-    PetTestWorld() {
-        engine::Folders::SetStreamingAssetsPath(std::filesystem::path(PETSHOP_FIXTURES_DIR) / "pets");
+    // The bundles of the pet fixtures, or those under another streaming-assets folder.
+    explicit PetTestWorld(
+        std::filesystem::path streamingAssets = std::filesystem::path(PETSHOP_FIXTURES_DIR) / "pets") {
+        engine::Folders::SetStreamingAssetsPath(streamingAssets);
         auto provider = std::make_unique<ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider>();
         provider->Init();
         ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(std::move(provider));

@@ -17,6 +17,7 @@
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/pets/effects/Satisfied.h"
 #include "level/pets/effects/Shrunk.h"
+#include "level/pets/effects/WorkEffects.h"
 #include "level/rules/pets/PetPatience.h"
 
 namespace {
@@ -31,10 +32,14 @@ using Voredude::StatusEffects::StatusEffectsComponent;
 
 // A client-like subject: an entity with its own effect list, a patience meter of base 30 and
 // a walker on its scene object.
-class Subject : public Voredude::Entity, public Voredude::IHasStatusEffects {
+class Subject : public Voredude::Entity,
+                public Voredude::IHasStatusEffects,
+                public Voredude::Gameplay::Pets::StandIns::ITaskPerformer {
 public:
     StatusEffectsComponent& StatusEffects() override { return effects; }
+    Voredude::Stat& Performance() override { return performance; }
     StatusEffectsComponent effects{this};
+    Voredude::Stat performance{1, {0, 10}};
 };
 
 struct World {
@@ -61,6 +66,7 @@ TEST(PetStatusEffects, StatEffectsAddUpAndLeaveNothingBehind) {
         std::function<std::vector<std::shared_ptr<Voredude::StatusEffects::StatusEffect>>()> effects;
         float decayMultiplier;
         float speedMultiplier;
+        float performanceMultiplier = 1;
     };
     const std::vector<Case> cases{
         {"a station at half decay",
@@ -88,6 +94,12 @@ TEST(PetStatusEffects, StatEffectsAddUpAndLeaveNothingBehind) {
                  std::make_shared<ClientSpeedBoost>(1.5f)};
          },
          1, 2},
+        {"two maintenance boosters",
+         [] {
+             return std::vector<std::shared_ptr<Voredude::StatusEffects::StatusEffect>>{
+                 std::make_shared<PerformanceBonus>(0.5f), std::make_shared<PerformanceBonus>(0.25f)};
+         },
+         1, 1, 1.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,9 +108,11 @@ TEST(PetStatusEffects, StatEffectsAddUpAndLeaveNothingBehind) {
         for (auto& effect : effects) world.subject->effects.Add(effect);
         EXPECT_FLOAT_EQ(world.Decay(), c.decayMultiplier);
         EXPECT_FLOAT_EQ(world.walker->Speed().Multiplier(), c.speedMultiplier);
+        EXPECT_FLOAT_EQ(world.subject->performance.Multiplier(), c.performanceMultiplier);
         for (auto& effect : effects) world.subject->effects.Remove(effect.get());
         EXPECT_FLOAT_EQ(world.Decay(), 1);
         EXPECT_FLOAT_EQ(world.walker->Speed().Multiplier(), 1);
+        EXPECT_FLOAT_EQ(world.subject->performance.Multiplier(), 1);
     }
 }
 
