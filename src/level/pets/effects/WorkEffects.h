@@ -19,7 +19,9 @@ public:
     void Apply(IHasStatusEffects* subject) override {
         StatusEffect::Apply(subject);
         _taskPerformer = dynamic_cast<ITaskPerformer*>(subject);
-        if (_taskPerformer != nullptr) _applied.Add(_taskPerformer->Performance(), _speedMultiplier);
+        if (_taskPerformer != nullptr)
+            _applied.Add([performer = _taskPerformer] { return &performer->Performance(); },
+                         _speedMultiplier);
     }
     void Remove() override {
         _applied.Undo();
