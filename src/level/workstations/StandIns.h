@@ -12,6 +12,8 @@
 #include "core/IHasStatusEffects.h"
 #include "core/StatusEffect.h"
 #include "core/StatusEffectsComponent.h"
+#include "level/pets/IPet.h"
+#include "level/rules/pets/PetSize.h"
 
 namespace Voredude::Gameplay::Workstations::StandIns {
 
@@ -41,25 +43,15 @@ struct Cost {
     std::vector<Data> Entries;
 };
 
-// How much longer every task on a pet of this size takes.
-class PetSize {
-public:
-    explicit PetSize(float effortMultiplier = 1.f) : _effortMultiplier(effortMultiplier) {}
-    float EffortMultiplier() const { return _effortMultiplier; }
-
-private:
-    float _effortMultiplier;
-};
-
 // The pet as the station tasks see it.
-class Pet : public IHasStatusEffects {
+class Pet : public IHasStatusEffects, public Pets::IPet {
 public:
     virtual ~Pet() = default;
     // The pet's current state allows a worker to work on it.
     virtual bool CanBeWorkedOn() const = 0;
     // Busy while a task is done on it, waiting otherwise.
     virtual void SetBusy(bool busy) = 0;
-    virtual const PetSize* Size() const = 0;
+    virtual const Pets::PetSize* Size() const = 0;
 };
 
 // A holder of at most one pet.
@@ -68,19 +60,6 @@ public:
     virtual ~IPetContainer() = default;
     virtual Pet* GetPet() const = 0;
 };
-
-// Treatment markers added to a pet by the tasks.
-class MarkerEffect : public StatusEffects::StatusEffect {
-public:
-    bool CanApply(IHasStatusEffects*) override { return true; }
-};
-class Groomed final : public MarkerEffect {};
-class Showered final : public MarkerEffect {};
-class Embellished final : public MarkerEffect {};
-class Treated final : public MarkerEffect {};
-class InSurgery final : public MarkerEffect {};
-class Recovering final : public MarkerEffect {};
-class Healed final : public MarkerEffect {};
 
 // Anything that can hold carried objects (the pet-container storage of a desk).
 class ICarriableObject {
