@@ -133,11 +133,15 @@ namespace Serialization {
 
 engine::Task<std::unique_ptr<SaveService::SaveDataModule>> UpgradeDataSerializer::Fetch(
     ZizivodiVuruv::Database::IDatabase& database) {
-    ZizivodiVuruv::Persistence::ClocksDatabase clocksDb(database);
-    auto readClocks = clocksDb.Load();
-    _clocks = co_await readClocks;
     auto readRows = database.GetTable<UpgradeDao>();
     std::vector<UpgradeDao> rows = co_await readRows;
+    _clocks.clear();
+    if (!rows.empty()) {
+        // Without pending upgrades the timers' table is not touched (nor made).
+        ZizivodiVuruv::Persistence::ClocksDatabase clocksDb(database);
+        auto readClocks = clocksDb.Load();
+        _clocks = co_await readClocks;
+    }
     std::unique_ptr<SaveService::SaveDataModule> module = Deserialize(rows);
     _clocks.clear();
     co_return module;
