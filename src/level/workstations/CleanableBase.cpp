@@ -2,7 +2,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
-#include "level/workstations/WorkstationEvents.h"
+#include "level/rules/events/InteractionEvents.h"
 
 namespace Voredude::Gameplay::Workstations {
 
@@ -48,7 +48,7 @@ void CleaningTaskBase::Complete() {
 void CleaningTask::Complete() {
     CleaningTaskBase::Complete();
     if (auto* bus = ServiceLocator::GameServices::GetService<IEventManager>()) {
-        bus->DispatchEvent<CleaningTaskCompletedEvent>();
+        bus->DispatchEvent<Events::CleaningTaskCompletedEvent>();
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
-#include "level/workstations/WorkstationEvents.h"
+#include "level/rules/events/InteractionEvents.h"
 
 namespace Voredude::Gameplay::Workstations {
 
@@ -11,7 +11,8 @@ bool CheckInTask::CanPerform() const {
     if (!_dropOff || !_dropOff->HasAvailableSlot()) return false;
     if (ICanCheckIn* checkIn = _station->CurrentCheckIn()) {
         if (ICarriableObject* container = checkIn->CarriedPetContainer()) {
-            return _petContainerStorage && _petContainerStorage->CanStore(container);
+            std::string blockType;
+            return _petContainerStorage && _petContainerStorage->CanStore(container, blockType);
         }
     }
     return true;
@@ -25,9 +26,7 @@ void EquippingTask::Complete() {
     if (_owner) _owner->Equip(_equipment);
     _owner = nullptr;
     if (auto* bus = ServiceLocator::GameServices::GetService<IEventManager>()) {
-        EquippingTaskCompletedEvent completed;
-        completed.Equipment = _equipment;
-        bus->DispatchEvent(completed);
+        bus->DispatchEvent(Events::EquippingTaskCompletedEvent(_equipment));
     }
     GameplayTask::Complete();
 }

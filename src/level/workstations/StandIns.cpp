@@ -4,9 +4,10 @@
 
 namespace Voredude::Gameplay::Workstations::StandIns {
 
-const CurrencyType* CurrencyProvider::Get(const std::string& id) {
-    static const std::map<std::string, CurrencyType> types = {{"coins", CurrencyType("coins")},
-                                                              {"gems", CurrencyType("gems")}};
+const Currencies::CurrencyType* CurrencyLookup::Get(const std::string& id) {
+    static const std::map<std::string, Currencies::CurrencyType> types = {
+        {"coins", Currencies::CurrencyType("coins", "coins", true)},
+        {"gems", Currencies::CurrencyType("gems", "gems", false)}};
     auto it = types.find(id);
     return it == types.end() ? nullptr : &it->second;
 }

@@ -14,8 +14,8 @@ constexpr const char* kGems = "gems";
 
 int AmountOf(const Cost& cost, const char* currency) {
     int amount = 0;
-    for (const auto& entry : cost.Entries) {
-        if (entry.Type && entry.Type->Id() == currency) amount += entry.Amount;
+    for (const auto& entry : cost.CostData()) {
+        if (entry.Currency && entry.Currency->Id() == currency) amount += entry.Cost;
     }
     return amount;
 }
@@ -79,16 +79,19 @@ void ReadCost(const nlohmann::json& json, const char* name, Cost& cost) {
     auto it = json.find(name);
     if (it == json.end()) return;
     if (!it->is_array()) Bad(std::string("'") + name + "' must be a list of { \"currency\", \"amount\" }");
-    Cost read;
+    std::vector<Cost::Data> read;
     for (const auto& entry : *it) {
         const std::string currency = entry.value("currency", std::string());
         const auto* type = CurrencyProvider::Get(currency);
         if (!type) Bad(std::string("'") + name + "' names the unknown currency '" + currency + "'");
         if (!entry.contains("amount") || !entry["amount"].is_number_integer())
             Bad(std::string("'") + name + "' entries need a whole \"amount\"");
-        read.Entries.push_back({type, entry["amount"].get<int>()});
+        Cost::Data data;
+        data.Currency = type;
+        data.Cost = entry["amount"].get<int>();
+        read.push_back(data);
     }
-    cost = std::move(read);
+    cost.SetCost(std::move(read));
 }
 
 template <typename T>
@@ -167,10 +170,10 @@ void WorkstationData::SetRemoteData(const Remote::WorkStationRemoteData& remote)
     _slots.Set(remote.Slots);
     if (AcceptCount(name, "UpgradeCostGems", remote.UpgradeCostGems) &&
         AcceptCount(name, "UpgradeCostCoins", remote.UpgradeCostCoins)) {
-        _upgradeCost.Entries = {Entry(kGems, remote.UpgradeCostGems), Entry(kCoins, remote.UpgradeCostCoins)};
+        _upgradeCost.SetCost({Entry(kGems, remote.UpgradeCostGems), Entry(kCoins, remote.UpgradeCostCoins)});
     }
     if (AcceptCount(name, "InstantCostGems", remote.InstantCostGems)) {
-        _instantDeliveryCost.Entries = {Entry(kGems, remote.InstantCostGems)};
+        _instantDeliveryCost.SetCost({Entry(kGems, remote.InstantCostGems)});
     }
 }
 

@@ -1,21 +1,12 @@
 #pragma once
-// Events the workstations send and hear.
+// Events the workstations hear. (The cleaning and equipping completions are the level's
+// events, in level/rules/events/InteractionEvents.h.)
 #include <string>
 
 #include "core/KVEvent.h"
-#include "level/workstations/WorkstationTypes.h"
 #include "level/workstations/save/UpgradeSaveData.h"
 
 namespace Voredude::Gameplay::Workstations {
-
-// A worker finished cleaning a plain cleanable station (no payload; sent without an object).
-class CleaningTaskCompletedEvent final : public PetShopEvent {};
-
-// A worker was given the locker's equipment.
-class EquippingTaskCompletedEvent final : public PetShopEvent {
-public:
-    IEquipment* Equipment = nullptr;
-};
 
 // A timed workstation upgrade arrived.
 class UpgradeDeliveredEvent final : public PetShopEvent {

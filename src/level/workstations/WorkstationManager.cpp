@@ -58,6 +58,12 @@ void WorkstationManager::Setup(Save::WorkstationSaveData& saveData, const std::s
     _registered = true;
 }
 
+IObjectContainer* WorkstationManager::PickUpContainer() const {
+    auto* self = const_cast<WorkstationManager*>(this);
+    auto* playPen = self->GetWorkstation<IPetPickUp>();
+    return playPen ? playPen->PickUpContainer() : nullptr;
+}
+
 void WorkstationManager::Begin() {
     for (auto& group : _groups) {
         for (auto* station : group.Workstations) {

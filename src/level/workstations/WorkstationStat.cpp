@@ -36,7 +36,9 @@ bool IntStat::Equals(const WorkstationStat& other) const {
 }
 
 std::string CostStat::ToString() const {
-    return IntStat::ToString() + " " + (_currencyType ? _currencyType->InlineIcon() : std::string());
+    if (!_currencyType) return IntStat::ToString() + " ";
+    const std::string& icon = _currencyType->Icon().empty() ? _currencyType->Id() : _currencyType->Icon();
+    return IntStat::ToString() + " <sprite name=\"" + icon + "\">";
 }
 
 std::unique_ptr<PercentageStat> PercentageStat::ConvertToPercentageStat(const WorkstationStat* stat) {

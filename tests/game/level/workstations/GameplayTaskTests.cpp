@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "game/level/workstations/WorkstationTestSupport.h"
+#include "level/rules/events/InteractionEvents.h"
 #include "level/workstations/DeskTasks.h"
 #include "level/workstations/PetTasks.h"
-#include "level/workstations/WorkstationEvents.h"
 
 using namespace workstations_test;
 
 namespace {
+
+using Voredude::Gameplay::ICarriableObject;
+using Voredude::Gameplay::IEquipment;
+using Voredude::Gameplay::IHasObject;
+using Voredude::Gameplay::IObjectContainer;
 
 // Drives a task as the performing worker does: every frame, performance times the frame time.
 int FramesToComplete(GameplayTask& task, float performance, float frameSeconds, int maxFrames = 1000) {
@@ -37,14 +42,36 @@ struct Carrying final : ICanCheckIn {
     ICarriableObject* container = nullptr;
 };
 
-struct Cage final : ICarriableObject {};
+struct Cage final : ICarriableObject {
+    IHasObject* Container() override { return nullptr; }
+    bool IsInContainer() override { return false; }
+    engine::GameObject& transform() override { return *object; }
+    void SetContainer(IHasObject*) override {}
+    bool CanBeTransferred(IHasObject*, std::string&) override { return true; }
+    Voredude::Gameplay::Pets::Pet* AsPet() override { return nullptr; }
+    const Voredude::Gameplay::Pets::PetType* CarriedPetType() override { return nullptr; }
+    engine::GameObject* object = nullptr;
+};
 
 struct Storage final : IObjectContainer {
-    bool CanStore(ICarriableObject*) const override { return canStore; }
+    ICarriableObject* Object() override { return nullptr; }
+    engine::GameObject* AttachPosition() override { return nullptr; }
+    void Store(ICarriableObject*) override {}
+    ICarriableObject* Remove(ICarriableObject*) override { return nullptr; }
+    ICarriableObject* Get(IHasObject*, std::string&) override { return nullptr; }
+    bool CanStore(ICarriableObject*, std::string& blockType) override {
+        if (!canStore) blockType = "Generic";
+        return canStore;
+    }
     bool canStore = true;
 };
 
-struct Gloves final : IEquipment {};
+struct Gloves final : IEquipment {
+    void ShowView(const Voredude::Gameplay::EquipmentSlotType*, engine::GameObject*) override {}
+    void Setup(Voredude::Gameplay::IHasEquipments*) override {}
+    void HandleEquipped() override {}
+    void HandleUnequipped() override {}
+};
 
 struct Wearer final : IHasEquipments {
     bool HasEquipment(const IEquipment* e) const override { return worn == e; }
@@ -206,10 +233,13 @@ TEST(DeskTasks, CheckInCheckOutShopAndEquippingConditions) {
 
     ScopedEventBus bus;
     struct Listener {
-        void On(EquippingTaskCompletedEvent* e) { equipment.push_back(e ? e->Equipment : nullptr); }
+        void On(Voredude::Gameplay::Events::EquippingTaskCompletedEvent* e) {
+            equipment.push_back(e ? e->Equipment() : nullptr);
+        }
         std::vector<IEquipment*> equipment;
     } listener;
-    bus.Bus().AddEventListener<EquippingTaskCompletedEvent>(&listener, &Listener::On);
+    bus.Bus().AddEventListener<Voredude::Gameplay::Events::EquippingTaskCompletedEvent>(&listener,
+                                                                                        &Listener::On);
     Gloves gloves;
     Wearer worker;
     EquippingTask equipping(1.5f, &gloves);
@@ -224,5 +254,6 @@ TEST(DeskTasks, CheckInCheckOutShopAndEquippingConditions) {
     EXPECT_TRUE(equippedAtCompletion);
     EXPECT_EQ(listener.equipment, std::vector<IEquipment*>{&gloves});
     EXPECT_FALSE(equipping.CanPerform());  // the owner is forgotten
-    bus.Bus().RemoveEventListener<EquippingTaskCompletedEvent>(&listener, &Listener::On);
+    bus.Bus().RemoveEventListener<Voredude::Gameplay::Events::EquippingTaskCompletedEvent>(&listener,
+                                                                                           &Listener::On);
 }

@@ -22,9 +22,9 @@ std::vector<std::string> Keys(const std::vector<const WorkstationStat*>& stats) 
 // "gems 0, coins 500" for a cost.
 std::string Text(const Cost& cost) {
     std::string text;
-    for (const auto& entry : cost.Entries) {
+    for (const auto& entry : cost.CostData()) {
         if (!text.empty()) text += ", ";
-        text += (entry.Type ? entry.Type->Id() : "?") + " " + std::to_string(entry.Amount);
+        text += (entry.Currency ? entry.Currency->Id() : "?") + " " + std::to_string(entry.Cost);
     }
     return text;
 }

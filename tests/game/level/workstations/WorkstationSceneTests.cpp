@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/workstations/WorkstationTestSupport.h"
+#include "level/rules/events/InteractionEvents.h"
 #include "level/workstations/CleanableBase.h"
 #include "level/workstations/PetTasks.h"
 #include "level/workstations/Workstation.h"
@@ -211,13 +212,14 @@ TEST(CleaningCycle, DirtyAfterItsUsesNoCleaningUnderAPetAndABoosterCleanStillCou
     ScopedEventBus bus;
     FixtureBundle bundle;
     struct Listener {
-        void On(CleaningTaskCompletedEvent* e) {
+        void On(Voredude::Gameplay::Events::CleaningTaskCompletedEvent* e) {
             EXPECT_EQ(e, nullptr);  // sent without an object
             ++count;
         }
         int count = 0;
     } listener;
-    bus.Bus().AddEventListener<CleaningTaskCompletedEvent>(&listener, &Listener::On);
+    bus.Bus().AddEventListener<Voredude::Gameplay::Events::CleaningTaskCompletedEvent>(&listener,
+                                                                                       &Listener::On);
 
     auto* object = engine::GameObject::Create("Grooming");
     auto* station = object->AddComponent<ServiceStation>();
@@ -277,7 +279,8 @@ TEST(CleaningCycle, DirtyAfterItsUsesNoCleaningUnderAPetAndABoosterCleanStillCou
     EXPECT_FALSE(cleaning->InProgress());
     EXPECT_EQ(listener.count, 2);
     EXPECT_EQ(dirtyChanges, (std::vector<bool>{true, false, true, false}));
-    bus.Bus().RemoveEventListener<CleaningTaskCompletedEvent>(&listener, &Listener::On);
+    bus.Bus().RemoveEventListener<Voredude::Gameplay::Events::CleaningTaskCompletedEvent>(&listener,
+                                                                                          &Listener::On);
     station->Dispose();
 }
 
