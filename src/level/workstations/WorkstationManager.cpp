@@ -6,8 +6,8 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
+#include "level/rules/events/UpgradeEvents.h"
 #include "level/workstations/WorkstationDataSet.h"
-#include "level/workstations/WorkstationEvents.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 
 namespace Voredude::Gameplay::Workstations {
@@ -30,7 +30,8 @@ WorkstationManager::~WorkstationManager() {
         if (GameServices::GetService<IWorkstationService>() == this)
             GameServices::DeregisterService<IWorkstationService>();
         if (auto* bus = GameServices::GetService<IEventManager>())
-            bus->RemoveEventListener<UpgradeDeliveredEvent>(this, &WorkstationManager::OnUpgradeDelivered);
+            bus->RemoveEventListener<Events::UpgradeDeliveredEvent>(this,
+                                                                    &WorkstationManager::OnUpgradeDelivered);
     }
 }
 
@@ -54,7 +55,7 @@ void WorkstationManager::Setup(Save::WorkstationSaveData& saveData, const std::s
     if (_newReception) _newReception->Setup();
     GameServices::RegisterService<IWorkstationService>(this);
     if (auto* bus = GameServices::GetService<IEventManager>())
-        bus->AddEventListener<UpgradeDeliveredEvent>(this, &WorkstationManager::OnUpgradeDelivered);
+        bus->AddEventListener<Events::UpgradeDeliveredEvent>(this, &WorkstationManager::OnUpgradeDelivered);
     _registered = true;
 }
 
@@ -89,7 +90,8 @@ void WorkstationManager::Dispose() {
     if (GameServices::GetService<IWorkstationService>() == this)
         GameServices::DeregisterService<IWorkstationService>();
     if (auto* bus = GameServices::GetService<IEventManager>())
-        bus->RemoveEventListener<UpgradeDeliveredEvent>(this, &WorkstationManager::OnUpgradeDelivered);
+        bus->RemoveEventListener<Events::UpgradeDeliveredEvent>(this,
+                                                                &WorkstationManager::OnUpgradeDelivered);
     _registered = false;
 }
 
@@ -110,9 +112,9 @@ void WorkstationManager::GetWorkstations(std::vector<IWorkstation*>& workstation
     }
 }
 
-void WorkstationManager::OnUpgradeDelivered(UpgradeDeliveredEvent* upgradeEvent) {
+void WorkstationManager::OnUpgradeDelivered(Events::UpgradeDeliveredEvent* upgradeEvent) {
     if (!upgradeEvent) return;
-    const auto& upgrade = upgradeEvent->Upgrade;
+    const auto& upgrade = upgradeEvent->Upgrade();
     for (auto& group : _groups) {
         for (size_t j = 0; j < group.Workstations.size(); ++j) {
             IWorkstation* station = group.Workstations[j];

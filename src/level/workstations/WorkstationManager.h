@@ -16,9 +16,11 @@ namespace Voredude::Gameplay::Save {
 class WorkstationSaveData;
 }
 
-namespace Voredude::Gameplay::Workstations {
-
+namespace Voredude::Gameplay::Events {
 class UpgradeDeliveredEvent;
+}
+
+namespace Voredude::Gameplay::Workstations {
 
 class WorkstationManager : public engine::Behaviour, public IWorkstationService, public IWorkstationManager {
 public:
@@ -48,7 +50,7 @@ public:
     using IWorkstationService::GetWorkstation;
     void GetWorkstations(std::vector<IWorkstation*>& workstations) override;
 
-    void OnUpgradeDelivered(UpgradeDeliveredEvent* upgradeEvent);
+    void OnUpgradeDelivered(Events::UpgradeDeliveredEvent* upgradeEvent);
 
 private:
     std::vector<WorkstationGroup> _groups;

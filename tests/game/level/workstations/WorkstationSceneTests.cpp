@@ -9,10 +9,10 @@
 #include "engine/scene/GameObject.h"
 #include "game/level/workstations/WorkstationTestSupport.h"
 #include "level/rules/events/InteractionEvents.h"
+#include "level/rules/events/UpgradeEvents.h"
 #include "level/workstations/CleanableBase.h"
 #include "level/workstations/PetTasks.h"
 #include "level/workstations/Workstation.h"
-#include "level/workstations/WorkstationEvents.h"
 #include "level/workstations/WorkstationManager.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 
@@ -120,11 +120,11 @@ protected:
         return active;
     }
     void Deliver(const std::string& id, int level) {
-        UpgradeDeliveredEvent delivered;
-        delivered.Upgrade.DataSetId = id;
-        delivered.Upgrade.Level = level;
-        delivered.PetShopKey = "pet_shop_001";
-        bus_.Bus().DispatchEvent(delivered);
+        Voredude::Gameplay::Save::UpgradeSaveData::Data upgrade;
+        upgrade.DataSetId = id;
+        upgrade.Level = level;
+        upgrade.PetShopKey = "pet_shop_001";
+        bus_.Bus().DispatchEvent(Voredude::Gameplay::Events::UpgradeDeliveredEvent(upgrade));
     }
 
     engine::Engine engine_;
