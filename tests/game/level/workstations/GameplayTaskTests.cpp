@@ -1,6 +1,7 @@
 // Task timing, the pet tasks and their markers, and the desk and locker tasks' conditions.
 #include <gtest/gtest.h>
 
+#include "game/level/workstations/RecordingAudio.h"
 #include "game/level/workstations/WorkstationTestSupport.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/workstations/DeskTasks.h"
@@ -149,6 +150,7 @@ TEST(GameplayTaskTiming, ATaskWithoutDurationReportsFullProgressInsteadOfDividin
 }
 
 TEST(PetTasks, EachKindNeedsAWorkablePetWithoutItsMarkerAndAddsIt) {
+    RecordingAudio audio;
     TestPet pet;
     TestPetContainer slot;
     GroomingTask grooming(1.f, &slot);
@@ -198,6 +200,10 @@ TEST(PetTasks, EachKindNeedsAWorkablePetWithoutItsMarkerAndAddsIt) {
     EXPECT_FALSE(pet.Has<Recovering>());
     EXPECT_FALSE(pet.Has<InSurgery>());
     EXPECT_FALSE(surgery.CanPerform());  // a healed pet needs no surgery
+
+    // Every pet task but surgery plays the task-finished sound, added to the effects.
+    const RecordingAudio::Played finished{"task_finished", "Effects", true};
+    EXPECT_EQ(audio.played, std::vector<RecordingAudio::Played>(5, finished));
 }
 
 TEST(DeskTasks, CheckInCheckOutShopAndEquippingConditions) {
