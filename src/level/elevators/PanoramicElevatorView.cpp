@@ -87,7 +87,9 @@ void PanoramicElevatorView::HandleEntityEnteredCollider(const WaypointTrigger::D
     // Someone else arriving while a rider is carried would take over the lift: the carried
     // rider is let go first, so it is never left paused in the shaft.
     if (_carried && _carried->Data.Movement != data.Movement) EndRide(true);
-    if (!_currentPassenger) MovePlatformToFloor(data.Waypoint);
+    // The carried rider rising into the next floor's trigger needs no platform sent for it.
+    bool carriedArrives = _carried && _carried->Data.Movement == data.Movement;
+    if (!_currentPassenger && !carriedArrives) MovePlatformToFloor(data.Waypoint);
     _currentPassenger = data;
     _currentEntity = engine::Ref<engine::GameObject>(data.Entity);
     TriggerEntry entry{Rider{data, engine::Ref<engine::GameObject>(data.Entity)}, {}};
@@ -190,7 +192,11 @@ void PanoramicElevatorView::WelcomePassenger() {
     SetApproachSurfacesWalkable(false);
     OpenDoorForPassenger(kWelcomeCloseDelay);
     ForgetDeadRiders();
-    if (_currentPassenger) _currentPassenger->Movement->PauseMovement(false);
+    if (_currentPassenger) {
+        // Welcoming a rider that was being carried ends that ride first.
+        if (_carried && _carried->Data.Movement == _currentPassenger->Movement) EndRide(false);
+        _currentPassenger->Movement->PauseMovement(false);
+    }
     _waitingForPassenger = true;
 }
 
@@ -280,6 +286,8 @@ engine::Task<> PanoramicElevatorView::DropOffPassenger(Rider rider,
     _carried.reset();
     if (!rider.IsAlive()) co_return;
     rider.Data.Movement->SetDestination(destination);
+    // A new route that takes the lift again has just started another ride: leave it paused.
+    if (_carried && _carried->Data.Movement == rider.Data.Movement) co_return;
     rider.Data.Movement->PauseMovement(false);
 }
 

@@ -170,23 +170,25 @@ TEST_F(CarryingTest, PendingPickUpIsPutBackWhenInterrupted) {
     enum class End { Complete, Cancel, CarrierDestroyed, RecordDropped };
     struct Case {
         const char* name;
-        bool reservedBefore;
+        int reservedBefore;  // -1 none, 0 for the pet itself, 1 for another object
         End end;
     };
     const Case cases[] = {
-        {"completed", false, End::Complete},
-        {"stopped", false, End::Cancel},
-        {"stopped, reservation kept", true, End::Cancel},
-        {"carrier destroyed", false, End::CarrierDestroyed},
-        {"record dropped at level end", false, End::RecordDropped},
+        {"completed", -1, End::Complete},
+        {"stopped", -1, End::Cancel},
+        {"stopped, own reservation kept", 0, End::Cancel},
+        {"stopped, reservation for another kept", 1, End::Cancel},
+        {"carrier destroyed", -1, End::CarrierDestroyed},
+        {"record dropped at level end", -1, End::RecordDropped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* slot = MakeSlot("Slot");
         auto* carrier = MakeCarrier();
         auto* pet = MakeCarriable("Pet");
+        auto* other = MakeCarriable("Other");
         slot->Store(pet);
-        if (c.reservedBefore) slot->Reserve(pet);
+        if (c.reservedBefore >= 0) slot->Reserve(c.reservedBefore == 0 ? pet : other);
         auto pickUp = std::make_unique<PendingPickUp>();
         std::string blockType;
         ASSERT_TRUE(pickUp->Begin(*slot, *carrier, blockType));
@@ -217,7 +219,10 @@ TEST_F(CarryingTest, PendingPickUpIsPutBackWhenInterrupted) {
         }
         EXPECT_EQ(slot->Object(), pet);
         EXPECT_EQ(pet->Container(), slot);
-        EXPECT_EQ(slot->HasReservation(), c.reservedBefore);
+        EXPECT_EQ(slot->ReservedObject(),
+                  c.reservedBefore < 0
+                      ? nullptr
+                      : (c.reservedBefore == 0 ? static_cast<ICarriableObject*>(pet) : other));
     }
 }
 
