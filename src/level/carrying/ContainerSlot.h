@@ -28,7 +28,10 @@ public:
     void Setup(const Navigation::PositionInSurface& position);
 
     ICarriableObject* Object() override { return _object; }
-    engine::GameObject* AttachPosition() override { return _attachPosition; }
+    // The slot's own scene object, also before Setup.
+    engine::GameObject* AttachPosition() override {
+        return _attachPosition ? _attachPosition : &GetGameObject();
+    }
     Navigation::Surface* GetSurface() override { return GetPositionInSurface().Surface; }
     Navigation::PositionInSurface GetPositionInSurface() override { return _positionInSurface; }
     Voredude::Waypoint* WaypointOverride() const { return _waypointOverride; }

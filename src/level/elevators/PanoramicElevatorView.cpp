@@ -92,6 +92,10 @@ void PanoramicElevatorView::HandleEntityEnteredCollider(const WaypointTrigger::D
     if (!_currentPassenger && !carriedArrives) MovePlatformToFloor(data.Waypoint);
     _currentPassenger = data;
     _currentEntity = engine::Ref<engine::GameObject>(data.Entity);
+    // Entering the same trigger again without leaving it is one stay: one entry, one listener.
+    bool known = std::any_of(_waypointTriggers.begin(), _waypointTriggers.end(),
+                             [&data](const TriggerEntry& entry) { return entry.Passenger.Data == data; });
+    if (known) return;
     TriggerEntry entry{Rider{data, engine::Ref<engine::GameObject>(data.Entity)}, {}};
     entry.PathStarted = data.Movement->OnPathStarted().Connect([this] { HandlePassengerPathStarted(); });
     _waypointTriggers.push_back(std::move(entry));

@@ -142,3 +142,13 @@ TEST_F(FlyingTest, DestinationWhereItAlreadyIsLandsWithoutStrayMoves) {
     EXPECT_FALSE(flying->HasPath());
     EXPECT_EQ(bird->Position().x, 0.5f);
 }
+
+TEST_F(FlyingTest, HeightFollowsTheCurveScaledByItsHeight) {
+    bird->SetPosition({0, 0, 0});
+    flying->SetFlyCurve(engine::tween::AnimationCurve::Constant(0, 1, 1));
+    flying->SetFlyCurveHeight(2);
+    flying->SetDestination(PositionInSurface{&branch, {12, 0, 0}});
+    engine.RunFrame();
+    // The arc point is 2 above the straight line; a tenth of the gap is closed.
+    EXPECT_NEAR(bird->Position().y, 0.2f, 1e-5f);
+}
