@@ -25,6 +25,7 @@ ICarriableObject* Carrier::Remove(ICarriableObject* object) {
 }
 
 void Carrier::Release() {
+    _pendingPickUp.Cancel();
     if (!IsCarryingObject()) return;
     ICarriableObject* previous = _object;
     _object = nullptr;
@@ -33,6 +34,7 @@ void Carrier::Release() {
 }
 
 void Carrier::OnDestroy() {
+    _pendingPickUp.Cancel();
     if (!_object) return;
     // The carried object outlives the carrier: detach it quietly (no listener of a dying
     // carrier should run) so it does not keep pointing at a freed holder.

@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
+#include "level/carrying/PendingPickUp.h"
 
 namespace Voredude::Gameplay {
 
@@ -28,7 +29,19 @@ public:
     // the object's holder is left to whoever stores it next. Any other argument changes
     // nothing and is logged.
     ICarriableObject* Remove(ICarriableObject* object) override;
+    // Lets the carried object go where it is; a pick-up still pending goes back to its source.
     void Release() override;
+
+    // A pick-up with a bend-down: the object leaves the container now and reaches the carrier
+    // on CompletePickUp. Until then it stays promised to its container; CancelPickUp, Release
+    // and the carrier's destruction put it back there.
+    bool BeginPickUp(IObjectContainer& source, std::string& blockType) {
+        return _pendingPickUp.Begin(source, *this, blockType);
+    }
+    void CompletePickUp() { _pendingPickUp.Complete(); }
+    void CancelPickUp() { _pendingPickUp.Cancel(); }
+    bool HasPendingPickUp() const { return _pendingPickUp.IsPending(); }
+    ICarriableObject* PendingObject() const { return _pendingPickUp.Object(); }
 
 protected:
     void OnDestroy() override;
@@ -37,6 +50,7 @@ private:
     ObjectChangedHandler _onCarriedObjectChanged;
     engine::GameObject* _attachPosition = nullptr;
     ICarriableObject* _object = nullptr;
+    PendingPickUp _pendingPickUp;
 };
 
 }  // namespace Voredude::Gameplay

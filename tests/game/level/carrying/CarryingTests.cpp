@@ -226,6 +226,38 @@ TEST_F(CarryingTest, PendingPickUpIsPutBackWhenInterrupted) {
     }
 }
 
+TEST_F(CarryingTest, CarrierPickUpGoesBackOnReleaseOrDestruction) {
+    enum class End { Complete, Release, Destroyed };
+    for (End end : {End::Complete, End::Release, End::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto* slot = MakeSlot("Slot");
+        auto* carrier = MakeCarrier();
+        auto* pet = MakeCarriable("Pet");
+        slot->Store(pet);
+        std::string blockType;
+        ASSERT_TRUE(carrier->BeginPickUp(*slot, blockType));
+        EXPECT_EQ(carrier->PendingObject(), pet);
+        EXPECT_FALSE(carrier->IsCarryingObject());
+        switch (end) {
+            case End::Complete:
+                carrier->CompletePickUp();
+                EXPECT_EQ(carrier->Object(), pet);
+                EXPECT_FALSE(carrier->HasPendingPickUp());
+                continue;
+            case End::Release:
+                carrier->Release();  // the workers drop their loads at the end of a level
+                break;
+            case End::Destroyed:
+                engine::GameObject::Destroy(&carrier->GetGameObject());
+                engine.RunFrame();
+                break;
+        }
+        EXPECT_EQ(slot->Object(), pet);
+        EXPECT_EQ(pet->Container(), slot);
+        EXPECT_FALSE(slot->HasReservation());
+    }
+}
+
 TEST_F(CarryingTest, PendingPickUpRefusesWhenTheCarrierIsFull) {
     auto* slot = MakeSlot("Slot");
     auto* carrier = MakeCarrier();
