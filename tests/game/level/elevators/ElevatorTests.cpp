@@ -285,7 +285,9 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
     }
     engine.RunFrame();
     EXPECT_FALSE(rider->IsPaused());
-    if (lift) EXPECT_EQ(lift->CarriedPassenger(), nullptr);
+    if (lift) {
+        EXPECT_EQ(lift->CarriedPassenger(), nullptr);
+    }
     // Its movement goes on: it walks up the shaft by itself.
     float y = rider->GetGameObject().Position().y;
     engine.RunFrames(5);
