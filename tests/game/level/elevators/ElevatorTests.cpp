@@ -12,6 +12,7 @@
 #include "core/navigation/Waypoint.h"
 #include "core/navigation/WaypointTrigger.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
@@ -225,6 +226,7 @@ TEST_F(PanoramicElevatorTest, RideTakesTheRiderUpstairsAtPlatformSpeed) {
     trigger1->OnTriggerEnter2D(rider->GetGameObject());
     trigger0->OnTriggerExit2D(rider->GetGameObject());
     ASSERT_TRUE(engine.RunUntil([&] { return !rider->IsPaused(); }, 600));
+    EXPECT_GT(door1->LocalPosition().x, 0.5f);  // the upper door is open for it
     EXPECT_NEAR(platform->Position().y, 10.f, 1e-4f);
     EXPECT_NEAR(rider->GetGameObject().Position().y, 10.f, 1e-4f);
     EXPECT_TRUE(nav->Surfaces()[3]->CanWalk());
@@ -309,4 +311,23 @@ TEST_F(PanoramicElevatorTest, DestroyedRiderFreesTheLift) {
     EXPECT_EQ(lift->CarriedPassenger(), nullptr);
     next->SetDestination(PositionInSurface{nav->Surfaces()[4], {1, 10, 0}});
     ASSERT_TRUE(engine.RunUntil([&] { return lift->CarriedPassenger() == next; }, 900));
+}
+
+TEST_F(PanoramicElevatorTest, RouteReachingNoFloorOfTheLiftIsNotLeftPaused) {
+    // A second lift that serves only the lower floor.
+    auto* platform2 = engine::GameObject::Create("Platform2");
+    auto* onPlatform2 = MakeWaypoint("OnPlatform2", {5, 0, 0}, platform2);
+    auto* area = engine::GameObject::Create("Area");
+    auto* trigger = area->AddComponent<WaypointTrigger>(floor0);
+    auto* lift2 = engine::GameObject::Create("Lift2")->AddComponent<PanoramicElevatorView>();
+    lift2->Configure({onPlatform2, {{floor0, door0}}, {trigger}, platform2, 5});
+    engine.RunFrame();
+
+    engine::LogCapture log;
+    auto* rider = MakeWalker("Rider", {4.2f, 0, 0});  // already on the approach
+    trigger->OnTriggerEnter2D(rider->GetGameObject());
+    rider->SetDestination(PositionInSurface{nav->Surfaces()[4], {1, 10, 0}});
+    ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("reaches no floor"); }, 600));
+    EXPECT_FALSE(rider->IsPaused());
+    EXPECT_EQ(lift2->CarriedPassenger(), nullptr);
 }
