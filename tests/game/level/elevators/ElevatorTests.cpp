@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -296,10 +297,29 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
     EXPECT_GT(rider->GetGameObject().Position().y, y);
 }
 
+namespace {
+std::string InterruptionName(const ::testing::TestParamInfo<Interruption>& info) {
+    switch (info.param) {
+        case Interruption::SecondRider:
+            return "SecondRider";
+        case Interruption::LevelWon:
+            return "LevelWon";
+        case Interruption::LevelDefeat:
+            return "LevelDefeat";
+        case Interruption::GoalNotReached:
+            return "GoalNotReached";
+        case Interruption::LiftDestroyed:
+            return "LiftDestroyed";
+    }
+    return "Unknown";
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Interruptions, RiderNeverLeftPausedTest,
                          ::testing::Values(Interruption::SecondRider, Interruption::LevelWon,
                                            Interruption::LevelDefeat, Interruption::GoalNotReached,
-                                           Interruption::LiftDestroyed));
+                                           Interruption::LiftDestroyed),
+                         InterruptionName);
 
 TEST_F(PanoramicElevatorTest, DestroyedRiderFreesTheLift) {
     auto* rider = RiderOnItsWayUp();
