@@ -286,8 +286,15 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
             lift = nullptr;
             break;
     }
+    float platformY = platform->Position().y;
     engine.RunFrame();
     EXPECT_FALSE(rider->IsPaused());
+    // Only a newcomer sends the stopped platform anywhere: down to fetch it.
+    if (GetParam() == Interruption::SecondRider) {
+        EXPECT_LT(platform->Position().y, platformY);
+    } else if (GetParam() != Interruption::LiftDestroyed) {  // that one goes at the frame's end
+        EXPECT_EQ(platform->Position().y, platformY);
+    }
     if (lift) {
         EXPECT_EQ(lift->CarriedPassenger(), nullptr);
     }
