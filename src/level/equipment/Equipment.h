@@ -1,5 +1,5 @@
 #pragma once
-// A piece of equipment (designer data). The asset is shared; its views and its wearer are the
+// Something a worker wears (designer data). The asset is shared; its views and its wearer are the
 // state of its one current wearer.
 #include <functional>
 #include <vector>
