@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
+#include "level/carrying/ContainerSlot.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/carrying/IObjectContainer.h"
@@ -29,9 +30,10 @@ public:
             Cancel();
             _source = std::exchange(other._source, Holder<IObjectContainer>{});
             _carrier = std::exchange(other._carrier, Holder<IObjectCarrier>{});
-            _object = std::exchange(other._object, nullptr);
+            _object = std::exchange(other._object, HeldObject{});
             _reservedHere = std::exchange(other._reservedHere, false);
             _hadReservation = std::exchange(other._hadReservation, false);
+            _reservedFor = std::exchange(other._reservedFor, HeldObject{});
         }
         return *this;
     }
@@ -46,19 +48,23 @@ public:
         }
         auto* reservable = dynamic_cast<IReservable*>(&source);
         bool hadReservation = reservable && reservable->HasReservation();
+        auto* slot = dynamic_cast<ContainerSlot*>(&source);
+        ICarriableObject* reservedFor = slot ? slot->ReservedObject() : nullptr;
         ICarriableObject* object = source.Get(&carrier, blockType);
         if (!object) return false;
         _source = Holder<IObjectContainer>(&source);
         _carrier = Holder<IObjectCarrier>(&carrier);
-        _object = object;
+        _object.Set(object);
         _hadReservation = hadReservation;
+        _reservedFor.Set(reservedFor ? reservedFor : object);
         _reservedHere = reservable && !hadReservation;
         if (_reservedHere) reservable->Reserve(object);
         return true;
     }
 
-    bool IsPending() const { return _object != nullptr; }
-    ICarriableObject* Object() const { return _object; }
+    // An object destroyed meanwhile ends the pick-up: there is nothing left to put anywhere.
+    bool IsPending() const { return _object.Get() != nullptr; }
+    ICarriableObject* Object() const { return _object.Get(); }
     IObjectContainer* Source() const { return _source.Get(); }
 
     // Stores the object in the carrier. When the carrier is gone or already carries something
@@ -73,7 +79,8 @@ public:
         if (_reservedHere) {
             if (auto* reservable = dynamic_cast<IReservable*>(_source.Get())) reservable->CancelReservation();
         }
-        ICarriableObject* object = std::exchange(_object, nullptr);
+        ICarriableObject* object = _object.Get();
+        _object.Reset();
         _source = {};
         _carrier = {};
         carrier->Store(object);
@@ -84,7 +91,8 @@ public:
     // the object is then let go where it is rather than left naming a holder that lost it.
     void Cancel() {
         if (!IsPending()) return;
-        ICarriableObject* object = std::exchange(_object, nullptr);
+        ICarriableObject* object = _object.Get();
+        _object.Reset();
         IObjectContainer* source = _source.Get();
         _source = {};
         _carrier = {};
@@ -95,8 +103,10 @@ public:
         }
         if (source->Object() != object) source->Store(object);
         auto* reservable = dynamic_cast<IReservable*>(source);
-        if (reservable && _hadReservation) reservable->Reserve(object);
-        if (reservable && _reservedHere && reservable->HasReservation() && source->Object() == object)
+        if (!reservable) return;
+        if (_hadReservation)
+            reservable->Reserve(_reservedFor.Get());
+        else
             reservable->CancelReservation();
     }
 
@@ -122,9 +132,10 @@ private:
 
     Holder<IObjectContainer> _source;
     Holder<IObjectCarrier> _carrier;
-    ICarriableObject* _object = nullptr;
+    HeldObject _object;
     bool _reservedHere = false;
     bool _hadReservation = false;
+    HeldObject _reservedFor;
 };
 
 }  // namespace Voredude::Gameplay
