@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/render/IRenderer.h"
@@ -142,6 +143,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     sequence_ = ++g_canvasSequence;
+    enabledFrame_ = Time::FrameCount();
     Registry().push_back(this);
     RenderSystem::AddScreenLayer(this);
 }
@@ -225,7 +227,9 @@ void Canvas::UpdateLayout() {
     // What the pass left is what the next update compares with.
     LayoutRebuilder::CollectInputs(*rt, laidOutInputs_);
     sizesKnown_ = false;
-    inputsValid_ = !laidOutInputs_.Unknown();
+    // A canvas is mostly built in the frame it appears: its next update lays out anew without
+    // comparing first.
+    inputsValid_ = !laidOutInputs_.Unknown() && enabledFrame_ != Time::FrameCount();
 }
 
 void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {
