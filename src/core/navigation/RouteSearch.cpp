@@ -45,8 +45,10 @@ void RouteSearch::Assign(Surface* surface, bool enterable) {
 // Indexes every surface a route can touch: the origin's, those it can enter (valid kinds) and
 // their neighbours; the destination's surface is entered but never left. Numbers the states:
 // one per connection of every surface a route can leave.
-bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes) {
+bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes,
+                          Vector3 goal) {
     _surfaces.clear();
+    _out.clear();
     _enterable.clear();
     _stateOffset.clear();
     _stateCount = 0;
@@ -64,9 +66,20 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
         _stateCount += static_cast<uint32_t>(current->Connections().size());
         for (const Connection& connection : current->Connections()) {
             Surface* next = Across(connection, current);
-            if (IndexOf(next) != kNone) continue;
-            if (_surfaces.size() >= MaxSurfaces) return false;
-            Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
+            if (IndexOf(next) == kNone) {
+                if (_surfaces.size() >= MaxSurfaces) return false;
+                Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
+            }
+            // What every step across this connection needs, worked out once: the same float
+            // operations as the comparer's, so the sums stay exact.
+            const ConnectionInPath step{current, next, connection};
+            Step out;
+            out.next = next == current ? kNone : IndexOf(next);
+            out.from = step.FromPosition();
+            out.to = step.ToPosition();
+            out.hop = Vector3::Distance(out.from, out.to) * current->Cost();
+            out.toGoal = Vector3::Distance(out.to, goal);
+            _out.push_back(out);
         }
     }
     return true;
@@ -202,7 +215,7 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
     while (!_greedyTrail.empty()) {
         if (_greedyTrail.size() >= needed && canStepOn(_greedyTrail.back().surface)) return true;
         if (budget-- == 0) return false;
-        Step& step = _greedyTrail.back();
+        GreedyStep& step = _greedyTrail.back();
         uint32_t next = kNone;
         while (step.next < step.end && next == kNone) {
             const uint32_t w = _greedyChoices[step.next++].surface;
@@ -330,7 +343,9 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _steps.clear();
     _generation = ++gLastGeneration;
     Surface* targetSurface = destination.Surface;
-    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes)) return Outcome::Undecided;
+    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes, destination.Position)) {
+        return Outcome::Undecided;
+    }
     const uint32_t target = IndexOf(targetSurface);
     if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) &&
         MayRunPastTheLastPass(target)) {
@@ -371,27 +386,23 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
         if (at.dead) continue;
         if (queued.bound > double(best) + slack) break;
         if (at.cost > best) continue;
-        Surface* current = _surfaces[at.surface];
-        const float factor = current->Cost();
-        const std::vector<Connection>& connections = current->Connections();
-        for (size_t i = 0; i < connections.size(); ++i) {
-            Surface* next = Across(connections[i], current);
-            if (next == current) continue;
-            const uint32_t n = IndexOf(next);
+        const float factor = _surfaces[at.surface]->Cost();
+        const uint32_t first = _stateOffset[at.surface];
+        const uint32_t last = first + static_cast<uint32_t>(_surfaces[at.surface]->Connections().size());
+        for (uint32_t state = first; state < last; ++state) {
+            const Step& step = _out[state];
+            const uint32_t n = step.next;
             // Stepping straight back revisits a surface: no route of the enumeration does that.
-            if (!_enterable[n] || n == at.previous) continue;
-            const ConnectionInPath step{current, next, connections[i]};
-            const Vector3 from = step.FromPosition();
-            const Vector3 to = step.ToPosition();
+            if (n == kNone || !_enterable[n] || n == at.previous) continue;
             // The comparer's sum, term by term.
-            float cost = at.cost + Vector3::Distance(at.entry, from) * factor;
-            cost += Vector3::Distance(from, to) * factor;
+            float cost = at.cost + Vector3::Distance(at.entry, step.from) * factor;
+            cost += step.hop;
             if (!std::isfinite(cost)) return Outcome::Undecided;
             if (cost > best) continue;
-            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(i),
-                               at.length + 1, cost, false, to};
+            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(state - first),
+                               at.length + 1, cost, false, step.to};
             if (n == target) {
-                const float total = cost + Vector3::Distance(to, goal) * targetCost;
+                const float total = cost + step.toGoal * targetCost;
                 if (!std::isfinite(total)) return Outcome::Undecided;
                 if (total > best) continue;
                 _labels.push_back(branch);
@@ -405,11 +416,9 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
                 slack = 2.0 * additions * double(std::nextafter(best, kInfinity) - best);
                 continue;
             }
-            const double bound = lowerBound(cost, to);
+            const double bound = double(cost) + double(perUnitToGoal * step.toGoal);
             if (bound > double(best) + slack) continue;
-            if (!Offer(branch, _stateOffset[at.surface] + static_cast<uint32_t>(i), bound, slack)) {
-                return Outcome::Undecided;
-            }
+            if (!Offer(branch, state, bound, slack)) return Outcome::Undecided;
         }
     }
     if (bestLabel < 0) return Outcome::Undecided;  // the destination was reachable

@@ -78,7 +78,8 @@ private:
 
     uint32_t IndexOf(const Surface* surface) const;
     void Assign(Surface* surface, bool enterable);
-    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
+    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes,
+                 engine::Vector3 goal);
     bool MayRunPastTheLastPass(uint32_t target);
     // The most surfaces a route from the origin can leave (an upper bound).
     size_t LongestRouteBound(uint32_t count);
@@ -93,6 +94,15 @@ private:
     static bool Later(const Queued& x, const Queued& y) {
         return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
     }
+
+    // A step across one connection of an expanded surface, by state number.
+    struct Step {
+        uint32_t next;  // the surface entered (dense index), kNone for a loop onto itself
+        float hop;      // the comparer's term for crossing the connection
+        float toGoal;   // straight distance from the entry point to the destination
+        engine::Vector3 from, to;
+    };
+    std::vector<Step> _out;
 
     uint64_t _generation = 0;
     std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
@@ -120,11 +130,11 @@ private:
     struct Choice {
         uint32_t surface, ways;
     };
-    struct Step {
+    struct GreedyStep {
         uint32_t surface, first, next, end;
     };
     std::vector<Choice> _greedyChoices;
-    std::vector<Step> _greedyTrail;
+    std::vector<GreedyStep> _greedyTrail;
     std::vector<ConnectionInPath> _steps;
 };
 
