@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,5 +117,75 @@ BENCHMARK(BM_Layer_Module100Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_Module100Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Layer_SingleRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_SingleRow)->Unit(benchmark::kMicrosecond);
+
+// A module save as the save service makes it: the whole table replaced (a delete, then the
+// inserts) in one request and one transaction, through the queue and the frame that pumps it.
+// The raw side runs the same statements on its own connection. The two sides take turns within
+// one run, in alternating order, so that a busy machine or a warm cache favours neither; the
+// ratio is of their summed times.
+void BM_SaveModule100Rows_LayerAgainstRaw(benchmark::State& state) {
+    Folder folder;
+    engine::Engine engine;
+    SQLDatabase layer("Bench", folder.File("Layer.db"));
+    engine::SqliteConnection raw(folder.File("Raw.db"),
+                                 engine::SqliteConnection::ReadWrite | engine::SqliteConnection::Create);
+    raw.Execute("PRAGMA journal_mode=WAL");
+    raw.Execute("PRAGMA synchronous=NORMAL");
+    raw.Execute(
+        "CREATE TABLE IF NOT EXISTS ModuleRowDao (Id varchar primary key not null, Level integer, Count "
+        "bigint, Ratio float, \"When\" bigint)");
+    auto clear = raw.Prepare("DELETE FROM ModuleRowDao");
+    auto insert = raw.Prepare(
+        "INSERT OR REPLACE INTO ModuleRowDao (Id, Level, Count, Ratio, \"When\") VALUES (?, ?, ?, ?, ?)");
+    const auto rows = MakeRows(100);
+    auto layerSave = [&] {
+        layer.ReplaceTable(rows).Forget();  // the serializer hands over a fresh copy too
+        engine.RunFrame();
+    };
+    auto rawSave = [&] {
+        raw.BeginTransaction();
+        clear.Step();
+        clear.Reset();
+        for (const auto& r : rows) {
+            insert.BindStatic(1, r.Id);
+            insert.Bind(2, int64_t{r.Level});
+            insert.Bind(3, r.Count);
+            insert.Bind(4, r.Ratio);
+            insert.Bind(5, r.When.Ticks());
+            insert.Step();
+            insert.Reset();
+        }
+        raw.Commit();
+    };
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](auto& save) {
+        const auto start = Clock::now();
+        save();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    layerSave();  // both tables exist and are full before timing
+    rawSave();
+    double layerSeconds = 0, rawSeconds = 0;
+    bool layerFirst = true;
+    for (auto _ : state) {
+        double l, r;
+        if (layerFirst) {
+            l = timed(layerSave);
+            r = timed(rawSave);
+        } else {
+            r = timed(rawSave);
+            l = timed(layerSave);
+        }
+        layerFirst = !layerFirst;
+        layerSeconds += l;
+        rawSeconds += r;
+        state.SetIterationTime(l);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["layer_us"] = layerSeconds / n * 1e6;
+    state.counters["raw_us"] = rawSeconds / n * 1e6;
+    state.counters["ratio"] = rawSeconds > 0 ? layerSeconds / rawSeconds : 0;
+}
+BENCHMARK(BM_SaveModule100Rows_LayerAgainstRaw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/navigation/NavigationSystem.h"
@@ -140,5 +141,92 @@ void BM_RouteFromTheGroundToTheTopFloorInexact(benchmark::State& state) {
            {typeid(DefaultSurface), typeid(ElevatorSurface)});
 }
 BENCHMARK(BM_RouteFromTheGroundToTheTopFloorInexact);
+
+// Growth with size: chains, floors and grids of about 250, 500, 1,000 and 2,000 surfaces, from
+// one far corner to the other. On networks where a route can grow past the enumeration's last
+// pass (chains and grids of 1,000 surfaces and more) the answer is the sanity break, and the
+// benchmark times how fast it comes.
+Shop MakeChain(int surfaces) {
+    Shop shop;
+    for (int i = 0; i < surfaces; ++i) shop.Add<DefaultSurface>({float(i), 0}, {float(i + 1), 0});
+    NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+    return shop;
+}
+
+Shop MakeFloors(int surfaces) {
+    Shop shop;
+    const int floors = std::max(1, (surfaces + 99) / 102);
+    constexpr int kCorridor = 20, kSpur = 4;
+    for (int f = 0; f < floors; ++f) {
+        float y = f * 10.0f;
+        for (int i = 0; i < kCorridor; ++i) shop.Add<DefaultSurface>({float(i), y}, {float(i + 1), y});
+        for (int i = 0; i < kCorridor; ++i) {
+            float x = i + 0.5f;
+            for (int k = 0; k < kSpur; ++k)
+                shop.Add<DefaultSurface>({x, y + k * 0.5f}, {x, y + (k + 1) * 0.5f});
+        }
+    }
+    for (int f = 0; f + 1 < floors; ++f) {
+        float y = f * 10.0f;
+        shop.Add<DefaultSurface>({0, y}, {0, y + 10});
+        shop.Add<DefaultSurface>({float(kCorridor), y}, {float(kCorridor), y + 10});
+    }
+    NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+    return shop;
+}
+
+Shop MakeGrid(int surfaces) {
+    int side = 2;
+    while (2 * side * (side - 1) < surfaces) ++side;
+    Shop shop;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x)
+            shop.Add<DefaultSurface>({float(x), float(y)}, {float(x + 1), float(y)});
+    }
+    for (int x = 0; x < side; ++x) {
+        for (int y = 0; y + 1 < side; ++y)
+            shop.Add<DefaultSurface>({float(x), float(y)}, {float(x), float(y + 1)});
+    }
+    NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+    return shop;
+}
+
+void SearchOrBreak(benchmark::State& state, const Shop& shop) {
+    Surface* from = shop.surfaces.front();
+    Surface* to = shop.surfaces.back();
+    const PositionInSurface origin{from, from->StartPosition()};
+    const PositionInSurface destination{to, to->EndPosition()};
+    const SurfaceKindList kinds{typeid(DefaultSurface)};
+    bool broke = false;
+    size_t connections = 0;
+    for (auto _ : state) {
+        try {
+            Path* path = PathFinder::CalculatePath(origin, destination, kinds);
+            connections = path ? path->Connections().size() : 0;
+            PathFinder::DestroyPath(path);
+        } catch (const std::runtime_error&) {
+            broke = true;
+        }
+    }
+    state.counters["surfaces"] = static_cast<double>(shop.surfaces.size());
+    state.counters["connections"] = static_cast<double>(connections);
+    state.counters["sanity_break"] = broke ? 1 : 0;
+}
+
+void BM_RouteChain(benchmark::State& state) {
+    const Shop shop = MakeChain(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop);
+}
+void BM_RouteFloors(benchmark::State& state) {
+    const Shop shop = MakeFloors(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop);
+}
+void BM_RouteGrid(benchmark::State& state) {
+    const Shop shop = MakeGrid(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop);
+}
+BENCHMARK(BM_RouteChain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteFloors)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteGrid)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -108,6 +108,10 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Start(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // An aborted transfer must not wait for its name lookup: without this, removing the handle
+    // joins the resolver thread on the main thread until the lookup gives up (seconds when the
+    // name server does not answer), which stalled quitting.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
@@ -44,9 +45,11 @@ SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
         throw NoDisplayError("the window has no renderer: " + error);
     }
     windowRenderer_ = std::make_unique<SdlWindowRenderer>(renderer_);
+    fingerprint_ = std::make_unique<FingerprintRenderer>();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         windowRenderer_->SetPreferBlits(true);
+        windowRenderer_->DrawIntoWindowSurface(window_);
     }
     // The phone would keep its screen awake while the game runs.
     SDL_DisableScreenSaver();
@@ -68,6 +71,12 @@ void SdlPlatform::BeginFrame(Engine& engine) {
     frameStart_ = NowSeconds();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // The window's contents may have been lost or resized: draw again even if the scene
+        // did not change.
+        if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+            event.type == SDL_RENDER_DEVICE_RESET) {
+            mustRedraw_ = true;
+        }
         EventReceived.Emit(event);
         if (event.type == SDL_QUIT) engine.Quit();
     }
@@ -88,12 +97,25 @@ Vector2 SdlPlatform::WindowToScreen(float x, float y) const {
 }
 
 void SdlPlatform::EndFrame(Engine& engine) {
-    if (windowRenderer_) RenderSystem::DrawFrame(*windowRenderer_);
+    if (windowRenderer_) {
+        // A frame that would put the same pixels on the screen as the one shown is not drawn:
+        // a static screen then costs its updates only, not the pixel work.
+        RenderSystem::DrawFrame(*fingerprint_);
+        const uint64_t fingerprint = fingerprint_->Fingerprint();
+        if (mustRedraw_ || !drawnOnce_ || fingerprint != shownFingerprint_) {
+            RenderSystem::DrawFrame(*windowRenderer_);
+            shownFingerprint_ = fingerprint;
+            drawnOnce_ = true;
+            mustRedraw_ = false;
+            ++drawnFrames_;
+        }
+    }
     int fps = engine.TargetFrameRate();
     if (fps > 0) {
         double budget = 1.0 / fps;
         double spent = NowSeconds() - frameStart_;
-        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        // Waits for the rest of the frame, or until input arrives, which then runs at once.
+        if (spent < budget) SDL_WaitEventTimeout(nullptr, static_cast<int>((budget - spent) * 1000.0));
     }
 }
 

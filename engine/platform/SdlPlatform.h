@@ -18,6 +18,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class FingerprintRenderer;
 class IRenderer;
 class SdlWindowRenderer;
 
@@ -50,11 +51,18 @@ public:
 
     // Whether a display can be reached at all (checked before opening a window).
     static bool DisplayAvailable(std::string* reason);
+    // Frames actually drawn to the window (frames whose picture did not change are skipped).
+    uint64_t DrawnFrames() const { return drawnFrames_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlWindowRenderer> windowRenderer_;
+    std::unique_ptr<FingerprintRenderer> fingerprint_;
+    uint64_t shownFingerprint_ = 0;
+    bool drawnOnce_ = false;
+    bool mustRedraw_ = false;
+    uint64_t drawnFrames_ = 0;
     double frameStart_ = 0;
 };
 

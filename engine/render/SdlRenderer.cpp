@@ -571,7 +571,7 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
 }
 
 void SdlRenderer::FillOutput(const SDL_FRect* rects, int count, SDL_Color c) {
-    if (c.a == 255 && directTarget_ && directDrawing_) {
+    if (directTarget_ && directDrawing_) {
         FillDirect(rects, count, c);
         return;
     }
@@ -601,6 +601,10 @@ void SdlRenderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
         int x0 = std::max(x, cx0), x1 = std::min(x + w, cx1);
         int y0 = std::max(y, cy0), y1 = std::min(y + h, cy1);
         if (x0 >= x1) continue;
+        if (c.a != 255) {
+            BlendDirect(x0, x1, y0, y1, c);
+            continue;
+        }
         // Rows are copied from a row of the colour: memcpy stores wide.
         size_t n = static_cast<size_t>(x1 - x0);
         if (fillRow_.size() < n || fillRow_.front() != value)
@@ -608,6 +612,29 @@ void SdlRenderer::FillDirect(const SDL_FRect* rects, int count, SDL_Color c) {
         for (int row = y0; row < y1; ++row) {
             Uint8* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + x0 * 4;
             std::memcpy(p, fillRow_.data(), n * 4);
+        }
+    }
+}
+
+void SdlRenderer::BlendDirect(int x0, int x1, int y0, int y1, SDL_Color c) {
+    // The software renderer's blend (out = dst * (255 - a) / 255 + src * a / 255 per channel,
+    // divisions truncated), two channels per multiplication: a translucent full-screen dim
+    // costs a fraction of what SDL's per-channel loop takes.
+    const Uint32 a = c.a, inverse = 255 - a;
+    auto div255 = [](Uint32 lanes) {  // x / 255 in each 16-bit lane, exact for x <= 65025
+        return ((lanes + 0x00010001u + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    // The source, premultiplied as the software renderer does: red and blue, alpha and green.
+    const Uint32 sourceRB = div255(((Uint32{c.r} << 16) | c.b) * a);
+    const Uint32 sourceAG = (a << 16) | (Uint32{c.g} * a / 255);  // alpha is added as it is
+    SDL_Surface* out = directTarget_;
+    for (int row = y0; row < y1; ++row) {
+        Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + row * out->pitch);
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 d = p[x];
+            const Uint32 rb = div255((d & 0x00FF00FFu) * inverse) + sourceRB;
+            const Uint32 ag = div255(((d >> 8) & 0x00FF00FFu) * inverse) + sourceAG;
+            p[x] = rb | (ag << 8);
         }
     }
 }
@@ -644,6 +671,18 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color, c
     if (midBottom > midTop)
         rows.push_back({a.x, static_cast<float>(midTop), b.x - a.x, static_cast<float>(midBottom - midTop)});
     FillOutput(rows.data(), static_cast<int>(rows.size()), ToSdl(color));
+}
+
+void SdlWindowRenderer::BeginFrame(Color clear) {
+    if (window_) {
+        // Looked up every frame: a resized window gets a new surface.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        bool usable = surface && !SDL_MUSTLOCK(surface) &&
+                      (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                       surface->format->format == SDL_PIXELFORMAT_RGB888);
+        SetDirectTarget(usable ? surface : nullptr);
+    }
+    SdlRenderer::BeginFrame(clear);
 }
 
 void SdlWindowRenderer::EndFrame() {

@@ -15,6 +15,7 @@
 #include "engine/render/IRenderer.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
@@ -107,6 +108,7 @@ private:
     Viewport viewport_;
     void FillOutput(const SDL_FRect* rects, int count, SDL_Color color);
     void FillDirect(const SDL_FRect* rects, int count, SDL_Color color);
+    void BlendDirect(int x0, int x1, int y0, int y1, SDL_Color color);
     void DrawTriangles(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount);
     bool TryBlitQuad(SDL_Texture* texture, const Texture* source, const Vertex* v);
@@ -142,7 +144,14 @@ private:
 class SdlWindowRenderer : public SdlRenderer {
 public:
     using SdlRenderer::SdlRenderer;
+    // For a software renderer, which draws into the window's surface: fills and composed texts
+    // are then written there directly, as the offscreen renderer does.
+    void DrawIntoWindowSurface(SDL_Window* window) { window_ = window; }
+    void BeginFrame(Color clear) override;
     void EndFrame() override;
+
+private:
+    SDL_Window* window_ = nullptr;
 };
 
 class OffscreenRenderer : public SdlRenderer {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/render/IRenderer.h"
@@ -142,6 +143,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     sequence_ = ++g_canvasSequence;
+    enabledFrame_ = Time::FrameCount();
     Registry().push_back(this);
     RenderSystem::AddScreenLayer(this);
 }
@@ -195,23 +197,39 @@ void Canvas::UpdateLayout() {
         rt->SetPosition({kDesignWidth * 0.5f, kDesignHeight * 0.5f, 0});
     }
     if (!rt->GetGameObject().ActiveInHierarchy()) return;
-    // First the cheap check (the settings as they are); when something changed, the sizes the
-    // layout would read, which stay the same when the change does not matter to it.
-    LayoutRebuilder::CollectInputs(*rt, currentInputs_);
-    if (inputsValid_ && currentInputs_.SameAs(laidOutInputs_)) return;
+    // A canvas that must be laid out anyway (new, marked dirty, or with inputs that cannot be
+    // told) goes straight to the pass: comparing could not save anything.
     if (inputsValid_) {
-        LayoutRebuilder::CollectInputs(*rt, currentSizes_, true);
-        if (currentSizes_.SameAs(laidOutSizes_)) {
-            laidOutInputs_.Swap(currentInputs_);
+        // First the cheap check (the settings as they are); when something changed, the sizes
+        // the layout would read, which stay the same when the change does not matter to it.
+        LayoutRebuilder::CollectInputs(*rt, currentInputs_);
+        if (currentInputs_.SameAs(laidOutInputs_)) {
+            // Nothing changed since the pass, so the sizes now are the sizes it left. Gathering
+            // them here rather than right after the pass keeps a screen that is still being
+            // built, and so laid out on every update, from paying for them.
+            if (!sizesKnown_) {
+                LayoutRebuilder::CollectInputs(*rt, laidOutSizes_, true);
+                sizesKnown_ = true;
+                inputsValid_ = !laidOutSizes_.Unknown();
+            }
             return;
+        }
+        if (sizesKnown_) {
+            LayoutRebuilder::CollectInputs(*rt, currentSizes_, true);
+            if (currentSizes_.SameAs(laidOutSizes_)) {
+                laidOutInputs_.Swap(currentInputs_);
+                return;
+            }
         }
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
     ++layoutPasses_;
     // What the pass left is what the next update compares with.
     LayoutRebuilder::CollectInputs(*rt, laidOutInputs_);
-    LayoutRebuilder::CollectInputs(*rt, laidOutSizes_, true);
-    inputsValid_ = !laidOutInputs_.Unknown() && !laidOutSizes_.Unknown();
+    sizesKnown_ = false;
+    // A canvas is mostly built in the frame it appears: its next update lays out anew without
+    // comparing first.
+    inputsValid_ = !laidOutInputs_.Unknown() && enabledFrame_ != Time::FrameCount();
 }
 
 void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {

@@ -85,6 +85,8 @@ private:
     // The inputs right after the last pass (settings, and sizes), and buffers for the current ones.
     LayoutInputs laidOutInputs_, currentInputs_, laidOutSizes_, currentSizes_;
     bool inputsValid_ = false;
+    bool sizesKnown_ = false;
+    unsigned long long enabledFrame_ = 0;  // laidOutSizes_ describes the tree the last pass left
     uint64_t layoutPasses_ = 0;
 };
 

@@ -63,10 +63,14 @@ void CollectNode(const RectTransform& rt, bool placed, bool leafSizes, LayoutInp
     // layout group these can be taken as they stand, so that a change an element with a higher
     // priority hides (a counter's text in a cell of fixed width) needs no pass; a group's
     // sizes come from its children, so there the elements' own inputs are taken.
-    bool elementInputs = !leafSizes;
-    for (auto& [behaviour, element] : parts.elements)
-        elementInputs = elementInputs || dynamic_cast<LayoutGroup*>(behaviour);
-    if (!elementInputs && !parts.elements.empty()) {
+    bool elementInputs = !leafSizes || parts.hasLayoutGroup;
+    // Sizes nobody reads (no group places the node and nothing on it sizes it) are left out:
+    // a text's preferred size costs a layout of the text.
+    bool sizesRead = placed;
+    for (auto& c : parts.controllers) sizesRead = sizesRead || (Live(c.behaviour) && c.controlsSelf);
+    if (!elementInputs && !sizesRead) {
+        // nothing of the elements matters to the layout
+    } else if (!elementInputs && !parts.elements.empty()) {
         for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
             in.Add(LayoutUtility::GetMinSize(rt, axis));
             in.Add(LayoutUtility::GetPreferredSize(rt, axis));

@@ -63,7 +63,10 @@ const NodeParts& RectTransform::Parts() const {
     for (auto& c : comps) {
         Behaviour* b = c.get();
         p.componentIds.push_back(b->InstanceId());
-        if (auto* e = dynamic_cast<ILayoutElement*>(b)) p.elements.push_back({b, e});
+        if (auto* e = dynamic_cast<ILayoutElement*>(b)) {
+            p.elements.push_back({b, e});
+            p.hasLayoutGroup = p.hasLayoutGroup || dynamic_cast<LayoutGroup*>(b);
+        }
         if (auto* lc = dynamic_cast<ILayoutController*>(b))
             p.controllers.push_back({b, lc, lc->ControlsSelf()});
         if (auto* g = dynamic_cast<Graphic*>(b)) p.graphics.push_back(g);

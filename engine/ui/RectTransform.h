@@ -58,6 +58,7 @@ struct NodeParts {
     Mask* mask = nullptr;
     Canvas* canvas = nullptr;
     LayoutElement* layoutElement = nullptr;
+    bool hasLayoutGroup = false;  // one of the elements is a layout group
     std::vector<GameObject*> children;
     std::vector<RectTransform*> childRects;  // null for a child without a rectangle
 };

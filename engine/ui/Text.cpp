@@ -86,12 +86,16 @@ TextSettings Text::Settings(float size, float width, float height) const {
     return s;
 }
 
-void Text::EnsureLayout() const {
+void Text::EnsureParsed() const {
     if (parsedVersion_ != version_) {
         // Sprite tags resolve against the asset as it is now.
         elements_ = ParseRichText(text_, richText_, GetSpriteAsset().get());
         parsedVersion_ = version_;
     }
+}
+
+void Text::EnsureLayout() const {
+    EnsureParsed();
     Rect area = Area();
     Vector2 size{area.width, area.height};
     if (laidOutVersion_ == version_ && laidOutSize_ == size) return;
@@ -180,7 +184,9 @@ float Text::PreferredHeight() const {
 }
 
 float Text::PreferredSize(Axis axis) const {
-    EnsureLayout();
+    // The preferred sizes need the parsed text only, not its layout in the current rectangle
+    // (which, auto-sized, tries several font sizes).
+    EnsureParsed();
     int i = axis == Axis::Horizontal ? 0 : 1;
     float size = autoSize_ ? fontSizeMax_ : fontSize_;
     if (axis == Axis::Horizontal) {

@@ -78,6 +78,7 @@ public:
 
 private:
     void Changed() { ++version_; }
+    void EnsureParsed() const;
     void EnsureLayout() const;
     Rect Area() const;  // the rectangle minus the margins, local
     TextSettings Settings(float size, float width, float height) const;

@@ -45,8 +45,10 @@ void RouteSearch::Assign(Surface* surface, bool enterable) {
 // Indexes every surface a route can touch: the origin's, those it can enter (valid kinds) and
 // their neighbours; the destination's surface is entered but never left. Numbers the states:
 // one per connection of every surface a route can leave.
-bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes) {
+bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes,
+                          Vector3 goal) {
     _surfaces.clear();
+    _out.clear();
     _enterable.clear();
     _stateOffset.clear();
     _stateCount = 0;
@@ -64,19 +66,173 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
         _stateCount += static_cast<uint32_t>(current->Connections().size());
         for (const Connection& connection : current->Connections()) {
             Surface* next = Across(connection, current);
-            if (IndexOf(next) != kNone) continue;
-            if (_surfaces.size() >= MaxSurfaces) return false;
-            Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
+            if (IndexOf(next) == kNone) {
+                if (_surfaces.size() >= MaxSurfaces) return false;
+                Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
+            }
+            // What every step across this connection needs, worked out once: the same float
+            // operations as the comparer's, so the sums stay exact.
+            const ConnectionInPath step{current, next, connection};
+            Step out;
+            out.next = next == current ? kNone : IndexOf(next);
+            out.from = step.FromPosition();
+            out.to = step.ToPosition();
+            out.hop = Vector3::Distance(out.from, out.to) * current->Cost();
+            out.toGoal = Vector3::Distance(out.to, goal);
+            _out.push_back(out);
         }
     }
     return true;
 }
 
 // The enumeration's last pass makes a branch when some route of that many connections exists
-// that reaches the destination's surface, if at all, only with its last step. Depth-first, each
-// route visiting a surface once; the budget bounds the proof on huge networks full of loops.
+// that reaches the destination's surface, if at all, only with its last step: a route that
+// visits each surface once and leaves 999 surfaces (the origin's among them) on the way. That
+// is a longest-route question, so it is settled in three steps, cheapest first:
+// - a bound: a route enters each biconnected block of the network at most once, so it leaves at
+//   most 1 + the most that a chain of blocks going away from the origin holds. Below the last
+//   pass the answer is no, exactly and in linear time (chains, trees, halls with alcoves, floors
+//   joined by a few lifts);
+// - a greedy depth-first walk that goes on to the neighbour with the fewest ways on, which finds
+//   such a route quickly where one exists (grids and other meshes);
+// - only when both fail, the plain depth-first proof within its budget.
 bool RouteSearch::MayRunPastTheLastPass(uint32_t target) {
     constexpr size_t kLastPass = PathFinder::SanityMaxIterations;
+    const uint32_t count = static_cast<uint32_t>(_surfaces.size());
+    // The surfaces a route may leave: the origin's and the enterable ones but the destination's.
+    auto leavable = [&](uint32_t n) { return n == 0 || (_enterable[n] && n != target); };
+    _adjacencyStart.assign(count + 1, 0);
+    _adjacency.clear();
+    for (uint32_t u = 0; u < count; ++u) {
+        _adjacencyStart[u] = static_cast<uint32_t>(_adjacency.size());
+        if (!leavable(u)) continue;
+        Surface* current = _surfaces[u];
+        for (const Connection& connection : current->Connections()) {
+            Surface* neighbour = Across(connection, current);
+            if (neighbour == current) continue;
+            const uint32_t n = IndexOf(neighbour);
+            if (n != kNone && leavable(n)) _adjacency.push_back(n);
+        }
+    }
+    _adjacencyStart[count] = static_cast<uint32_t>(_adjacency.size());
+    if (LongestRouteBound(count) < kLastPass) return false;
+    if (GreedyLongRoute(count, target, kLastPass)) return true;
+    return ExhaustiveLongRoute(target, kLastPass);
+}
+
+// Tarjan's blocks, depth first from the origin (iteratively: networks may be deep). A block is
+// complete when the walk returns to its head; the blocks below its other surfaces are complete
+// by then, so the most surfaces a route can take on from each surface add up bottom-up.
+size_t RouteSearch::LongestRouteBound(uint32_t count) {
+    _order.assign(count, 0);
+    _low.assign(count, 0);
+    _onward.assign(count, 0);
+    _frames.clear();
+    _blockStack.clear();
+    uint32_t clock = 0;
+    _order[0] = _low[0] = ++clock;
+    _frames.push_back({0, kNone, _adjacencyStart[0]});
+    _blockStack.push_back(0);
+    while (!_frames.empty()) {
+        Frame& frame = _frames.back();
+        const uint32_t u = frame.surface;
+        if (frame.next < _adjacencyStart[u + 1]) {
+            const uint32_t w = _adjacency[frame.next++];
+            if (w == frame.parent) continue;
+            if (_order[w] == 0) {
+                _order[w] = _low[w] = ++clock;
+                _blockStack.push_back(w);
+                _frames.push_back({w, u, _adjacencyStart[w]});
+            } else {
+                _low[u] = std::min(_low[u], _order[w]);
+            }
+            continue;
+        }
+        const uint32_t parent = frame.parent;
+        _frames.pop_back();
+        if (parent == kNone) break;
+        _low[parent] = std::min(_low[parent], _low[u]);
+        if (_low[u] < _order[parent]) continue;
+        // The block headed by `parent`: the surfaces pushed since `u`, and `parent` itself.
+        size_t members = 1;
+        size_t beyond = 0;
+        for (;;) {
+            const uint32_t w = _blockStack.back();
+            _blockStack.pop_back();
+            ++members;
+            beyond = std::max(beyond, _onward[w]);
+            if (w == u) break;
+        }
+        _onward[parent] = std::max(_onward[parent], members - 1 + beyond);
+    }
+    return 1 + _onward[0];
+}
+
+// Looks for a route that leaves `needed` surfaces and can still take one more step. Each step
+// goes to the unvisited neighbour with the fewest unvisited neighbours of its own (ties in
+// connection order); the walk backs up when stuck, within a budget proportional to the network.
+bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed) {
+    if (_visited.size() < count) _visited.resize(count, 0);
+    if (++_visitStamp == 0) {
+        std::fill(_visited.begin(), _visited.end(), 0);
+        _visitStamp = 1;
+    }
+    auto unvisitedNeighbours = [&](uint32_t v) {
+        uint32_t n = 0;
+        for (uint32_t i = _adjacencyStart[v]; i < _adjacencyStart[v + 1]; ++i) {
+            n += _visited[_adjacency[i]] != _visitStamp;
+        }
+        return n;
+    };
+    // One more step from the end of a long enough route: into the destination or another surface.
+    auto canStepOn = [&](uint32_t v) {
+        if (unvisitedNeighbours(v) > 0) return true;
+        Surface* current = _surfaces[v];
+        for (const Connection& connection : current->Connections()) {
+            if (IndexOf(Across(connection, current)) == target) return true;
+        }
+        return false;
+    };
+    _greedyTrail.clear();
+    _greedyChoices.clear();
+    auto enter = [&](uint32_t v) {
+        _visited[v] = _visitStamp;
+        const auto first = static_cast<uint32_t>(_greedyChoices.size());
+        for (uint32_t i = _adjacencyStart[v]; i < _adjacencyStart[v + 1]; ++i) {
+            const uint32_t w = _adjacency[i];
+            if (_visited[w] == _visitStamp) continue;
+            bool seen = false;
+            for (uint32_t k = first; k < _greedyChoices.size() && !seen; ++k)
+                seen = _greedyChoices[k].surface == w;
+            if (!seen) _greedyChoices.push_back({w, unvisitedNeighbours(w)});
+        }
+        std::stable_sort(_greedyChoices.begin() + first, _greedyChoices.end(),
+                         [](const Choice& a, const Choice& b) { return a.ways < b.ways; });
+        _greedyTrail.push_back({v, first, first, static_cast<uint32_t>(_greedyChoices.size())});
+    };
+    enter(0);
+    size_t budget = 32 * static_cast<size_t>(count) + 1024;
+    while (!_greedyTrail.empty()) {
+        if (_greedyTrail.size() >= needed && canStepOn(_greedyTrail.back().surface)) return true;
+        if (budget-- == 0) return false;
+        GreedyStep& step = _greedyTrail.back();
+        uint32_t next = kNone;
+        while (step.next < step.end && next == kNone) {
+            const uint32_t w = _greedyChoices[step.next++].surface;
+            if (_visited[w] != _visitStamp) next = w;
+        }
+        if (next != kNone) {
+            enter(next);
+            continue;
+        }
+        _visited[step.surface] = 0;
+        _greedyChoices.resize(step.first);
+        _greedyTrail.pop_back();
+    }
+    return false;
+}
+
+bool RouteSearch::ExhaustiveLongRoute(uint32_t target, size_t kLastPass) {
     if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
     if (++_visitStamp == 0) {
         std::fill(_visited.begin(), _visited.end(), 0);
@@ -187,7 +343,9 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _steps.clear();
     _generation = ++gLastGeneration;
     Surface* targetSurface = destination.Surface;
-    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes)) return Outcome::Undecided;
+    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes, destination.Position)) {
+        return Outcome::Undecided;
+    }
     const uint32_t target = IndexOf(targetSurface);
     if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) &&
         MayRunPastTheLastPass(target)) {
@@ -228,27 +386,23 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
         if (at.dead) continue;
         if (queued.bound > double(best) + slack) break;
         if (at.cost > best) continue;
-        Surface* current = _surfaces[at.surface];
-        const float factor = current->Cost();
-        const std::vector<Connection>& connections = current->Connections();
-        for (size_t i = 0; i < connections.size(); ++i) {
-            Surface* next = Across(connections[i], current);
-            if (next == current) continue;
-            const uint32_t n = IndexOf(next);
+        const float factor = _surfaces[at.surface]->Cost();
+        const uint32_t first = _stateOffset[at.surface];
+        const uint32_t last = first + static_cast<uint32_t>(_surfaces[at.surface]->Connections().size());
+        for (uint32_t state = first; state < last; ++state) {
+            const Step& step = _out[state];
+            const uint32_t n = step.next;
             // Stepping straight back revisits a surface: no route of the enumeration does that.
-            if (!_enterable[n] || n == at.previous) continue;
-            const ConnectionInPath step{current, next, connections[i]};
-            const Vector3 from = step.FromPosition();
-            const Vector3 to = step.ToPosition();
+            if (n == kNone || !_enterable[n] || n == at.previous) continue;
             // The comparer's sum, term by term.
-            float cost = at.cost + Vector3::Distance(at.entry, from) * factor;
-            cost += Vector3::Distance(from, to) * factor;
+            float cost = at.cost + Vector3::Distance(at.entry, step.from) * factor;
+            cost += step.hop;
             if (!std::isfinite(cost)) return Outcome::Undecided;
             if (cost > best) continue;
-            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(i),
-                               at.length + 1, cost, false, to};
+            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(state - first),
+                               at.length + 1, cost, false, step.to};
             if (n == target) {
-                const float total = cost + Vector3::Distance(to, goal) * targetCost;
+                const float total = cost + step.toGoal * targetCost;
                 if (!std::isfinite(total)) return Outcome::Undecided;
                 if (total > best) continue;
                 _labels.push_back(branch);
@@ -262,11 +416,9 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
                 slack = 2.0 * additions * double(std::nextafter(best, kInfinity) - best);
                 continue;
             }
-            const double bound = lowerBound(cost, to);
+            const double bound = double(cost) + double(perUnitToGoal * step.toGoal);
             if (bound > double(best) + slack) continue;
-            if (!Offer(branch, _stateOffset[at.surface] + static_cast<uint32_t>(i), bound, slack)) {
-                return Outcome::Undecided;
-            }
+            if (!Offer(branch, state, bound, slack)) return Outcome::Undecided;
         }
     }
     if (bestLabel < 0) return Outcome::Undecided;  // the destination was reachable

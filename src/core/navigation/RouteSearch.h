@@ -78,8 +78,13 @@ private:
 
     uint32_t IndexOf(const Surface* surface) const;
     void Assign(Surface* surface, bool enterable);
-    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
+    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes,
+                 engine::Vector3 goal);
     bool MayRunPastTheLastPass(uint32_t target);
+    // The most surfaces a route from the origin can leave (an upper bound).
+    size_t LongestRouteBound(uint32_t count);
+    bool GreedyLongRoute(uint32_t count, uint32_t target, size_t needed);
+    bool ExhaustiveLongRoute(uint32_t target, size_t kLastPass);
     // Whether `a` comes before `b` (labels of the same length) in the enumeration order.
     bool EnumeratedBefore(int a, int b) const;
     // Whether a completion `a` beats the best one so far, `b` (-1 when none).
@@ -89,6 +94,15 @@ private:
     static bool Later(const Queued& x, const Queued& y) {
         return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
     }
+
+    // A step across one connection of an expanded surface, by state number.
+    struct Step {
+        uint32_t next;  // the surface entered (dense index), kNone for a loop onto itself
+        float hop;      // the comparer's term for crossing the connection
+        float toGoal;   // straight distance from the entry point to the destination
+        engine::Vector3 from, to;
+    };
+    std::vector<Step> _out;
 
     uint64_t _generation = 0;
     std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
@@ -105,6 +119,22 @@ private:
     std::vector<uint32_t> _visited;  // by dense index: stamp of the last check
     uint32_t _visitStamp = 0;
     std::vector<std::pair<uint32_t, uint32_t>> _trail;  // depth-first walk: surface, next connection
+    // The network of surfaces a route may leave, as neighbour lists (for the last-pass check).
+    std::vector<uint32_t> _adjacencyStart, _adjacency;
+    struct Frame {
+        uint32_t surface, parent, next;
+    };
+    std::vector<Frame> _frames;
+    std::vector<uint32_t> _order, _low, _blockStack;
+    std::vector<size_t> _onward;  // most surfaces a route can take on past each surface
+    struct Choice {
+        uint32_t surface, ways;
+    };
+    struct GreedyStep {
+        uint32_t surface, first, next, end;
+    };
+    std::vector<Choice> _greedyChoices;
+    std::vector<GreedyStep> _greedyTrail;
     std::vector<ConnectionInPath> _steps;
 };
 

@@ -188,4 +188,28 @@ TEST_F(DirectDrawingTest, OpaqueFillsCoverThePixelsSdlCovers) {
     }
 }
 
+TEST_F(DirectDrawingTest, TranslucentFillsBlendAsSdlBlends) {
+    // Over a backdrop of many colours, so every channel value meets the blend.
+    const Color tints[] = {{0.03f, 0.06f, 0.08f, 0.62f},
+                           {1, 1, 1, 0.01f},
+                           {0.5f, 0, 1, 0.5f},
+                           {0.9f, 0.3f, 0.1f, 0.99f},
+                           {0, 0, 0, 0}};
+    for (const Color& tint : tints) {
+        for (OffscreenRenderer* r : {&reference_, &fast_}) {
+            r->BeginFrame(Color::White());
+            for (int i = 0; i < 64; ++i) {
+                float f = i / 63.0f;
+                r->FillRect({i * 16.0f, 0, 16, 1920}, {f, 1 - f, (i % 7) / 6.0f, 1});
+            }
+            r->FillRect({0, 0, 1080, 1920}, tint);
+            r->FillRect({100.5f, 200.25f, 300.5f, 150.75f}, tint);
+            r->FillRoundedRect({600.3f, 700.6f, 201.4f, 90.2f}, 20, tint);
+            r->EndFrame();
+        }
+        Difference d = Compare(reference_, fast_);
+        EXPECT_EQ(0, d.pixels) << "alpha " << tint.a << ": differing by up to " << d.largest;
+    }
+}
+
 }  // namespace
