@@ -22,7 +22,7 @@ class IShopStation;
 namespace Voredude::Gameplay::Save {
 class WorkstationSaveData;
 }
-namespace Voredude::Gameplay::Carrying {
+namespace Voredude::Gameplay {
 class IObjectContainer;
 }
 namespace Voredude::Gameplay::Workers {
@@ -75,7 +75,7 @@ public:
     virtual Workstations::ICheckInStation* CheckIn() const = 0;
     virtual Workstations::ICheckOutStation* CheckOut() const = 0;
     // The object container of the play pen.
-    virtual Carrying::IObjectContainer* PickUpContainer() const = 0;
+    virtual IObjectContainer* PickUpContainer() const = 0;
     virtual Workstations::IShopStation* Shop() const = 0;
 };
 
@@ -123,7 +123,7 @@ class IClientManager {
 public:
     virtual ~IClientManager() = default;
     virtual void Setup(Pets::IPetFactory* petFactory, Workstations::ICheckOutStation* checkOut,
-                       Workstations::ICheckInStation* checkIn, Carrying::IObjectContainer* pickUpContainer,
+                       Workstations::ICheckInStation* checkIn, IObjectContainer* pickUpContainer,
                        Workstations::IShopStation* shop) = 0;
     virtual void Begin(const Levels::LevelState& level, bool isPatienceEnabled) = 0;
     virtual void Tick(float deltaTime) = 0;

@@ -4,6 +4,7 @@
 namespace Voredude::Gameplay {
 class ServiceType;
 class IInteractable;
+class IEquipment;
 }  // namespace Voredude::Gameplay
 namespace Voredude::Gameplay::Pets {
 class Pet;
@@ -17,9 +18,6 @@ class IDefeatCondition;
 }  // namespace Voredude::Gameplay::Goals
 namespace Voredude::Gameplay::Levels {
 class LevelState;
-}
-namespace Voredude::Gameplay::Equipments {
-class IEquipment;
 }
 namespace Voredude::Gameplay::UI {
 class GameplayFeedbackUI;

@@ -50,11 +50,11 @@ class CleaningTaskCompletedEvent : public PetShopEvent {};
 // A worker was equipped at a utility locker.
 class EquippingTaskCompletedEvent : public PetShopEvent {
 public:
-    explicit EquippingTaskCompletedEvent(Equipments::IEquipment* equipment) : _equipment(equipment) {}
-    Equipments::IEquipment* Equipment() const { return _equipment; }
+    explicit EquippingTaskCompletedEvent(Gameplay::IEquipment* equipment) : _equipment(equipment) {}
+    Gameplay::IEquipment* Equipment() const { return _equipment; }
 
 private:
-    Equipments::IEquipment* _equipment;
+    Gameplay::IEquipment* _equipment;
 };
 
 // The clean-station booster's particles ended (type).
