@@ -1,8 +1,10 @@
 #pragma once
 // Conversion rates between currencies, the designer asset "CurrencyData" of the bundle
 // "currencies". One unit of CurrencyA is worth Rate units of CurrencyB.
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "economy/currencies/CurrencyType.h"
@@ -26,10 +28,11 @@ public:
     explicit CurrencyData(std::vector<CurrencyConversionRate> rates)
         : _currencyConversionRates(std::move(rates)) {}
 
-    // Designer data: { "conversionRates": [ { "currencyA": id, "currencyB": id, "rate": float } ] },
-    // ids resolved against the given currencies (an unknown id throws std::runtime_error).
-    static std::shared_ptr<CurrencyData> FromJson(
-        const nlohmann::json& data, const std::vector<std::shared_ptr<CurrencyType>>& currencies);
+    // Designer data: { "conversionRates": [ { "currencyA": id, "currencyB": id, "rate": float } ] }.
+    // The ids are resolved by ResolveCurrencies once the currencies are loaded.
+    static std::shared_ptr<CurrencyData> FromJson(const nlohmann::json& data);
+    // Turns the read ids into currencies; a rate naming an unknown id is logged and left out.
+    void ResolveCurrencies(const std::function<const CurrencyType*(const std::string&)>& find);
 
     void Initialize(const std::vector<CurrencyConversionRate>& rates) { _currencyConversionRates = rates; }
     const std::vector<CurrencyConversionRate>& ConversionRates() const { return _currencyConversionRates; }
@@ -42,6 +45,11 @@ public:
 
 private:
     std::vector<CurrencyConversionRate> _currencyConversionRates;
+    struct RateIds {
+        std::string CurrencyA, CurrencyB;
+        float Rate = 1;
+    };
+    std::vector<RateIds> _rateIds;
 };
 
 }  // namespace Voredude::Currencies

@@ -5,6 +5,7 @@
 // no half-built level ever exists. The rule objects it holds (goal, defeat conditions,
 // spawning, servicing) belong to this one level; every begin of a level gets a new LevelState.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
