@@ -23,10 +23,16 @@ using namespace Voredude::Currencies;
 
 namespace {
 
-const CurrencyType* Coins() { return CurrencyProvider::Find("coins"); }
-const CurrencyType* Gems() { return CurrencyProvider::Find("gems"); }
+const CurrencyType* Coins() {
+    return CurrencyProvider::Find("coins");
+}
+const CurrencyType* Gems() {
+    return CurrencyProvider::Find("gems");
+}
 
-Cost Of(std::vector<Cost::Data> entries) { return Cost(std::move(entries)); }
+Cost Of(std::vector<Cost::Data> entries) {
+    return Cost(std::move(entries));
+}
 
 }  // namespace
 
@@ -59,7 +65,8 @@ TEST(Currencies, ConversionsRoundUpAndAMissingRateFallsBackToOne) {
                                            {6, &rubies, Coins(), 6}}) {
         engine::LogCapture log;
         EXPECT_EQ(data.Convert(c.amount, c.from, c.to), c.expected) << c.amount << " " << c.from->Id();
-        EXPECT_EQ(log.Contains("Couldn't find conversion rate between 'rubies' and 'coins'"), c.from == &rubies);
+        EXPECT_EQ(log.Contains("Couldn't find conversion rate between 'rubies' and 'coins'"),
+                  c.from == &rubies);
     }
     // A whole cost converts entry by entry, each rounded up, with the registry's rate (10).
     EXPECT_EQ(CurrencyExtensions::ConvertAllToCurrency(Of({{Gems(), 2}, {Coins(), 5}}), Coins()),
@@ -76,12 +83,13 @@ TEST(Currencies, CostArithmeticKeepsOrderAndFirstEntries) {
     EXPECT_EQ(Of({{Coins(), 10}}) - Of({{Gems(), 3}}), Of({{Coins(), 10}, {Gems(), -3}}));
     EXPECT_EQ(Of({{Coins(), 4}, {Coins(), 9}})[Coins()].Cost, 4);
     EXPECT_EQ(Of({{Gems(), 1}})[Coins()].Cost, 0);
-    EXPECT_EQ(CurrencyExtensions::GetMissingAmountForPurchase(Of({{Coins(), 30}}), Of({{Coins(), 50}, {Gems(), 2}})),
+    EXPECT_EQ(CurrencyExtensions::GetMissingAmountForPurchase(Of({{Coins(), 30}}),
+                                                              Of({{Coins(), 50}, {Gems(), 2}})),
               Of({{Coins(), 20}, {Gems(), 2}}));
-    EXPECT_TRUE(
-        CurrencyExtensions::GetMissingAmountForPurchase(Of({{Coins(), 80}, {Gems(), 3}}), Of({{Coins(), 50}, {Gems(), 2}}))
-            .CostData()
-            .empty());
+    EXPECT_TRUE(CurrencyExtensions::GetMissingAmountForPurchase(Of({{Coins(), 80}, {Gems(), 3}}),
+                                                                Of({{Coins(), 50}, {Gems(), 2}}))
+                    .CostData()
+                    .empty());
     Cost mixed = Of({{Coins(), -1}, {Gems(), 2}, {Coins(), 0}});
     mixed.RemoveNegativeEntries();
     EXPECT_EQ(mixed, Of({{Gems(), 2}}));
@@ -92,8 +100,9 @@ TEST(Wallet, EachEntryRaisesItsChangeAndTransactionAndTheModuleSavesOncePerCall)
     std::vector<std::tuple<std::string, int, int>> changes;
     std::vector<std::vector<CurrencyAnalytics::Parameter>> transactions;
     int saves = 0;
-    auto c1 = wallet.OnCurrencyChanged.Connect(
-        [&](const CurrencyType* currency, int previous, int current) { changes.emplace_back(currency->Id(), previous, current); });
+    auto c1 = wallet.OnCurrencyChanged.Connect([&](const CurrencyType* currency, int previous, int current) {
+        changes.emplace_back(currency->Id(), previous, current);
+    });
     auto c2 = wallet.Analytics().OnEventInvoked.Connect(
         [&](const std::string& name, const std::vector<CurrencyAnalytics::Parameter>& parameters) {
             EXPECT_EQ(name, "kv_virtual_transaction");
@@ -112,8 +121,8 @@ TEST(Wallet, EachEntryRaisesItsChangeAndTransactionAndTheModuleSavesOncePerCall)
     ASSERT_EQ(second.size(), 5u);
     std::vector<std::string> keys;
     for (const auto& p : second) keys.push_back(p.Key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"transaction_id", "transaction_credit", "credit_current", "credit_delta",
-                                              "transaction_source"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"transaction_id", "transaction_credit", "credit_current",
+                                              "credit_delta", "transaction_source"}));
     EXPECT_FALSE(second[0].Text.empty());
     EXPECT_EQ(second[1].Text, "coins");
     EXPECT_EQ(second[2].Number, 50);
@@ -141,7 +150,8 @@ namespace {
 class WalletSaveTest : public ::testing::Test {
 protected:
     WalletSaveTest()
-        : registration_(Voredude::SaveService::SaveDataModuleSerializers::Add<CurrencySaveDataSerializer>()) {}
+        : registration_(Voredude::SaveService::SaveDataModuleSerializers::Add<CurrencySaveDataSerializer>()) {
+    }
     ~WalletSaveTest() override { Voredude::SaveService::SaveDataModuleSerializers::Remove(registration_); }
 
     std::unique_ptr<Voredude::SaveService::SaveService> Start() {
