@@ -19,7 +19,7 @@ public:
     virtual ~IServiceable() = default;
 
     // The service the pet wants now, or nullptr.
-    virtual ServiceType* CurrentService() const = 0;
+    virtual const ServiceType* CurrentService() const = 0;
     virtual int TotalServicesCost() const = 0;
     virtual int HeartBonusCoins() const = 0;
     virtual int TotalNonWishServices() const = 0;
@@ -29,16 +29,16 @@ public:
     // serviceType is the current service.
     virtual bool NeedsService(const ServiceType* serviceType) const = 0;
     // Counts the current service as done (ignored for any other service type).
-    virtual void HandleServiced(ServiceType* serviceType, int serviceCost) = 0;
+    virtual void HandleServiced(const ServiceType* serviceType, int serviceCost) = 0;
 
     // (service type, heart awarded): a wanted service was done.
-    virtual engine::Signal<ServiceType*, bool>& OnServiceFinished() = 0;
+    virtual engine::Signal<const ServiceType*, bool>& OnServiceFinished() = 0;
     // The next wanted service became current.
-    virtual engine::Signal<ServiceType*>& OnCurrentServiceChanged() = 0;
+    virtual engine::Signal<const ServiceType*>& OnCurrentServiceChanged() = 0;
     // No wanted service remains.
     virtual engine::Signal<>& OnAllServicesFinished() = 0;
     // Queues the services in order and makes the first current (raising OnCurrentServiceChanged).
-    virtual void Setup(const std::vector<ServiceType*>& services, PetPatience& petPatience) = 0;
+    virtual void Setup(const std::vector<const ServiceType*>& services, PetPatience& petPatience) = 0;
     // Moves on to the next wanted service without payment.
     virtual void SkipService() = 0;
 };

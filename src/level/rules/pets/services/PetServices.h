@@ -11,19 +11,19 @@ namespace Voredude::Gameplay::Pets {
 
 class PetServices : public engine::Behaviour, public IServiceable {
 public:
-    ServiceType* CurrentService() const override;
+    const ServiceType* CurrentService() const override;
     int TotalServicesCost() const override;
     int HeartBonusCoins() const override;
     int TotalNonWishServices() const override;
     int Hearts() const override;
     bool NeedsAnyServices() const override;
     bool NeedsService(const ServiceType* serviceType) const override;
-    void HandleServiced(ServiceType* serviceType, int serviceCost) override;
+    void HandleServiced(const ServiceType* serviceType, int serviceCost) override;
 
-    engine::Signal<ServiceType*, bool>& OnServiceFinished() override;
-    engine::Signal<ServiceType*>& OnCurrentServiceChanged() override;
+    engine::Signal<const ServiceType*, bool>& OnServiceFinished() override;
+    engine::Signal<const ServiceType*>& OnCurrentServiceChanged() override;
     engine::Signal<>& OnAllServicesFinished() override;
-    void Setup(const std::vector<ServiceType*>& services, PetPatience& petPatience) override;
+    void Setup(const std::vector<const ServiceType*>& services, PetPatience& petPatience) override;
     void SkipService() override;
 };
 
