@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "level/rules/levels/SerializedLevelData.h"
+#include "level/rules/pets/services/ServiceCollection.h"
 
-namespace Voredude::Gameplay {
-class ServiceType;
-}
 namespace Voredude::Gameplay::Pets {
 class PetBreed;
 }
@@ -18,7 +16,7 @@ struct ClientSpecs {
     ClientSpecsData _rawData;
     const Pets::PetBreed* PetBreed = nullptr;
     // The wanted service types in order.
-    std::vector<const Gameplay::ServiceType*> PetServices;
+    Services::ServiceCollection PetServices;
     int SpawnTime = 0;
     bool WillShop = false;
 

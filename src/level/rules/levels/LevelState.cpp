@@ -70,10 +70,12 @@ std::vector<ClientSpecs> Resolve(const std::vector<ClientSpecsData>& clients, co
         ClientSpecs spec;
         spec._rawData = client;
         spec.PetBreed = content.FindBreed(client.PetBreed);
+        std::vector<const Gameplay::ServiceType*> services;
         for (const auto& service : client.PetServices) {
             if (service == kIgnoredService) continue;
-            spec.PetServices.push_back(content.FindService(service));
+            services.push_back(content.FindService(service));
         }
+        spec.PetServices = Services::ServiceCollection(std::move(services));
         spec.SpawnTime = client.SpawnTime;
         spec.WillShop = client.WillShop;
         specs.push_back(std::move(spec));

@@ -128,7 +128,7 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     ASSERT_EQ(plain.FirstChanceClientData().size(), 2u);
     const auto& cat = plain.FirstChanceClientData()[1];
     EXPECT_EQ(cat.PetBreed, catalogue.breeds["cat"].get());
-    EXPECT_EQ(cat.PetServices,
+    EXPECT_EQ(cat.PetServices.Services(),
               (std::vector<const Voredude::Gameplay::ServiceType*>{catalogue.services["grooming"].get(),
                                                                    catalogue.services["shower"].get()}));
     EXPECT_EQ(cat.SpawnTime, 4);
@@ -146,7 +146,7 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     catalogue.levelEndsMade.clear();
     LevelState rich(0, LevelRecordReader::ReadRecord(record), content);
     EXPECT_EQ(rich.DefeatConditionNames(), (std::vector<std::string>{"ReturnOfTheOwner", "PetWish"}));
-    EXPECT_EQ(rich.FirstChanceClientData()[0].PetServices,
+    EXPECT_EQ(rich.FirstChanceClientData()[0].PetServices.Services(),
               (std::vector<const Voredude::Gameplay::ServiceType*>{catalogue.services["shower"].get()}));
     EXPECT_FALSE(rich.PatienceEnabled());
     EXPECT_TRUE(rich.HardLevel());
