@@ -11,8 +11,10 @@
 #include <valijson/validator.hpp>
 
 #include "content/RemoteConfigLog.h"
+#include "content/RemoteValueLimits.h"
 #include "content/SchemaRequiredFixer.h"
 #include "engine/core/Folders.h"
+#include "engine/core/Log.h"
 
 namespace ZizivodiVuruv::Firebase {
 
@@ -102,6 +104,13 @@ std::vector<std::string> RemoteConfigValidator::SchemaNames() const {
 
 bool RemoteConfigValidator::ValidateValue(const std::string& key, const std::string& text,
                                           std::vector<std::string>* messages) const {
+    // Checked before the key meets a pattern or the text the parser.
+    if (auto violation = RemoteValueLimits::Violation(key, text)) {
+        if (messages)
+            messages->push_back("Remote value [" + RemoteValueLimits::ShownKey(key) +
+                                "] rejected: " + *violation);
+        return false;
+    }
     const auto* entry = Find(key);
     if (!entry) return true;
     auto reject = [&](std::vector<std::string> lines) {
@@ -142,6 +151,14 @@ bool RemoteConfigValidator::Validate(const std::vector<std::pair<std::string, st
     std::vector<std::string> lines;
     bool valid = true;
     for (const auto& [key, text] : values) {
+        // One value over a limit is refused alone (it never meets a key pattern); the others
+        // still count.
+        if (auto violation = RemoteValueLimits::Violation(key, text)) {
+            engine::Log::Warning("[RemoteConfig] Remote value [" + RemoteValueLimits::ShownKey(key) +
+                                 "] rejected: " + *violation + "; the local default is used");
+            if (verdicts) (*verdicts)[RemoteValueLimits::ShownKey(key)] = false;
+            continue;
+        }
         if (!Find(key)) continue;
         bool ok = ValidateValue(key, text, &lines);
         if (verdicts) (*verdicts)[key] = ok;

@@ -398,6 +398,12 @@ engine::Task<> ServicesInitializator::LoadCoreBundles() {
         auto request = ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadBundleAsync(name);
         auto waiting = [request] { return request->KeepWaiting(); };
         co_await engine::WaitWhile(waiting);
+        // The game cannot run without its core bundles: the step fails and names the bundle.
+        if (request->Failed()) {
+            throw std::runtime_error(
+                std::string("the core bundle '") + name + "' did not load: " +
+                (request->Error().empty() ? std::string("no reason given") : request->Error()));
+        }
     }
 }
 

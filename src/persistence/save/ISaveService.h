@@ -17,6 +17,9 @@ public:
     virtual engine::Task<SaveDataPtr> DownloadRemoteSaveAsync() = 0;
     virtual engine::Task<SaveConflictInfo> TryAutoResolveSaveConflict() = 0;
     virtual void ApplyConflictResolve(SaveConflictInfo resolvedConflict) = 0;
+    // The same, completing when the outcome is applied: false when nothing changed (a take-over
+    // of the cloud copy whose file could not be written keeps the device save).
+    virtual engine::Task<bool> ApplyConflictResolveAsync(SaveConflictInfo resolvedConflict) = 0;
     virtual void Save() = 0;
     virtual void Upload() = 0;
 };

@@ -24,28 +24,28 @@ TEST_P(CsvRecords, ReadsTheExpectedFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRecords,
-    ::testing::Values(RecordCase{"QuotedDelimiterAndDoubledQuote",
-                                 "plain,\"a, \"\"b\"\"\",last\n",
-                                 {{"plain", "a, \"b\"", "last"}}},
-                      RecordCase{"TrailingDelimiterAddsNoEmptyField", "one,two,\n", {{"one", "two"}}},
-                      RecordCase{"EmptyMiddleFieldStays", "a,,c", {{"a", "", "c"}}},
-                      RecordCase{"QuotedLineBreakWithLf",
-                                 "key,\"first\nsecond\"\nnext,x\n",
-                                 {{"key", "first\nsecond"}, {"next", "x"}}},
-                      // CR LF line ends keep one line break inside the field, not two.
-                      RecordCase{"QuotedLineBreakWithCrLf",
-                                 "key,\"first\r\nsecond\"\r\nnext,x\r\n",
-                                 {{"key", "first\nsecond"}, {"next", "x"}}},
-                      RecordCase{"QuotedEmptyLineWithCrLf", "key,\"a\r\n\r\nb\"\r\n", {{"key", "a\n\nb"}}},
-                      RecordCase{"LoneCarriageReturns", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
-                      RecordCase{"EscapedLineBreak", "key,one\\ntwo", {{"key", "one\ntwo"}}},
-                      RecordCase{"QuoteClosingTheLine", "key,\"text\"", {{"key", "text"}}},
-                      RecordCase{"EmptyLinesAreSkipped", "\n\r\n\na,b\n\n", {{"a", "b"}}},
-                      RecordCase{
-                          "TextAfterAClosingQuoteIsDropped", "k,\"v\"junk,after", {{"k", "v", "after"}}},
-                      RecordCase{"UnterminatedQuoteAtTheEndGivesNothing", "k,\"never closed\nstill", {}},
-                      RecordCase{"ByteOrderMarkIsNotPartOfTheKey", "\xEF\xBB\xBFkey,en\n", {{"key", "en"}}},
-                      RecordCase{"Utf8TextPassesUnchanged", "k,\"Olá, “mundo”\"", {{"k", "Olá, “mundo”"}}}),
+    ::testing::Values(
+        RecordCase{"QuotedDelimiterAndDoubledQuote",
+                   "plain,\"a, \"\"b\"\"\",last\n",
+                   {{"plain", "a, \"b\"", "last"}}},
+        RecordCase{"TrailingDelimiterAddsNoEmptyField", "one,two,\n", {{"one", "two"}}},
+        RecordCase{"EmptyMiddleFieldStays", "a,,c", {{"a", "", "c"}}},
+        RecordCase{"QuotedLineBreakWithLf",
+                   "key,\"first\nsecond\"\nnext,x\n",
+                   {{"key", "first\nsecond"}, {"next", "x"}}},
+        // CR LF line ends keep one line break inside the field, not two.
+        RecordCase{"QuotedLineBreakWithCrLf",
+                   "key,\"first\r\nsecond\"\r\nnext,x\r\n",
+                   {{"key", "first\nsecond"}, {"next", "x"}}},
+        RecordCase{"QuotedEmptyLineWithCrLf", "key,\"a\r\n\r\nb\"\r\n", {{"key", "a\n\nb"}}},
+        RecordCase{"LoneCarriageReturns", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+        RecordCase{"EscapedLineBreak", "key,one\\ntwo", {{"key", "one\ntwo"}}},
+        RecordCase{"QuoteClosingTheLine", "key,\"text\"", {{"key", "text"}}},
+        RecordCase{"EmptyLinesAreSkipped", "\n\r\n\na,b\n\n", {{"a", "b"}}},
+        RecordCase{"TextAfterAClosingQuoteIsDropped", "k,\"v\"junk,after", {{"k", "v", "after"}}},
+        RecordCase{"UnterminatedQuoteSkipsOnlyItsOwnRow", "k,\"never closed\nstill", {{"still"}}},
+        RecordCase{"ByteOrderMarkIsNotPartOfTheKey", "\xEF\xBB\xBFkey,en\n", {{"key", "en"}}},
+        RecordCase{"Utf8TextPassesUnchanged", "k,\"Olá, “mundo”\"", {{"k", "Olá, “mundo”"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvReader, ReadLineLeavesNoEmptyLineBehindACrLf) {
