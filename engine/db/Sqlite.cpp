@@ -408,7 +408,16 @@ std::string SqliteConnection::IntegrityCheck() {
 }
 
 void SqliteConnection::Checkpoint() {
-    Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    // Never waits: while another connection reads or writes, the checkpoint does what it can
+    // and the WAL is cut back at a later one.
+    sqlite3_busy_timeout(db_, 0);
+    try {
+        Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (...) {
+        sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
+        throw;
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
 }
 
 std::string QuoteIdentifier(std::string_view name) {

@@ -153,7 +153,8 @@ public:
     static std::unique_ptr<SqliteConnection> OpenImage(const std::vector<uint8_t>& image);
     // "ok", or SQLite's list of the problems found.
     std::string IntegrityCheck();
-    // Moves the WAL's content into the database and truncates the WAL file.
+    // Moves the WAL's content into the database and truncates the WAL file, as far as other
+    // connections allow at once (it never waits for them).
     void Checkpoint();
 
 private:

@@ -86,3 +86,25 @@ TEST(CsvReader, OtherDelimiters) {
     CsvReader reader("a;'b;c';'it''s'", ';', '\'');
     EXPECT_EQ(reader.ReadLineCSV(), (Fields{"a", "b;c", "it's"}));
 }
+
+TEST(CsvReader, AnUnbalancedQuoteLosesOnlyItsRowAndNamesItsLine) {
+    engine::LogCapture log;
+    const std::string keyTooLong(CsvReader::MaxKeyLength + 1, 'k');
+    CsvReader reader(
+        "key,en\nbefore,one\nbroken,\"never closed\nafter,two\n" + keyTooLong + ",three\nlast,four\n", ',',
+        '"', "texts.csv");
+    auto texts = reader.ReadAllCSV();
+    const auto& en = texts["en"];
+    EXPECT_EQ(en.size(), 3u);
+    EXPECT_EQ(en.at("before"), "one");
+    EXPECT_EQ(en.at("after"), "two");
+    EXPECT_EQ(en.at("last"), "four");
+    EXPECT_TRUE(
+        log.Contains("texts.csv: line 3 opens a quoted text that is never closed; the row is skipped"));
+    EXPECT_TRUE(log.Contains("texts.csv: a key of 1025 characters is longer than 1024; the row is skipped"));
+
+    std::string wideHeader = "key";
+    for (size_t i = 0; i < CsvReader::MaxLanguages + 10; ++i) wideHeader += ",l" + std::to_string(i);
+    CsvReader wide(wideHeader + "\nk,text\n", ',', '"', "wide.csv");
+    EXPECT_EQ(wide.ReadAllCSV().size(), CsvReader::MaxLanguages);
+}

@@ -262,3 +262,28 @@ TEST(ServicesInitializator, TheAdMediationStartsWithConsentOnlyWhenTheStoredAnsw
 }
 
 }  // namespace
+
+TEST(ServicesInitializator, ACoreBundleThatDoesNotLoadFailsItsStepNamingTheBundle) {
+    startup_test::StartupHarness harness;
+    // The installed data, less the bundle of the interface.
+    const auto data = harness.Dir() / "installed";
+    fs::copy(engine::Folders::StreamingAssetsPath(), data, fs::copy_options::recursive);
+    bool removed = false;
+    for (const auto& entry : fs::directory_iterator(data / "Bundles" / "Android")) {
+        if (entry.path().filename() == "ui") removed = fs::remove_all(entry.path()) > 0;
+    }
+    ASSERT_TRUE(removed);
+    const auto installed = engine::Folders::StreamingAssetsPath();
+    engine::Folders::SetStreamingAssetsPath(data);
+
+    RunInitializer(harness.Engine());
+    engine::Folders::SetStreamingAssetsPath(installed);
+
+    ASSERT_TRUE(ServicesInitializator::Failure());
+    EXPECT_EQ(ServicesInitializator::Failure()->Step, "LoadCoreBundles");
+    EXPECT_NE(ServicesInitializator::Failure()->Reason.find("the core bundle 'ui' did not load"),
+              std::string::npos)
+        << ServicesInitializator::Failure()->Reason;
+    EXPECT_FALSE(harness.Log().Contains("LoadCoreBundles done"));
+    EXPECT_FALSE(ServicesInitializator::IsDone());
+}
