@@ -356,6 +356,8 @@ engine::Task<bool> SaveService::OverwriteSaveAsync(SaveDataPtr selectedSave) {
         }
         if (!*alive) co_return false;
         downloadedBytes_.clear();
+        engine::Log::Info("[SaveService] The cloud save was written to " +
+                          localDatabaseProvider_.DatabasePath() + " and is the save now");
     }
     SetLocalSave(selectedSave);
     try {
