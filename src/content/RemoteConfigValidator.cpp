@@ -13,6 +13,7 @@
 #include "content/RemoteConfigLog.h"
 #include "content/RemoteValueLimits.h"
 #include "content/SchemaRequiredFixer.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 
@@ -43,11 +44,13 @@ void RemoteConfigValidator::Init(const fs::path& folder) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) throw std::runtime_error("cannot read the schema " + file.string());
-        AddSchema(file.stem().string(), text.str());
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = engine::ReadFileLimited(file, MaxSchemaBytes);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("cannot read the schema " + file.string() + ": " + e.what());
+        }
+        AddSchema(file.stem().string(), std::string(bytes.begin(), bytes.end()));
     }
 }
 

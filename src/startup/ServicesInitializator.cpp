@@ -32,6 +32,7 @@
 #include "persistence/save/SaveService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
 #include "services/storage/StorageServiceFactory.h"
+#include "startup/SaveProblemNotice.h"
 #include "startup/StartupScenes.h"
 #include "startup/ads/Ads.h"
 #include "startup/notifications/NotificationService.h"
@@ -455,6 +456,9 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
     auto* clocks = s.clocks;
     Keep(std::make_unique<engine::ScopedConnection>(
         save->OnLocalSaveReplaced.Connect([clocks] { clocks->ReloadFromStore().Forget(); })));
+    // The player hears of saving that fails, and of a cloud save that could not be taken over.
+    Keep(std::make_unique<engine::ScopedConnection>(
+        Voredude::Master::Startup::SaveProblemNotice::Watch(*save)));
     Register<Voredude::SaveService::ISaveService>(save);
 }
 
