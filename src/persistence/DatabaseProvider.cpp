@@ -53,6 +53,12 @@ IDatabase& DatabaseProvider::GetDatabase(bool isMigration) {
         throw std::logic_error("you must finish data migration before requesting database access");
     }
     if (databaseConnectionCache_) return *databaseConnectionCache_;
+    // A whole-file write cut short by a kill leaves its temporary copy beside the file; it was
+    // never renamed into place, so it is only clutter (and a copy of the save lying around).
+    for (const char* suffix : {".rewrite", ".partial"}) {
+        std::error_code ignored;
+        std::filesystem::remove(databasePath_ + suffix, ignored);
+    }
     // A file SQLite cannot use would stop every later start: it is kept aside, with the time in
     // its name, and the game goes on with a fresh file.
     if (auto problem = DatabaseFiles::Problem(databasePath_)) {

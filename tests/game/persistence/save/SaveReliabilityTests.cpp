@@ -251,6 +251,8 @@ TEST(SaveReliability, AnUnusableSaveFileIsKeptAsideAndTheCloudCopyOffered) {
         c.make(file);
         const bool wasFolder = std::filesystem::is_directory(file);
         const auto before = wasFolder ? std::vector<uint8_t>{} : ReadFile(file);
+        // And what a kill during a whole-file rewrite leaves beside it.
+        std::ofstream(file.string() + ".rewrite") << "a copy never renamed into place";
 
         engine::LogCapture log;
         r.harness_.Reopen();
@@ -260,6 +262,7 @@ TEST(SaveReliability, AnUnusableSaveFileIsKeptAsideAndTheCloudCopyOffered) {
         ASSERT_TRUE(std::filesystem::exists(aside));
         if (!wasFolder) EXPECT_EQ(ReadFile(aside), before);
         EXPECT_TRUE(log.Contains("it was moved aside as " + aside.string()));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".rewrite"));
         // A fresh save, and the known cloud copy is taken by the usual rules.
         r.PutPlayedCloudCopy();
         auto resolve = r.service_->TryAutoResolveSaveConflict();
