@@ -157,26 +157,32 @@ void SaveService::HandleModuleChanged(::Voredude::SaveService::SaveData& saveDat
 }
 
 engine::Task<> SaveService::CheckWritesAsync(IDatabase& database) {
-    if (checkingWrites_) co_return;  // the running check sees these writes as well
+    if (checkingWrites_) {
+        recheckWrites_ = true;  // the running check looks once more, past these writes too
+        co_return;
+    }
     checkingWrites_ = true;
     auto alive = alive_;
-    bool ran = false;
-    try {
-        // Requests run in queue order: once this read is back, every write queued before it ran.
-        auto read = database.GetTable<Serialization::CoreSaveDao>();
-        co_await read;
-        ran = true;
-    } catch (const std::exception&) {
-    }
-    if (!*alive) co_return;
+    do {
+        recheckWrites_ = false;
+        bool ran = false;
+        try {
+            // Requests run in queue order: once this read is back, every write queued before it ran.
+            auto read = database.GetTable<Serialization::CoreSaveDao>();
+            co_await read;
+            ran = true;
+        } catch (const std::exception&) {
+        }
+        if (!*alive) co_return;
+        if (!ran) break;
+        const uint64_t failed = database.FailedWriteCount();
+        if (failed != seenFailedWrites_) {
+            seenFailedWrites_ = failed;
+            needsFullWrite_ = true;
+        }
+        SetSavingFailing(database.LastWriteFailed());
+    } while (recheckWrites_);
     checkingWrites_ = false;
-    if (!ran) co_return;
-    const uint64_t failed = database.FailedWriteCount();
-    if (failed != seenFailedWrites_) {
-        seenFailedWrites_ = failed;
-        needsFullWrite_ = true;
-    }
-    SetSavingFailing(database.LastWriteFailed());
 }
 
 void SaveService::SetSavingFailing(bool failing) {

@@ -121,6 +121,7 @@ private:
     bool needsFullWrite_ = false;  // a write failed: the next change writes every module
     uint64_t seenFailedWrites_ = 0;
     bool checkingWrites_ = false;
+    bool recheckWrites_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -229,7 +229,9 @@ TEST(CurlHttpClient, AnEndlessBodyNeverGrowsPastItsLimitAndAStatusOnlyRequestSki
         EXPECT_EQ(response.status, c.status);
         EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
         EXPECT_LE(response.body.size(), request.maxBodyBytes);
-        if (c.statusOnly) EXPECT_TRUE(response.body.empty());
+        if (c.statusOnly) {
+            EXPECT_TRUE(response.body.empty());
+        }
     }
     server.Stop();
 }

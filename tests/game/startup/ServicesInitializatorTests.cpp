@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "StartupTestSupport.h"
+#include "content/BundleResources.h"
 #include "content/IRemoteConfigService.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
@@ -275,9 +276,12 @@ TEST(ServicesInitializator, ACoreBundleThatDoesNotLoadFailsItsStepNamingTheBundl
     ASSERT_TRUE(removed);
     const auto installed = engine::Folders::StreamingAssetsPath();
     engine::Folders::SetStreamingAssetsPath(data);
+    // A fresh provider: bundles an earlier start-up of this process loaded are not at hand.
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
 
     RunInitializer(harness.Engine());
     engine::Folders::SetStreamingAssetsPath(installed);
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
 
     ASSERT_TRUE(ServicesInitializator::Failure());
     EXPECT_EQ(ServicesInitializator::Failure()->Step, "LoadCoreBundles");

@@ -260,7 +260,9 @@ TEST(SaveReliability, AnUnusableSaveFileIsKeptAsideAndTheCloudCopyOffered) {
         // Kept aside, with the time in its name, and the log says where.
         const auto aside = r.harness_.Folder() / "SaveData.damaged-20240501T120000Z.db";
         ASSERT_TRUE(std::filesystem::exists(aside));
-        if (!wasFolder) EXPECT_EQ(ReadFile(aside), before);
+        if (!wasFolder) {
+            EXPECT_EQ(ReadFile(aside), before);
+        }
         EXPECT_TRUE(log.Contains("it was moved aside as " + aside.string()));
         EXPECT_FALSE(std::filesystem::exists(file.string() + ".rewrite"));
         // A fresh save, and the known cloud copy is taken by the usual rules.
