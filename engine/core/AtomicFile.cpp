@@ -36,7 +36,6 @@ void FileWriteFaults::Set(const std::filesystem::path& folder, int error) {
     auto& f = Faults();
     std::lock_guard lock(f.mutex);
     f.folder = std::filesystem::absolute(folder).lexically_normal().string();
-    if (!f.folder.empty() && f.folder.back() != '/') f.folder += '/';
     f.error = error;
     f.on = error != 0;
 }

@@ -28,8 +28,10 @@ std::vector<uint8_t> ReadFileLimited(const std::filesystem::path& path, size_t m
 // turns it on.
 class FileWriteFaults {
 public:
-    // Every write to a file below `folder` fails with `error` (ENOSPC: a full disk) until cleared.
-    static void Set(const std::filesystem::path& folder, int error);
+    // Every write to a file whose absolute path starts with `prefix` fails with `error` (ENOSPC:
+    // a full disk) until cleared: a folder, or a file with its side files ("x.db" covers
+    // "x.db-wal" and "x.db.rewrite" too).
+    static void Set(const std::filesystem::path& prefix, int error);
     static void Clear();
     // The error a write to `path` must fail with, or 0.
     static int ErrorFor(std::string_view path);

@@ -261,6 +261,7 @@ void ServicesInitializator::InitDatabaseService() {
     auto* provider = Keep(std::make_unique<DatabaseProvider>(
         "GameData", DatabaseFile("GameData.db").string(), DataMigrationOptions::OnlyRegisterVersion, false));
     TheState().gameDataProvider = provider;
+    provider->GetDatabase(false);  // a file that cannot be opened fails this step with its reason
     Register<IDatabaseProvider>(provider);
 }
 
@@ -421,6 +422,8 @@ engine::Task<> ServicesInitializator::InitSaveDatabase() {
     TheState().saveDataProvider = provider;
     // Nobody touches the save before its data fixes have run.
     co_await provider->Initialized();
+    // A save that cannot be opened stops the start here, naming the file and the reason.
+    provider->GetDatabase(false);
 }
 
 engine::Task<> ServicesInitializator::InitializeClocksService() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 #include "StartupTestSupport.h"
@@ -12,6 +13,7 @@
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
 #include "core/internet/IInternetConnection.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/DatabaseProvider.h"
@@ -290,4 +292,22 @@ TEST(ServicesInitializator, ACoreBundleThatDoesNotLoadFailsItsStepNamingTheBundl
         << ServicesInitializator::Failure()->Reason;
     EXPECT_FALSE(harness.Log().Contains("LoadCoreBundles done"));
     EXPECT_FALSE(ServicesInitializator::IsDone());
+}
+
+TEST(ServicesInitializator, ASaveFileThatCannotBeWrittenFailsItsOwnStepNamingFileAndCause) {
+    struct Case {
+        const char* file;
+        const char* step;
+    };
+    for (Case c : {Case{"GameData.db", "InitDatabaseService"}, Case{"SaveData.db", "InitSaveDatabase"}}) {
+        SCOPED_TRACE(c.file);
+        startup_test::StartupHarness harness;
+        engine::ScopedFileWriteFault full(harness.Dir() / c.file, ENOSPC);
+        RunInitializer(harness.Engine());
+        ASSERT_TRUE(ServicesInitializator::Failure());
+        EXPECT_EQ(ServicesInitializator::Failure()->Step, c.step);
+        const std::string reason = ServicesInitializator::Failure()->Reason;
+        EXPECT_NE(reason.find((harness.Dir() / c.file).string()), std::string::npos) << reason;
+        EXPECT_NE(reason.find("database or disk is full"), std::string::npos) << reason;
+    }
 }
