@@ -131,10 +131,13 @@ void SaveService::SetLocalSave(SaveDataPtr save) {
 
 void SaveService::HandleModuleChanged(::Voredude::SaveService::SaveData& saveData, SaveDataModule& module) {
     // Nothing from here reaches the feature that made the change: its state stays in memory
-    // and the module is written again at its next change.
+    // and is written again with the next change, whichever module makes it.
     try {
         auto& database = localDatabaseProvider_.GetDatabase(false);
-        if (database.FailedWriteCount() != seenFailedWrites_) needsFullWrite_ = true;
+        if (database.FailedWriteCount() != seenFailedWrites_) {
+            seenFailedWrites_ = database.FailedWriteCount();
+            needsFullWrite_ = true;
+        }
         RegisterSave(saveData, database);
         if (needsFullWrite_) {
             // An earlier write failed: its module's rows on disk are older than memory, so the
