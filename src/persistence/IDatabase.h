@@ -91,7 +91,7 @@ public:
     }
 
     // Whether the latest write request failed (it was rolled back), and how many have failed so
-    // far: a caller that saves in pieces writes everything again after a failure.
+    // far: a caller that saves part by part writes everything again after a failure.
     virtual bool LastWriteFailed() const { return false; }
     virtual uint64_t FailedWriteCount() const { return 0; }
 
