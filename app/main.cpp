@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/SdlPointerInput.h"
+#include "persistence/DataFolderLock.h"
 #include "startup/Game.h"
 
 namespace {
@@ -135,6 +136,18 @@ int main(int argc, char** argv) {
     if (auto code = Parse(argc, argv, options)) return *code;
     if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);
     if (options.seed) engine::Random::Default().Seed(*options.seed);
+    // A second game on one data folder would overwrite the first one's progress.
+    using ZizivodiVuruv::Database::DataFolderLock;
+    DataFolderLock::Result lockResult;
+    std::string lockError;
+    auto dataFolderLock =
+        DataFolderLock::TryAcquire(engine::Folders::PersistentDataPath(), lockResult, lockError);
+    if (lockResult == DataFolderLock::Result::HeldByAnotherProcess) {
+        std::fprintf(stderr, "petshop: %s; close it first, or start this one with another --data-dir.\n",
+                     lockError.c_str());
+        return 4;
+    }
+    if (!dataFolderLock) std::fprintf(stderr, "petshop: warning: %s\n", lockError.c_str());
     // Characters, pets and icons are emoji pictures: rendered once, for windowed, headless and
     // offscreen runs alike.
     engine::EmojiSprites::Preload();

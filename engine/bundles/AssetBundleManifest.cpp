@@ -1,6 +1,5 @@
 #include "engine/bundles/AssetBundleManifest.h"
 
-#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -34,6 +33,8 @@ AssetBundleManifest::AssetBundleManifest(const nlohmann::json& document) {
         order_.push_back(name);
         direct_[name] = std::move(dependencies);
     }
+    // A chain deeper than the limit is refused when the manifest is read, naming the bundle.
+    for (const auto& name : order_) GetAllDependencies(name);
 }
 
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::string& bundle) const {
@@ -42,16 +43,40 @@ std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::s
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::string& bundle) const {
+    // Walked with a stack of its own, deepest first: a long chain in a designer's manifest must
+    // not exhaust the call stack, and one longer than the limit is an error in the data.
+    static const std::vector<std::string> none;
+    auto directOf = [&](const std::string& name) -> const std::vector<std::string>& {
+        auto it = direct_.find(name);
+        return it == direct_.end() ? none : it->second;
+    };
+    struct Frame {
+        const std::vector<std::string>* dependencies;
+        size_t next;
+    };
     std::vector<std::string> result;
     std::set<std::string> visited{bundle};
-    std::function<void(const std::string&)> visit = [&](const std::string& name) {
-        for (const auto& dependency : GetDirectDependencies(name)) {
+    std::vector<Frame> stack{{&directOf(bundle), 0}};
+    std::vector<std::string> names;  // the bundle of each frame above the first
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.dependencies->size()) {
+            const std::string& dependency = (*top.dependencies)[top.next++];
             if (!visited.insert(dependency).second) continue;
-            visit(dependency);
-            result.push_back(dependency);
+            if (stack.size() > MaxDependencyDepth) {
+                throw std::runtime_error("the dependency chain of bundle '" + bundle + "' is deeper than " +
+                                         std::to_string(MaxDependencyDepth) + " bundles");
+            }
+            names.push_back(dependency);
+            stack.push_back({&directOf(dependency), 0});
+            continue;
         }
-    };
-    visit(bundle);
+        stack.pop_back();
+        if (!names.empty() && stack.size() == names.size()) {
+            result.push_back(std::move(names.back()));
+            names.pop_back();
+        }
+    }
     return result;
 }
 

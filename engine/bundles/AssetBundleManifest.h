@@ -23,7 +23,10 @@ public:
     std::vector<std::string> GetDirectDependencies(const std::string& bundle) const;
     // Every bundle the bundle depends on, directly or indirectly, each once: depth first in the
     // order the dependencies are listed, a bundle's own dependencies before it. Cycles are cut.
+    // Throws std::runtime_error for a chain deeper than MaxDependencyDepth (the manifest's
+    // constructor checks every bundle, so a loaded manifest never does).
     std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
+    static constexpr size_t MaxDependencyDepth = 64;
 
 private:
     std::vector<std::string> order_;

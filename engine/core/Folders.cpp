@@ -1,9 +1,14 @@
 #include "engine/core/Folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -18,14 +23,24 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-// Removes the process's temporary folder at normal exit.
+constexpr const char* TemporaryPrefix = "petshop-run-";
+constexpr const char* OwnerFile = ".owner";
+
+// The process's temporary folder: made private (mkdtemp, mode 0700) with an unguessable name,
+// and held by a lock on its ".owner" file for the life of the process, so a later run can tell
+// the leftovers of killed runs from folders still in use. Removed at normal exit.
 struct TemporaryFolder {
     fs::path path;
-    ~TemporaryFolder() {
+    int ownerFd = -1;
+    void Release() {
+        if (ownerFd >= 0) ::close(ownerFd);
+        ownerFd = -1;
         if (path.empty()) return;
         std::error_code ec;
         fs::remove_all(path, ec);
+        path.clear();
     }
+    ~TemporaryFolder() { Release(); }
 };
 
 struct FolderState {
@@ -78,16 +93,61 @@ fs::path Folders::PersistentDataPath() {
     return s.persistent;
 }
 
+namespace {
+
+// $XDG_RUNTIME_DIR when it is a private folder of this user, else "tmp" in the data folder:
+// never a folder other users can plant names in.
+fs::path TemporaryBase(FolderState& s) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        struct stat info {};
+        if (fs::path(runtime).is_absolute() && ::lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_uid == ::getuid() && (info.st_mode & 077) == 0)
+            return runtime;
+    }
+    if (s.persistent.empty()) s.persistent = DefaultPersistentPath();
+    fs::path base = s.persistent / "tmp";
+    CreateFolder(base);
+    return base;
+}
+
+// Folders of earlier runs whose owner no longer holds them (killed runs) go: they may hold
+// copies of a save.
+void RemoveLeftovers(const fs::path& base, const fs::path& own) {
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path folder = it->path();
+        if (folder == own || folder.filename().string().rfind(TemporaryPrefix, 0) != 0) continue;
+        if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
+        int fd = ::open((folder / OwnerFile).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;  // not made by a run of this game, or still being set up
+        const bool unused = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (unused) fs::remove_all(folder, ec);
+    }
+}
+
+}  // namespace
+
 fs::path Folders::TemporaryCachePath() {
     FolderState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.temporary.path.empty()) {
-        std::error_code ec;
-        fs::path base = fs::temp_directory_path(ec);
-        if (ec) base = "/tmp";
-        s.temporary.path = base / ("petshop-" + std::to_string(getpid()));
-        CreateFolder(s.temporary.path);
+    std::error_code ec;
+    if (!s.temporary.path.empty() && fs::is_directory(fs::symlink_status(s.temporary.path, ec))) {
+        return s.temporary.path;
     }
+    s.temporary.Release();
+    const fs::path base = TemporaryBase(s);
+    std::string pattern = (base / (std::string(TemporaryPrefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        Log::Error("[Folders] Could not create a temporary folder in '" + base.string() +
+                   "': " + std::strerror(errno));
+        return base;
+    }
+    s.temporary.path = pattern;
+    s.temporary.ownerFd = ::open((s.temporary.path / OwnerFile).c_str(),
+                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (s.temporary.ownerFd >= 0) ::flock(s.temporary.ownerFd, LOCK_EX | LOCK_NB);
+    RemoveLeftovers(base, s.temporary.path);
     return s.temporary.path;
 }
 

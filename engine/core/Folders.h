@@ -2,8 +2,10 @@
 // Where the game keeps its files:
 // - persistent data: saves and preferences. `--data-dir` sets it; otherwise
 //   $XDG_DATA_HOME/petshop, else $HOME/.local/share/petshop. Created on first use.
-// - temporary cache: a folder of this process under the system temp dir, created on first use
-//   and removed when the process ends normally.
+// - temporary cache: a private folder of this process (mkdtemp, 0700) in $XDG_RUNTIME_DIR when
+//   that is a private folder of the user, else in "tmp" of the persistent data folder. Created on
+//   first use (again if it was removed), removed when the process ends normally; folders that
+//   killed runs left behind are removed when the next run makes its own.
 // - streaming assets: the installed designer data, the `data/` folder next to the executable,
 //   else the source tree's data folder the build was configured with.
 // All paths are absolute. Safe to call from any thread.

@@ -3,9 +3,138 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
+#include "engine/core/AtomicFile.h"
+
 namespace engine {
+
+namespace {
+
+// A thin file system over SQLite's own that lets the injected write faults of the game's files
+// (engine::FileWriteFaults) reach SQLite's writes too; with no fault set it only forwards.
+struct FaultFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    const char* path;
+};
+
+sqlite3_vfs* g_realVfs = nullptr;
+sqlite3_vfs g_faultVfs;
+sqlite3_io_methods g_faultMethods;
+
+sqlite3_file* Real(sqlite3_file* f) {
+    return reinterpret_cast<FaultFile*>(f)->real;
+}
+
+int FaultClose(sqlite3_file* f) {
+    auto* real = Real(f);
+    return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+}
+int FaultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+}
+int FaultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    const char* path = reinterpret_cast<FaultFile*>(f)->path;
+    if (path) {
+        if (int error = FileWriteFaults::ErrorFor(path))
+            return error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    }
+    return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+}
+int FaultTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return Real(f)->pMethods->xTruncate(Real(f), size);
+}
+int FaultSync(sqlite3_file* f, int flags) {
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int FaultFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int FaultLock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xLock(Real(f), level);
+}
+int FaultUnlock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int FaultCheckReservedLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int FaultFileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int FaultSectorSize(sqlite3_file* f) {
+    return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int FaultDeviceCharacteristics(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+int FaultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+int FaultShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void FaultShmBarrier(sqlite3_file* f) {
+    Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int FaultShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
+int FaultFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+}
+int FaultUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
+    return Real(f)->pMethods->xUnfetch(Real(f), offset, p);
+}
+
+int FaultOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* f = reinterpret_cast<FaultFile*>(file);
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->path = name;
+    f->base.pMethods = nullptr;
+    int rc = g_realVfs->xOpen(g_realVfs, name, f->real, flags, outFlags);
+    if (f->real->pMethods) f->base.pMethods = &g_faultMethods;
+    return rc;
+}
+
+const char* FaultVfsName() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_realVfs = sqlite3_vfs_find(nullptr);
+        g_faultVfs = *g_realVfs;
+        g_faultVfs.zName = "petshop-files";
+        g_faultVfs.szOsFile = static_cast<int>(sizeof(FaultFile)) + g_realVfs->szOsFile;
+        g_faultVfs.xOpen = &FaultOpen;
+        g_faultVfs.pNext = nullptr;
+        g_faultMethods = sqlite3_io_methods{3,
+                                            &FaultClose,
+                                            &FaultRead,
+                                            &FaultWrite,
+                                            &FaultTruncate,
+                                            &FaultSync,
+                                            &FaultFileSize,
+                                            &FaultLock,
+                                            &FaultUnlock,
+                                            &FaultCheckReservedLock,
+                                            &FaultFileControl,
+                                            &FaultSectorSize,
+                                            &FaultDeviceCharacteristics,
+                                            &FaultShmMap,
+                                            &FaultShmLock,
+                                            &FaultShmBarrier,
+                                            &FaultShmUnmap,
+                                            &FaultFetch,
+                                            &FaultUnfetch};
+        sqlite3_vfs_register(&g_faultVfs, 0);
+    });
+    return g_faultVfs.zName;
+}
+
+}  // namespace
 
 SqliteException::SqliteException(int extendedCode, const std::string& message)
     : std::runtime_error(message), extendedCode_(extendedCode) {}
@@ -138,7 +267,7 @@ SqliteConnection::SqliteConnection(const std::string& path, int flags) : path_(p
         openFlags |= SQLITE_OPEN_READONLY;
     }
     if (flags & Create) openFlags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, openFlags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, openFlags, FaultVfsName());
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         int code = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -147,6 +276,8 @@ SqliteConnection::SqliteConnection(const std::string& path, int flags) : path_(p
         throw SqliteException(code, message + ": " + path);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A lock held for a moment by another connection or program is waited for, not an error.
+    sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
     // A save file may come from another device: its schema must not run code of its own
     // (triggers and views calling functions) nor switch off the safety of the file format.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -207,6 +338,86 @@ void SqliteConnection::Rollback() {
 }
 bool SqliteConnection::IsInTransaction() const {
     return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+std::vector<uint8_t> SqliteConnection::Snapshot() {
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &memory,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        throw SqliteException(rc, std::string("cannot open a memory database: ") + sqlite3_errstr(rc));
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main");
+    if (!backup) {
+        SqliteException error(sqlite3_extended_errcode(memory), sqlite3_errmsg(memory));
+        sqlite3_close_v2(memory);
+        throw error;
+    }
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        sqlite3_close_v2(memory);
+        throw SqliteException(rc, std::string("cannot copy ") + path_ + ": " + sqlite3_errstr(rc));
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(memory, "main", &size, 0);
+    if (!data) {
+        sqlite3_close_v2(memory);
+        throw SqliteException(SQLITE_NOMEM, "cannot copy " + path_ + ": out of memory");
+    }
+    std::vector<uint8_t> image(data, data + size);
+    sqlite3_free(data);
+    sqlite3_close_v2(memory);
+    // Bytes 18 and 19 of the header: 1 is the rollback journal, 2 the WAL. A WAL image cannot
+    // be opened in memory, and a file opened from it picks its own journal mode anyway.
+    if (image.size() >= 20) image[18] = image[19] = 1;
+    return image;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::OpenImage(const std::vector<uint8_t>& image) {
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection());
+    connection->path_ = ":memory:";
+    int rc =
+        sqlite3_open_v2(":memory:", &connection->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        throw SqliteException(rc, std::string("cannot open a memory database: ") + sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(connection->db_, 1);
+    sqlite3_db_config(connection->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(connection->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    std::vector<uint8_t> copy = image;
+    if (copy.size() >= 20 && (copy[18] == 2 || copy[19] == 2)) copy[18] = copy[19] = 1;
+    auto* data = static_cast<unsigned char*>(sqlite3_malloc64(copy.empty() ? 1 : copy.size()));
+    if (!data) throw SqliteException(SQLITE_NOMEM, "out of memory");
+    if (!copy.empty()) std::memcpy(data, copy.data(), copy.size());
+    rc = sqlite3_deserialize(connection->db_, "main", data, static_cast<sqlite3_int64>(copy.size()),
+                             static_cast<sqlite3_int64>(copy.size()),
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) connection->Throw(rc);
+    return connection;
+}
+
+std::string SqliteConnection::IntegrityCheck() {
+    auto check = Prepare("PRAGMA integrity_check");
+    std::string result;
+    while (check.Step()) {
+        if (!result.empty()) result += "; ";
+        result += check.ColumnText(0);
+    }
+    return result;
+}
+
+void SqliteConnection::Checkpoint() {
+    // Never waits: while another connection reads or writes, the checkpoint does what it can
+    // and the WAL is cut back at a later one.
+    sqlite3_busy_timeout(db_, 0);
+    try {
+        Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (...) {
+        sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
+        throw;
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
 }
 
 std::string QuoteIdentifier(std::string_view name) {

@@ -118,6 +118,9 @@ private:
 class SqliteConnection {
 public:
     enum OpenFlags { ReadOnly = 1, ReadWrite = 2, Create = 4 };
+    // How long a statement waits for a lock another connection (or another program) holds
+    // before it fails with SQLITE_BUSY. Every connection gets it.
+    static constexpr int BusyTimeoutMilliseconds = 1000;
 
     // Opens (ReadWrite | Create creates a missing file); throws SqliteException on failure.
     SqliteConnection(const std::string& path, int flags);
@@ -142,7 +145,20 @@ public:
     const std::string& Path() const { return path_; }
     sqlite3* Handle() const { return db_; }
 
+    // A consistent image of the whole database taken through SQLite's online backup, without
+    // closing this connection: committed transactions still in the WAL are in it. The image is
+    // marked as a rollback-journal file, so it opens anywhere, in memory too.
+    std::vector<uint8_t> Snapshot();
+    // A read-only connection over an image held in memory (nothing touches a file).
+    static std::unique_ptr<SqliteConnection> OpenImage(const std::vector<uint8_t>& image);
+    // "ok", or SQLite's list of the problems found.
+    std::string IntegrityCheck();
+    // Moves the WAL's content into the database and truncates the WAL file, as far as other
+    // connections allow at once (it never waits for them).
+    void Checkpoint();
+
 private:
+    SqliteConnection() = default;
     [[noreturn]] void Throw(int rc) const;
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -48,7 +48,35 @@ std::string CsvReader::Unescape(std::string_view field) const {
     return out;
 }
 
+size_t CsvReader::LineNumberAt(size_t offset) const {
+    size_t line = 1;
+    for (size_t i = 0; i < offset && i < buffer_.size(); ++i) {
+        if (buffer_[i] == '\n') {
+            ++line;
+        } else if (buffer_[i] == '\r' && (i + 1 >= buffer_.size() || buffer_[i + 1] != '\n')) {
+            ++line;
+        }
+    }
+    return line;
+}
+
 std::optional<std::vector<std::string>> CsvReader::ReadLineCSV() {
+    for (;;) {
+        while (offset_ < buffer_.size() && static_cast<unsigned char>(buffer_[offset_]) < 0x20) ++offset_;
+        const size_t recordStart = offset_;
+        bool unterminated = false;
+        auto record = ReadRecord(unterminated);
+        if (!unterminated) return record;
+        // A quote that is never closed would swallow every later row: that one row is skipped
+        // and reading goes on at the line after it.
+        Log::Warning("[Localization] " + sourceName_ + ": line " + std::to_string(LineNumberAt(recordStart)) +
+                     " opens a quoted text that is never closed; the row is skipped");
+        offset_ = recordStart;
+        ReadLine(false);
+    }
+}
+
+std::optional<std::vector<std::string>> CsvReader::ReadRecord(bool& unterminated) {
     auto first = ReadLine(true);
     if (!first) return std::nullopt;
     std::string text = ReplaceEscapedLineBreaks(std::move(*first));
@@ -99,7 +127,10 @@ std::optional<std::vector<std::string>> CsvReader::ReadLineCSV() {
         if (!inQuotes) break;
         // The quoted field goes on on the next line.
         auto next = ReadLine(false);
-        if (!next) return std::nullopt;
+        if (!next) {
+            unterminated = true;
+            return std::nullopt;
+        }
         text += LINE_BREAK;
         text += ReplaceEscapedLineBreaks(std::move(*next));
     }
@@ -116,6 +147,12 @@ TextsByLanguage CsvReader::ReadAllCSV() {
         if (record->size() < 2) continue;
         if (!haveHeader) {
             haveHeader = true;
+            if (record->size() - 1 > MaxLanguages) {
+                Log::Warning("[Localization] " + sourceName_ + ": the header names " +
+                             std::to_string(record->size() - 1) + " languages; only the first " +
+                             std::to_string(MaxLanguages) + " are read");
+                record->resize(MaxLanguages + 1);
+            }
             for (size_t col = 1; col < record->size(); ++col) {
                 languages.push_back((*record)[col]);
                 result[(*record)[col]];
@@ -123,6 +160,12 @@ TextsByLanguage CsvReader::ReadAllCSV() {
             continue;
         }
         const std::string& key = (*record)[0];
+        if (key.size() > MaxKeyLength) {
+            Log::Warning("[Localization] " + sourceName_ + ": a key of " + std::to_string(key.size()) +
+                         " characters is longer than " + std::to_string(MaxKeyLength) +
+                         "; the row is skipped");
+            continue;
+        }
         size_t cells = record->size() - 1;
         if (cells > languages.size()) {
             Log::Warning("[Localization] " + sourceName_ + ": the row '" + key + "' has " +

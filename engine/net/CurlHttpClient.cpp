@@ -18,11 +18,6 @@ void GlobalInitOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 struct CurlHttpClient::Impl {
@@ -31,7 +26,26 @@ struct CurlHttpClient::Impl {
         curl_slist* headers = nullptr;
         std::shared_ptr<HttpOperation> operation;
         std::string body;
+        size_t maxBodyBytes = 0;
+        bool statusOnly = false;
+        bool stoppedAtBody = false;  // statusOnly: the status is in, the body is not wanted
+        bool overLimit = false;
         char error[CURL_ERROR_SIZE] = {};
+
+        static size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+            auto* t = static_cast<Transfer*>(user);
+            const size_t n = size * count;
+            if (t->statusOnly) {
+                t->stoppedAtBody = true;
+                return 0;  // ends the transfer
+            }
+            if (t->body.size() + n > t->maxBodyBytes) {
+                t->overLimit = true;
+                return 0;
+            }
+            t->body.append(data, n);
+            return n;
+        }
     };
 
     CURLM* multi = nullptr;
@@ -116,8 +130,10 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Start(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->body);
+    t->maxBodyBytes = r.maxBodyBytes;
+    t->statusOnly = r.statusOnly;
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Transfer::WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
     if (r.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -164,11 +180,14 @@ void CurlHttpClient::Poll() {
         auto it = impl_->transfers.find(easy);
         if (it == impl_->transfers.end()) continue;
         HttpResponse response;
-        if (result == CURLE_OK) {
+        if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && it->second->stoppedAtBody)) {
             long code = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
             response.status = code;
             response.body = std::move(it->second->body);
+        } else if (result == CURLE_WRITE_ERROR && it->second->overLimit) {
+            response.error = "the answer's body is larger than the limit of " +
+                             std::to_string(it->second->maxBodyBytes) + " bytes";
         } else {
             response.error = it->second->error[0] ? it->second->error : curl_easy_strerror(result);
         }

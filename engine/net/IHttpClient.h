@@ -3,6 +3,7 @@
 // HttpOperation, which callers either poll (IsDone, once per frame or on their own step) or
 // await (Completion). Completion always happens on the main loop, inside the frame's
 // pre-update step, never on another thread and never synchronously inside Start.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ struct HttpRequest {
     std::string body;   // sent with Post
     int timeoutMs = 0;  // limit for the whole exchange; 0 = no limit
     bool followRedirects = false;
+    // An answer whose body grows past this ends there with status 0 and an error naming the
+    // limit: nothing keeps an endless body in memory.
+    size_t maxBodyBytes = 16u << 20;
+    // Only the status is wanted: the exchange ends as soon as the body starts, which is never
+    // read nor kept (a probe stays quick whatever the server sends).
+    bool statusOnly = false;
 };
 
 struct HttpResponse {

@@ -105,11 +105,7 @@ std::vector<uint8_t> CloudFolderStorage::Download(const std::string& userId,
                                                   const std::string& fileName) const {
     ThrowIfFailing(Operation::Download);
     const auto path = UserFile(userId, fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
-    return bytes;
+    return ReadFileLimited(path, MaxFileBytes);
 }
 
 std::optional<std::map<std::string, std::string>> CloudFolderStorage::DownloadMetadata(
@@ -121,9 +117,8 @@ std::optional<std::map<std::string, std::string>> CloudFolderStorage::DownloadMe
     const auto metadataPath = MetadataFile(path);
     std::error_code ec;
     if (!std::filesystem::exists(metadataPath, ec)) return custom;
-    std::ifstream in(metadataPath, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + metadataPath.string());
-    const auto json = nlohmann::json::parse(in, nullptr, false);
+    const auto text = ReadFileLimited(metadataPath, MaxMetadataBytes);
+    const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         throw std::runtime_error("the metadata file is not a JSON object: " + metadataPath.string());
     }

@@ -27,6 +27,9 @@ namespace engine::sdk {
 class CloudFolderStorage {
 public:
     static constexpr const char* kFolderVariable = "PETSHOP_CLOUD_FOLDER";
+    // Files are read whole: larger ones are refused before they are read.
+    static constexpr size_t MaxFileBytes = 64u << 20;
+    static constexpr size_t MaxMetadataBytes = 64u << 10;
 
     enum class Operation { Exists, Download, DownloadMetadata, Upload };
 

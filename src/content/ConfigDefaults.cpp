@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 
@@ -52,10 +53,16 @@ std::map<std::string, std::string> ConfigDefaults::Load(const fs::path& folder) 
     std::sort(files.begin(), files.end());
     std::map<std::string, std::string> defaults;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
+        // Read whole, so bounded: a file past the limit is refused before it is read.
         std::stringstream text;
-        text << in.rdbuf();
-        if (!in) throw std::runtime_error("cannot read the remote-config defaults " + file.string());
+        try {
+            const auto bytes = engine::ReadFileLimited(file, MaxFileBytes);
+            text.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("cannot read the remote-config defaults " + file.string() + ": " +
+                                     e.what());
+        }
         nlohmann::json document;
         try {
             // Repeated members of one file: the first stays (the parser drops the later ones).

@@ -12,6 +12,8 @@ namespace ZizivodiVuruv::Firebase {
 
 class ConfigDefaults {
 public:
+    // Each defaults file is read whole; a larger one is refused with its name and size.
+    static constexpr size_t MaxFileBytes = 4u << 20;
     static std::filesystem::path DefaultFolder();
     // The defaults of DefaultFolder(), loaded once per process; throws std::runtime_error when
     // a resource cannot be read or parsed (nothing is cached then).

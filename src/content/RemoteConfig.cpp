@@ -2,6 +2,7 @@
 
 #include "content/ConfigDefaults.h"
 #include "content/RemoteConfigLog.h"
+#include "content/RemoteValueLimits.h"
 #include "engine/backend/BackendAnalytics.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -58,8 +59,22 @@ void RemoteConfig::DispachFetchCompleteEvent(bool timeout) {
 
 std::optional<std::string> RemoteConfig::BackendText(const std::string& key) const {
     if (!firebaseRemoteConfig_) return std::nullopt;
+    // Over a limit, the value is not looked at further: the local default stands in for it.
+    if (auto violation = RemoteValueLimits::Violation(key, {})) {
+        if (reportedOverLimit_.insert(RemoteValueLimits::ShownKey(key)).second)
+            LogRemoteConfig(LogLevel::Warning, "Remote value [" + RemoteValueLimits::ShownKey(key) +
+                                                   "] rejected: " + *violation +
+                                                   "; the local default is used");
+        return std::nullopt;
+    }
     auto value = firebaseRemoteConfig_->Backend().GetValue(key);
     if (value.Source == backend::ValueSource::StaticValue) return std::nullopt;
+    if (auto violation = RemoteValueLimits::Violation(key, value.StringValue)) {
+        if (reportedOverLimit_.insert(key).second)
+            LogRemoteConfig(LogLevel::Warning, "Remote value [" + key + "] rejected: " + *violation +
+                                                   "; the local default is used");
+        return std::nullopt;
+    }
     return value.StringValue;
 }
 

@@ -117,6 +117,7 @@ private:
 
     std::map<std::string, std::pair<std::string, bool>> verdicts_;  // key -> (text, passed)
     std::set<std::pair<std::string, std::string>> reportedUnreadable_;
+    mutable std::set<std::string> reportedOverLimit_;
     engine::ScopedConnection fetchConnection_;
     engine::CancellationTokenSource lifetime_;
 };

@@ -11,8 +11,11 @@
 #include <valijson/validator.hpp>
 
 #include "content/RemoteConfigLog.h"
+#include "content/RemoteValueLimits.h"
 #include "content/SchemaRequiredFixer.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
+#include "engine/core/Log.h"
 
 namespace ZizivodiVuruv::Firebase {
 
@@ -41,11 +44,13 @@ void RemoteConfigValidator::Init(const fs::path& folder) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) throw std::runtime_error("cannot read the schema " + file.string());
-        AddSchema(file.stem().string(), text.str());
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = engine::ReadFileLimited(file, MaxSchemaBytes);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("cannot read the schema " + file.string() + ": " + e.what());
+        }
+        AddSchema(file.stem().string(), std::string(bytes.begin(), bytes.end()));
     }
 }
 
@@ -102,6 +107,13 @@ std::vector<std::string> RemoteConfigValidator::SchemaNames() const {
 
 bool RemoteConfigValidator::ValidateValue(const std::string& key, const std::string& text,
                                           std::vector<std::string>* messages) const {
+    // Checked before the key meets a pattern or the text the parser.
+    if (auto violation = RemoteValueLimits::Violation(key, text)) {
+        if (messages)
+            messages->push_back("Remote value [" + RemoteValueLimits::ShownKey(key) +
+                                "] rejected: " + *violation);
+        return false;
+    }
     const auto* entry = Find(key);
     if (!entry) return true;
     auto reject = [&](std::vector<std::string> lines) {
@@ -142,6 +154,14 @@ bool RemoteConfigValidator::Validate(const std::vector<std::pair<std::string, st
     std::vector<std::string> lines;
     bool valid = true;
     for (const auto& [key, text] : values) {
+        // One value over a limit is refused alone (it never meets a key pattern); the others
+        // still count.
+        if (auto violation = RemoteValueLimits::Violation(key, text)) {
+            engine::Log::Warning("[RemoteConfig] Remote value [" + RemoteValueLimits::ShownKey(key) +
+                                 "] rejected: " + *violation + "; the local default is used");
+            if (verdicts) (*verdicts)[RemoteValueLimits::ShownKey(key)] = false;
+            continue;
+        }
         if (!Find(key)) continue;
         bool ok = ValidateValue(key, text, &lines);
         if (verdicts) (*verdicts)[key] = ok;

@@ -23,6 +23,8 @@ namespace ZizivodiVuruv::Firebase {
 
 class RemoteConfigValidator {
 public:
+    // Each schema file is read whole; a larger one is refused with its name and size.
+    static constexpr size_t MaxSchemaBytes = 1u << 20;
     RemoteConfigValidator();
     ~RemoteConfigValidator();
     RemoteConfigValidator(const RemoteConfigValidator&) = delete;

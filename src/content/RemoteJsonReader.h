@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "content/RemoteValueLimits.h"
+
 namespace ZizivodiVuruv::Firebase {
 
 enum class MemberNames { IgnoreCase, Exact };
@@ -219,6 +221,8 @@ struct RemoteJsonReader {
         if constexpr (std::is_same_v<T, std::string>) {
             target = text;
         } else {
+            if (auto violation = RemoteValueLimits::Violation({}, text))
+                throw RemoteDataReadError(*violation);
             nlohmann::json json;
             try {
                 json = nlohmann::json::parse(text);

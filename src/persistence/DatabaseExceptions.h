@@ -10,6 +10,7 @@ class DatabaseClosedException : public std::runtime_error {
 public:
     DatabaseClosedException()
         : std::runtime_error("You tried to enqueue a request while the database is closed.") {}
+    explicit DatabaseClosedException(const std::string& reason) : std::runtime_error(reason) {}
 };
 
 // An error with its message and the error that caused it. Made inside a catch block, it carries

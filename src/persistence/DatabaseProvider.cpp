@@ -2,6 +2,7 @@
 
 #include "engine/core/Folders.h"
 #include "persistence/DataMigration.h"
+#include "persistence/DatabaseFiles.h"
 
 namespace ZizivodiVuruv::Database {
 
@@ -52,14 +53,30 @@ IDatabase& DatabaseProvider::GetDatabase(bool isMigration) {
         throw std::logic_error("you must finish data migration before requesting database access");
     }
     if (databaseConnectionCache_) return *databaseConnectionCache_;
+    // A whole-file write cut short by a kill leaves its temporary copy beside the file; it was
+    // never renamed into place, so it is only clutter (and a copy of the save lying around).
+    for (const char* suffix : {".rewrite", ".partial"}) {
+        std::error_code ignored;
+        std::filesystem::remove(databasePath_ + suffix, ignored);
+    }
+    // A file SQLite cannot use would stop every later start: it is kept aside, with the time in
+    // its name, and the game goes on with a fresh file.
+    if (auto problem = DatabaseFiles::Problem(databasePath_)) {
+        std::filesystem::path aside;
+        try {
+            aside = DatabaseFiles::MoveAside(databasePath_);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("Could not load database " + databasePath_ + " (" + *problem +
+                                     ") nor move it aside: " + e.what());
+        }
+        detail::DatabaseLog(engine::LogLevel::Error, "[Database] " + databasePath_ + " could not be used (" +
+                                                         *problem + "); it was moved aside as " +
+                                                         aside.string() + " and a new file is made");
+    }
     try {
         databaseConnectionCache_ = std::make_unique<SQLDatabase>(databaseName_, databasePath_);
-    } catch (const std::exception&) {
-        throw std::runtime_error(
-            "Could not create or load database. Please check the file access permissions of the persistent "
-            "data "
-            "path: " +
-            engine::Folders::PersistentDataPath().string());
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Could not create or load database " + databasePath_ + ": " + e.what());
     }
     return *databaseConnectionCache_;
 }

@@ -37,6 +37,10 @@ public:
     virtual bool IsTableKnown(const std::string& table) const = 0;
     virtual void MarkTableKnown(const std::string& table) = 0;
     virtual void ForgetCreatedTables() = 0;
+    // Every write request reports how it ended, so the owner can tell when saving fails.
+    virtual void RecordWriteResult(bool succeeded) { (void)succeeded; }
+    // A connection that had to be reopened and could not be: the next request tries again.
+    virtual void ReopenFailed() {}
 
     // Creates the table of T (of each record of a list) once per connection.
     template <RecordOrList T>
@@ -144,9 +148,11 @@ protected:
             ExecuteTransaction(*connection);
             connection->Commit();
             if (ChangesSchema()) database.ForgetCreatedTables();
+            database.RecordWriteResult(true);
             return true;
         } catch (const std::exception& e) {
             RollBack(connection);
+            database.RecordWriteResult(false);
             std::string message = engine::Format(errorTemplate_, RecordSet<T>::Name(), std::string(e.what()));
             detail::DatabaseLog(engine::LogLevel::Error, message);
             if (IsErrorFromBusyDb(e)) return false;
@@ -158,11 +164,17 @@ private:
     void RollBack(ObjectTableConnection* connection) {
         // Tables made inside the transaction are gone with it.
         Database().ForgetCreatedTables();
-        if (!connection || !connection->IsInTransaction()) return;
+        if (!connection) return;
         try {
             connection->Rollback();
         } catch (const std::exception& e) {
             detail::DatabaseLogException(e);
+        }
+        // On a nearly full disk the WAL is what fills it: moving it into the file and truncating
+        // it frees the space a later write needs. Fails quietly while another reader holds it.
+        try {
+            connection->Sqlite().Checkpoint();
+        } catch (const std::exception&) {
         }
     }
 
@@ -318,8 +330,22 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// The whole file as bytes. The connection is closed around the file operation and opened again
-// afterwards, also when the operation failed, so a failure never leaves the database closed.
+// The whole file as bytes, read through the open connection (SQLite's online backup): nothing
+// is closed, so a lock held by another program only makes it wait (the busy timeout), and the
+// bytes hold every committed write queued before it. A checkpoint afterwards keeps the WAL small.
+
+class ReadBytesRequest final : public DatabaseRequest<std::vector<uint8_t>> {
+public:
+    using DatabaseRequest::DatabaseRequest;
+
+protected:
+    std::vector<uint8_t> ExecuteRequest() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The whole file replaced. The connection is closed around the file operation and opened again
+// afterwards, also when the operation failed; when it cannot be opened again, the next request
+// tries, so a failure never leaves the database closed for good.
 
 template <typename T>
 class FileRequest : public DatabaseRequest<T> {
@@ -342,19 +368,12 @@ protected:
                     database.OpenConnection();
                 } catch (const std::exception& reopen) {
                     detail::DatabaseLogException(reopen);
+                    database.ReopenFailed();
                 }
             }
             std::throw_with_nested(AggregateException("Error while operating on the database as a file."));
         }
     }
-};
-
-class ReadBytesRequest final : public FileRequest<std::vector<uint8_t>> {
-public:
-    using FileRequest::FileRequest;
-
-protected:
-    std::vector<uint8_t> ExecuteFileOperation() override;
 };
 
 class WriteBytesRequest final : public FileRequest<bool> {

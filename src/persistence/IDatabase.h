@@ -90,6 +90,11 @@ public:
         return FirstOf<T>(std::move(rows));
     }
 
+    // Whether the latest write request failed (it was rolled back), and how many have failed so
+    // far: a caller that saves part by part writes everything again after a failure.
+    virtual bool LastWriteFailed() const { return false; }
+    virtual uint64_t FailedWriteCount() const { return 0; }
+
     // Queues a request; throws DatabaseClosedException while the database is closed.
     virtual void EnqueueRequest(std::shared_ptr<IDatabaseRequest> request) = 0;
 

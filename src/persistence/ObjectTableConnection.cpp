@@ -33,6 +33,9 @@ ObjectTableConnection::ObjectTableConnection(const std::string& path)
     : sqlite_(path, engine::SqliteConnection::ReadWrite | engine::SqliteConnection::Create) {
     sqlite_.Execute("PRAGMA journal_mode=WAL");
     sqlite_.Execute("PRAGMA synchronous=NORMAL");
+    // After a checkpoint the WAL file is cut back to this size, so it never keeps the space a
+    // burst of writes took.
+    sqlite_.Execute("PRAGMA journal_size_limit=1048576");
 }
 
 void ObjectTableConnection::CreateTable(const std::string& table, const std::vector<ColumnSpec>& columns) {

@@ -51,13 +51,23 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::vector<ui
 
 std::atomic<bool> SQLDatabase::debugMode_{false};
 
-std::vector<uint8_t> ReadBytesRequest::ExecuteFileOperation() {
-    const std::string& path = Database().DBPath();
+std::vector<uint8_t> ReadBytesRequest::ExecuteRequest() {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!std::filesystem::exists(Database().DBPath(), ec)) return {};  // removed under the connection
+    auto& sqlite = Connection().Sqlite();
+    std::vector<uint8_t> bytes = sqlite.Snapshot();
+    try {
+        sqlite.Checkpoint();
+    } catch (const std::exception& e) {
+        detail::DatabaseLog(engine::LogLevel::Warning,
+                            "Could not checkpoint " + Database().DBPath() + ": " + std::string(e.what()));
+    }
+    return bytes;
+}
+
+void SQLDatabase::RecordWriteResult(bool succeeded) {
+    lastWriteFailed_ = !succeeded;
+    if (!succeeded) ++failedWrites_;
 }
 
 bool WriteBytesRequest::ExecuteFileOperation() {
@@ -100,6 +110,7 @@ void SQLDatabase::OpenConnection() {
     auto* engine = engine::Engine::Current();
     if (!engine) throw std::logic_error("a database needs a running engine to pump its requests: " + dbPath_);
     connection_ = std::make_unique<ObjectTableConnection>(dbPath_);
+    reopenWanted_ = false;
     createdTables_.clear();
     const unsigned pump = ++pump_;
     open_ = true;
@@ -108,6 +119,7 @@ void SQLDatabase::OpenConnection() {
 }
 
 void SQLDatabase::CloseConnection() {
+    reopenWanted_ = false;
     if (!connection_) {
         detail::DatabaseLog(engine::LogLevel::Warning, "Can't close a null connection with " + dbPath_);
         return;
@@ -134,6 +146,17 @@ size_t SQLDatabase::QueuedRequestCount() const {
 }
 
 void SQLDatabase::EnqueueRequest(std::shared_ptr<IDatabaseRequest> request) {
+    if (!open_ && reopenWanted_) {
+        // Closed by a failed reopen, not by its owner: try again now.
+        try {
+            OpenConnection();
+            reopenWanted_ = false;
+            detail::DatabaseLog(engine::LogLevel::Info, "Reopened the connection with " + dbPath_);
+        } catch (const std::exception& e) {
+            throw DatabaseClosedException("the connection with " + dbPath_ +
+                                          " could not be opened again: " + std::string(e.what()));
+        }
+    }
     if (!open_) throw DatabaseClosedException();
     std::lock_guard<std::mutex> lock(queueMutex_);
     databaseRequests_.push_back(std::move(request));

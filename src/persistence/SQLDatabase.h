@@ -50,6 +50,8 @@ public:
     void Dispose();
 
     size_t QueuedRequestCount() const;
+    bool LastWriteFailed() const override { return lastWriteFailed_; }
+    uint64_t FailedWriteCount() const override { return failedWrites_; }
 
     // One switch for the whole process: when on, each request's debug text is logged after it ran.
     static void SetDebugMode(bool on) { debugMode_ = on; }
@@ -64,6 +66,8 @@ private:
     bool IsTableKnown(const std::string& table) const override { return createdTables_.count(table) != 0; }
     void MarkTableKnown(const std::string& table) override { createdTables_.insert(table); }
     void ForgetCreatedTables() override { createdTables_.clear(); }
+    void RecordWriteResult(bool succeeded) override;
+    void ReopenFailed() override { reopenWanted_ = true; }
 
     void ProcessRequestsTurn(unsigned pump);
 
@@ -77,6 +81,9 @@ private:
     mutable std::mutex queueMutex_;
     std::deque<std::shared_ptr<IDatabaseRequest>> databaseRequests_;
     std::mutex writeLock_;
+    std::atomic<bool> lastWriteFailed_{false};
+    std::atomic<uint64_t> failedWrites_{0};
+    bool reopenWanted_ = false;
     static std::atomic<bool> debugMode_;
 };
 

@@ -38,6 +38,7 @@
 #include "services/analytics/hub/AnalyticsService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
 #include "services/storage/StorageServiceFactory.h"
+#include "startup/SaveProblemNotice.h"
 #include "startup/StartupScenes.h"
 #include "startup/ads/Ads.h"
 #include "startup/notifications/NotificationService.h"
@@ -267,6 +268,7 @@ void ServicesInitializator::InitDatabaseService() {
     auto* provider = Keep(std::make_unique<DatabaseProvider>(
         "GameData", DatabaseFile("GameData.db").string(), DataMigrationOptions::OnlyRegisterVersion, false));
     TheState().gameDataProvider = provider;
+    provider->GetDatabase(false);  // a file that cannot be opened fails this step with its reason
     Register<IDatabaseProvider>(provider);
 }
 
@@ -427,6 +429,12 @@ engine::Task<> ServicesInitializator::LoadCoreBundles() {
         auto request = ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadBundleAsync(name);
         auto waiting = [request] { return request->KeepWaiting(); };
         co_await engine::WaitWhile(waiting);
+        // The game cannot run without its core bundles: the step fails and names the bundle.
+        if (request->Failed()) {
+            throw std::runtime_error(
+                std::string("the core bundle '") + name + "' did not load: " +
+                (request->Error().empty() ? std::string("no reason given") : request->Error()));
+        }
     }
 }
 
@@ -443,6 +451,8 @@ engine::Task<> ServicesInitializator::InitSaveDatabase() {
     TheState().saveDataProvider = provider;
     // Nobody touches the save before its data fixes have run.
     co_await provider->Initialized();
+    // A save that cannot be opened stops the start here, naming the file and the reason.
+    provider->GetDatabase(false);
 }
 
 engine::Task<> ServicesInitializator::InitializeClocksService() {
@@ -482,6 +492,9 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
     auto* clocks = s.clocks;
     Keep(std::make_unique<engine::ScopedConnection>(
         save->OnLocalSaveReplaced.Connect([clocks] { clocks->ReloadFromStore().Forget(); })));
+    // The player hears of saving that fails, and of a cloud save that could not be taken over.
+    Keep(std::make_unique<engine::ScopedConnection>(
+        Voredude::Master::Startup::SaveProblemNotice::Watch(*save)));
     Register<Voredude::SaveService::ISaveService>(save);
 }
 

@@ -162,6 +162,11 @@ engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
     engine::Ref<engine::GameObject> object(&screen->GetGameObject());
     auto gone = [object] { return object.Get() == nullptr; };
     co_await engine::WaitUntil(gone);
+    if (saveChoice_) {
+        auto choice = std::move(*saveChoice_);
+        saveChoice_.reset();
+        co_await choice;
+    }
 }
 
 void StartupManager::HandleSaveSelected(SaveService::SaveConflictInfo resolvedConflict) {
@@ -170,7 +175,7 @@ void StartupManager::HandleSaveSelected(SaveService::SaveConflictInfo resolvedCo
         engine::Log::Error(std::string(LogPrefix) + "A save was picked, but no save service is registered");
         return;
     }
-    save->ApplyConflictResolve(std::move(resolvedConflict));
+    saveChoice_.emplace(save->ApplyConflictResolveAsync(std::move(resolvedConflict)));
 }
 
 engine::Task<> StartupManager::LoadMainScene(UI::ILoadingScreen* loadingScreen) {

@@ -12,6 +12,7 @@
 //
 // The object survives scene changes for the rest of the process. The screen service must be
 // registered before the object starts (its object sits in the same boot scene, before it).
+#include <optional>
 #include <string>
 
 #include "engine/core/Task.h"
@@ -72,6 +73,8 @@ private:
     UI::ILoadingScreen* bootLoadingScreen_ = nullptr;
     bool setupDone_ = false;
     bool gameStarted_ = false;
+    // The player's pick being applied; the game scene loads once it is on disk.
+    std::optional<engine::Task<bool>> saveChoice_;
 };
 
 }  // namespace Voredude::Master::Startup

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -98,12 +101,41 @@ TEST_F(FoldersTest, PersistentPathDefaultsToXdgDataHomeThenHome) {
     EXPECT_EQ(Folders::PersistentDataPath(), root_ / "home" / ".local" / "share" / "petshop");
 }
 
-TEST_F(FoldersTest, TemporaryCachePathBelongsToThisProcess) {
+TEST_F(FoldersTest, TemporaryCachePathIsPrivateUnguessableAndCleansUpAfterKilledRuns) {
+    EnvVar runtime("XDG_RUNTIME_DIR");
+    runtime.Unset();
+    Folders::SetPersistentDataPath(root_);
+    const fs::path base = root_ / "tmp";
+    // What a killed run left (its owner lock is free) and a folder a live run still holds.
+    fs::create_directories(base / "petshop-run-dead01");
+    { std::ofstream(base / "petshop-run-dead01" / ".owner"); }
+    { std::ofstream(base / "petshop-run-dead01" / "SaveData_Remote.db") << "copy"; }
+    fs::create_directories(base / "petshop-run-live01");
+    const fs::path liveOwner = base / "petshop-run-live01" / ".owner";
+    { std::ofstream{liveOwner}; }
+    int liveFd = ::open(liveOwner.c_str(), O_RDONLY);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX | LOCK_NB), 0);
+    fs::create_directories(base / "not-ours");
+
+    // Made afresh once its folder is gone, as when a test removed the data folder.
+    fs::path previous = Folders::TemporaryCachePath();
+    fs::remove_all(previous);
     fs::path temp = Folders::TemporaryCachePath();
+    EXPECT_NE(temp, previous);
     EXPECT_TRUE(fs::is_directory(temp));
-    EXPECT_EQ(temp.parent_path(), fs::temp_directory_path());
-    EXPECT_NE(temp.filename().string().find(std::to_string(getpid())), std::string::npos);
+    EXPECT_EQ(temp.parent_path(), base);
+    EXPECT_EQ(temp.filename().string().find(std::to_string(getpid())), std::string::npos)
+        << "the name must not be guessable from the process id";
+    EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(Folders::TemporaryCachePath(), temp);
+
+    EXPECT_FALSE(fs::exists(base / "petshop-run-dead01"));
+    EXPECT_TRUE(fs::exists(base / "petshop-run-live01"));
+    EXPECT_TRUE(fs::exists(base / "not-ours"));
+    ::close(liveFd);
+    fs::remove_all(temp);
+    Folders::SetPersistentDataPath({});
 }
 
 TEST_F(FoldersTest, StreamingAssetsPathCanBeOverriddenAndRestored) {

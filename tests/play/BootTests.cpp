@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 #include "BootHarness.h"
 #include "core/GameServices.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Folders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
@@ -13,9 +16,12 @@
 #include "persistence/save/CoreSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveService.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
+#include "startup/SaveProblemNotice.h"
+#include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
 #include "startup/StartupManager.h"
 #include "startup/StartupScenes.h"
@@ -363,3 +369,28 @@ INSTANTIATE_TEST_SUITE_P(Boot, PlayWithASaveConflict, ::testing::Values(Pick::De
                          });
 
 }  // namespace
+
+TEST(Boot, APlayerWhoseProgressCannotBeSavedIsToldUntilSavingWorksAgain) {
+    Launch launch;
+    launch.Start();
+    ASSERT_TRUE(launch.RunUntil([] { return Voredude::Master::Base::ServicesInitializator::IsDone(); }));
+    auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+    ASSERT_NE(save, nullptr);
+    auto* shops = save->SaveData()->GetData<Voredude::SaveService::PetShopSaveData>();
+    shops->GetData("pet_shop_001");
+    using Notice = Voredude::Master::Startup::SaveProblemNotice;
+    {
+        engine::ScopedFileWriteFault full(engine::Folders::PersistentDataPath(), ENOSPC);
+        shops->SetLevelsCompleted("pet_shop_001", 2, 0, false);
+        ASSERT_TRUE(launch.RunUntil([] { return !Notice::Current().empty(); }, 60));
+        EXPECT_EQ(Notice::Current(), Voredude::SaveService::SaveService::SavingFailingMessage);
+    }
+    shops->SetLevelsCompleted("pet_shop_001", 3, 0, false);
+    ASSERT_TRUE(launch.RunUntil([] { return Notice::Current().empty(); }, 60));
+    launch.RunFrames(5);
+    const auto rows =
+        boot_test::Rows(engine::Folders::PersistentDataPath() / "SaveData.db",
+                        "SELECT LevelsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "3");
+}

@@ -1,15 +1,16 @@
 // Runs the real executable the way a player or a check script would.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
+
+#include "persistence/DataFolderLock.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ Run RunPetshop(const std::string& args, const std::string& env = "") {
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("petshop-play-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("petshop-play-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -77,10 +79,50 @@ TEST(CommandLine, ScreenshotOfTheBootedGameIsAPngOfTheDesignSize) {
     auto dir = FreshFolder("screenshot");
     std::filesystem::create_directories(dir);
     auto png = dir / "title.png";
-    auto run = RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string(),
-                          "PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204");
+    auto run =
+        RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string(),
+                   "PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
     EXPECT_NE(run.output.find("Start-up finished"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, ASecondGameOnOneDataFolderSaysSoAndExitsNonZero) {
+    auto dir = FreshFolder("second");
+    std::filesystem::create_directories(dir);
+    ZizivodiVuruv::Database::DataFolderLock::Result result;
+    std::string error;
+    auto running = ZizivodiVuruv::Database::DataFolderLock::TryAcquire(dir, result, error);
+    ASSERT_TRUE(running) << error;
+    auto run = RunPetshop("--headless --frames 30 --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("the game is already running with the data folder " + dir.string()),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "SaveData.db")) << "the second game touched the save";
+    running.reset();
+    EXPECT_EQ(RunPetshop("--headless --frames 30 --data-dir " + dir.string()).exitCode, 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, ADamagedSaveFileIsKeptAsideAndTheGameStartsOnAFreshOne) {
+    auto dir = FreshFolder("damaged");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "SaveData.db") << "this is not a database";
+    auto run = RunPetshop("--headless --frames 200 --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const auto name = entry.path().filename().string();
+        if (name.rfind("SaveData.damaged-", 0) == 0) {
+            std::ifstream in(entry.path());
+            keptAside = std::string(std::istreambuf_iterator<char>(in), {}) == "this is not a database";
+        }
+    }
+    EXPECT_TRUE(keptAside) << run.output;
+    EXPECT_NE(run.output.find("it was moved aside as"), std::string::npos) << run.output;
+    // The next start is a normal one.
+    EXPECT_EQ(RunPetshop("--headless --frames 200 --data-dir " + dir.string()).exitCode, 0);
     std::filesystem::remove_all(dir);
 }

@@ -73,6 +73,9 @@ engine::Task<> InternetConnection::CheckInternet(bool realtimePolling) {
         engine::HttpRequest request;
         request.url = probeUrl_;
         request.timeoutMs = timings_.requestTimeoutMs;
+        // Only the status tells whether the internet is there; whatever body the server sends
+        // (however long) is not read.
+        request.statusOnly = true;
         AbortUnlessDone guard{http_.Start(std::move(request))};
         while (!guard.operation->IsDone()) {
             if (realtimePolling) {

@@ -17,6 +17,13 @@ public:
     virtual engine::Task<SaveDataPtr> DownloadRemoteSaveAsync() = 0;
     virtual engine::Task<SaveConflictInfo> TryAutoResolveSaveConflict() = 0;
     virtual void ApplyConflictResolve(SaveConflictInfo resolvedConflict) = 0;
+    // The same, completing when the outcome is applied: false when nothing changed (a take-over
+    // of the cloud copy whose file could not be written keeps the device save).
+    // (A service that applies every outcome at once needs nothing more than the default.)
+    virtual engine::Task<bool> ApplyConflictResolveAsync(SaveConflictInfo resolvedConflict) {
+        ApplyConflictResolve(std::move(resolvedConflict));
+        return engine::FromResult(true);
+    }
     virtual void Save() = 0;
     virtual void Upload() = 0;
 };

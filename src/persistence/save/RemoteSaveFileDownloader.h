@@ -42,6 +42,12 @@ public:
     // file, no data, or the download failed (logged). The database lives until the next download.
     engine::Task<ZizivodiVuruv::Database::IDatabase*> DownloadRemoteSave();
 
+    // Why a downloaded copy may not be adopted (damaged, larger than the limit, or holding
+    // triggers, views, virtual tables or indexes of its own that would run or change things in
+    // the device's save), or nothing when it may.
+    static std::optional<std::string> RefusalReason(const std::vector<uint8_t>& bytes);
+    static constexpr size_t MaxRemoteSaveBytes = 64u << 20;
+
     // The bytes of the latest successful download, as the cloud held them.
     const std::vector<uint8_t>& LastDownloadedBytes() const { return lastDownloadedBytes_; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/db/Sqlite.h"
 
 namespace Voredude::SaveService {
 
@@ -33,20 +34,42 @@ using State = SaveFileUploader::State;
 
 void Dispatch(const std::shared_ptr<State>& state);
 
+// The core row the bytes hold: the metadata must name the save that is uploaded, whatever
+// memory holds meanwhile. None when the bytes hold no readable core row.
+bool ReadCoreRow(const std::vector<uint8_t>& bytes, std::string& id, engine::DateTime& time) {
+    try {
+        auto image = engine::SqliteConnection::OpenImage(bytes);
+        auto row = image->Prepare("SELECT Id, SaveTimeUtc FROM CoreSaveDao LIMIT 1");
+        if (!row.Step()) return false;
+        id = row.ColumnText(0);
+        time = engine::DateTime::FromTicks(row.ColumnInt64(1), engine::DateTimeKind::Utc);
+        return true;  // a fresh save's id is empty
+    } catch (const std::exception& e) {
+        engine::Log::Error("[SaveFileUploader] The save file's core row cannot be read: " +
+                           std::string(e.what()));
+        return false;
+    }
+}
+
 engine::Task<> UploadInternalAsync(std::shared_ptr<State> state) {
     state->isUploading = true;
     engine::Log::Info("Uploading save file...");
     state->lastUploadTime = engine::Time::GameTime();
-    // Taken now: the file read below is queued behind the write of this core row.
-    const std::string id = state->latestId;
-    const engine::DateTime time = state->latestTime;
+    std::string id;
+    engine::DateTime time;
     std::vector<uint8_t> bytes;
     bool read = false;
     try {
         auto& database = state->databaseProvider.GetDatabase(false);
         auto getBytes = database.GetBytes();
         bytes = co_await getBytes;
-        read = true;
+        // The read ran after every write queued before it. When the latest of them failed, the
+        // file is behind what the player has: it is not sent over the cloud copy.
+        if (database.LastWriteFailed()) {
+            engine::Log::Warning("[SaveFileUploader] Did not upload: the latest save to the device failed");
+        } else {
+            read = ReadCoreRow(bytes, id, time);
+        }
     } catch (const engine::OperationCanceledException&) {
         state->isUploading = false;
         throw;

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Clock.h"
+#include "persistence/DatabaseFiles.h"
 
 namespace Voredude::SaveService {
 
@@ -21,15 +21,7 @@ void SaveFiles::RemoveJournalFiles(const std::filesystem::path& databaseFile) {
 }
 
 std::filesystem::path SaveFiles::OutdatedCopyPath(const std::filesystem::path& databaseFile) {
-    const std::string stamp = engine::Clock::Current().UtcNow().ToString("yyyyMMdd'T'HHmmss'Z'");
-    const std::string base = databaseFile.stem().string() + ".outdated-" + stamp;
-    const auto folder = databaseFile.parent_path();
-    auto candidate = folder / (base + ".db");
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) {
-        candidate = folder / (base + "-" + std::to_string(n) + ".db");
-    }
-    return candidate;
+    return ZizivodiVuruv::Database::DatabaseFiles::AsidePath(databaseFile, "outdated");
 }
 
 }  // namespace Voredude::SaveService

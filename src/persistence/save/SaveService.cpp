@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "persistence/save/CoreSaveData.h"
+#include "persistence/save/CoreSaveDataSerializer.h"
 #include "persistence/save/OutdatedSaveException.h"
 #include "persistence/save/SaveFiles.h"
 
@@ -26,7 +27,9 @@ SaveService::SaveService(ZizivodiVuruv::Database::IDatabaseProvider& localDataba
     uploader_.SetGate([this] { return remoteSaveFileDownloader_.IsUpToDate(); });
 }
 
-SaveService::~SaveService() = default;
+SaveService::~SaveService() {
+    *alive_ = false;
+}
 
 std::string SaveService::NewSaveId() {
     // Seeded from the system's entropy, not from the game's seedable generator: two devices
@@ -128,14 +131,74 @@ void SaveService::SetLocalSave(SaveDataPtr save) {
 
 void SaveService::HandleModuleChanged(::Voredude::SaveService::SaveData& saveData, SaveDataModule& module) {
     // Nothing from here reaches the feature that made the change: its state stays in memory
-    // and the module is written again at its next change.
+    // and is written again with the next change, whichever module makes it.
     try {
         auto& database = localDatabaseProvider_.GetDatabase(false);
+        if (database.FailedWriteCount() != seenFailedWrites_) {
+            seenFailedWrites_ = database.FailedWriteCount();
+            needsFullWrite_ = true;
+        }
         RegisterSave(saveData, database);
-        saveSerializer_.SaveModule(database, module);
+        if (needsFullWrite_) {
+            // An earlier write failed: its module's rows on disk are older than memory, so the
+            // whole save is written again (each module still in its own transaction).
+            needsFullWrite_ = false;
+            for (const auto& each : saveData.Modules()) {
+                if (each.get() != saveData.GetData<CoreSaveData>())
+                    saveSerializer_.SaveModule(database, *each);
+            }
+        } else {
+            saveSerializer_.SaveModule(database, module);
+        }
+        CheckWritesAsync(database).Forget();
         Upload();
     } catch (const std::exception& e) {
+        needsFullWrite_ = true;
+        SetSavingFailing(true);
         engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
+    }
+}
+
+engine::Task<> SaveService::CheckWritesAsync(IDatabase& database) {
+    if (checkingWrites_) {
+        recheckWrites_ = true;  // the running check looks once more, past these writes too
+        co_return;
+    }
+    checkingWrites_ = true;
+    auto alive = alive_;
+    do {
+        recheckWrites_ = false;
+        bool ran = false;
+        try {
+            // Requests run in queue order: once this read is back, every write queued before it ran.
+            auto read = database.GetTable<Serialization::CoreSaveDao>();
+            co_await read;
+            ran = true;
+        } catch (const std::exception&) {
+        }
+        if (!*alive) co_return;
+        if (!ran) break;
+        const uint64_t failed = database.FailedWriteCount();
+        if (failed != seenFailedWrites_) {
+            seenFailedWrites_ = failed;
+            needsFullWrite_ = true;
+        }
+        SetSavingFailing(database.LastWriteFailed());
+    } while (recheckWrites_);
+    checkingWrites_ = false;
+}
+
+void SaveService::SetSavingFailing(bool failing) {
+    if (failing == savingFailing_) return;
+    savingFailing_ = failing;
+    if (failing) {
+        engine::Log::Error(
+            "[SaveService] Progress cannot be saved; it is kept in memory and written again at "
+            "the next change");
+        OnSaveProblem.Emit(SavingFailingMessage);
+    } else {
+        engine::Log::Info("[SaveService] Saving works again");
+        OnSaveProblem.Emit(std::string());
     }
 }
 
@@ -162,6 +225,7 @@ void SaveService::Save() {
 
 void SaveService::Upload() {
     if (!localSave_ || !uploader_.CanUpload() || !remoteSaveFileDownloader_.IsUpToDate()) return;
+    // The uploader names the save its bytes hold; these are only what memory holds.
     std::string id;
     engine::DateTime time;
     GetLocalSaveMetadata(id, time);
@@ -239,46 +303,79 @@ engine::Task<SaveConflictInfo> SaveService::TryAutoResolveSaveConflict() {
     auto compare = GetSaveConflictInfoAsync();
     SaveConflictInfo info = co_await compare;
     if (info.PreferredSave && info.HasConflict) {
-        ApplyConflictResolve(info);
+        auto apply = ApplyConflictResolveAsync(info);
+        co_await apply;
         co_return SaveConflictInfo::CreateNonConflict();
     }
     co_return info;
 }
 
 void SaveService::ApplyConflictResolve(SaveConflictInfo resolvedConflict) {
+    ApplyConflictResolveAsync(std::move(resolvedConflict)).Forget();
+}
+
+engine::Task<bool> SaveService::ApplyConflictResolveAsync(SaveConflictInfo resolvedConflict) {
     if (!resolvedConflict.PreferredSave) {
         engine::Log::Error("Conflict is not resolved!");
-        return;
+        co_return false;
     }
     if (resolvedConflict.PreferredSave == localSave_) {
         remoteSaveFileDownloader_.SetUpToDate(true);
         Upload();
-        return;
+        co_return true;
     }
-    if (resolvedConflict.PreferredSave == resolvedConflict.RemoteSave) {
-        OverwriteSave(resolvedConflict.RemoteSave);
-        // The cloud holds exactly this save now.
-        remoteSaveFileDownloader_.SetUpToDate(true);
-    }
+    if (resolvedConflict.PreferredSave != resolvedConflict.RemoteSave) co_return false;
+    auto alive = alive_;
+    auto takeOver = OverwriteSaveAsync(resolvedConflict.RemoteSave);
+    const bool taken = co_await takeOver;
+    if (!*alive) co_return taken;
+    // The cloud holds exactly this save now. A failed take-over leaves the gate closed: the
+    // device save must not be uploaded over the copy the player chose.
+    if (taken) remoteSaveFileDownloader_.SetUpToDate(true);
+    co_return taken;
 }
 
-void SaveService::OverwriteSave(SaveDataPtr selectedSave) {
-    if (!selectedSave) return;
+engine::Task<bool> SaveService::OverwriteSaveAsync(SaveDataPtr selectedSave) {
+    if (!selectedSave) co_return false;
     const bool isDownloadedCopy = downloadedSave_.lock() == selectedSave;
+    auto alive = alive_;
+    IDatabase* database = nullptr;
+    try {
+        database = &localDatabaseProvider_.GetDatabase(false);
+    } catch (const std::exception& e) {
+        engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
+        co_return false;
+    }
+    if (isDownloadedCopy && !downloadedBytes_.empty()) {
+        // The cloud file whole: its timers, credits, offer bundles and version tables come with
+        // it. Only once it is on disk does the game play on it; the module tables are then
+        // written over it from the adopted save.
+        std::vector<uint8_t> bytes = downloadedBytes_;
+        try {
+            auto rewrite = database->RewriteDatabase(std::move(bytes));
+            co_await rewrite;
+        } catch (const std::exception& e) {
+            if (!*alive) co_return false;
+            engine::Log::Error(
+                "[SaveService] The cloud save could not be written to " +
+                localDatabaseProvider_.DatabasePath() +
+                ", so it was not taken over; the device save is kept: " + engine::DescribeException(e));
+            OnSaveProblem.Emit(TakeOverFailedMessage);
+            co_return false;
+        }
+        if (!*alive) co_return false;
+        downloadedBytes_.clear();
+        engine::Log::Info("[SaveService] The cloud save was written to " +
+                          localDatabaseProvider_.DatabasePath() + " and is the save now");
+    }
     SetLocalSave(selectedSave);
     try {
-        auto& database = localDatabaseProvider_.GetDatabase(false);
-        if (isDownloadedCopy && !downloadedBytes_.empty()) {
-            // The cloud file whole: its timers, credits, offer bundles and version tables come
-            // with it. The module tables are then written over it from the adopted save.
-            database.RewriteDatabase(downloadedBytes_).Forget();
-            downloadedBytes_.clear();
-        }
-        SaveAllModules(database, *localSave_);
+        SaveAllModules(*database, *localSave_);
     } catch (const std::exception& e) {
         engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
     }
     if (isDownloadedCopy) OnLocalSaveReplaced.Emit();
+    co_return true;
 }
 
 }  // namespace Voredude::SaveService

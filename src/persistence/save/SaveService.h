@@ -47,6 +47,7 @@ public:
     engine::Task<SaveDataPtr> DownloadRemoteSaveAsync() override;
     engine::Task<SaveConflictInfo> TryAutoResolveSaveConflict() override;
     void ApplyConflictResolve(SaveConflictInfo resolvedConflict) override;
+    engine::Task<bool> ApplyConflictResolveAsync(SaveConflictInfo resolvedConflict) override;
     // Stamps and writes only the core row.
     void Save() override;
     void Upload() override;
@@ -62,12 +63,26 @@ public:
     // Makes the save the local one and writes all of it. When it is the downloaded cloud copy,
     // the whole downloaded file replaces "SaveData.db" first, so the tables outside the modules
     // (timers, credits, offer bundles, versions) come with it; then OnLocalSaveReplaced is raised.
-    void OverwriteSave(SaveDataPtr selectedSave);
+    // When that file cannot be written, nothing is taken over: the device save stays the local
+    // one, the player is told (OnSaveProblem) and the task ends with false.
+    engine::Task<bool> OverwriteSaveAsync(SaveDataPtr selectedSave);
+    void OverwriteSave(SaveDataPtr selectedSave) { OverwriteSaveAsync(std::move(selectedSave)).Forget(); }
     void GetLocalSaveMetadata(std::string& id, engine::DateTime& saveTime) const;
 
     // Raised after the cloud copy replaced the local save. Services that keep rows of the save
     // file in memory (the wall-clock timers) must read them again from the file.
     engine::Signal<> OnLocalSaveReplaced;
+
+    // Whether the latest writes of the save failed (a full disk, a file another program locks):
+    // progress lives in memory only until a later change writes it all again.
+    bool IsSavingFailing() const { return savingFailing_; }
+    // Raised with a sentence for the player when saving starts failing, once, and when a take-over
+    // of the cloud copy failed; raised with an empty text when saving works again.
+    engine::Signal<const std::string&> OnSaveProblem;
+    static constexpr const char* SavingFailingMessage =
+        "Your progress cannot be saved right now. Free some disk space; the game keeps trying.";
+    static constexpr const char* TakeOverFailedMessage =
+        "The cloud save could not be copied to this device. The save on this device is kept.";
 
     // A new random GUID: 36 lower-case characters, 8-4-4-4-12.
     static std::string NewSaveId();
@@ -88,6 +103,9 @@ private:
     void RegisterSave(::Voredude::SaveService::SaveData& save, ZizivodiVuruv::Database::IDatabase& database);
     void SaveAllModules(ZizivodiVuruv::Database::IDatabase& database,
                         ::Voredude::SaveService::SaveData& save);
+    // Waits until the writes queued so far ran, then updates the failing state.
+    engine::Task<> CheckWritesAsync(ZizivodiVuruv::Database::IDatabase& database);
+    void SetSavingFailing(bool failing);
 
     SaveDataSerializer saveSerializer_;
     RemoteSaveFileDownloader remoteSaveFileDownloader_;
@@ -99,6 +117,12 @@ private:
     // The latest downloaded cloud copy and the file it came from.
     std::weak_ptr<::Voredude::SaveService::SaveData> downloadedSave_;
     std::vector<uint8_t> downloadedBytes_;
+    bool savingFailing_ = false;
+    bool needsFullWrite_ = false;  // a write failed: the next change writes every module
+    uint64_t seenFailedWrites_ = 0;
+    bool checkingWrites_ = false;
+    bool recheckWrites_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Voredude::SaveService

@@ -159,3 +159,27 @@ TEST(AssetBundleManifest, AllDependenciesComeDependenciesFirstEachOnce) {
     EXPECT_THROW(AssetBundleManifest(nlohmann::json::parse(R"({"bundles": [{"name": "a"}, {"name": "a"}]})")),
                  std::runtime_error);
 }
+
+TEST(AssetBundleManifest, ADependencyChainDeeperThanTheLimitIsRefusedNamingTheBundle) {
+    auto chain = [](size_t length) {
+        nlohmann::json bundles = nlohmann::json::array();
+        for (size_t i = 0; i < length; ++i) {
+            nlohmann::json entry = {{"name", "b" + std::to_string(i)}};
+            if (i + 1 < length) entry["dependencies"] = {"b" + std::to_string(i + 1)};
+            bundles.push_back(entry);
+        }
+        return nlohmann::json{{"bundles", bundles}};
+    };
+    AssetBundleManifest deepEnough(chain(AssetBundleManifest::MaxDependencyDepth + 1));
+    EXPECT_EQ(deepEnough.GetAllDependencies("b0").size(), AssetBundleManifest::MaxDependencyDepth);
+    EXPECT_EQ(deepEnough.GetAllDependencies("b0").front(),
+              "b" + std::to_string(AssetBundleManifest::MaxDependencyDepth));
+    try {
+        AssetBundleManifest tooDeep(chain(100000));  // would exhaust the stack if walked by recursion
+        ADD_FAILURE() << "a chain of 100000 bundles was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("the dependency chain of bundle 'b0' is deeper than 64"),
+                  std::string::npos)
+            << e.what();
+    }
+}

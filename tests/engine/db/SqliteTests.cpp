@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -50,4 +52,40 @@ TEST(Sqlite, EmptyBlobsAndTextsAreStoredAsEmptyValuesNotNull) {
         EXPECT_EQ(read.ColumnBlob(2), c.blob);
         EXPECT_EQ(read.ColumnText(3), c.text == Text::NonEmpty ? "x" : "");
     }
+}
+
+TEST(SqliteConnection, ASnapshotOfAWalFileUnderAnotherWritersLockHoldsEveryCommittedRow) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("petshop-snapshot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "data.db").string();
+    engine::SqliteConnection owner(path,
+                                   engine::SqliteConnection::ReadWrite | engine::SqliteConnection::Create);
+    owner.Execute("PRAGMA journal_mode=WAL");
+    owner.Execute("CREATE TABLE T (v integer)");
+    owner.Execute("INSERT INTO T VALUES (1), (2), (3)");  // committed, still in the WAL
+
+    {
+        auto timeout = owner.Prepare("PRAGMA busy_timeout");
+        ASSERT_TRUE(timeout.Step());
+        EXPECT_EQ(timeout.ColumnInt64(0), engine::SqliteConnection::BusyTimeoutMilliseconds);
+    }
+    engine::SqliteConnection other(path, engine::SqliteConnection::ReadWrite);
+    other.Execute("BEGIN IMMEDIATE");
+    other.Execute("INSERT INTO T VALUES (99)");  // not committed: not in the snapshot
+    const auto image = owner.Snapshot();
+    other.Execute("ROLLBACK");
+
+    ASSERT_GE(image.size(), 100u);
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 15), "SQLite format 3");
+    auto copy = engine::SqliteConnection::OpenImage(image);
+    EXPECT_EQ(copy->IntegrityCheck(), "ok");
+    auto sum = copy->Prepare("SELECT count(*), sum(v) FROM T");
+    ASSERT_TRUE(sum.Step());
+    EXPECT_EQ(sum.ColumnInt64(0), 3);
+    EXPECT_EQ(sum.ColumnInt64(1), 6);
+    EXPECT_THROW(copy->Execute("INSERT INTO T VALUES (4)"), engine::SqliteException)
+        << "the image is read-only";
+    std::filesystem::remove_all(folder);
 }

@@ -24,28 +24,28 @@ TEST_P(CsvRecords, ReadsTheExpectedFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRecords,
-    ::testing::Values(RecordCase{"QuotedDelimiterAndDoubledQuote",
-                                 "plain,\"a, \"\"b\"\"\",last\n",
-                                 {{"plain", "a, \"b\"", "last"}}},
-                      RecordCase{"TrailingDelimiterAddsNoEmptyField", "one,two,\n", {{"one", "two"}}},
-                      RecordCase{"EmptyMiddleFieldStays", "a,,c", {{"a", "", "c"}}},
-                      RecordCase{"QuotedLineBreakWithLf",
-                                 "key,\"first\nsecond\"\nnext,x\n",
-                                 {{"key", "first\nsecond"}, {"next", "x"}}},
-                      // CR LF line ends keep one line break inside the field, not two.
-                      RecordCase{"QuotedLineBreakWithCrLf",
-                                 "key,\"first\r\nsecond\"\r\nnext,x\r\n",
-                                 {{"key", "first\nsecond"}, {"next", "x"}}},
-                      RecordCase{"QuotedEmptyLineWithCrLf", "key,\"a\r\n\r\nb\"\r\n", {{"key", "a\n\nb"}}},
-                      RecordCase{"LoneCarriageReturns", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
-                      RecordCase{"EscapedLineBreak", "key,one\\ntwo", {{"key", "one\ntwo"}}},
-                      RecordCase{"QuoteClosingTheLine", "key,\"text\"", {{"key", "text"}}},
-                      RecordCase{"EmptyLinesAreSkipped", "\n\r\n\na,b\n\n", {{"a", "b"}}},
-                      RecordCase{
-                          "TextAfterAClosingQuoteIsDropped", "k,\"v\"junk,after", {{"k", "v", "after"}}},
-                      RecordCase{"UnterminatedQuoteAtTheEndGivesNothing", "k,\"never closed\nstill", {}},
-                      RecordCase{"ByteOrderMarkIsNotPartOfTheKey", "\xEF\xBB\xBFkey,en\n", {{"key", "en"}}},
-                      RecordCase{"Utf8TextPassesUnchanged", "k,\"Olá, “mundo”\"", {{"k", "Olá, “mundo”"}}}),
+    ::testing::Values(
+        RecordCase{"QuotedDelimiterAndDoubledQuote",
+                   "plain,\"a, \"\"b\"\"\",last\n",
+                   {{"plain", "a, \"b\"", "last"}}},
+        RecordCase{"TrailingDelimiterAddsNoEmptyField", "one,two,\n", {{"one", "two"}}},
+        RecordCase{"EmptyMiddleFieldStays", "a,,c", {{"a", "", "c"}}},
+        RecordCase{"QuotedLineBreakWithLf",
+                   "key,\"first\nsecond\"\nnext,x\n",
+                   {{"key", "first\nsecond"}, {"next", "x"}}},
+        // CR LF line ends keep one line break inside the field, not two.
+        RecordCase{"QuotedLineBreakWithCrLf",
+                   "key,\"first\r\nsecond\"\r\nnext,x\r\n",
+                   {{"key", "first\nsecond"}, {"next", "x"}}},
+        RecordCase{"QuotedEmptyLineWithCrLf", "key,\"a\r\n\r\nb\"\r\n", {{"key", "a\n\nb"}}},
+        RecordCase{"LoneCarriageReturns", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+        RecordCase{"EscapedLineBreak", "key,one\\ntwo", {{"key", "one\ntwo"}}},
+        RecordCase{"QuoteClosingTheLine", "key,\"text\"", {{"key", "text"}}},
+        RecordCase{"EmptyLinesAreSkipped", "\n\r\n\na,b\n\n", {{"a", "b"}}},
+        RecordCase{"TextAfterAClosingQuoteIsDropped", "k,\"v\"junk,after", {{"k", "v", "after"}}},
+        RecordCase{"UnterminatedQuoteSkipsOnlyItsOwnRow", "k,\"never closed\nstill", {{"still"}}},
+        RecordCase{"ByteOrderMarkIsNotPartOfTheKey", "\xEF\xBB\xBFkey,en\n", {{"key", "en"}}},
+        RecordCase{"Utf8TextPassesUnchanged", "k,\"Olá, “mundo”\"", {{"k", "Olá, “mundo”"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvReader, ReadLineLeavesNoEmptyLineBehindACrLf) {
@@ -85,4 +85,26 @@ TEST(CsvReader, ReadAllGivesLanguagesOfTheHeaderAndSkipsShortRows) {
 TEST(CsvReader, OtherDelimiters) {
     CsvReader reader("a;'b;c';'it''s'", ';', '\'');
     EXPECT_EQ(reader.ReadLineCSV(), (Fields{"a", "b;c", "it's"}));
+}
+
+TEST(CsvReader, AnUnbalancedQuoteLosesOnlyItsRowAndNamesItsLine) {
+    engine::LogCapture log;
+    const std::string keyTooLong(CsvReader::MaxKeyLength + 1, 'k');
+    CsvReader reader(
+        "key,en\nbefore,one\nbroken,\"never closed\nafter,two\n" + keyTooLong + ",three\nlast,four\n", ',',
+        '"', "texts.csv");
+    auto texts = reader.ReadAllCSV();
+    const auto& en = texts["en"];
+    EXPECT_EQ(en.size(), 3u);
+    EXPECT_EQ(en.at("before"), "one");
+    EXPECT_EQ(en.at("after"), "two");
+    EXPECT_EQ(en.at("last"), "four");
+    EXPECT_TRUE(
+        log.Contains("texts.csv: line 3 opens a quoted text that is never closed; the row is skipped"));
+    EXPECT_TRUE(log.Contains("texts.csv: a key of 1025 characters is longer than 1024; the row is skipped"));
+
+    std::string wideHeader = "key";
+    for (size_t i = 0; i < CsvReader::MaxLanguages + 10; ++i) wideHeader += ",l" + std::to_string(i);
+    CsvReader wide(wideHeader + "\nk,text\n", ',', '"', "wide.csv");
+    EXPECT_EQ(wide.ReadAllCSV().size(), CsvReader::MaxLanguages);
 }

@@ -203,3 +203,35 @@ TEST(CurlHttpClient, AbortAndShutdownEndPendingRequestsWithStatusZero) {
     EXPECT_FALSE(awaited.Result().error.empty());
     engine.RunFrames(2);  // the engine runs on without the client's hook
 }
+
+TEST(CurlHttpClient, AnEndlessBodyNeverGrowsPastItsLimitAndAStatusOnlyRequestSkipsIt) {
+    Engine engine;
+    CurlHttpClient client(engine);
+    LoopbackHttpServer server([](const ReceivedRequest&) { return ServerReply::Endless(200); });
+    struct Case {
+        const char* name;
+        bool statusOnly;
+        long status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"status only: the answer's status, no body", true, 200, ""},
+        {"a body past the limit ends with a reason", false, 0, "larger than the limit of 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.url = server.Url("/endless");
+        request.timeoutMs = 5000;  // only a guard: both end long before
+        request.maxBodyBytes = 1u << 20;
+        request.statusOnly = c.statusOnly;
+        auto response = SendAndWait(engine, client, request);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+        EXPECT_LE(response.body.size(), request.maxBodyBytes);
+        if (c.statusOnly) {
+            EXPECT_TRUE(response.body.empty());
+        }
+    }
+    server.Stop();
+}

@@ -34,7 +34,7 @@ struct ReceivedRequest {
 };
 
 struct ServerReply {
-    enum class Kind { Answer, Close, Hang };
+    enum class Kind { Answer, Close, Hang, Endless };
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
@@ -56,6 +56,13 @@ struct ServerReply {
     static ServerReply Hang() {
         ServerReply r;
         r.kind = Kind::Hang;
+        return r;
+    }
+    // The status, then a body that never ends (until the client goes or the server stops).
+    static ServerReply Endless(int status) {
+        ServerReply r;
+        r.kind = Kind::Endless;
+        r.status = status;
         return r;
     }
 };
@@ -206,6 +213,19 @@ private:
                 stopped = true;
             } else if (reply.delayMs > 0) {
                 stopped = WaitOrStop(reply.delayMs);
+            }
+            if (!stopped && reply.kind == ServerReply::Kind::Endless) {
+                std::string head =
+                    "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\nConnection: close\r\n\r\n";
+                ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+                const std::string chunk(16384, 'x');
+                for (;;) {
+                    {
+                        std::lock_guard lock(mutex_);
+                        if (stopping_) break;
+                    }
+                    if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
+                }
             }
             if (!stopped && reply.kind == ServerReply::Kind::Answer) {
                 std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n";

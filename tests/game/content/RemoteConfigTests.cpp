@@ -6,8 +6,11 @@
 #include "content/ConfigDefaults.h"
 #include "content/RemoteConfigValidator.h"
 #include "content/RemoteData.h"
+#include "content/RemoteJsonReader.h"
+#include "content/RemoteValueLimits.h"
 #include "content/SchemaRequiredFixer.h"
 #include "content/StationRemoteData.h"
+#include "engine/backend/BackendAnalytics.h"
 #include "game/content/RemoteConfigTestSupport.h"
 
 using namespace content_test;
@@ -469,4 +472,32 @@ TEST(RemoteConfigValidator, TwoSchemasOfOneNameAndBrokenSchemasFail) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front(), "Remote value [Key] rejected:");
     EXPECT_TRUE(validator.ValidateValue("Unguarded", "anything", nullptr));
+}
+
+TEST(RemoteConfig, ValuesOverTheLimitsAreRefusedBeforeTheyAreParsedAndTheDefaultsStand) {
+    const std::string longKey(40000, 'k');
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string huge =
+        "\"" + std::string(ZizivodiVuruv::Firebase::RemoteValueLimits::MaxValueBytes, 'x') + "\"";
+    const std::map<std::string, std::string> remote = {
+        {"RateUsConfig", deep}, {longKey, "1"}, {"FeedbackSurveyUrl", huge}, {"experiment_2", "blue"}};
+    RemoteConfigHarness harness;
+    LogCapture log;
+    // Twice: the values the first run kept must not break the next one either.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto& system = harness.Start(remote);
+        EXPECT_EQ(system.GetValue<RateUsRemoteData>("RateUsConfig")->FirstTrigger, 25);
+        EXPECT_EQ(system.RemoteConfig().GetRemoteValue("FeedbackSurveyUrl"), "");
+        EXPECT_EQ(engine::backend::BackendAnalytics::UserProperty("experiment_2"), "blue")
+            << "the rest still counts";
+    }
+    EXPECT_TRUE(
+        log.Contains("Remote value [RateUsConfig] rejected: the value nests deeper than 32 levels; the local "
+                     "default is used"));
+    EXPECT_TRUE(log.Contains("Remote value [" + std::string(64, 'k') +
+                             "...] rejected: the key has 40000 characters, more than 256"));
+    EXPECT_TRUE(log.Contains("Remote value [FeedbackSurveyUrl] rejected: the value has 262146 bytes"));
+    EXPECT_THROW(ZizivodiVuruv::Firebase::RemoteJsonReader::Read<RateUsRemoteData>(deep),
+                 ZizivodiVuruv::Firebase::RemoteDataReadError);
 }

@@ -386,7 +386,11 @@ TEST_F(Providers, AFileThatCannotBeMadeIsReportedAndTriedAgainLater) {
         provider.GetDatabase(false);
         ADD_FAILURE() << "opened a file in a missing folder";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Could not create or load database.", 0), 0u);
+        // The message names the file and SQLite's own reason, not a guess about permissions.
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Could not create or load database " + (folder / "Late.db").string(), 0), 0u)
+            << message;
+        EXPECT_NE(message.find("unable to open database file"), std::string::npos) << message;
     }
     std::filesystem::create_directory(folder);
     EXPECT_NO_THROW(provider.GetDatabase(false));

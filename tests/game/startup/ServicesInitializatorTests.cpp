@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 #include "StartupTestSupport.h"
+#include "content/BundleResources.h"
 #include "content/IRemoteConfigService.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
@@ -11,6 +13,7 @@
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
 #include "core/internet/IInternetConnection.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/DatabaseProvider.h"
@@ -262,3 +265,49 @@ TEST(ServicesInitializator, TheAdMediationStartsWithConsentOnlyWhenTheStoredAnsw
 }
 
 }  // namespace
+
+TEST(ServicesInitializator, ACoreBundleThatDoesNotLoadFailsItsStepNamingTheBundle) {
+    startup_test::StartupHarness harness;
+    // The installed data, less the bundle of the interface.
+    const auto data = harness.Dir() / "installed";
+    fs::copy(engine::Folders::StreamingAssetsPath(), data, fs::copy_options::recursive);
+    bool removed = false;
+    for (const auto& entry : fs::directory_iterator(data / "Bundles" / "Android")) {
+        if (entry.path().filename() == "ui") removed = fs::remove_all(entry.path()) > 0;
+    }
+    ASSERT_TRUE(removed);
+    const auto installed = engine::Folders::StreamingAssetsPath();
+    engine::Folders::SetStreamingAssetsPath(data);
+    // A fresh provider: bundles an earlier start-up of this process loaded are not at hand.
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
+
+    RunInitializer(harness.Engine());
+    engine::Folders::SetStreamingAssetsPath(installed);
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
+
+    ASSERT_TRUE(ServicesInitializator::Failure());
+    EXPECT_EQ(ServicesInitializator::Failure()->Step, "LoadCoreBundles");
+    EXPECT_NE(ServicesInitializator::Failure()->Reason.find("the core bundle 'ui' did not load"),
+              std::string::npos)
+        << ServicesInitializator::Failure()->Reason;
+    EXPECT_FALSE(harness.Log().Contains("LoadCoreBundles done"));
+    EXPECT_FALSE(ServicesInitializator::IsDone());
+}
+
+TEST(ServicesInitializator, ASaveFileThatCannotBeWrittenFailsItsOwnStepNamingFileAndCause) {
+    struct Case {
+        const char* file;
+        const char* step;
+    };
+    for (Case c : {Case{"GameData.db", "InitDatabaseService"}, Case{"SaveData.db", "InitSaveDatabase"}}) {
+        SCOPED_TRACE(c.file);
+        startup_test::StartupHarness harness;
+        engine::ScopedFileWriteFault full(harness.Dir() / c.file, ENOSPC);
+        RunInitializer(harness.Engine());
+        ASSERT_TRUE(ServicesInitializator::Failure());
+        EXPECT_EQ(ServicesInitializator::Failure()->Step, c.step);
+        const std::string reason = ServicesInitializator::Failure()->Reason;
+        EXPECT_NE(reason.find((harness.Dir() / c.file).string()), std::string::npos) << reason;
+        EXPECT_NE(reason.find("database or disk is full"), std::string::npos) << reason;
+    }
+}

@@ -55,6 +55,8 @@ TEST(InternetConnectionLoopback, AnswersOfTheProbeAddress) {
         {"closed without answer", ServerReply::CloseWithoutAnswer(), 2000, false, 3},
         {"no answer before the time-out", ServerReply::Hang(), 150, false, 3},
         {"slow 204 within the time-out", ServerReply::Status(204, "", 60), 2000, true, 1},
+        // Only the status is read: the body of each try is cut off at once, never kept.
+        {"200 with a body that never ends", ServerReply::Endless(200), 5000, false, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

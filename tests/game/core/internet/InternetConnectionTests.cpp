@@ -240,3 +240,17 @@ TEST(InternetConnectionSettings, ProbeAddressComesFromTheEnvironmentOrAnHttps204
     EXPECT_EQ(InternetConnection::ProbeUrlSetting(), fallback);
     ::unsetenv(InternetConnection::ProbeUrlVariable);
 }
+
+TEST_F(InternetConnectionTest, TheProbeAsksForTheStatusOnlyWithinItsTimeOut) {
+    std::vector<engine::HttpRequest> seen;
+    http.SetScript([&seen](const engine::HttpRequest& request) {
+        seen.push_back(request);
+        return Reply::Status(204, std::string(1000, 'x'), 1);
+    });
+    Make();
+    ASSERT_TRUE(engine.RunUntil([&] { return connectedEvents == 1; }, 60));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen[0].statusOnly);
+    EXPECT_EQ(seen[0].timeoutMs, InternetConnectionTimings{}.requestTimeoutMs);
+    EXPECT_EQ(seen[0].timeoutMs, 5000);
+}

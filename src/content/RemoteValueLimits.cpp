@@ -1,0 +1,52 @@
+#include "content/RemoteValueLimits.h"
+
+namespace ZizivodiVuruv::Firebase {
+
+size_t RemoteValueLimits::NestingDepth(std::string_view text, size_t stopAfter) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > stopAfter) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::optional<std::string> RemoteValueLimits::Violation(std::string_view key, std::string_view text) {
+    if (key.size() > MaxKeyLength) {
+        return "the key has " + std::to_string(key.size()) + " characters, more than " +
+               std::to_string(MaxKeyLength);
+    }
+    if (text.size() > MaxValueBytes) {
+        return "the value has " + std::to_string(text.size()) + " bytes, more than " +
+               std::to_string(MaxValueBytes);
+    }
+    if (NestingDepth(text) > MaxDepth) {
+        return "the value nests deeper than " + std::to_string(MaxDepth) + " levels";
+    }
+    return std::nullopt;
+}
+
+std::string RemoteValueLimits::ShownKey(std::string_view key) {
+    constexpr size_t shown = 64;
+    if (key.size() <= shown) return std::string(key);
+    return std::string(key.substr(0, shown)) + "...";
+}
+
+}  // namespace ZizivodiVuruv::Firebase
