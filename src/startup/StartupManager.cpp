@@ -14,7 +14,7 @@
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
-#include "startup/gdpr/TermsScreen.h"
+#include "services/consent/TermsScreen.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 

@@ -11,7 +11,7 @@
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
 #include "startup/StartupManager.h"
-#include "startup/gdpr/TermsScreen.h"
+#include "services/consent/TermsScreen.h"
 #include "ui/framework/screens/FrameworkScreenScenes.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"

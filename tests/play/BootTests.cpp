@@ -19,7 +19,7 @@
 #include "startup/StartupFailureView.h"
 #include "startup/StartupManager.h"
 #include "startup/StartupScenes.h"
-#include "startup/gdpr/TermsScreen.h"
+#include "services/consent/TermsScreen.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 

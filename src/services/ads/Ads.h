@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Signal.h"
-#include "startup/ads/IAds.h"
+#include "services/ads/IAds.h"
 
 namespace ZizivodiVuruv::Logging {
 class ILogger;

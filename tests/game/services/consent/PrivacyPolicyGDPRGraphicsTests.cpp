@@ -16,9 +16,9 @@
 #include "engine/ui/Text.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "startup/SystemBrowser.h"
-#include "startup/ads/IAds.h"
-#include "startup/gdpr/AnswerGDPREvent.h"
-#include "startup/gdpr/PrivacyPolicyGDPRGraphics.h"
+#include "services/ads/IAds.h"
+#include "services/consent/AnswerGDPREvent.h"
+#include "services/consent/PrivacyPolicyGDPRGraphics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/ads/Ads.h"
+#include "services/ads/Ads.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "startup/gdpr/TermsScreen.h"
+#include "services/consent/TermsScreen.h"
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "startup/SystemBrowser.h"
-#include "startup/ads/IAds.h"
-#include "startup/gdpr/AnswerGDPREvent.h"
+#include "services/ads/IAds.h"
+#include "services/consent/AnswerGDPREvent.h"
 
 namespace Voredude::Master::GDPR {
 
