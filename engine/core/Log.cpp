@@ -41,10 +41,14 @@ void DescribeInto(const std::exception& e, std::string& out, int depth) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -59,7 +63,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto* c : s.captures) c->Append(level, message);
 }
 
-void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, DescribeException(e)); }
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Exception, DescribeException(e));
+}
 
 void Log::SetConsoleLevel(LogLevel level) {
     auto& s = State();
@@ -101,7 +107,9 @@ std::vector<LogEntry> LogCapture::Entries() const {
     return entries_;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     std::lock_guard lock(mutex_);

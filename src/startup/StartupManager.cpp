@@ -10,11 +10,11 @@
 #include "engine/scene/SceneManager.h"
 #include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
+#include "services/consent/TermsScreen.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
-#include "services/consent/TermsScreen.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 

@@ -12,7 +12,9 @@ using namespace engine;
 
 namespace {
 
-Task<int> Immediate(int v) { co_return v; }
+Task<int> Immediate(int v) {
+    co_return v;
+}
 
 Task<int> AfterFrames(int frames, int v) {
     for (int i = 0; i < frames; ++i) co_await NextFrame();
@@ -47,7 +49,7 @@ TEST(Task, ResultsAndFailuresFlowThroughAwaits) {
     auto outer = RunHeld([]() -> Task<int> {
         int a = co_await Immediate(2);
         int b = co_await AfterFrames(3, 5);
-        co_return a * b;
+        co_return a* b;
     });
     EXPECT_FALSE(outer.IsCompleted());
     engine.RunFrames(3);

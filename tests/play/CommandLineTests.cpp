@@ -1,15 +1,14 @@
 // Runs the real executable the way a player or a check script would.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,7 +30,8 @@ Run RunPetshop(const std::string& args, const std::string& env = "") {
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("petshop-play-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("petshop-play-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -77,8 +77,9 @@ TEST(CommandLine, ScreenshotOfTheBootedGameIsAPngOfTheDesignSize) {
     auto dir = FreshFolder("screenshot");
     std::filesystem::create_directories(dir);
     auto png = dir / "title.png";
-    auto run = RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string(),
-                          "PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204");
+    auto run =
+        RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string(),
+                   "PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
     EXPECT_NE(run.output.find("Start-up finished"), std::string::npos) << run.output;

@@ -9,10 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/consent/IPrivacyPolicyGDPR.h"
-#include "startup/SystemBrowser.h"
 #include "services/ads/IAds.h"
 #include "services/consent/AnswerGDPREvent.h"
+#include "services/consent/IPrivacyPolicyGDPR.h"
+#include "startup/SystemBrowser.h"
 
 namespace Voredude::Master::GDPR {
 

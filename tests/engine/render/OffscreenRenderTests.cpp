@@ -85,7 +85,8 @@ TEST_F(OffscreenRenderTest, WritesAPngOfTheDesignSize) {
     Fill(&canvas->GetGameObject(), "Red", {0, 0, 1080, 960}, Color::Red());
     RenderSystem::DrawFrame(renderer_);
     // Named after the process: the normal and sanitizer runs may draw at the same time.
-    auto path = std::filesystem::temp_directory_path() / ("petshop_render_test_" + std::to_string(::getpid()) + ".png");
+    auto path = std::filesystem::temp_directory_path() /
+                ("petshop_render_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer_.SavePng(path.string()));
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     ASSERT_NE(nullptr, loaded);
