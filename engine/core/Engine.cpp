@@ -64,6 +64,9 @@ void Engine::RunFrame() {
     time_ += deltaTime_;
     ++frameCount_;
 
+    // The hooks below finish database and HTTP results, and the tasks they resume may wait
+    // again at once: those waits must count from this frame, not the one before.
+    tasks_.SetClocks(time_, unscaledTime_, frameCount_);
     preUpdate_.Emit();
     tasks_.Tick(time_, unscaledTime_, frameCount_);
     scenes_->Tick();
