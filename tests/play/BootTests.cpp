@@ -15,6 +15,7 @@
 #include "persistence/save/PetShopSaveData.h"
 #include "services/consent/TermsScreen.h"
 #include "services/consent/UserConsentDao.h"
+#include "startup/Game.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/StartupFailureView.h"
@@ -237,6 +238,14 @@ TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
     EXPECT_TRUE(launch.Log().Contains("no space left"));
     auto* view = launch.FindInPersistent(Voredude::Master::Startup::StartupFailureView::ObjectName);
     ASSERT_NE(view, nullptr);
+    // The player reads the step and the cause, not only the step's name.
+    auto* detail = view->Find("Panel/Detail");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->GetComponent<engine::ui::Text>(), nullptr);
+    const std::string shown = detail->GetComponent<engine::ui::Text>()->GetText();
+    EXPECT_NE(shown.find("InitSaveDatabase"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("no space left"), std::string::npos) << shown;
+    EXPECT_TRUE(Voredude::Startup::StartFailed());
     ASSERT_TRUE(engine::ui::ClickNode(*view, "Panel/QuitButton"));
     EXPECT_TRUE(launch.RunUntil([&] { return launch.Engine().IsQuitting(); }, 30));
 }
