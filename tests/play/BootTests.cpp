@@ -207,6 +207,25 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
     EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
 }
 
+TEST(Boot, ThePrivacyPolicyWithoutABrowserSaysSo) {
+    auto emptyFolder = boot_test::NewDataFolder();  // a PATH on which no program is found
+    struct ScopedPath {
+        std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
+        explicit ScopedPath(const std::string& value) { setenv("PATH", value.c_str(), 1); }
+        ~ScopedPath() { setenv("PATH", previous.c_str(), 1); }
+    } scopedPath(emptyFolder.string());
+    {
+        Launch launch;
+        BootToTitle(launch);
+        auto* terms = Screens()->GetScreen<TermsScreen>();
+        ASSERT_NE(terms, nullptr);
+        ASSERT_TRUE(engine::ui::ClickNode(*terms->Scene(), "TermsScreen/Panel/PrivacyPolicyButton"));
+        EXPECT_TRUE(
+            launch.Log().Contains(engine::LogLevel::Warning, "No system browser is available to open"));
+        EXPECT_NE(Screens()->GetScreen<TermsScreen>(), nullptr);  // the question is still open
+    }
+}
+
 TEST(Boot, AcceptingStoresTheAnswerAndTheNextLaunchAsksNoMore) {
     auto folder = boot_test::NewDataFolder();
     {
