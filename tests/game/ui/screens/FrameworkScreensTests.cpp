@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "ScreenTestKit.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/localization/LocalizationService.h"
+#include "ui/framework/localization/LocalizedTextSource.h"
 #include "ui/framework/screens/CertainScreen.h"
 #include "ui/framework/screens/CloseScreenButton.h"
 #include "ui/framework/screens/FrameworkScreenScenes.h"
@@ -18,6 +22,7 @@
 #include "ui/framework/screens/ReturnScreenButton.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/widgets/text/DateTimeExtensions.h"
 
 using namespace screentest;
 using namespace Voredude::UI;
@@ -231,6 +236,37 @@ TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDi
     // The next dialog has its cancel button again.
     auto* next = Open<CertainScreen>(*certain, true, false);
     EXPECT_TRUE(ClickNode(SceneOf(next), "CertainScreen/Panel/CancelButton"));
+}
+
+// The game's own wiring: the shipped tables in the localization service, seen through the
+// screens' text view. A missing entry keeps the designer text and logs the table error.
+TEST_F(FrameworkScreenTest, AMissingEntryOfTheShippedTablesKeepsTheDesignerText) {
+    engine::localization::LocalizationSettings package;
+    package.LoadFromFolder(engine::Folders::StreamingAssetsPath() / "localization");
+    package.SetSelectedLocale(package.GetLocale("en"));
+    Voredude::Localization::LocalizationService service(package, [] { return nullptr; });
+    auto setup = service.Setup();
+    ASSERT_TRUE(engine.RunUntil([&] { return setup.IsCompleted(); }, 30));
+    Voredude::Localization::LocalizedTextSource source(service, package);
+    ServiceLocator::GameServices::RegisterService<ILocalizedTextSource>(&source);
+
+    auto* dialog = Open<CertainScreen>(*certain, true, false);
+    engine::LogCapture log;
+    dialog->SetTextEntries("title", "unique_offer", "yes_button", "cancel_entry_that_is_missing");
+    auto label = [&](engine::ui::Button* b) {
+        return b->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>()->GetText();
+    };
+    EXPECT_EQ("Are you sure?", dialog->_titleText->GetText());
+    EXPECT_EQ("Yes", label(dialog->_confirmButton));
+    EXPECT_EQ("No", label(dialog->_cancelButton));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Table 'CertainScreenTable' not found"));
+
+    // The time letters of a table that lacks them stay empty rather than showing their keys.
+    EXPECT_EQ("02h 05m 03s",
+              Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
+    package.AddTableCsv("DateTimeTable", "Key,en\ndays_char,d\n");
+    EXPECT_EQ("02 05 03", Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
+    ServiceLocator::GameServices::DeregisterService<ILocalizedTextSource>();
 }
 
 TEST_F(FrameworkScreenTest, VisibleScreensShowButTakeNoTaps) {
