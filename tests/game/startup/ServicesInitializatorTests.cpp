@@ -11,10 +11,13 @@
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
 #include "core/internet/IInternetConnection.h"
+#include "engine/core/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/ISaveService.h"
+#include "services/ads/Ads.h"
 #include "services/ads/IAds.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "services/consent/UserConsentDao.h"
@@ -24,6 +27,9 @@
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupScenes.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/audio/SoundGroupIDs.h"
+#include "ui/framework/audio/SoundNames.h"
+#include "ui/framework/audio/SoundPlayer.h"
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/localization/roduvo/ILocalization.h"
 #include "ui/framework/screens/ScreenDependencies.h"
@@ -262,3 +268,31 @@ TEST(ServicesInitializator, TheAdMediationStartsWithConsentOnlyWhenTheStoredAnsw
 }
 
 }  // namespace
+
+// The ad wrapper made at start-up pauses the game's music while an ad is on screen and brings
+// it back afterwards, remembering the state for the next launch.
+TEST(ServicesInitializator, TheAdWrapperPausesTheMusicAroundAnAd) {
+    startup_test::StartupHarness harness;
+    RunInitializer(harness.Engine());
+    ASSERT_TRUE(ServicesInitializator::IsDone());
+    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    auto* ads = dynamic_cast<ZizivodiVuruv::Ads::Ads*>(GameServices::GetService<ZizivodiVuruv::Ads::IAds>());
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(ads, nullptr);
+    auto play = audio->PlayAudio(ZizivodiVuruv::SoundNames::MUSIC_MAINTHEME,
+                                 {.Loop = true, .Additively = false}, ZizivodiVuruv::SoundGroupIDs::MUSIC);
+    ASSERT_TRUE(harness.Engine().RunUntil([&] { return play.IsCompleted(); }, 30));
+    auto* music = play.Result();
+    ASSERT_NE(music, nullptr);
+    ASSERT_FALSE(music->IsPaused());
+
+    for (auto kind : {engine::sdk::AdKind::Interstitial, engine::sdk::AdKind::Rewarded}) {
+        auto show = ads->ShowAd(kind, "test_placement");
+        EXPECT_TRUE(music->IsPaused());
+        ASSERT_TRUE(harness.Engine().RunUntil([&] { return show.IsCompleted(); }, 30));
+        EXPECT_EQ(show.Result(), engine::sdk::AdShowResult::Completed);
+        EXPECT_FALSE(music->IsPaused());
+        EXPECT_EQ(engine::Preferences::Instance().GetInt("PreviousBgmState", -1), 1);
+    }
+    EXPECT_EQ(engine::sdk::AdMediation::Instance().Shows().size(), 2u);
+}
