@@ -34,9 +34,10 @@ Ads::Ads(Database::IDatabase* database, bool userConsent, Voredude::Audio::IAudi
     auto& sdk = engine::sdk::AdMediation::Instance();
     if (sdk.IsInitializationStarted()) throw std::logic_error("The ad mediation was already started");
     const BuildConfig& config = BuildConfig::Get();
-    if (config.MaxInterstitialUnitIdAndroid.empty() || config.MaxRewardedUnitIdAndroid.empty()) {
-        throw std::runtime_error("The build configuration has no interstitial or rewarded ad unit id");
-    }
+    if (config.MaxInterstitialUnitIdAndroid.empty())
+        throw std::runtime_error("Ads: InterstitialUnitId missing in Build Config.");
+    if (config.MaxRewardedUnitIdAndroid.empty())
+        throw std::runtime_error("Ads: RewardedUnitId missing in Build Config.");
     interstitialUnitId_ = config.MaxInterstitialUnitIdAndroid;
     rewardedUnitId_ = config.MaxRewardedUnitIdAndroid;
     sdk.SetCreativeDebuggerEnabled(config.Environment != BuildEnvironment::Prod);

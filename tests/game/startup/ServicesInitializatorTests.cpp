@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 
 #include "StartupTestSupport.h"
@@ -8,6 +9,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/ILogger.h"
+#include "core/buildconfig/BuildConfig.h"
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
 #include "core/internet/IInternetConnection.h"
@@ -295,4 +297,32 @@ TEST(ServicesInitializator, TheAdWrapperPausesTheMusicAroundAnAd) {
         EXPECT_EQ(engine::Preferences::Instance().GetInt("PreviousBgmState", -1), 1);
     }
     EXPECT_EQ(engine::sdk::AdMediation::Instance().Shows().size(), 2u);
+}
+
+// A build configuration without an ad unit id cannot start the ad library: the start stops in
+// the ads step and names the missing id.
+TEST(ServicesInitializator, AnEmptyAdUnitIdStopsTheStartInTheAdsStep) {
+    using ZizivodiVuruv::BuildSetuper::Runtime::BuildConfig;
+    struct Case {
+        const char* asset;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"MaxInterstitialUnitIdAndroid": "", "MaxRewardedUnitIdAndroid": "r"})", "InterstitialUnitId"},
+        {R"({"MaxInterstitialUnitIdAndroid": "i", "MaxRewardedUnitIdAndroid": ""})", "RewardedUnitId"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        startup_test::StartupHarness harness;
+        std::ofstream(harness.Dir() / "BuildConfig.json") << c.asset;
+        BuildConfig::ResetForTesting(harness.Dir());
+        RunInitializer(harness.Engine());
+        BuildConfig::ResetForTesting();
+        ASSERT_TRUE(ServicesInitializator::Failure());
+        EXPECT_EQ(ServicesInitializator::Failure()->Step, "InitAdsService");
+        EXPECT_NE(
+            ServicesInitializator::Failure()->Reason.find(std::string(c.says) + " missing in Build Config."),
+            std::string::npos)
+            << ServicesInitializator::Failure()->Reason;
+    }
 }

@@ -120,7 +120,7 @@ TEST_F(BuildConfigTest, KeysComeFromTheEnvironmentAndNeverReachTheLog) {
     EXPECT_EQ(config.SingularSdkKey(), "abcdefghij0123456789");
     EXPECT_EQ(config.SingularSdkSecret(), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(config.MaxRewardedUnitIdAndroid, "env-rewarded");
-    EXPECT_EQ(config.MaxInterstitialUnitIdAndroid, BuildConfig::kPlaceholderInterstitialUnit);
+    EXPECT_EQ(config.MaxInterstitialUnitIdAndroid, "");  // empty in the asset: no placeholder
     EXPECT_FALSE(log.Contains("abcdefghij0123456789"));
     EXPECT_FALSE(log.Contains("0123456789abcdef0123456789abcdef"));
 
