@@ -241,6 +241,12 @@ TEST_F(BundleResourcesTest, UnloadingOneSceneOfABundleKeepsItForTheOther) {
     engine_.RunUntil([&] { return unloadA->IsDone(); }, 20);
     EXPECT_TRUE(provider_->Cache().Contains("x"));
     EXPECT_TRUE(provider_->LoadAsset<JsonAsset>("x", "Info"));
+    // What the bundle depends on stays for the other scene too.
+    ASSERT_FALSE(provider_->GetBundleDependencies("x").empty());
+    for (const auto& dependency : provider_->GetBundleDependencies("x")) {
+        EXPECT_TRUE(provider_->Cache().Contains(dependency)) << dependency;
+        EXPECT_GT(provider_->Cache().ReferenceCount(dependency), 0) << dependency;
+    }
 
     auto unloadB = provider_->UnloadScene("x", "ShopB");
     engine_.RunUntil([&] { return unloadB->IsDone(); }, 20);
