@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Folders.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 using engine::Folders;
 
 fs::path MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "folders-test-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()));
+    return persistence_test::MakeTempFolder("folders-test");
 }
 
 // Saves and restores an environment variable.

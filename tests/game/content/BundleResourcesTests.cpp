@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace ZizivodiVuruv::AssetBundleSimplified;
@@ -68,8 +69,7 @@ class BundleResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Folders::SetStreamingAssetsPath(Fixtures());
-        std::string pattern = (fs::temp_directory_path() / "bundle-resources-XXXXXX").string();
-        persistent_ = mkdtemp(pattern.data());
+        persistent_ = persistence_test::MakeTempFolder("bundle-resources");
         engine::Folders::SetPersistentDataPath(persistent_);
         provider_ = std::make_unique<BundleResourcesProvider>();
         provider_->Init();

@@ -314,8 +314,10 @@ TEST(ServicesInitializator, AnEmptyAdUnitIdStopsTheStartInTheAdsStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         startup_test::StartupHarness harness;
-        std::ofstream(harness.Dir() / "BuildConfig.json") << c.asset;
-        BuildConfig::ResetForTesting(harness.Dir());
+        const auto folder = harness.Dir() / "BuildConfig";
+        fs::create_directories(folder);
+        std::ofstream(folder / "BuildConfig.json") << c.asset;
+        BuildConfig::ResetForTesting(folder);
         RunInitializer(harness.Engine());
         BuildConfig::ResetForTesting();
         ASSERT_TRUE(ServicesInitializator::Failure());
