@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GameIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -156,6 +157,8 @@ int RunScreenshot(const Options& options) {
 }
 
 int main(int argc, char** argv) {
+    // Before anything asks for a folder, a setting or the screen size.
+    Voredude::ApplyGameIdentity();
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
     if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);

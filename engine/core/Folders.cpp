@@ -8,10 +8,11 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
-#ifndef PETSHOP_SOURCE_DATA_DIR
-#define PETSHOP_SOURCE_DATA_DIR "data"
+#ifndef ENGINE_SOURCE_DATA_DIR
+#define ENGINE_SOURCE_DATA_DIR "data"
 #endif
 
 namespace engine {
@@ -42,14 +43,15 @@ FolderState& State() {
 }
 
 fs::path DefaultPersistentPath() {
+    const std::string& name = GetAppIdentity().folderName;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "petshop";
+        return fs::path(xdg) / name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
     }
-    if (home && *home) return fs::path(home) / ".local" / "share" / "petshop";
-    return fs::current_path() / "petshop-data";
+    if (home && *home) return fs::path(home) / ".local" / "share" / name;
+    return fs::current_path() / (name + "-data");
 }
 
 void CreateFolder(const fs::path& path) {
@@ -85,7 +87,7 @@ fs::path Folders::TemporaryCachePath() {
         std::error_code ec;
         fs::path base = fs::temp_directory_path(ec);
         if (ec) base = "/tmp";
-        s.temporary.path = base / ("petshop-" + std::to_string(getpid()));
+        s.temporary.path = base / (GetAppIdentity().folderName + "-" + std::to_string(getpid()));
         CreateFolder(s.temporary.path);
     }
     return s.temporary.path;
@@ -107,7 +109,7 @@ fs::path Folders::StreamingAssetsPath() {
         fs::path installed = exe.parent_path() / "data";
         if (fs::is_directory(installed, ec)) return s.streaming = installed;
     }
-    return s.streaming = fs::absolute(PETSHOP_SOURCE_DATA_DIR);
+    return s.streaming = fs::absolute(ENGINE_SOURCE_DATA_DIR);
 }
 
 bool IsSafeRelativePath(std::string_view relative) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game keeps its files:
 // - persistent data: saves and preferences. `--data-dir` sets it; otherwise
-//   $XDG_DATA_HOME/petshop, else $HOME/.local/share/petshop. Created on first use.
+//   $XDG_DATA_HOME/<name>, else $HOME/.local/share/<name>, with the application's folder name
+//   (AppIdentity). Created on first use.
 // - temporary cache: a folder of this process under the system temp dir, created on first use
 //   and removed when the process ends normally.
 // - streaming assets: the installed designer data, the `data/` folder next to the executable,

@@ -1,5 +1,6 @@
 #include "startup/Game.h"
 
+#include "core/GameIdentity.h"
 #include "core/async/ThreadingUtility.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 namespace Voredude::Startup {
 
 void BeginGame(engine::Engine& engine) {
+    ApplyGameIdentity();
     ZizivodiVuruv::AsyncTools::ThreadingUtility::Initialize(engine);
     engine::AudioDevice::Open(engine.IsHeadless());
     Master::Startup::StartupScenes::Register();

@@ -74,9 +74,10 @@ TEST(CommandLine, BadOptionsAreRefusedWithOneLineSayingWhy) {
         auto run = RunPetshop(std::string("--headless ") + c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
-        if (std::string(c.args) != "--bogus")  // the unknown option is followed by the usage
+        if (std::string(c.args) != "--bogus") {  // the unknown option is followed by the usage
             EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << c.args << "\n"
                                                                                  << run.output;
+        }
     }
 }
 
