@@ -94,7 +94,10 @@ TEST(CommandLine, TheWholeRangeOfSeedsIsAccepted) {
 TEST(CommandLine, ADisplayWithoutAServerIsNoDisplay) {
     auto dir = FreshFolder("no-server");
     auto run = RunPetshop("--frames 1 --data-dir " + dir.string(),
-                          "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987");
+                          // The video system's start leaves a block of the desktop bus
+                          // library behind, which the leak checker of the sanitizer build
+                          // would turn into a failed exit.
+                          "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
     std::filesystem::remove_all(dir);
