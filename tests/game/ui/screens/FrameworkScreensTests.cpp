@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,16 +44,6 @@ public:
     }
 };
 
-class TextTable : public ILocalizedTextSource {
-public:
-    std::string GetLocalizedString(const std::string& table, const std::string& entry) override {
-        return entry == "missing" ? "" : "[" + table + "/" + entry + "]";
-    }
-    std::string SelectedLocaleName() const override { return "English"; }
-    engine::Signal<>& OnLocaleChanged() override { return changed; }
-    engine::Signal<> changed;
-};
-
 class FrameworkScreenTest : public ScreenTest {
 protected:
     FrameworkScreenTest() {
@@ -62,7 +54,30 @@ protected:
     ~FrameworkScreenTest() override {
         ServiceLocator::GameServices::DeregisterService<IAnalyticsUserIdSource>();
         ServiceLocator::GameServices::DeregisterService<ILocalizedTextSource>();
+        ServiceLocator::GameServices::DeregisterService<Voredude::Localization::ILocalizationService>();
+        if (texts_) engine::localization::LocalizationSettings::Instance().LoadFromFolder(ShippedTables());
     }
+    static std::filesystem::path ShippedTables() {
+        return engine::Folders::StreamingAssetsPath() / "localization";
+    }
+    // The game's texts as start-up makes them: the shipped tables in the process's package, the
+    // localization service over them and the screens' view of it, all registered.
+    engine::localization::LocalizationSettings& UseShippedTexts() {
+        auto& package = engine::localization::LocalizationSettings::Instance();
+        package.LoadFromFolder(ShippedTables());
+        package.SetSelectedLocale(package.GetLocale("en"));
+        texts_ =
+            std::make_unique<Voredude::Localization::LocalizationService>(package, [] { return nullptr; });
+        auto setup = texts_->Setup();
+        EXPECT_TRUE(engine.RunUntil([&] { return setup.IsCompleted(); }, 30));
+        source_ = std::make_unique<Voredude::Localization::LocalizedTextSource>(*texts_, package);
+        ServiceLocator::GameServices::RegisterService<Voredude::Localization::ILocalizationService>(
+            texts_.get());
+        ServiceLocator::GameServices::RegisterService<ILocalizedTextSource>(source_.get());
+        return package;
+    }
+    std::unique_ptr<Voredude::Localization::LocalizationService> texts_;
+    std::unique_ptr<Voredude::Localization::LocalizedTextSource> source_;
     engine::Scene& SceneOf(IUIScreen* screen) { return *screen->Scene(); }
 
     const ScreenData* loading = nullptr;
@@ -204,31 +219,30 @@ TEST_F(FrameworkScreenTest, DialogRefusesMissingCallbacks) {
 }
 
 TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDisposal) {
-    TextTable table;
-    ServiceLocator::GameServices::RegisterService<ILocalizedTextSource>(&table);
+    UseShippedTexts();
     auto* dialog = Open<CertainScreen>(*certain, true, false);
     std::vector<std::pair<std::string, std::string>> titleEvents;
     dialog->OnChangeTitleEntry.Connect(
         [&](const std::string& t, const std::string& e) { titleEvents.emplace_back(t, e); });
 
     dialog->HideCancelButton();
-    dialog->SetTextEntries("exit_title", "exit_body", "ok_button", "missing");
-    EXPECT_EQ("[CertainScreenTable/exit_title]", dialog->_titleText->GetText());
-    EXPECT_EQ("[CertainScreenTable/exit_body]", dialog->DescriptionText());
+    dialog->SetTextEntries("title", "confirm_exit", "yes_button", "missing");
+    EXPECT_EQ("Are you sure?", dialog->_titleText->GetText());
+    EXPECT_EQ("Do you want to leave the game?", dialog->DescriptionText());
     auto label = [&](engine::ui::Button* b) {
         return b->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
     };
-    EXPECT_EQ("[CertainScreenTable/ok_button]", label(dialog->_confirmButton)->GetText());
+    EXPECT_EQ("Yes", label(dialog->_confirmButton)->GetText());
     EXPECT_EQ("No", label(dialog->_cancelButton)->GetText());  // a missing entry keeps the designer text
     dialog->SetLocalizationTable("Common");
-    dialog->SetTitleEntry("quit");
-    EXPECT_EQ("[Common/quit]", dialog->_titleText->GetText());
+    dialog->SetTitleEntry("ready");
+    EXPECT_EQ("Ready!", dialog->_titleText->GetText());
     EXPECT_FALSE(ClickNode(SceneOf(dialog), "CertainScreen/Panel/CancelButton"));
 
     ASSERT_TRUE(ClickNode(SceneOf(dialog), "CertainScreen/Panel/ConfirmButton"));
     using Entry = std::pair<std::string, std::string>;
     EXPECT_EQ((std::vector<Entry>{
-                  {"CertainScreenTable", "exit_title"}, {"Common", "quit"}, {"CertainScreenTable", "title"}}),
+                  {"CertainScreenTable", "title"}, {"Common", "ready"}, {"CertainScreenTable", "title"}}),
               titleEvents);
     EXPECT_TRUE(dialog->_cancelButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(0u, dialog->_confirmButton->OnClick().ListenerCount());
@@ -238,17 +252,10 @@ TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDi
     EXPECT_TRUE(ClickNode(SceneOf(next), "CertainScreen/Panel/CancelButton"));
 }
 
-// The game's own wiring: the shipped tables in the localization service, seen through the
-// screens' text view. A missing entry keeps the designer text and logs the table error.
+// The game's own wiring: the shipped tables in the localization service; the dialog's labels
+// localize themselves. A missing entry keeps the designer text and logs the table error.
 TEST_F(FrameworkScreenTest, AMissingEntryOfTheShippedTablesKeepsTheDesignerText) {
-    engine::localization::LocalizationSettings package;
-    package.LoadFromFolder(engine::Folders::StreamingAssetsPath() / "localization");
-    package.SetSelectedLocale(package.GetLocale("en"));
-    Voredude::Localization::LocalizationService service(package, [] { return nullptr; });
-    auto setup = service.Setup();
-    ASSERT_TRUE(engine.RunUntil([&] { return setup.IsCompleted(); }, 30));
-    Voredude::Localization::LocalizedTextSource source(service, package);
-    ServiceLocator::GameServices::RegisterService<ILocalizedTextSource>(&source);
+    auto& package = UseShippedTexts();
 
     auto* dialog = Open<CertainScreen>(*certain, true, false);
     engine::LogCapture log;
@@ -266,7 +273,6 @@ TEST_F(FrameworkScreenTest, AMissingEntryOfTheShippedTablesKeepsTheDesignerText)
               Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
     package.AddTableCsv("DateTimeTable", "Key,en\ndays_char,d\n");
     EXPECT_EQ("02 05 03", Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
-    ServiceLocator::GameServices::DeregisterService<ILocalizedTextSource>();
 }
 
 TEST_F(FrameworkScreenTest, VisibleScreensShowButTakeNoTaps) {
