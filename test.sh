@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in the normal build and
-# once in the sanitizer build (address and undefined-behaviour checks). Set
-# PETSHOP_SKIP_SANITIZERS=1 to run only the normal build.
+# Installs what is missing, checks the formatting, builds everything and runs every test: once
+# in the normal build and once in the sanitizer build (address and undefined-behaviour checks).
+# Set PETSHOP_SKIP_SANITIZERS=1 to run only the normal build.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs="$(nproc)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Every tracked source file must match .clang-format.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files '*.h' '*.cpp')
+  if [ ${#sources[@]} -gt 0 ] && ! clang-format --dry-run --Werror "${sources[@]}"; then
+    echo "test.sh: the files above do not match .clang-format (fix: clang-format -i FILE)" >&2
+    exit 1
+  fi
+else
+  echo "test.sh: not a git checkout, formatting not checked" >&2
+fi
+
+# The tests are switched on explicitly: play.sh shares this build folder. A run that finds no
+# test fails rather than passing on nothing.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPETSHOP_TESTS=ON -DPETSHOP_BENCH=ON >/dev/null
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" "$@"
 if [ "${PETSHOP_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --preset dev >/dev/null
   cmake --build build-dev
-  ctest --test-dir build-dev --output-on-failure -j "$jobs" "$@"
+  ctest --test-dir build-dev --no-tests=error --output-on-failure -j "$jobs" "$@"
 fi

@@ -2,14 +2,17 @@
 // runs frames until the window closes or the requested number of frames has run. With
 // --screenshot the frames run headless and the last one is drawn offscreen into a PNG of the
 // design size, so screens can be checked where there is no display.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/GameIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -35,60 +38,84 @@ struct Options {
 void PrintUsage() {
     std::puts(
         "Usage: petshop [options]\n"
-        "  --headless        run without a window or audio device\n"
+        "  --headless        run without a window or audio device, for checks and scripts\n"
+        "                    (nothing is shown; without --frames it runs until interrupted)\n"
         "  --frames N        run N frames, then quit\n"
         "  --data-dir DIR    folder for the save and preferences\n"
-        "  --seed N          seed for the random numbers\n"
+        "  --seed N          seed for the random numbers (0 to 18446744073709551615)\n"
         "  --screenshot FILE run headless, then draw the last frame offscreen into a PNG\n"
         "                    (1080x1920; after --frames N frames, 1 by default)\n"
         "  --help            show this text");
 }
 
-bool ParseNumber(const char* text, long long& out) {
-    char* end = nullptr;
+enum class NumberError { None, NotANumber, TooLarge };
+
+// A whole number from 0 to `maximum`, digits only (no sign, no blanks).
+NumberError ParseNumber(const char* text, unsigned long long maximum, unsigned long long& out) {
+    if (!text || !*text) return NumberError::NotANumber;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return NumberError::NotANumber;
+    }
     errno = 0;
-    long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || !end || *end != '\0' || v < 0) return false;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno == ERANGE || v > maximum) return NumberError::TooLarge;
+    if (!end || *end != '\0') return NumberError::NotANumber;
     out = v;
-    return true;
+    return NumberError::None;
 }
 
 // Returns an exit code when the program should stop at once.
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
+        // The option's value, or null after one line saying it is missing.
+        auto value = [&](const char* name, const char* what) -> const char* {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "petshop: %s needs a value\n", name);
+                std::fprintf(stderr, "petshop: %s needs %s\n", name, what);
                 return nullptr;
             }
             return argv[++i];
         };
-        long long n = 0;
+        auto number = [&](const char* name, unsigned long long maximum, unsigned long long& out) -> bool {
+            const char* v = value(name, "a whole number");
+            if (!v) return false;
+            switch (ParseNumber(v, maximum, out)) {
+                case NumberError::None:
+                    return true;
+                case NumberError::TooLarge:
+                    std::fprintf(stderr, "petshop: %s %s is too large (at most %llu)\n", name, v, maximum);
+                    return false;
+                case NumberError::NotANumber:
+                    break;
+            }
+            std::fprintf(stderr, "petshop: %s takes a whole number from 0 to %llu, not '%s'\n", name, maximum,
+                         v);
+            return false;
+        };
+        unsigned long long n = 0;
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (!v || !ParseNumber(v, n)) {
-                std::fprintf(stderr, "petshop: --frames takes a whole number\n");
+            if (!number("--frames", static_cast<unsigned long long>(std::numeric_limits<long>::max()), n))
                 return 2;
-            }
             o.frames = static_cast<long>(n);
         } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
+            const char* v = value("--data-dir", "a folder");
             if (!v) return 2;
-            o.dataDir = v;
-        } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            if (!v || !ParseNumber(v, n)) {
-                std::fprintf(stderr, "petshop: --seed takes a whole number\n");
+            if (!*v) {
+                std::fprintf(stderr, "petshop: --data-dir needs a folder, not an empty name\n");
                 return 2;
             }
-            o.seed = static_cast<unsigned long long>(n);
+            o.dataDir = v;
+        } else if (arg == "--seed") {
+            if (!number("--seed", std::numeric_limits<unsigned long long>::max(), n)) return 2;
+            o.seed = n;
         } else if (arg == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v || !*v) {
-                std::fprintf(stderr, "petshop: --screenshot takes a file name\n");
+            const char* v = value("--screenshot", "a file name");
+            if (!v) return 2;
+            if (!*v) {
+                std::fprintf(stderr, "petshop: --screenshot needs a file name, not an empty name\n");
                 return 2;
             }
             o.screenshot = v;
@@ -128,10 +155,12 @@ int RunScreenshot(const Options& options) {
         return 1;
     }
     engine::Log::Info("Screenshot written to '" + file.string() + "'");
-    return engine.ExitCode();
+    return Voredude::Startup::ExitCodeOf(engine);
 }
 
 int main(int argc, char** argv) {
+    // Before anything asks for a folder, a setting or the screen size.
+    Voredude::ApplyGameIdentity();
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
     if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);
@@ -163,10 +192,13 @@ int main(int argc, char** argv) {
         } catch (const engine::NoDisplayError& e) {
             std::fprintf(stderr,
                          "petshop: cannot open a window: %s.\n"
-                         "Run with --headless to play without a window.\n",
+                         "The game needs a display to be played. --headless runs it without one for "
+                         "checks, showing nothing; --screenshot FILE draws a frame into a PNG.\n",
                          e.what());
             return 3;
         }
+    } else if (!options.frames) {
+        std::fprintf(stderr, "petshop: running headless until interrupted (Ctrl+C); --frames N stops it\n");
     }
 
     engine::Engine engine({}, std::move(platform));

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -151,8 +152,7 @@ void RemoteConfigBackend::FetchAsync(int /*cacheExpirationSeconds*/,
                 default: {
                     std::optional<fs::path> file = state->testFile;
                     if (!file && !state->testValues) {
-                        if (const char* env = std::getenv(kValuesFileVariable); env && *env)
-                            file = fs::path(env);
+                        if (auto env = AppSetting(kValuesFileSetting)) file = fs::path(*env);
                     }
                     if (state->testValues) {
                         state->fetched = *state->testValues;

@@ -2,7 +2,7 @@
 // Local stand-in for the mobile backend's remote configuration (default instance).
 //
 // The fetched ("remote") values come from a JSON file named by the environment variable
-// PETSHOP_REMOTE_CONFIG (or a file or values set by tests): one object, each member one key;
+// the setting "<prefix>REMOTE_CONFIG" (or a file or values set by tests): one object, each member one key;
 // a JSON string gives its contents, any other value its JSON text. No setting means a fetch
 // that succeeds with no remote values. A file that cannot be read or parsed fails the fetch
 // (status Failure, reason Error). Activated values are kept in a file in the persistent data
@@ -56,7 +56,8 @@ enum class FetchMode {
 
 class RemoteConfigBackend {
 public:
-    static constexpr const char* kValuesFileVariable = "PETSHOP_REMOTE_CONFIG";
+    // The setting's name after the application's prefix (AppIdentity).
+    static constexpr const char* kValuesFileSetting = "REMOTE_CONFIG";
     static constexpr const char* kActiveValuesFile = "RemoteConfigActive.json";
 
     // `activeValuesFile`: where activated values are kept; none keeps them in memory only.

@@ -1,7 +1,7 @@
 #pragma once
 // The bundle manifest: every bundle of the game (built-in and downloadable) with the bundles it
 // depends on directly. It is the asset "AssetBundleManifest" (type "AssetBundleManifest") of
-// the manifest bundle "Android". File form:
+// the application's manifest bundle. File form:
 //   { "bundles": [ { "name": "ui", "dependencies": ["fonts"] }, ... ] }
 #include <map>
 #include <nlohmann/json.hpp>

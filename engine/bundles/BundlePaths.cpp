@@ -1,5 +1,6 @@
 #include "engine/bundles/BundlePaths.h"
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Folders.h"
 
 namespace engine {
@@ -11,11 +12,11 @@ bool BundlePaths::IsValidBundleName(std::string_view name) {
 }
 
 fs::path BundlePaths::StreamingRoot() {
-    return Folders::StreamingAssetsPath() / "Bundles" / "Android";
+    return Folders::StreamingAssetsPath() / GetAppIdentity().bundleFolder;
 }
 
 fs::path BundlePaths::DownloadRoot() {
-    return Folders::PersistentDataPath() / "Bundles" / "Android";
+    return Folders::PersistentDataPath() / GetAppIdentity().bundleFolder;
 }
 
 std::optional<fs::path> BundlePaths::LocalBundlePath(std::string_view name) {

@@ -1,8 +1,8 @@
 #pragma once
 // Where bundles live, and the checks that keep every file the loaders open inside those roots.
-// Built-in bundles: <streaming assets>/Bundles/Android/<name>; downloaded bundles:
-// <persistent data>/Bundles/Android/<name>. A bundle is a folder; the bundle "file extension"
-// is empty, the same for both roots.
+// Built-in bundles: <streaming assets>/<bundle folder>/<name>; downloaded bundles:
+// <persistent data>/<bundle folder>/<name>, with the application's bundle folder (AppIdentity). A bundle is a
+// folder; the bundle "file extension" is empty, the same for both roots.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -22,7 +22,8 @@ int CancellationToken::Register(std::function<void()> callback) const {
 void CancellationToken::Unregister(int id) const {
     if (!state_ || id == 0) return;
     auto& cbs = state_->callbacks;
-    cbs.erase(std::remove_if(cbs.begin(), cbs.end(), [id](const auto& p) { return p.first == id; }), cbs.end());
+    cbs.erase(std::remove_if(cbs.begin(), cbs.end(), [id](const auto& p) { return p.first == id; }),
+              cbs.end());
 }
 
 void CancellationTokenSource::Cancel() {
@@ -33,10 +34,16 @@ void CancellationTokenSource::Cancel() {
     for (auto& [id, cb] : callbacks) cb();
 }
 
-CancellationToken AmbientCancellationToken() { return g_ambient; }
+CancellationToken AmbientCancellationToken() {
+    return g_ambient;
+}
 
-CancellationScope::CancellationScope(CancellationToken token) : previous_(g_ambient) { g_ambient = std::move(token); }
+CancellationScope::CancellationScope(CancellationToken token) : previous_(g_ambient) {
+    g_ambient = std::move(token);
+}
 
-CancellationScope::~CancellationScope() { g_ambient = std::move(previous_); }
+CancellationScope::~CancellationScope() {
+    g_ambient = std::move(previous_);
+}
 
 }  // namespace engine

@@ -37,7 +37,9 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = previous_;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 void Engine::Quit(int exitCode) {
     if (quitting_) return;
@@ -52,7 +54,8 @@ void Engine::RunFrame() {
     float dt = config_.fixedDeltaTime;
     if (!platform_->IsHeadless()) {
         double now = platform_->NowSeconds();
-        if (lastFrameStart_ >= 0) dt = static_cast<float>(std::min<double>(now - lastFrameStart_, config_.maximumDeltaTime));
+        if (lastFrameStart_ >= 0)
+            dt = static_cast<float>(std::min<double>(now - lastFrameStart_, config_.maximumDeltaTime));
         lastFrameStart_ = now;
     }
     unscaledDeltaTime_ = dt;
@@ -61,6 +64,9 @@ void Engine::RunFrame() {
     time_ += deltaTime_;
     ++frameCount_;
 
+    // The hooks below finish database and HTTP results, and the tasks they resume may wait
+    // again at once: those waits must count from this frame, not the one before.
+    tasks_.SetClocks(time_, unscaledTime_, frameCount_);
     preUpdate_.Emit();
     tasks_.Tick(time_, unscaledTime_, frameCount_);
     scenes_->Tick();
@@ -146,12 +152,24 @@ void Engine::ProcessDestroys() {
     }
 }
 
-float Time::DeltaTime() { return g_engine ? g_engine->DeltaTime() : 0.0f; }
-float Time::UnscaledDeltaTime() { return g_engine ? g_engine->UnscaledDeltaTime() : 0.0f; }
-double Time::GameTime() { return g_engine ? g_engine->Time() : 0.0; }
-double Time::RealtimeSinceStartup() { return g_engine ? g_engine->UnscaledTime() : 0.0; }
-unsigned long long Time::FrameCount() { return g_engine ? g_engine->FrameCount() : 0; }
-float Time::TimeScale() { return g_engine ? g_engine->TimeScale() : 1.0f; }
+float Time::DeltaTime() {
+    return g_engine ? g_engine->DeltaTime() : 0.0f;
+}
+float Time::UnscaledDeltaTime() {
+    return g_engine ? g_engine->UnscaledDeltaTime() : 0.0f;
+}
+double Time::GameTime() {
+    return g_engine ? g_engine->Time() : 0.0;
+}
+double Time::RealtimeSinceStartup() {
+    return g_engine ? g_engine->UnscaledTime() : 0.0;
+}
+unsigned long long Time::FrameCount() {
+    return g_engine ? g_engine->FrameCount() : 0;
+}
+float Time::TimeScale() {
+    return g_engine ? g_engine->TimeScale() : 1.0f;
+}
 void Time::SetTimeScale(float scale) {
     if (g_engine) g_engine->SetTimeScale(scale);
 }

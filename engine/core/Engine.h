@@ -37,8 +37,8 @@ public:
 };
 
 struct EngineConfig {
-    float fixedDeltaTime = 1.0f / 60.0f;  // the step used when the platform is headless
-    float maximumDeltaTime = 1.0f / 3.0f; // a long stall in a window counts as this much
+    float fixedDeltaTime = 1.0f / 60.0f;   // the step used when the platform is headless
+    float maximumDeltaTime = 1.0f / 3.0f;  // a long stall in a window counts as this much
     int targetFrameRate = 60;
 };
 

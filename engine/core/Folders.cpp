@@ -13,17 +13,21 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
-#ifndef PETSHOP_SOURCE_DATA_DIR
-#define PETSHOP_SOURCE_DATA_DIR "data"
+#ifndef ENGINE_SOURCE_DATA_DIR
+#define ENGINE_SOURCE_DATA_DIR "data"
 #endif
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* TemporaryPrefix = "petshop-run-";
+// Names the application's run folders, so leftovers of other programs are never touched.
+std::string TemporaryPrefix() {
+    return GetAppIdentity().folderName + "-run-";
+}
 constexpr const char* OwnerFile = ".owner";
 
 // The process's temporary folder: made private (mkdtemp, mode 0700) with an unguessable name,
@@ -57,14 +61,15 @@ FolderState& State() {
 }
 
 fs::path DefaultPersistentPath() {
+    const std::string& name = GetAppIdentity().folderName;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "petshop";
+        return fs::path(xdg) / name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
     }
-    if (home && *home) return fs::path(home) / ".local" / "share" / "petshop";
-    return fs::current_path() / "petshop-data";
+    if (home && *home) return fs::path(home) / ".local" / "share" / name;
+    return fs::current_path() / (name + "-data");
 }
 
 void CreateFolder(const fs::path& path) {
@@ -116,7 +121,7 @@ void RemoveLeftovers(const fs::path& base, const fs::path& own) {
     std::error_code ec;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path folder = it->path();
-        if (folder == own || folder.filename().string().rfind(TemporaryPrefix, 0) != 0) continue;
+        if (folder == own || folder.filename().string().rfind(TemporaryPrefix(), 0) != 0) continue;
         if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
         int fd = ::open((folder / OwnerFile).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;  // not made by a run of this game, or still being set up
@@ -137,7 +142,7 @@ fs::path Folders::TemporaryCachePath() {
     }
     s.temporary.Release();
     const fs::path base = TemporaryBase(s);
-    std::string pattern = (base / (std::string(TemporaryPrefix) + "XXXXXX")).string();
+    std::string pattern = (base / (TemporaryPrefix() + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
         Log::Error("[Folders] Could not create a temporary folder in '" + base.string() +
                    "': " + std::strerror(errno));
@@ -167,7 +172,7 @@ fs::path Folders::StreamingAssetsPath() {
         fs::path installed = exe.parent_path() / "data";
         if (fs::is_directory(installed, ec)) return s.streaming = installed;
     }
-    return s.streaming = fs::absolute(PETSHOP_SOURCE_DATA_DIR);
+    return s.streaming = fs::absolute(ENGINE_SOURCE_DATA_DIR);
 }
 
 bool IsSafeRelativePath(std::string_view relative) {

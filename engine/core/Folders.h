@@ -1,7 +1,8 @@
 #pragma once
 // Where the game keeps its files:
 // - persistent data: saves and preferences. `--data-dir` sets it; otherwise
-//   $XDG_DATA_HOME/petshop, else $HOME/.local/share/petshop. Created on first use.
+//   $XDG_DATA_HOME/<name>, else $HOME/.local/share/<name>, with the application's folder name
+//   (AppIdentity). Created on first use.
 // - temporary cache: a private folder of this process (mkdtemp, 0700) in $XDG_RUNTIME_DIR when
 //   that is a private folder of the user, else in "tmp" of the persistent data folder. Created on
 //   first use (again if it was removed), removed when the process ends normally; folders that

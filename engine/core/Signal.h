@@ -13,7 +13,10 @@ namespace engine {
 class Connection {
 public:
     Connection() = default;
-    bool Connected() const { auto s = slot_.lock(); return s && s->alive; }
+    bool Connected() const {
+        auto s = slot_.lock();
+        return s && s->alive;
+    }
     void Disconnect() {
         if (auto s = slot_.lock()) s->alive = false;
     }
@@ -77,8 +80,8 @@ public:
     void operator()(Args... args) const { Emit(std::forward<Args>(args)...); }
 
     size_t HandlerCount() const {
-        return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(),
-                                                 [](const Slot& s) { return s.state->alive; }));
+        return static_cast<size_t>(
+            std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.state->alive; }));
     }
     bool Empty() const { return HandlerCount() == 0; }
     void Clear() {
@@ -92,8 +95,9 @@ private:
         std::shared_ptr<Connection::SlotState> state;
     };
     void Compact() const {
-        slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.state->alive; }),
-                     slots_.end());
+        slots_.erase(
+            std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.state->alive; }),
+            slots_.end());
     }
     // Answers whether the signal still exists; a copy of a signal has its own.
     struct Life {

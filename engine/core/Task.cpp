@@ -59,10 +59,18 @@ detail::ScheduledAwaiter MakeWait(WaitClock clock, int ms) {
 }
 }  // namespace
 
-detail::ScheduledAwaiter NextFrame() { return MakeWait(WaitClock::Frame, 0); }
-detail::ScheduledAwaiter WaitForEndOfFrame() { return MakeWait(WaitClock::EndOfFrame, 0); }
-detail::ScheduledAwaiter Delay(int milliseconds) { return MakeWait(WaitClock::GameTime, milliseconds); }
-detail::ScheduledAwaiter DelayRealtime(int milliseconds) { return MakeWait(WaitClock::RealTime, milliseconds); }
+detail::ScheduledAwaiter NextFrame() {
+    return MakeWait(WaitClock::Frame, 0);
+}
+detail::ScheduledAwaiter WaitForEndOfFrame() {
+    return MakeWait(WaitClock::EndOfFrame, 0);
+}
+detail::ScheduledAwaiter Delay(int milliseconds) {
+    return MakeWait(WaitClock::GameTime, milliseconds);
+}
+detail::ScheduledAwaiter DelayRealtime(int milliseconds) {
+    return MakeWait(WaitClock::RealTime, milliseconds);
+}
 
 detail::ScheduledAwaiter WaitUntil(std::function<bool()> predicate) {
     auto a = MakeWait(WaitClock::Predicate, 0);
@@ -98,14 +106,18 @@ namespace {
 TaskScheduler* g_current = nullptr;
 }
 
-TaskScheduler::TaskScheduler() : previous_(g_current) { g_current = this; }
+TaskScheduler::TaskScheduler() : previous_(g_current) {
+    g_current = this;
+}
 
 TaskScheduler::~TaskScheduler() {
     CancelAll();
     if (g_current == this) g_current = previous_;
 }
 
-TaskScheduler* TaskScheduler::Current() { return g_current; }
+TaskScheduler* TaskScheduler::Current() {
+    return g_current;
+}
 
 size_t TaskScheduler::PendingCount() const {
     size_t n = 0;
@@ -143,10 +155,18 @@ void TaskScheduler::Tick(double gameTime, double realTime, unsigned long long fr
         if (e->finished) continue;
         bool isDue = false;
         switch (e->clock) {
-            case WaitClock::Frame: isDue = frame > e->queuedFrame; break;
-            case WaitClock::GameTime: isDue = gameTime >= e->due && frame > e->queuedFrame; break;
-            case WaitClock::RealTime: isDue = realTime >= e->due && frame > e->queuedFrame; break;
-            case WaitClock::EndOfFrame: isDue = false; break;
+            case WaitClock::Frame:
+                isDue = frame > e->queuedFrame;
+                break;
+            case WaitClock::GameTime:
+                isDue = gameTime >= e->due && frame > e->queuedFrame;
+                break;
+            case WaitClock::RealTime:
+                isDue = realTime >= e->due && frame > e->queuedFrame;
+                break;
+            case WaitClock::EndOfFrame:
+                isDue = false;
+                break;
             case WaitClock::Predicate:
                 try {
                     isDue = e->predicate();

@@ -188,7 +188,9 @@ inline Task<void> Promise<void>::get_return_object() noexcept {
 }
 }  // namespace detail
 
-inline Task<> CompletedTask() { co_return; }
+inline Task<> CompletedTask() {
+    co_return;
+}
 template <typename T>
 Task<T> FromResult(T value) {
     co_return value;
@@ -374,7 +376,8 @@ public:
     }
     template <typename... U>
     void SetResult(U&&... v) {
-        if (!TrySetResult(std::forward<U>(v)...)) throw std::logic_error("TaskCompletionSource already completed");
+        if (!TrySetResult(std::forward<U>(v)...))
+            throw std::logic_error("TaskCompletionSource already completed");
     }
     bool TrySetException(std::exception_ptr e) {
         if (state_->completed) return false;

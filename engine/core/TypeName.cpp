@@ -1,9 +1,9 @@
 #include "engine/core/TypeName.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <memory>
-
-#include <cxxabi.h>
 
 namespace engine {
 

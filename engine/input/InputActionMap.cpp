@@ -4,18 +4,14 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/core/StringCompare.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputProcessor.h"
 
 namespace engine::input {
 
 namespace {
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using engine::EqualsIgnoreCase;
 }  // namespace
 
 InputActionMap::InputActionMap(InputActionAsset& asset, std::string name, std::string id)

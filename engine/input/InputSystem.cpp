@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StringCompare.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/platform/SdlPlatform.h"
 
@@ -15,12 +16,7 @@ namespace {
 
 InputSystem* g_current = nullptr;
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using engine::EqualsIgnoreCase;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 // each one every enabled action compares its controls and runs its callbacks. Events come from
 // the desktop window (AttachTo) or from an InputInjector; both land in the same queue.
 //
-// Positions are screen pixels of the screen size in the settings (the 1080x1920 design size by
+// Positions are screen pixels of the screen size in the settings (the design size by
 // default), origin bottom-left, y up. Window mouse coordinates are scaled to it; SDL's normalised
 // finger coordinates are multiplied by it. Time is the engine's unscaled time, so a pause (time
 // scale 0) does not stop taps from timing out.
@@ -19,6 +19,7 @@
 #include "engine/core/Signal.h"
 #include "engine/input/InputControl.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/Screen.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -33,7 +34,7 @@ namespace engine::input {
 class InputActionAsset;
 
 struct InputSettings {
-    Vector2 screenSize{1080, 1920};
+    Vector2 screenSize = DesignSize();
     // A button control counts as pressed from this actuation on.
     float buttonPressPoint = 0.5f;
     // A tap is a press released within this time (seconds)...

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -28,6 +29,20 @@ SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
     if (!DisplayAvailable(&reason)) throw NoDisplayError(reason);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw NoDisplayError(std::string("the video system could not start: ") + SDL_GetError());
+    }
+    // With a DISPLAY that names no server, SDL quietly falls back to a driver that shows nothing;
+    // a window nobody can see is no window. Such a driver counts only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (driver && std::strcmp(driver, invisible) == 0 && !(asked && std::strcmp(asked, invisible) == 0)) {
+            const char* display = std::getenv("DISPLAY");
+            SDL_Quit();
+            throw NoDisplayError(
+                std::string("no display server answers") +
+                (display && *display ? std::string(" at DISPLAY=") + display : std::string()) +
+                " (the video system fell back to its '" + invisible + "' driver)");
+        }
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -2,7 +2,7 @@
 // The drawing interface every backend implements: the SDL window renderer, the offscreen
 // software renderer (PNG screenshots without a display) and the null renderer (headless).
 //
-// All coordinates are render coordinates: design pixels (1080 x 1920), origin top-left, y down.
+// All coordinates are render coordinates: design pixels of the design screen, origin top-left, y down.
 // A backend maps the design screen onto its output (see Viewport). Everything is drawn as
 // coloured, optionally textured triangles; the helpers below build the usual shapes from them.
 #include <vector>

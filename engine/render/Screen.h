@@ -1,18 +1,20 @@
 #pragma once
-// The design screen: every screen is laid out for a portrait phone of 1080 x 1920 design
-// pixels, and the renderer scales that to whatever it draws into, with bars where the
-// aspect ratio differs (letterboxing).
+// The design screen: every screen is laid out for the application's design size (AppIdentity),
+// and the renderer scales that to whatever it draws
+// into, with bars where the aspect ratio differs (letterboxing).
 //
 // Two coordinate conventions meet here:
 // - screen points (UI layout, pointer input, cameras): origin at the bottom-left of the design
 //   screen, y up, in design pixels, as the engine the game was written for has them;
 // - render coordinates (IRenderer): origin at the top-left, y down, also in design pixels.
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-constexpr int kDesignWidth = 1080;
-constexpr int kDesignHeight = 1920;
+// Read where used: they follow the application's identity once it is set.
+inline const int& kDesignWidth = GetAppIdentity().designWidth;
+inline const int& kDesignHeight = GetAppIdentity().designHeight;
 
 inline Vector2 DesignSize() {
     return {static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};

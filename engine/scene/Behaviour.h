@@ -87,4 +87,3 @@ private:
 
 // Included last so that code including only this header can look components up.
 #include "engine/scene/GameObject.h"
-

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-Vector3 Mul(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Mul(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vector3 Div(Vector3 a, Vector3 b) {
     auto d = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
     return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
@@ -41,7 +43,9 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return RequireEngine().Scenes().ActiveScene().CreateObject(std::move(name));
 }
 
-GameObject* GameObject::Create(std::string name, Scene& scene) { return scene.CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name, Scene& scene) {
+    return scene.CreateObject(std::move(name));
+}
 
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
@@ -153,8 +157,8 @@ size_t GameObject::SiblingIndex() const {
         return static_cast<size_t>(std::find(roots.begin(), roots.end(), this) - roots.begin());
     }
     auto& s = parent_->children_;
-    return static_cast<size_t>(
-        std::find_if(s.begin(), s.end(), [this](auto& p) { return p.get() == this; }) - s.begin());
+    return static_cast<size_t>(std::find_if(s.begin(), s.end(), [this](auto& p) { return p.get() == this; }) -
+                               s.begin());
 }
 
 void GameObject::SetSiblingIndex(size_t index) {
@@ -209,9 +213,9 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 void GameObject::RemoveDestroyedComponents() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](auto& c) { return c->destroyed_; }),
-                      components_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](auto& c) { return c->destroyed_; }),
+        components_.end());
 }
 
 }  // namespace engine

@@ -54,6 +54,8 @@ private:
 };
 
 // The engine's "null or destroyed" test for a pointer that may refer to a destroyed object.
-inline bool IsNullOrDestroyed(const Object* o) { return o == nullptr || o->IsDestroyed(); }
+inline bool IsNullOrDestroyed(const Object* o) {
+    return o == nullptr || o->IsDestroyed();
+}
 
 }  // namespace engine

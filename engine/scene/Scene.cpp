@@ -9,7 +9,9 @@ namespace engine {
 
 Scene::Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
 
-Scene::~Scene() { DestroyAllNow(); }
+Scene::~Scene() {
+    DestroyAllNow();
+}
 
 GameObject* Scene::CreateObject(std::string name) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), this));

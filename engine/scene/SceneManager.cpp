@@ -15,9 +15,15 @@ std::map<std::string, SceneBuilder>& Builders() {
 }
 }  // namespace
 
-void SceneRegistry::Register(const std::string& name, SceneBuilder builder) { Builders()[name] = std::move(builder); }
-void SceneRegistry::Unregister(const std::string& name) { Builders().erase(name); }
-bool SceneRegistry::Contains(const std::string& name) { return Builders().count(name) > 0; }
+void SceneRegistry::Register(const std::string& name, SceneBuilder builder) {
+    Builders()[name] = std::move(builder);
+}
+void SceneRegistry::Unregister(const std::string& name) {
+    Builders().erase(name);
+}
+bool SceneRegistry::Contains(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 const SceneBuilder* SceneRegistry::Find(const std::string& name) {
     auto it = Builders().find(name);
     return it == Builders().end() ? nullptr : &it->second;
@@ -32,7 +38,9 @@ Task<> Await(AsyncOperationPtr operation) {
 
 SceneManager::SceneManager() = default;
 
-SceneManager::~SceneManager() { UnloadAllNow(); }
+SceneManager::~SceneManager() {
+    UnloadAllNow();
+}
 
 Scene& SceneManager::PersistentScene() {
     if (!persistent_) persistent_ = std::make_unique<Scene>(kPersistentSceneName, nextHandle_++);

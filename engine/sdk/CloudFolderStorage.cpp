@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
 
@@ -47,10 +48,14 @@ std::filesystem::path MetadataFile(const std::filesystem::path& file) {
 
 CloudFolderStorage::CloudFolderStorage(std::filesystem::path root) : root_(std::move(root)) {}
 
+std::string CloudFolderStorage::FolderVariable() {
+    return AppSettingName(kFolderSetting);
+}
+
 std::optional<std::filesystem::path> CloudFolderStorage::FolderFromEnvironment() {
-    const char* value = std::getenv(kFolderVariable);
-    if (!value || !*value) return std::nullopt;
-    std::filesystem::path folder(value);
+    auto value = AppSetting(kFolderSetting);
+    if (!value) return std::nullopt;
+    std::filesystem::path folder(*value);
     if (!folder.is_absolute()) return std::nullopt;
     return folder.lexically_normal();
 }

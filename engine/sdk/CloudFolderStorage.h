@@ -11,7 +11,7 @@
 // state newer than the bytes beside them.
 //
 // Failures (a bad name, an unreadable file, a switch set by a test) throw std::runtime_error.
-// The game switches the stand-in on only when PETSHOP_CLOUD_FOLDER names an absolute folder.
+// The game switches the stand-in on only when its setting "<prefix>CLOUD_FOLDER" names an absolute folder.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,7 +26,10 @@ namespace engine::sdk {
 
 class CloudFolderStorage {
 public:
-    static constexpr const char* kFolderVariable = "PETSHOP_CLOUD_FOLDER";
+    // The setting's name after the application's prefix (AppIdentity).
+    static constexpr const char* kFolderSetting = "CLOUD_FOLDER";
+    // The full name of the environment setting.
+    static std::string FolderVariable();
     // Files are read whole: larger ones are refused before they are read.
     static constexpr size_t MaxFileBytes = 64u << 20;
     static constexpr size_t MaxMetadataBytes = 64u << 10;
@@ -35,7 +38,7 @@ public:
 
     explicit CloudFolderStorage(std::filesystem::path root);
 
-    // The folder named by PETSHOP_CLOUD_FOLDER when it is set to an absolute path.
+    // The folder named by the setting when it is set to an absolute path.
     static std::optional<std::filesystem::path> FolderFromEnvironment();
     // Whether the text may be a user id or a file name here.
     static bool IsValidName(std::string_view name);

@@ -238,10 +238,13 @@ void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {
     if (!raycaster || !raycaster->Enabled()) return;
     GroupState inherited = InheritedGroups(GetGameObject());
     if (!inherited.blocksRaycasts) return;
+    // A canvas whose rect transform was removed has nothing to hit, as it has nothing to draw.
+    RectTransform* rt = GetRectTransform();
+    if (!rt) return;
     UpdateLayout();
     std::vector<RaycastResult> mine;
     int depth = 0;
-    RaycastTree(*GetRectTransform(), true, true, std::nullopt, point, *this, depth, mine);
+    RaycastTree(*rt, true, true, std::nullopt, point, *this, depth, mine);
     std::stable_sort(mine.begin(), mine.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     hits.insert(hits.end(), mine.begin(), mine.end());

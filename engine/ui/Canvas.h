@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
-// A screen-space canvas: the root of a UI tree, laid out on the design screen (1080 x 1920
-// design pixels, y up, origin bottom-left) and drawn over the world. The renderer scales the
+// A screen-space canvas: the root of a UI tree, laid out on the design screen (the
+// application's design pixels, y up, origin bottom-left) and drawn over the world. The renderer scales the
 // design screen to the window, so the canvas scale factor is always 1 in design units.
 //
 // Canvases draw by sorting order; among equal orders the one enabled (or moved to the front)

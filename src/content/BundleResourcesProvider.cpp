@@ -261,8 +261,13 @@ std::shared_ptr<SceneLoadRequest> BundleResourcesProvider::LoadScene(const std::
         auto op = engine->Scenes().LoadSceneAsync(sceneName, loadMode);
         detail::WhenDone(op, [this, alive, bundleName](engine::AsyncOperation& done) {
             if (!*alive || done.Failed()) return;
-            // The first scene shares the bundle's reference; each further one holds its own.
-            if (scenesPerBundle_[bundleName]++ > 0) assetBundleCache_->AddReferenceToBundle(bundleName);
+            // The first scene shares the bundle's reference; each further one holds its own, on
+            // the bundle and on every bundle it depends on, since each unload releases both.
+            if (scenesPerBundle_[bundleName]++ > 0) {
+                assetBundleCache_->AddReferenceToBundle(bundleName);
+                for (const auto& dependency : bundlesManifest_->GetAllDependencies(bundleName))
+                    assetBundleCache_->AddReferenceToBundle(dependency);
+            }
         });
         request->Start(op);
     });

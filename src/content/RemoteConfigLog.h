@@ -1,6 +1,6 @@
 #pragma once
-// The remote configuration's log lines carry the package tag "[RemoteConfig]". Until the
-// maker logger is wired in, they go to the engine log through this one function.
+// The remote configuration's log lines carry the package tag "[RemoteConfig]". They go through
+// the registered logger (its switches for the tag apply), else straight to the engine log.
 #include <string_view>
 
 #include "engine/core/Log.h"

@@ -1,16 +1,11 @@
 #include "content/RemoteJsonReader.h"
 
-#include <cctype>
+#include "engine/core/StringCompare.h"
 
 namespace ZizivodiVuruv::Firebase::detail {
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return engine::EqualsIgnoreCase(a, b);
 }
 
 }  // namespace ZizivodiVuruv::Firebase::detail

@@ -1,18 +1,24 @@
 #pragma once
 // A named feature switch of one pet shop, on once enough of that pet shop's levels are
 // completed. The loaded asset is the single holder of the flag while the process runs; the
-// flag starts off and is never saved.
+// flag starts off and is never saved. Its asset type in bundles is "ModularMechanic" (the JSON
+// form below); the bundle keeps the loaded object, so every reference gets that one object.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 
+#include "engine/bundles/Asset.h"
 #include "engine/core/Signal.h"
 
 namespace Voredude {
 
-class ModularMechanic {
+class ModularMechanic : public engine::Asset {
 public:
+    static constexpr const char* AssetType = "ModularMechanic";
+    // Registers the asset type with the bundles (once is enough; again changes nothing).
+    static void RegisterAssetType();
+
     // Raised with the new flag, only when it changes.
     engine::Signal<bool> OnEnabledChanged;
 

@@ -4,8 +4,12 @@
 
 namespace Voredude {
 
-std::string TypeFullName(const std::type_info& type) { return engine::DemangledTypeName(type); }
+std::string TypeFullName(const std::type_info& type) {
+    return engine::DemangledTypeName(type);
+}
 
-std::string TypeName(const std::type_info& type) { return engine::ShortTypeName(type); }
+std::string TypeName(const std::type_info& type) {
+    return engine::ShortTypeName(type);
+}
 
 }  // namespace Voredude

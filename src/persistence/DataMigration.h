@@ -20,12 +20,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/PackageVersionAccess.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeName.h"
 #include "persistence/DataMigrationDao.h"
 #include "persistence/IDatabaseProvider.h"
-
-#include "core/PackageVersionAccess.h"
 
 namespace ZizivodiVuruv::Database {
 

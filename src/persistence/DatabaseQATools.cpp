@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/TypeName.h"
 #include "persistence/DatabaseTools.h"
@@ -58,6 +59,11 @@ void DatabaseQATools::ClearSnapshotQaTool(int snapshotIndex) {
 }
 
 void DatabaseQATools::LoadSnapshotQaTool(int snapshotIndex) {
+    // Checked before anything is closed: an empty slot leaves the game running as it was.
+    if (!std::filesystem::is_directory(DatabaseTools::GetSnapshotPath(snapshotIndex))) {
+        engine::Log::Error(engine::Format("There is no snapshot {0} to load", snapshotIndex));
+        return;
+    }
     CloseAllDbConnections();
     DatabaseTools::LoadSnapshot(snapshotIndex);
     QuitApplication();

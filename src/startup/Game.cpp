@@ -1,15 +1,18 @@
 #include "startup/Game.h"
 
+#include "core/GameIdentity.h"
 #include "core/async/ThreadingUtility.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "startup/ServicesInitializator.h"
+#include "startup/StartupFailureView.h"
 #include "startup/StartupScenes.h"
 
 namespace Voredude::Startup {
 
 void BeginGame(engine::Engine& engine) {
+    ApplyGameIdentity();
     ZizivodiVuruv::AsyncTools::ThreadingUtility::Initialize(engine);
     engine::AudioDevice::Open(engine.IsHeadless());
     Master::Startup::StartupScenes::Register();
@@ -20,16 +23,24 @@ void EndGame() {
     Master::Base::ServicesInitializator::Shutdown();
 }
 
+bool StartFailed() {
+    return Master::Startup::StartupFailureView::IsShown();
+}
+
+int ExitCodeOf(const engine::Engine& engine) {
+    return StartFailed() && engine.ExitCode() == 0 ? 1 : engine.ExitCode();
+}
+
 int RunGame(engine::Engine& engine, const GameOptions& options) {
     BeginGame(engine);
-    if (options.frames) {
-        for (long i = 0; i < *options.frames && !engine.IsQuitting(); ++i) engine.RunFrame();
-        if (!engine.IsQuitting()) engine.Quit();
-    } else {
-        engine.Run();
+    const bool headless = engine.IsHeadless();
+    for (long i = 0; !engine.IsQuitting() && (!options.frames || i < *options.frames); ++i) {
+        engine.RunFrame();
+        if (headless && StartFailed()) break;
     }
+    if (!engine.IsQuitting()) engine.Quit();
     EndGame();
-    return engine.ExitCode();
+    return ExitCodeOf(engine);
 }
 
 }  // namespace Voredude::Startup

@@ -18,7 +18,12 @@ struct GameOptions {
 void BeginGame(engine::Engine& engine);
 // Takes down every service start-up made; call it before the engine goes away.
 void EndGame();
-// BeginGame, the frames, EndGame. Returns the engine's exit code.
+// BeginGame, the frames, EndGame. Returns the engine's exit code, or 1 when the game could not
+// start. A headless run ends as soon as the start failed: nobody is there to read the message.
 int RunGame(engine::Engine& engine, const GameOptions& options);
+// Whether the boot gave up and shows its failure message.
+bool StartFailed();
+// Exit code 1 when the start failed, else the engine's own.
+int ExitCodeOf(const engine::Engine& engine);
 
 }  // namespace Voredude::Startup

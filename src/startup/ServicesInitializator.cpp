@@ -1,5 +1,8 @@
 #include "startup/ServicesInitializator.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -36,13 +39,13 @@
 #include "services/analytics/FirebaseInitializer.h"
 #include "services/analytics/SingularAnalytics.h"
 #include "services/analytics/hub/AnalyticsService.h"
+#include "services/ads/Ads.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
+#include "services/notifications/NotificationService.h"
+#include "services/review/NativeReviewObject.h"
 #include "services/storage/StorageServiceFactory.h"
 #include "startup/SaveProblemNotice.h"
 #include "startup/StartupScenes.h"
-#include "startup/ads/Ads.h"
-#include "startup/notifications/NotificationService.h"
-#include "startup/review/NativeReviewObject.h"
 #include "ui/framework/audio/AudioControlSystem.h"
 #include "ui/framework/audio/DatabaseAudioSettingsStore.h"
 #include "ui/framework/audio/PetShopAudioService.h"
@@ -121,6 +124,34 @@ std::string ProgressText(float value) {
 
 std::filesystem::path DatabaseFile(const char* fileName) {
     return engine::Folders::PersistentDataPath() / fileName;
+}
+
+// Every database and preference lives in the data folder: the start goes no further when it is
+// not a folder the game can write in, and says which folder and why.
+void RequireWritableDataFolder() {
+    const std::filesystem::path folder = engine::Folders::PersistentDataPath();
+    std::error_code ec;
+    std::string why;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::error_code created;
+        std::filesystem::create_directories(folder, created);
+        if (std::filesystem::exists(folder, ec)) {
+            why = "it is a file, not a folder";
+        } else {
+            why = "it could not be created: " + (created ? created.message() : std::string("unknown error"));
+        }
+    } else {
+        const auto probe = folder / ".write-check";
+        std::FILE* file = std::fopen(probe.c_str(), "wb");
+        if (!file) {
+            why = std::strerror(errno);
+        } else {
+            std::fclose(file);
+            std::filesystem::remove(probe, ec);
+        }
+    }
+    if (!why.empty())
+        throw std::runtime_error("the data folder '" + folder.string() + "' cannot be used: " + why);
 }
 
 }  // namespace
@@ -262,6 +293,7 @@ engine::Task<> ServicesInitializator::RunSteps(std::vector<Step> steps) {
 // External part.
 
 void ServicesInitializator::InitDatabaseService() {
+    RequireWritableDataFolder();
     // Every provider's migration compares the file's versions with these.
     DataMigration::SetVersionSource(DataMigration::FromPackageVersionAccess(
         PackageVersionAccess::LoadFromResources(engine::Folders::StreamingAssetsPath())));

@@ -14,7 +14,7 @@ namespace Voredude::Master::Startup {
 
 using Kit = UI::ScreenLayoutKit;
 
-StartupFailureView* StartupFailureView::Show(const std::string& whatFailed) {
+StartupFailureView* StartupFailureView::Show(const std::string& whatFailed, const std::string& reason) {
     auto* engine = engine::Engine::Current();
     if (!engine) return nullptr;
     auto& persistent = engine->Scenes().PersistentScene();
@@ -31,13 +31,20 @@ StartupFailureView* StartupFailureView::Show(const std::string& whatFailed) {
     Kit::Label(Kit::Place(p, "Message", {0.5f, 0.5f}, {780, 300}, {0, 40}),
                "Something went wrong while getting the game ready. Please quit and start it again.", 42,
                Kit::kInk);
-    Kit::Label(Kit::Place(p, "Detail", {0.5f, 0.5f}, {780, 80}, {0, -150}), "(" + whatFailed + ")", 30,
+    Kit::Label(Kit::Place(p, "Detail", {0.5f, 0.5f}, {780, 200}, {0, -170}),
+               reason.empty() ? "(" + whatFailed + ")" : "(" + whatFailed + ": " + reason + ")", 28,
                Kit::kStone);
     auto* view = root->AddComponent<StartupFailureView>();
     view->_quitButton =
         Kit::PillButton(p, "QuitButton", "Quit", {0.5f, 0}, {420, 140}, {0, 130}, Kit::kTeal, Kit::kPaper);
     view->_quitButton->OnClick().AddListener(view, &StartupFailureView::Quit);
     return view;
+}
+
+bool StartupFailureView::IsShown() {
+    auto* engine = engine::Engine::Current();
+    auto* object = engine ? engine->Scenes().PersistentScene().Find(ObjectName) : nullptr;
+    return object && !object->IsDestroyed();
 }
 
 void StartupFailureView::Quit() {

@@ -17,8 +17,11 @@ public:
     static constexpr const char* ObjectName = "StartupFailure";
     static constexpr int SortingOrder = 5000;  // above the loading screen
 
-    // Shows the message (once; a second call keeps the first message) in the surviving scene.
-    static StartupFailureView* Show(const std::string& whatFailed);
+    // Shows the message (once; a second call keeps the first message) in the surviving scene:
+    // what failed, and why when that is known (the error, naming the folder or file).
+    static StartupFailureView* Show(const std::string& whatFailed, const std::string& reason = {});
+    // Whether the message is up.
+    static bool IsShown();
     void Quit();
 
     engine::ui::Button* _quitButton = nullptr;

@@ -10,11 +10,11 @@
 #include "engine/scene/SceneManager.h"
 #include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
+#include "services/consent/TermsScreen.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
-#include "startup/gdpr/TermsScreen.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 
@@ -43,7 +43,7 @@ engine::Task<> StartupManager::Setup() {
         throw;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string(LogPrefix) + "Start-up failed: " + engine::DescribeException(e));
-        ShowFailure("start-up");
+        ShowFailure("start-up", engine::DescribeException(e));
     }
 }
 
@@ -79,7 +79,7 @@ engine::Task<> StartupManager::InitializeServices(UI::ILoadingScreen* loadingScr
             co_return;
         }
         if (auto failure = ServicesInitializator::Failure()) {
-            ShowFailure(failure->Step);
+            ShowFailure(failure->Step, failure->Reason);
             co_return;
         }
         if (ServicesInitializator::StoppedForQuit()) co_return;
@@ -122,7 +122,7 @@ engine::Task<> StartupManager::StartGameAsync() {
     } catch (const std::exception& e) {
         engine::Log::Error(std::string(LogPrefix) +
                            "Entering the game failed: " + engine::DescribeException(e));
-        ShowFailure("entering the game");
+        ShowFailure("entering the game", engine::DescribeException(e));
     }
 }
 
@@ -191,8 +191,8 @@ engine::Task<> StartupManager::LoadMainScene(UI::ILoadingScreen* loadingScreen) 
     co_await engine::Delay(100);
 }
 
-void StartupManager::ShowFailure(const std::string& whatFailed) {
-    StartupFailureView::Show(whatFailed);
+void StartupManager::ShowFailure(const std::string& whatFailed, const std::string& reason) {
+    StartupFailureView::Show(whatFailed, reason);
 }
 
 }  // namespace Voredude::Master::Startup

@@ -66,7 +66,7 @@ private:
     engine::Task<> RunSetup();
     engine::Task<> StartGameAsync();
     engine::Task<> EnterGame();
-    void ShowFailure(const std::string& whatFailed);
+    void ShowFailure(const std::string& whatFailed, const std::string& reason = {});
 
     UI::IUIService* _uiService = nullptr;
     engine::Scene* _startingScene = nullptr;

@@ -9,7 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/bundles/BundlePaths.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Folders.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/sdk/CloudFolderStorage.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace {
 
@@ -17,8 +23,7 @@ namespace fs = std::filesystem;
 using engine::Folders;
 
 fs::path MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "folders-test-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()));
+    return persistence_test::MakeTempFolder("folders-test");
 }
 
 // Saves and restores an environment variable.
@@ -149,3 +154,35 @@ TEST_F(FoldersTest, StreamingAssetsPathCanBeOverriddenAndRestored) {
 }
 
 }  // namespace
+
+// The engine takes its application's names from the identity it is given, not from the game:
+// another application gets its own data folder, settings, bundle folder and design screen.
+TEST_F(FoldersTest, FoldersSettingsBundlesAndScreenFollowTheApplicationsIdentity) {
+    const engine::AppIdentity game = engine::GetAppIdentity();
+    engine::AppIdentity other;
+    other.folderName = "other-app";
+    other.settingPrefix = "OTHER_APP_";
+    other.bundleFolder = fs::path("Bundles") / "Desktop";
+    other.designWidth = 800;
+    other.designHeight = 600;
+    engine::SetAppIdentity(other);
+    EnvVar xdg("XDG_DATA_HOME"), cloud("OTHER_APP_CLOUD_FOLDER");
+    xdg.Set((root_ / "xdg").string());
+    cloud.Set((root_ / "cloud").string());
+    Folders::SetPersistentDataPath({});
+    Folders::SetStreamingAssetsPath(root_ / "assets");
+
+    EXPECT_EQ(Folders::PersistentDataPath(), root_ / "xdg" / "other-app");
+    EXPECT_EQ(engine::BundlePaths::StreamingRoot(), root_ / "assets" / "Bundles" / "Desktop");
+    EXPECT_EQ(engine::BundlePaths::DownloadRoot(), root_ / "xdg" / "other-app" / "Bundles" / "Desktop");
+    EXPECT_EQ(engine::AppSettingName("CLOUD_FOLDER"), "OTHER_APP_CLOUD_FOLDER");
+    EXPECT_EQ(engine::sdk::CloudFolderStorage::FolderFromEnvironment(), root_ / "cloud");
+    EXPECT_EQ(engine::kDesignWidth, 800);
+    EXPECT_EQ(engine::DesignSize(), engine::Vector2(800, 600));
+    EXPECT_EQ(engine::input::InputSettings{}.screenSize, engine::Vector2(800, 600));
+
+    engine::SetAppIdentity(game);
+    Folders::SetPersistentDataPath({});
+    EXPECT_EQ(Folders::PersistentDataPath(), root_ / "xdg" / "petshop");
+    EXPECT_EQ(engine::kDesignHeight, 1920);
+}

@@ -12,6 +12,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        dir_ = persistence_test::MakeTempFolder("prefs-test");
         file_ = dir_ / "prefs.json";
     }
     void TearDown() override {

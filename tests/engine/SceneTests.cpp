@@ -80,20 +80,32 @@ TEST(Scene, InactiveObjectsWaitForAwakeAndUpdateInCreationOrder) {
 }
 
 TEST(Scene, DestroyingAParentDestroysChildrenAndRefsSeeIt) {
-    std::vector<std::string> trace;  // outlives the engine, whose shutdown still reports
-    Engine engine;
-    auto* parent = GameObject::Create("P");
-    auto* child = GameObject::Create("C", parent);
-    auto* rec = child->AddComponent<Recorder>(&trace, "c");
-    Ref<Recorder> ref(rec);
-    Ref<GameObject> childRef(child);
-    GameObject::Destroy(child);  // queued twice through the parent: handled once
-    GameObject::Destroy(parent);
-    EXPECT_FALSE(ref.IsAlive());
-    engine.RunFrame();
-    EXPECT_FALSE(childRef.IsAlive());
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.OnDestroy"), 1);
-    EXPECT_EQ(engine.Scenes().ActiveScene().RootCount(), 0u);
+    // Only the parent is destroyed, or its child is destroyed too (queued twice: handled once).
+    for (bool alsoDestroyChild : {false, true}) {
+        SCOPED_TRACE(alsoDestroyChild ? "parent and child" : "parent only");
+        std::vector<std::string> trace;  // outlives the engine, whose shutdown still reports
+        Engine engine;
+        auto* parent = GameObject::Create("P");
+        auto* child = GameObject::Create("C", parent);
+        auto* grandchild = GameObject::Create("G", child);
+        Ref<Recorder> childRecorder(child->AddComponent<Recorder>(&trace, "c"));
+        Ref<Recorder> grandchildRecorder(grandchild->AddComponent<Recorder>(&trace, "g"));
+        Ref<GameObject> childRef(child);
+        Ref<GameObject> grandchildRef(grandchild);
+        engine.RunFrame();
+        trace.clear();
+        if (alsoDestroyChild) GameObject::Destroy(child);
+        GameObject::Destroy(parent);
+        EXPECT_FALSE(childRecorder.IsAlive());
+        EXPECT_FALSE(grandchildRecorder.IsAlive());
+        EXPECT_TRUE(trace.empty());  // deferred to the end of the frame
+        engine.RunFrame();
+        EXPECT_FALSE(childRef.IsAlive());
+        EXPECT_FALSE(grandchildRef.IsAlive());
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "c.OnDestroy"), 1);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "g.OnDestroy"), 1);
+        EXPECT_EQ(engine.Scenes().ActiveScene().RootCount(), 0u);
+    }
 }
 
 TEST(Scene, ComponentsAreFoundByClassAndInterface) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,12 +8,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "engine/net/FakeHttpClient.h"
 
 using namespace engine;
 
 namespace {
 
-Task<int> Immediate(int v) { co_return v; }
+Task<int> Immediate(int v) {
+    co_return v;
+}
 
 Task<int> AfterFrames(int frames, int v) {
     for (int i = 0; i < frames; ++i) co_await NextFrame();
@@ -47,7 +51,7 @@ TEST(Task, ResultsAndFailuresFlowThroughAwaits) {
     auto outer = RunHeld([]() -> Task<int> {
         int a = co_await Immediate(2);
         int b = co_await AfterFrames(3, 5);
-        co_return a * b;
+        co_return a* b;
     });
     EXPECT_FALSE(outer.IsCompleted());
     engine.RunFrames(3);
@@ -306,4 +310,38 @@ TEST(Task, TasksStartedAfterAResumeInheritTheResumedTasksToken) {
     cts.Cancel();
     for (auto& t : tasks) EXPECT_TRUE(t.IsCanceled());
     EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
+}
+
+// Results arrive in the frame's pre-update hooks, before the waits are looked at: a wait
+// started by the resumed task still lasts a whole frame (or its whole delay).
+TEST(Task, WaitsStartedWhenAnHttpResultArrivesCountFromThatFrame) {
+    struct Case {
+        const char* name;
+        std::function<Task<>()> wait;
+        int framesAfterResult;
+    };
+    const std::vector<Case> cases = {
+        {"next frame", [] { return []() -> Task<> { co_await NextFrame(); }(); }, 1},
+        {"delay", [] { return []() -> Task<> { co_await Delay(250); }(); }, 3},
+        {"real-time delay", [] { return []() -> Task<> { co_await DelayRealtime(250); }(); }, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(EngineConfig{.fixedDeltaTime = 0.1f});
+        FakeHttpClient http(engine);
+        http.Enqueue(FakeHttpClient::Reply::Status(200, "ok"));
+        unsigned long long answered = 0, resumed = 0;
+        auto wait = c.wait;
+        auto t = RunHeld([&]() -> Task<> {
+            auto operation = http.Start(HttpRequest{.url = "http://127.0.0.1/"});
+            co_await operation->Completion();
+            answered = engine.FrameCount();
+            co_await wait();
+            resumed = engine.FrameCount();
+        });
+        engine.RunFrames(10);
+        ASSERT_TRUE(t.IsSucceeded());
+        ASSERT_NE(answered, 0u);
+        EXPECT_EQ(resumed - answered, static_cast<unsigned long long>(c.framesAfterResult));
+    }
 }

@@ -27,6 +27,7 @@
 #include "engine/sdk/MobileBackend.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StoreReview.h"
+#include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/DataMigration.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
@@ -40,10 +41,7 @@ namespace fs = std::filesystem;
 inline fs::path NewDataFolder() {
     struct Root {
         fs::path path;
-        Root() {
-            std::string pattern = (fs::temp_directory_path() / "petshop-boot-play-XXXXXX").string();
-            path = mkdtemp(pattern.data());
-        }
+        Root() { path = persistence_test::MakeTempFolder("petshop-boot-play"); }
         ~Root() {
             std::error_code ignored;
             fs::remove_all(path, ignored);

@@ -17,7 +17,9 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveService.h"
+#include "services/consent/TermsScreen.h"
 #include "services/consent/UserConsentDao.h"
+#include "startup/Game.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/SaveProblemNotice.h"
@@ -25,7 +27,6 @@
 #include "startup/StartupFailureView.h"
 #include "startup/StartupManager.h"
 #include "startup/StartupScenes.h"
-#include "startup/gdpr/TermsScreen.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 
@@ -213,6 +214,25 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
     EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
 }
 
+TEST(Boot, ThePrivacyPolicyWithoutABrowserSaysSo) {
+    auto emptyFolder = boot_test::NewDataFolder();  // a PATH on which no program is found
+    struct ScopedPath {
+        std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
+        explicit ScopedPath(const std::string& value) { setenv("PATH", value.c_str(), 1); }
+        ~ScopedPath() { setenv("PATH", previous.c_str(), 1); }
+    } scopedPath(emptyFolder.string());
+    {
+        Launch launch;
+        BootToTitle(launch);
+        auto* terms = Screens()->GetScreen<TermsScreen>();
+        ASSERT_NE(terms, nullptr);
+        ASSERT_TRUE(engine::ui::ClickNode(*terms->Scene(), "TermsScreen/Panel/PrivacyPolicyButton"));
+        EXPECT_TRUE(
+            launch.Log().Contains(engine::LogLevel::Warning, "No system browser is available to open"));
+        EXPECT_NE(Screens()->GetScreen<TermsScreen>(), nullptr);  // the question is still open
+    }
+}
+
 TEST(Boot, AcceptingStoresTheAnswerAndTheNextLaunchAsksNoMore) {
     auto folder = boot_test::NewDataFolder();
     {
@@ -244,6 +264,14 @@ TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
     EXPECT_TRUE(launch.Log().Contains("no space left"));
     auto* view = launch.FindInPersistent(Voredude::Master::Startup::StartupFailureView::ObjectName);
     ASSERT_NE(view, nullptr);
+    // The player reads the step and the cause, not only the step's name.
+    auto* detail = view->Find("Panel/Detail");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->GetComponent<engine::ui::Text>(), nullptr);
+    const std::string shown = detail->GetComponent<engine::ui::Text>()->GetText();
+    EXPECT_NE(shown.find("InitSaveDatabase"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("no space left"), std::string::npos) << shown;
+    EXPECT_TRUE(Voredude::Startup::StartFailed());
     ASSERT_TRUE(engine::ui::ClickNode(*view, "Panel/QuitButton"));
     EXPECT_TRUE(launch.RunUntil([&] { return launch.Engine().IsQuitting(); }, 30));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "persistence/DataFolderLock.h"
 
@@ -19,8 +21,10 @@ struct Run {
     std::string output;
 };
 
+// Every run points the connectivity probe at a closed loopback port: no test leaves the machine.
 Run RunPetshop(const std::string& args, const std::string& env = "") {
-    std::string command = env + " " + PETSHOP_EXECUTABLE + " " + args + " 2>&1";
+    std::string command = "env " + env + " PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204 " +
+                          PETSHOP_EXECUTABLE + " " + args + " 2>&1";
     Run run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -48,16 +52,99 @@ TEST(CommandLine, HeadlessRunOfSomeFramesExitsCleanly) {
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowedRunSaysSoAndPointsAtHeadless) {
-    auto run = RunPetshop("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    auto run = RunPetshop("--frames 1", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }
 
-TEST(CommandLine, BadOptionsAreRefused) {
-    for (const char* args : {"--frames", "--frames abc", "--seed -1", "--bogus"}) {
-        auto run = RunPetshop(std::string("--headless ") + args);
-        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
+TEST(CommandLine, BadOptionsAreRefusedWithOneLineSayingWhy) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames", "--frames needs a whole number"},
+        {"--data-dir", "--data-dir needs a folder"},
+        {"--frames abc", "--frames takes a whole number"},
+        {"--seed -1", "--seed takes a whole number"},
+        {"--seed 18446744073709551616", "--seed 18446744073709551616 is too large"},
+        {"--frames 99999999999999999999", "is too large"},
+        {"--data-dir ''", "--data-dir needs a folder, not an empty name"},
+        {"--bogus", "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        auto run = RunPetshop(std::string("--headless ") + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+        if (std::string(c.args) != "--bogus") {  // the unknown option is followed by the usage
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << c.args << "\n"
+                                                                                 << run.output;
+        }
     }
+}
+
+TEST(CommandLine, TheWholeRangeOfSeedsIsAccepted) {
+    auto dir = FreshFolder("seed");
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        auto run =
+            RunPetshop(std::string("--headless --frames 2 --seed ") + seed + " --data-dir " + dir.string());
+        EXPECT_EQ(run.exitCode, 0) << seed << "\n" << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, ADisplayWithoutAServerIsNoDisplay) {
+    auto dir = FreshFolder("no-server");
+    auto run = RunPetshop("--frames 1 --data-dir " + dir.string(),
+                          // The video system's start leaves a block of the desktop bus
+                          // library behind, which the leak checker of the sanitizer build
+                          // would turn into a failed exit.
+                          "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
+}
+
+// A data folder the game cannot use stops the start in its first step, says which folder and
+// why, and ends the run with a failure, with or without --frames.
+TEST(CommandLine, AnUnusableDataFolderFailsTheStartNamingTheFolderAndTheError) {
+    auto dir = FreshFolder("bad-data");
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --frames 600 --data-dir " + file.string(),
+         "the data folder '" + file.string() + "' cannot be used: it is a file, not a folder"},
+        {"--headless --data-dir " + (file / "save").string(),
+         "the data folder '" + (file / "save").string() + "' cannot be used: it could not be created"},
+        {"--screenshot " + (dir / "shot.png").string() + " --frames 600 --data-dir " + file.string(),
+         "cannot be used: it is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        auto run = RunPetshop(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find("Step InitDatabaseService failed"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("InitDatabaseService done"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("InitAudioService"), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, AHeadlessRunWithoutFramesSaysItRunsUntilInterrupted) {
+    auto dir = FreshFolder("until-interrupted");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a-file") << "not a folder";  // so that the run ends by itself
+    auto run = RunPetshop("--headless --data-dir " + (dir / "a-file").string());
+    EXPECT_NE(run.output.find("running headless until interrupted"), std::string::npos) << run.output;
+    auto help = RunPetshop("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.find("play without a window"), std::string::npos) << help.output;
+    std::filesystem::remove_all(dir);
 }
 
 namespace {
@@ -80,8 +167,7 @@ TEST(CommandLine, ScreenshotOfTheBootedGameIsAPngOfTheDesignSize) {
     std::filesystem::create_directories(dir);
     auto png = dir / "title.png";
     auto run =
-        RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string(),
-                   "PETSHOP_CONNECTIVITY_URL=http://127.0.0.1:9/generate_204");
+        RunPetshop("--screenshot " + png.string() + " --frames 600 --data-dir " + (dir / "data").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
     EXPECT_NE(run.output.find("Start-up finished"), std::string::npos) << run.output;

@@ -52,7 +52,9 @@ ConditionalAwaiter::ConditionalAwaiter(IsDoneCheck isDoneCheck, int doneCheckDel
     Poll(state_).Forget();
 }
 
-bool ConditionalAwaiter::IsCompleted() const { return state_->Check(); }
+bool ConditionalAwaiter::IsCompleted() const {
+    return state_->Check();
+}
 
 void ConditionalAwaiter::OnCompleted(std::function<void()> continuation) {
     if (IsCompleted()) {

@@ -19,8 +19,12 @@ engine::Task<> FrameWaitRunner::Run(YieldInstruction instruction, engine::TaskCo
 
 engine::Task<> FrameWaitRunner::Wait(YieldInstruction instruction) {
     switch (instruction.kind) {
-        case YieldInstruction::Kind::EndOfFrame: co_await engine::WaitForEndOfFrame(); break;
-        case YieldInstruction::Kind::NextFrame: co_await engine::NextFrame(); break;
+        case YieldInstruction::Kind::EndOfFrame:
+            co_await engine::WaitForEndOfFrame();
+            break;
+        case YieldInstruction::Kind::NextFrame:
+            co_await engine::NextFrame();
+            break;
         case YieldInstruction::Kind::Seconds:
             co_await engine::Delay(static_cast<int>(instruction.seconds * 1000.0f));
             break;

@@ -8,7 +8,8 @@ namespace ZizivodiVuruv::AsyncTools {
 
 namespace {
 struct QuitState {
-    std::unique_ptr<engine::CancellationTokenSource> source = std::make_unique<engine::CancellationTokenSource>();
+    std::unique_ptr<engine::CancellationTokenSource> source =
+        std::make_unique<engine::CancellationTokenSource>();
     std::thread::id mainThread = std::this_thread::get_id();
     engine::ScopedConnection quitting;
 };
@@ -18,9 +19,13 @@ QuitState& State() {
 }
 }  // namespace
 
-engine::CancellationToken ThreadingUtility::QuitToken() { return State().source->Token(); }
+engine::CancellationToken ThreadingUtility::QuitToken() {
+    return State().source->Token();
+}
 
-std::thread::id ThreadingUtility::MainThreadContext() { return State().mainThread; }
+std::thread::id ThreadingUtility::MainThreadContext() {
+    return State().mainThread;
+}
 
 void ThreadingUtility::Initialize(engine::Engine& engine) {
     auto& s = State();

@@ -107,8 +107,8 @@ void BuildConfig::ApplySettings() {
     if (auto secret = Setting(kSingularSdkSecretVariable)) singularSdkSecret_ = *secret;
     if (auto unit = Setting(kInterstitialUnitVariable)) MaxInterstitialUnitIdAndroid = *unit;
     if (auto unit = Setting(kRewardedUnitVariable)) MaxRewardedUnitIdAndroid = *unit;
-    if (MaxInterstitialUnitIdAndroid.empty()) MaxInterstitialUnitIdAndroid = kPlaceholderInterstitialUnit;
-    if (MaxRewardedUnitIdAndroid.empty()) MaxRewardedUnitIdAndroid = kPlaceholderRewardedUnit;
+    // An empty unit id stays empty: the ad library refuses to start without one. Placeholders
+    // live only in the shipped asset, for the ad stand-in.
 }
 
 const BuildConfig& BuildConfig::Get() {

@@ -5,8 +5,8 @@
 // Keys and secrets are settings, never part of the asset and never logged: the attribution
 // key and secret come from PETSHOP_SINGULAR_SDK_KEY / PETSHOP_SINGULAR_SDK_SECRET, else
 // placeholders. The ad unit ids are in the asset, may be overridden with
-// PETSHOP_MAX_INTERSTITIAL_UNIT_ID_ANDROID / PETSHOP_MAX_REWARDED_UNIT_ID_ANDROID, and are
-// never empty (placeholders stand in).
+// PETSHOP_MAX_INTERSTITIAL_UNIT_ID_ANDROID / PETSHOP_MAX_REWARDED_UNIT_ID_ANDROID; an empty
+// one stays empty (the shipped asset carries placeholders for the ad stand-in).
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>

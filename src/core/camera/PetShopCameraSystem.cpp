@@ -120,7 +120,8 @@ void PetShopCameraSystem::Transition(const CameraState& state) {
     settings.zoomEase = &_data->ZoomTransitionEase();
     settings.duration = _data->TransitionDuration();
     _transitionSequence.Start(
-        settings, [this](Vector3 position) { SetPosition(position); }, [this](float width) { SetWidth(width); });
+        settings, [this](Vector3 position) { SetPosition(position); },
+        [this](float width) { SetWidth(width); });
 }
 
 void PetShopCameraSystem::FocusOnPetShop() {

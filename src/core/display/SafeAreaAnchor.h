@@ -2,10 +2,10 @@
 // Keeps a UI rectangle inside the screen's safe area: its anchors are set from the safe area
 // when created, and again whenever the screen orientation changes (a change of the safe area
 // alone is not followed).
-#include "engine/ui/RectTransform.h"
 #include "core/display/ScreenSafeArea.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Voredude::Utilities {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/display/IOverrideSorting.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/Canvas.h"
 
 namespace Voredude::Utilities::Sorting {
 

@@ -3,9 +3,9 @@
 // Accessors whose property name is also a type name carry a Get prefix (GetPath).
 #include "core/navigation/Connection.h"
 #include "core/navigation/IGrounded.h"
+#include "core/navigation/NavigationTypes.h"
 #include "core/navigation/PositionInSurface.h"
 #include "core/navigation/SurfaceKinds.h"
-#include "core/navigation/NavigationTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 

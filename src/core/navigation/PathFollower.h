@@ -7,9 +7,9 @@
 
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/IGrounded.h"
+#include "core/navigation/NavigationTypes.h"
 #include "core/navigation/Path.h"
 #include "core/navigation/SurfaceKinds.h"
-#include "core/navigation/NavigationTypes.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Voredude::Navigation {

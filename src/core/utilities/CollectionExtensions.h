@@ -30,7 +30,8 @@ struct CollectionExtensions {
     }
     // An element at a random index; the type's default for an empty sequence.
     template <typename C>
-    static auto GetRandom(const C& items, engine::Random& random) -> std::decay_t<decltype(*std::begin(items))> {
+    static auto GetRandom(const C& items, engine::Random& random)
+        -> std::decay_t<decltype(*std::begin(items))> {
         using V = std::decay_t<decltype(*std::begin(items))>;
         auto count = static_cast<int>(std::size(items));
         if (count == 0) return V{};

@@ -14,14 +14,17 @@ struct FloatExtensions {
 };
 
 struct VectorExtensions {
-    static bool IsAlmostZero(engine::Vector3 v, float tolerance) { return v.SqrMagnitude() <= tolerance * tolerance; }
+    static bool IsAlmostZero(engine::Vector3 v, float tolerance) {
+        return v.SqrMagnitude() <= tolerance * tolerance;
+    }
     static bool IsNear(engine::Vector3 a, engine::Vector3 b, float tolerance) {
         return (a - b).SqrMagnitude() <= tolerance * tolerance;
     }
     // Sum of the straight distances between consecutive points; 0 for fewer than two.
     static float CalculatePathLength(const std::vector<engine::Vector3>& points) {
         float total = 0;
-        for (size_t i = 1; i < points.size(); ++i) total += engine::Vector3::Distance(points[i - 1], points[i]);
+        for (size_t i = 1; i < points.size(); ++i)
+            total += engine::Vector3::Distance(points[i - 1], points[i]);
         return total;
     }
 };
@@ -45,12 +48,12 @@ struct CameraExtensions {
     static float GetOrthographicSizeToMatchWidth(float width, float aspect) { return width * 0.5f / aspect; }
     // Overloads for the engine camera: 2 × orthographic size × aspect, and its inverse.
     template <typename Camera>
-        requires requires(const Camera& c) { c.Aspect(); }
+    requires requires(const Camera& c) { c.Aspect(); }
     static float GetOrtographicWidth(const Camera& camera) {
         return 2.0f * camera.OrthographicSize() * camera.Aspect();
     }
     template <typename Camera>
-        requires requires(const Camera& c) { c.Aspect(); }
+    requires requires(const Camera& c) { c.Aspect(); }
     static float GetOrthographicSizeToMatchWidth(const Camera& camera, float width) {
         return width * 0.5f / camera.Aspect();
     }

@@ -5,8 +5,12 @@
 
 namespace Voredude::Utilities {
 
-float MinMax::Random() const { return engine::Random::Default().Range(Min, Max); }
+float MinMax::Random() const {
+    return engine::Random::Default().Range(Min, Max);
+}
 
-std::string MinMax::ToString() const { return engine::Format("(Min: {0} Max: {1})", Min, Max); }
+std::string MinMax::ToString() const {
+    return engine::Format("(Min: {0} Max: {1})", Min, Max);
+}
 
 }  // namespace Voredude::Utilities

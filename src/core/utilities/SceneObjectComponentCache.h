@@ -58,7 +58,9 @@ public:
         return dx < dy ? -1 : (dx > dy ? 1 : 0);
     }
     // For std::sort and friends: a strict weak ordering built on Compare.
-    bool operator()(const engine::Behaviour* x, const engine::Behaviour* y) const { return Compare(x, y) < 0; }
+    bool operator()(const engine::Behaviour* x, const engine::Behaviour* y) const {
+        return Compare(x, y) < 0;
+    }
 
 private:
     const engine::Behaviour* reference_;

@@ -14,9 +14,9 @@ std::unique_ptr<IStorageService> StorageServiceFactory::Create() {
         engine::Log::Info("[StorageService] Cloud saves go to the folder " + folder->string());
         return std::make_unique<CloudFolderStorageService>(std::make_shared<CloudFolderStorage>(*folder));
     }
-    const char* value = std::getenv(CloudFolderStorage::kFolderVariable);
+    const char* value = std::getenv(CloudFolderStorage::FolderVariable().c_str());
     if (value && *value) {
-        engine::Log::Warning(std::string("[StorageService] ") + CloudFolderStorage::kFolderVariable +
+        engine::Log::Warning(std::string("[StorageService] ") + CloudFolderStorage::FolderVariable() +
                              " must name an absolute folder; cloud saves stay off");
     }
     return std::make_unique<StorageService>();

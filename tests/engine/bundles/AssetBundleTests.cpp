@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -25,8 +26,7 @@ class AssetBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Folders::SetStreamingAssetsPath(fs::path(PETSHOP_FIXTURES_DIR) / "content");
-        std::string pattern = (fs::temp_directory_path() / "bundles-XXXXXX").string();
-        persistent_ = mkdtemp(pattern.data());
+        persistent_ = persistence_test::MakeTempFolder("bundles");
         Folders::SetPersistentDataPath(persistent_);
         RegisterJsonAssetType<TestTuning>("TestTuning", [](const nlohmann::json& j) {
             auto t = std::make_shared<TestTuning>();

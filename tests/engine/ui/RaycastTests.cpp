@@ -122,4 +122,14 @@ TEST_F(RaycastTest, ChildGroupIgnoringParentsBlocksAgain) {
     EXPECT_TRUE(EventSystem::Current().IsPointerOverUI({50, 50}));
 }
 
+TEST_F(RaycastTest, CanvasWithoutItsRectTransformIsSkippedNotFollowed) {
+    Canvas* below = CreateCanvas("Below", GetScene(), 0);
+    ImageBox(&below->GetGameObject(), "OnBelow", {0, 0, 500, 500});
+    Canvas* broken = CreateCanvas("Broken", GetScene(), 10);
+    GameObject::Destroy(broken->GetRectTransform());
+    engine_.RunFrame();
+    ASSERT_EQ(nullptr, broken->GetRectTransform());
+    EXPECT_EQ("OnBelow", TopHit({100, 100}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace ZizivodiVuruv::AssetBundleSimplified;
@@ -68,8 +69,7 @@ class BundleResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Folders::SetStreamingAssetsPath(Fixtures());
-        std::string pattern = (fs::temp_directory_path() / "bundle-resources-XXXXXX").string();
-        persistent_ = mkdtemp(pattern.data());
+        persistent_ = persistence_test::MakeTempFolder("bundle-resources");
         engine::Folders::SetPersistentDataPath(persistent_);
         provider_ = std::make_unique<BundleResourcesProvider>();
         provider_->Init();
@@ -241,6 +241,12 @@ TEST_F(BundleResourcesTest, UnloadingOneSceneOfABundleKeepsItForTheOther) {
     engine_.RunUntil([&] { return unloadA->IsDone(); }, 20);
     EXPECT_TRUE(provider_->Cache().Contains("x"));
     EXPECT_TRUE(provider_->LoadAsset<JsonAsset>("x", "Info"));
+    // What the bundle depends on stays for the other scene too.
+    ASSERT_FALSE(provider_->GetBundleDependencies("x").empty());
+    for (const auto& dependency : provider_->GetBundleDependencies("x")) {
+        EXPECT_TRUE(provider_->Cache().Contains(dependency)) << dependency;
+        EXPECT_GT(provider_->Cache().ReferenceCount(dependency), 0) << dependency;
+    }
 
     auto unloadB = provider_->UnloadScene("x", "ShopB");
     engine_.RunUntil([&] { return unloadB->IsDone(); }, 20);

@@ -19,14 +19,14 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace content_test {
 
 namespace fs = std::filesystem;
 
 inline fs::path MakeTempDir(const char* name) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-    return fs::path(mkdtemp(pattern.data()));
+    return persistence_test::MakeTempFolder(name);
 }
 
 inline void WriteFile(const fs::path& path, const std::string& text) {

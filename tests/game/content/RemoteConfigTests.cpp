@@ -11,6 +11,10 @@
 #include "content/SchemaRequiredFixer.h"
 #include "content/StationRemoteData.h"
 #include "engine/backend/BackendAnalytics.h"
+#include "core/GameServices.h"
+#include "core/Logger.h"
+#include "core/LoggerConfig.h"
+#include "engine/core/Log.h"
 #include "game/content/RemoteConfigTestSupport.h"
 
 using namespace content_test;
@@ -500,4 +504,27 @@ TEST(RemoteConfig, ValuesOverTheLimitsAreRefusedBeforeTheyAreParsedAndTheDefault
     EXPECT_TRUE(log.Contains("Remote value [FeedbackSurveyUrl] rejected: the value has 262146 bytes"));
     EXPECT_THROW(ZizivodiVuruv::Firebase::RemoteJsonReader::Read<RateUsRemoteData>(deep),
                  ZizivodiVuruv::Firebase::RemoteDataReadError);
+}
+
+// The remote configuration writes through the registered logger: its switch for the
+// "RemoteConfig" tag silences every line of it, and with the switch on the lines keep the tag.
+TEST(RemoteConfig, LinesGoThroughTheLoggerAndItsSwitchForTheTag) {
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "tag on" : "tag off");
+        ZizivodiVuruv::Logging::LoggerConfig loggerConfig;
+        for (auto& tag : loggerConfig.PackagesActiveTags) {
+            if (tag.Tag == ZizivodiVuruv::Logging::PackageLogTags::RemoteConfig)
+                tag.IsLogActive = tag.IsWarningLogActive = tag.IsErrorLogActive = active;
+        }
+        ZizivodiVuruv::Logging::Logger logger(loggerConfig);
+        ServiceLocator::GameServices::RegisterService<ZizivodiVuruv::Logging::ILogger>(&logger);
+        engine::LogCapture log;
+        {
+            RemoteConfigHarness harness;
+            harness.Start(std::map<std::string, std::string>{{"RateUsConfig", R"({"firsttrigger": 10})"}});
+        }
+        ServiceLocator::GameServices::DeregisterService<ZizivodiVuruv::Logging::ILogger>();
+        EXPECT_EQ(log.Contains("[RemoteConfig] Fetch Completed"), active);
+        EXPECT_EQ(log.Contains("[RemoteConfig]"), active);
+    }
 }

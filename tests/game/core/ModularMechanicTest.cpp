@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "content/BundleResources.h"
+#include "content/BundleResourcesProvider.h"
 #include "core/ModularMechanic.h"
 #include "core/ModularMechanicReference.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace {
 
@@ -42,22 +48,31 @@ TEST(ModularMechanic, RejectsIncompleteOrMistypedData) {
     }
 }
 
-TEST(ModularMechanicReference, LoadGivesTheLoadedAssetItself) {
-    ModularMechanic hotel("hotel", "pet_shop_001", 2);
-    std::vector<std::string> asked;
-    ModularMechanicReference::Loader loader = [&](const std::string& bundle, const std::string& asset) {
-        asked.push_back(bundle + "/" + asset);
-        return asset == "Hotel" ? &hotel : nullptr;
-    };
-    ModularMechanicReference reference{"modular-mechanic", "Hotel"};
-    ModularMechanic* loaded = reference.Load(loader);
-    EXPECT_EQ(loaded, &hotel);
-    loaded->SetIsEnabled(true);
-    EXPECT_TRUE(hotel.IsEnabled());
+TEST(ModularMechanicReference, LoadGivesTheAssetTheBundleLoaderHoldsItself) {
+    engine::Engine engine;
+    engine::Folders::SetStreamingAssetsPath(std::filesystem::path(PETSHOP_FIXTURES_DIR) / "content");
+    persistence_test::ScopedDataFolder data;
+    // A fresh loader over the fixture bundles, made the way the game makes its own.
+    auto provider = std::make_unique<ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider>();
+    provider->Init();
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(std::move(provider));
 
-    EXPECT_EQ((ModularMechanicReference{"modular-mechanic", "Missing"}.Load(loader)), nullptr);
-    EXPECT_EQ(asked, (std::vector<std::string>{"modular-mechanic/Hotel", "modular-mechanic/Missing"}));
-    EXPECT_EQ(reference.Load(nullptr), nullptr);
+    ModularMechanicReference reference{"mechanics", "Hotel"};
+    ModularMechanic* loaded = reference.Load();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->MechanicKey(), "hotel");
+    EXPECT_EQ(loaded->EnableAfterLevel(), 2);
+    // Every reference to the asset shares the one flag.
+    loaded->SetIsEnabled(true);
+    EXPECT_EQ(ModularMechanicReference({"mechanics", "Hotel"}).Load(), loaded);
+    EXPECT_TRUE(ModularMechanicReference({"mechanics", "Hotel"}).Load()->IsEnabled());
+
+    engine::LogCapture log;
+    EXPECT_EQ((ModularMechanicReference{"mechanics", "Missing"}.Load()), nullptr);
+    EXPECT_EQ((ModularMechanicReference{"no-such-bundle", "Hotel"}.Load()), nullptr);
+
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
+    engine::Folders::SetStreamingAssetsPath({});
 }
 
 }  // namespace

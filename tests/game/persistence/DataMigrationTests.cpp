@@ -281,5 +281,6 @@ TEST(DataMigrationVersions, BuiltInPackageListGivesTheApplicationVersionAndEvery
     ASSERT_EQ(versions.packages.size(), 2u);
     EXPECT_EQ(versions.GetVersionForPackage("com.zizivodivuruv.offer-bundles"), "1.0.0");
     auto shipped = PackageVersionAccess::LoadFromResources(PETSHOP_SOURCE_DATA_DIR);
-    EXPECT_FALSE(ZizivodiVuruv::Database::DataMigration::FromPackageVersionAccess(shipped)().application.empty());
+    EXPECT_FALSE(
+        ZizivodiVuruv::Database::DataMigration::FromPackageVersionAccess(shipped)().application.empty());
 }

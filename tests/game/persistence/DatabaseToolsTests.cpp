@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/DatabaseQATools.h"
 #include "persistence/DatabaseTools.h"
+#include "persistence/SQLDatabase.h"
 
 namespace fs = std::filesystem;
 using namespace ZizivodiVuruv::Database;
@@ -144,4 +146,38 @@ TEST(DatabaseQATools, EntriesCarryTheirTextsAndLabelsShowTheSlotState) {
     DatabaseQATools::ClearSnapshotQaTool(5);
     DatabaseQATools::ClearSnapshotQaTool(5);  // an empty slot: nothing happens
     EXPECT_FALSE(fs::exists(DatabaseTools::GetSnapshotPath(5)));
+}
+
+// "Load n (And quit)" on an empty slot changes nothing: the databases stay open, the files
+// stay, the game keeps running; on a full slot it loads and quits.
+TEST(DatabaseQATools, LoadOfAnEmptySlotClosesNothingAndLoadOfAFullOneQuits) {
+    engine::Engine engine;
+    persistence_test::ScopedDataFolder folder;
+    persistence_test::ScopedVersions versions{PackageVersions{"1.0.0", {}}};
+    auto provider = std::make_unique<DatabaseProvider>("GameData", folder.File("GameData.db"),
+                                                       DataMigrationOptions::OnlyRegisterVersion, false);
+    engine.RunFrames(5);
+    auto& db = static_cast<SQLDatabase&>(provider->GetDatabase(false));
+    auto entries = DatabaseQATools::Entries();
+    auto press = [&](const std::string& name) {
+        for (auto& entry : entries) {
+            if (entry.name == name) return entry.action();
+        }
+        FAIL() << "no entry " << name;
+    };
+
+    engine::LogCapture log;
+    press("QaToolsLoad3");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "There is no snapshot 3 to load"));
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_FALSE(engine.IsQuitting());
+    EXPECT_TRUE(fs::exists(folder.File("GameData.db")));
+
+    press("QaToolsSave3");
+    press("QaToolsLoad3");
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(engine.IsQuitting());
+    EXPECT_TRUE(fs::exists(folder.File("GameData.db")));
+    provider.reset();
+    DatabaseTools::ClearSnapshot(3);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/persistence/PersistenceTestSupport.h"
@@ -181,6 +182,35 @@ TEST_F(ObjectTable, ColumnsARecordGainedAreAddedAndOldRowsReadWithDefaults) {
     auto old = db_.Table<GrowingV1>();
     ASSERT_EQ(old.size(), 2u);
     EXPECT_EQ(old[1].Label, "new");
+}
+
+TEST_F(ObjectTable, ColumnsInAnotherOrderThanTheRecordsAreMatchedByName) {
+    // A table whose columns stand in another order than the record's, as one made by an older
+    // build or by hand; an extra column the record does not know sits in the middle.
+    db_.Execute(
+        "CREATE TABLE Growing (\"Since\" bigint, \"Extra\" varchar, \"Level\" integer, "
+        "\"Label\" varchar, \"Key\" integer PRIMARY KEY)",
+        {});
+    const DateTime since(2022, 1, 2, 3, 4, 5, 0, DateTimeKind::Utc);
+    db_.Execute("INSERT INTO Growing VALUES (?, 'ignored', 4, 'by hand', 1)",
+                {engine::SqlValue(since.Ticks())});
+    db_.CreateTable<GrowingV2>();  // nothing to add: every column is there
+    db_.InsertOrReplace(GrowingV2{2, "through the layer", 9, since});
+
+    auto rows = db_.Query<GrowingV2>("SELECT * FROM Growing ORDER BY \"Key\"", {});
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& [row, key, label, level] :
+         {std::tuple{rows[0], 1, "by hand", 4}, std::tuple{rows[1], 2, "through the layer", 9}}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(row.Key, key);
+        EXPECT_EQ(row.Label, label);
+        EXPECT_EQ(row.Level, level);
+        EXPECT_EQ(row.Since.Ticks(), since.Ticks());
+    }
+    auto raw = db_.Sqlite().Prepare("SELECT \"Label\", \"Level\" FROM Growing WHERE \"Key\" = 2");
+    ASSERT_TRUE(raw.Step());
+    EXPECT_EQ(raw.ColumnText(0), "through the layer");
+    EXPECT_EQ(raw.ColumnInt64(1), 9);
 }
 
 TEST_F(ObjectTable, QueryArgumentsTravelAsValuesNeverAsSql) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +13,19 @@
 
 namespace persistence_test {
 
+// Makes a fresh folder "<prefix>-XXXXXX" under the system's temporary folder. Throws when it
+// could not be made, so no test runs against a folder that is not there.
+inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("could not make a temporary folder from '" + pattern + "'");
+    return pattern;
+}
+
+// A fresh temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "petshop-db-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
+    explicit TempFolder(const std::string& prefix = "petshop-db") : path_(MakeTempFolder(prefix)) {}
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

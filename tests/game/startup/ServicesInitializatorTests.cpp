@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 
 #include "StartupTestSupport.h"
@@ -10,23 +11,30 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/ILogger.h"
+#include "core/buildconfig/BuildConfig.h"
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
 #include "core/internet/IInternetConnection.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/ISaveService.h"
+#include "services/ads/Ads.h"
+#include "services/ads/IAds.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "services/consent/UserConsentDao.h"
+#include "services/notifications/INotificationService.h"
+#include "services/review/INativeReviewObject.h"
 #include "services/storage/IStorageService.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupScenes.h"
-#include "startup/ads/IAds.h"
-#include "startup/notifications/INotificationService.h"
-#include "startup/review/INativeReviewObject.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/audio/SoundGroupIDs.h"
+#include "ui/framework/audio/SoundNames.h"
+#include "ui/framework/audio/SoundPlayer.h"
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/localization/roduvo/ILocalization.h"
 #include "ui/framework/screens/ScreenDependencies.h"
@@ -309,5 +317,63 @@ TEST(ServicesInitializator, ASaveFileThatCannotBeWrittenFailsItsOwnStepNamingFil
         const std::string reason = ServicesInitializator::Failure()->Reason;
         EXPECT_NE(reason.find((harness.Dir() / c.file).string()), std::string::npos) << reason;
         EXPECT_NE(reason.find("database or disk is full"), std::string::npos) << reason;
+    }
+}
+
+// The ad wrapper made at start-up pauses the game's music while an ad is on screen and brings
+// it back afterwards, remembering the state for the next launch.
+TEST(ServicesInitializator, TheAdWrapperPausesTheMusicAroundAnAd) {
+    startup_test::StartupHarness harness;
+    RunInitializer(harness.Engine());
+    ASSERT_TRUE(ServicesInitializator::IsDone());
+    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    auto* ads = dynamic_cast<ZizivodiVuruv::Ads::Ads*>(GameServices::GetService<ZizivodiVuruv::Ads::IAds>());
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(ads, nullptr);
+    auto play = audio->PlayAudio(ZizivodiVuruv::SoundNames::MUSIC_MAINTHEME,
+                                 {.Loop = true, .Additively = false}, ZizivodiVuruv::SoundGroupIDs::MUSIC);
+    ASSERT_TRUE(harness.Engine().RunUntil([&] { return play.IsCompleted(); }, 30));
+    auto* music = play.Result();
+    ASSERT_NE(music, nullptr);
+    ASSERT_FALSE(music->IsPaused());
+
+    for (auto kind : {engine::sdk::AdKind::Interstitial, engine::sdk::AdKind::Rewarded}) {
+        auto show = ads->ShowAd(kind, "test_placement");
+        EXPECT_TRUE(music->IsPaused());
+        ASSERT_TRUE(harness.Engine().RunUntil([&] { return show.IsCompleted(); }, 30));
+        EXPECT_EQ(show.Result(), engine::sdk::AdShowResult::Completed);
+        EXPECT_FALSE(music->IsPaused());
+        EXPECT_EQ(engine::Preferences::Instance().GetInt("PreviousBgmState", -1), 1);
+    }
+    EXPECT_EQ(engine::sdk::AdMediation::Instance().Shows().size(), 2u);
+}
+
+// A build configuration without an ad unit id cannot start the ad library: the start stops in
+// the ads step and names the missing id.
+TEST(ServicesInitializator, AnEmptyAdUnitIdStopsTheStartInTheAdsStep) {
+    using ZizivodiVuruv::BuildSetuper::Runtime::BuildConfig;
+    struct Case {
+        const char* asset;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"MaxInterstitialUnitIdAndroid": "", "MaxRewardedUnitIdAndroid": "r"})", "InterstitialUnitId"},
+        {R"({"MaxInterstitialUnitIdAndroid": "i", "MaxRewardedUnitIdAndroid": ""})", "RewardedUnitId"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        startup_test::StartupHarness harness;
+        const auto folder = harness.Dir() / "BuildConfig";
+        fs::create_directories(folder);
+        std::ofstream(folder / "BuildConfig.json") << c.asset;
+        BuildConfig::ResetForTesting(folder);
+        RunInitializer(harness.Engine());
+        BuildConfig::ResetForTesting();
+        ASSERT_TRUE(ServicesInitializator::Failure());
+        EXPECT_EQ(ServicesInitializator::Failure()->Step, "InitAdsService");
+        EXPECT_NE(
+            ServicesInitializator::Failure()->Reason.find(std::string(c.says) + " missing in Build Config."),
+            std::string::npos)
+            << ServicesInitializator::Failure()->Reason;
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/sdk/MobileBackend.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StoreReview.h"
+#include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/DataMigration.h"
 #include "startup/ServicesInitializator.h"
 
@@ -27,8 +28,7 @@ namespace startup_test {
 class StartupHarness {
 public:
     StartupHarness() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "petshop-boot-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        dir_ = persistence_test::MakeTempFolder("petshop-boot");
         engine::Folders::SetPersistentDataPath(dir_);
         ResetStandIns();
         Voredude::Master::Base::ServicesInitializator::Configure(Settings());

@@ -15,8 +15,8 @@ struct AudioDAO {
 
     static ZizivodiVuruv::Database::RecordDescriptor<AudioDAO> Describe() {
         using namespace ZizivodiVuruv::Database;
-        return Table<AudioDAO>("AudioDAO", PrimaryKey("Id", &AudioDAO::Id), Column("IsEnabled", &AudioDAO::IsEnabled),
-                               Column("Volume", &AudioDAO::Volume),
+        return Table<AudioDAO>("AudioDAO", PrimaryKey("Id", &AudioDAO::Id),
+                               Column("IsEnabled", &AudioDAO::IsEnabled), Column("Volume", &AudioDAO::Volume),
                                Column("PreviousVolume", &AudioDAO::PreviousVolume));
     }
 };

@@ -26,3 +26,11 @@ void ButtonAudioPlayer::OnPointerClick() {
 void PlayButtonAudioPlayer::OnPointerClick() {
     Voredude::Audio::PlayInterfaceSound(ZizivodiVuruv::SoundNames::CLICK_PLAYBUTTON);
 }
+
+void ButtonAudioPlayer::OnPointerClick(engine::ui::PointerEventData&) {
+    OnPointerClick();
+}
+
+void PlayButtonAudioPlayer::OnPointerClick(engine::ui::PointerEventData&) {
+    OnPointerClick();
+}

@@ -1,10 +1,12 @@
 #pragma once
 // Click sounds of interface objects: a click on the object plays "click_generalButton"
 // (ButtonAudioPlayer) or "click_playButton" (PlayButtonAudioPlayer) in the group "UI", without
-// waiting. The UI toolkit calls OnPointerClick when the object is clicked.
+// waiting. They take part in the UI toolkit's click handling: the event system hands them the
+// click of their object, beside the object's button.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/EventInterfaces.h"
 
 namespace Voredude::Audio {
 
@@ -14,12 +16,14 @@ void PlayInterfaceSound(const std::string& soundName);
 
 }  // namespace Voredude::Audio
 
-class ButtonAudioPlayer : public engine::Behaviour {
+class ButtonAudioPlayer : public engine::Behaviour, public engine::ui::IPointerClickHandler {
 public:
+    void OnPointerClick(engine::ui::PointerEventData& data) override;
     void OnPointerClick();
 };
 
-class PlayButtonAudioPlayer : public engine::Behaviour {
+class PlayButtonAudioPlayer : public engine::Behaviour, public engine::ui::IPointerClickHandler {
 public:
+    void OnPointerClick(engine::ui::PointerEventData& data) override;
     void OnPointerClick();
 };

@@ -1,9 +1,9 @@
 #include "ui/framework/localization/LocalizationComponent.h"
 
 #include "core/GameServices.h"
-#include "ui/framework/localization/UiTextSink.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "ui/framework/localization/UiTextSink.h"
 
 namespace Voredude::Localization {
 

@@ -1,6 +1,10 @@
 #pragma once
 // Serves the screens' localized texts from the game's localization service, so screens that
-// only need "text by table and entry" do not depend on the whole service.
+// only need "text by table and entry" do not depend on the whole service. The service answers
+// a missing entry with its key; this view answers it with an empty text, logging the
+// localized label's "Table '...' not found" error, so a label keeps its designer text.
+#include "engine/core/Log.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 
@@ -8,9 +12,16 @@ namespace Voredude::Localization {
 
 class LocalizedTextSource : public UI::ILocalizedTextSource {
 public:
-    explicit LocalizedTextSource(ILocalizationService& service) : service_(service) {}
+    explicit LocalizedTextSource(ILocalizationService& service,
+                                 engine::localization::LocalizationSettings& package =
+                                     engine::localization::LocalizationSettings::Instance())
+        : service_(service), package_(package) {}
 
     std::string GetLocalizedString(const std::string& table, const std::string& entry) override {
+        if (!package_.GetEntry(table, entry, service_.SelectedLocale())) {
+            engine::Log::Error("Table '" + table + "' not found");
+            return {};
+        }
         return service_.GetLocalizedString(table, entry);
     }
     std::string SelectedLocaleName() const override {
@@ -21,6 +32,7 @@ public:
 
 private:
     ILocalizationService& service_;
+    engine::localization::LocalizationSettings& package_;
 };
 
 }  // namespace Voredude::Localization

@@ -5,7 +5,9 @@
 
 namespace Voredude::Localization {
 
-engine::ui::Text* UiTextSink::Target() const { return GetComponent<engine::ui::Text>(); }
+engine::ui::Text* UiTextSink::Target() const {
+    return GetComponent<engine::ui::Text>();
+}
 
 void UiTextSink::SetText(const std::string& text) {
     if (auto* t = Target()) t->SetText(text);

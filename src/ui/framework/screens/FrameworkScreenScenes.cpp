@@ -11,10 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/screens/BuyCurrencyScreen.h"
+#include "ui/framework/localization/LocalizationComponent.h"
 #include "ui/framework/screens/CertainScreen.h"
 #include "ui/framework/screens/LoadingScreen.h"
 #include "ui/framework/screens/LoadingScreenPetData.h"
-#include "ui/framework/screens/LocalizedEntryLabel.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 
 namespace Voredude::UI::Screens {
@@ -117,10 +117,10 @@ std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name, int 
     return {root, screen};
 }
 
-LocalizedEntryLabel* Localized(Text* text) {
-    auto* label = text->GetGameObject().AddComponent<LocalizedEntryLabel>();
-    label->_text = text;
-    return label;
+// The self-localizing label on the text's object: a missing entry is logged and leaves the
+// designer text.
+Localization::LocalizationComponent* Localized(Text* text) {
+    return text->GetGameObject().AddComponent<Localization::LocalizationComponent>();
 }
 
 }  // namespace
@@ -228,7 +228,7 @@ void FrameworkScreenScenes::BuildCertainScreen(Scene& scene) {
     auto* descriptionLabel = Localized(description);
     auto* confirmLabel = Localized(confirm->GetGameObject().Find("Label")->GetComponent<Text>());
     auto* cancelLabel = Localized(cancel->GetGameObject().Find("Label")->GetComponent<Text>());
-    auto wire = [](CertainScreen::EntryEvent& event, LocalizedEntryLabel* label) {
+    auto wire = [](CertainScreen::EntryEvent& event, Localization::LocalizationComponent* label) {
         event.Connect([label](const std::string& table, const std::string& entry) {
             label->SetTableReference(table, entry);
         });

@@ -4,12 +4,12 @@
 #include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/screens/LoadingScreenPetData.h"
 #include "ui/framework/screens/ScreenDependencies.h"
-#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI::Screens {
 

@@ -139,7 +139,8 @@ TEST(FrameWaitExtension, SceneLoadOperationIsAwaitable) {
     engine::SceneRegistry::Register("AsyncToolsScene", [](engine::Scene&) {});
     bool loaded = false;
     auto body = [&]() -> Task<> {
-        auto op = engine::Engine::Current()->Scenes().LoadSceneAsync("AsyncToolsScene", engine::LoadSceneMode::Additive);
+        auto op = engine::Engine::Current()->Scenes().LoadSceneAsync("AsyncToolsScene",
+                                                                     engine::LoadSceneMode::Additive);
         co_await ExtensionMethods::GetAwaiter(op);
         loaded = engine::Engine::Current()->Scenes().IsLoaded("AsyncToolsScene");
     };
@@ -157,7 +158,8 @@ TEST(ThreadingUtility, QuittingCancelsTheQuitToken) {
     auto token = ThreadingUtility::QuitToken();
     EXPECT_FALSE(token.IsCancellationRequested());
     bool seenInTeardown = false;
-    engine.Quitting.Connect([&] { seenInTeardown = ThreadingUtility::QuitToken().IsCancellationRequested(); });
+    engine.Quitting.Connect(
+        [&] { seenInTeardown = ThreadingUtility::QuitToken().IsCancellationRequested(); });
     engine.Quit();
     EXPECT_TRUE(token.IsCancellationRequested());
     EXPECT_TRUE(seenInTeardown);

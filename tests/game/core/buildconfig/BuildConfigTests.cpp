@@ -8,6 +8,7 @@
 #include "core/buildconfig/DeepLinkService.h"
 #include "engine/backend/DeepLinks.h"
 #include "engine/core/Log.h"
+#include "game/persistence/PersistenceTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace ZizivodiVuruv::BuildSetuper::Runtime;
@@ -17,8 +18,7 @@ namespace {
 class BuildConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "buildconfig-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        dir_ = persistence_test::MakeTempFolder("buildconfig");
         BuildConfig::ResetForTesting(dir_);
     }
     void TearDown() override {
@@ -120,7 +120,7 @@ TEST_F(BuildConfigTest, KeysComeFromTheEnvironmentAndNeverReachTheLog) {
     EXPECT_EQ(config.SingularSdkKey(), "abcdefghij0123456789");
     EXPECT_EQ(config.SingularSdkSecret(), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(config.MaxRewardedUnitIdAndroid, "env-rewarded");
-    EXPECT_EQ(config.MaxInterstitialUnitIdAndroid, BuildConfig::kPlaceholderInterstitialUnit);
+    EXPECT_EQ(config.MaxInterstitialUnitIdAndroid, "");  // empty in the asset: no placeholder
     EXPECT_FALSE(log.Contains("abcdefghij0123456789"));
     EXPECT_FALSE(log.Contains("0123456789abcdef0123456789abcdef"));
 

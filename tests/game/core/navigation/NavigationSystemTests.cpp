@@ -9,8 +9,8 @@
 #include "core/navigation/PathFollower.h"
 #include "core/navigation/Waypoint.h"
 #include "core/navigation/WaypointTrigger.h"
-#include "engine/physics2d/Collider2D.h"
 #include "engine/core/Engine.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
 

@@ -25,8 +25,8 @@ TEST(MinMax, RangeOperations) {
         bool contains;
     };
     const Case cases[] = {
-        {{0, 10}, 5, 5, 0.5f, 10, true},   {{0, 10}, 15, 10, 1, 10, false}, {{0, 10}, -1, 0, 0, 0, false},
-        {{2, 2}, 5, 2, 0, 2, false},      {{-4, 4}, 0, 0, 0.5f, -4, true},
+        {{0, 10}, 5, 5, 0.5f, 10, true}, {{0, 10}, 15, 10, 1, 10, false}, {{0, 10}, -1, 0, 0, 0, false},
+        {{2, 2}, 5, 2, 0, 2, false},     {{-4, 4}, 0, 0, 0.5f, -4, true},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(c.range.Clamp(c.in), c.clamp) << c.range.ToString() << " " << c.in;
@@ -86,7 +86,8 @@ TEST(StringExtensions, CaseAndColour) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "input");
     }
-    EXPECT_EQ(RichTextExtensions::WithColor("hi", engine::Color(1, 0, 0, 0.5f)), "<color=#FF000080>hi</color>");
+    EXPECT_EQ(RichTextExtensions::WithColor("hi", engine::Color(1, 0, 0, 0.5f)),
+              "<color=#FF000080>hi</color>");
 }
 
 TEST(VectorExtensions, DistancesAndPaths) {

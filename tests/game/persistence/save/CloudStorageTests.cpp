@@ -156,18 +156,18 @@ TEST(CloudFolderStorage, KeepsBytesAndMetadataPerUserAndReportsBrokenMetadata) {
 
 TEST(StorageServiceFactory, TheCloudFolderIsUsedOnlyWhenTheSettingNamesAnAbsoluteFolder) {
     {
-        ScopedEnvironment unset(CloudFolderStorage::kFolderVariable, nullptr);
+        ScopedEnvironment unset(CloudFolderStorage::FolderVariable().c_str(), nullptr);
         EXPECT_FALSE(Voredude::Storage::StorageServiceFactory::Create()->IsEnabled());
     }
     {
         engine::LogCapture log;
-        ScopedEnvironment relative(CloudFolderStorage::kFolderVariable, "cloud");
+        ScopedEnvironment relative(CloudFolderStorage::FolderVariable().c_str(), "cloud");
         EXPECT_FALSE(Voredude::Storage::StorageServiceFactory::Create()->IsEnabled());
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "must name an absolute folder"));
     }
     {
         persistence_test::TempFolder folder;
-        ScopedEnvironment absolute(CloudFolderStorage::kFolderVariable, folder.Path().c_str());
+        ScopedEnvironment absolute(CloudFolderStorage::FolderVariable().c_str(), folder.Path().c_str());
         auto storage = Voredude::Storage::StorageServiceFactory::Create();
         EXPECT_TRUE(storage->IsEnabled());
         EXPECT_NE(dynamic_cast<CloudFolderStorageService*>(storage.get()), nullptr);

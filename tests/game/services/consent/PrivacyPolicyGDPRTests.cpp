@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
+#include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
 #include "services/consent/UserConsentDao.h"
@@ -71,8 +72,7 @@ private:
 class ConsentTest : public ::testing::Test {
 protected:
     ConsentTest() {
-        std::string pattern = (fs::temp_directory_path() / "petshop-consent-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
+        dir_ = persistence_test::MakeTempFolder("petshop-consent");
         provider_ = std::make_unique<DatabaseProvider>("GameData", (dir_ / "GameData.db").string(),
                                                        DataMigrationOptions::Ignore, false);
     }

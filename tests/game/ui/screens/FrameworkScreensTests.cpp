@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ScreenTestKit.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/localization/LocalizationService.h"
+#include "ui/framework/localization/LocalizedTextSource.h"
 #include "ui/framework/screens/CertainScreen.h"
 #include "ui/framework/screens/CloseScreenButton.h"
 #include "ui/framework/screens/FrameworkScreenScenes.h"
@@ -18,6 +24,7 @@
 #include "ui/framework/screens/ReturnScreenButton.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/widgets/text/DateTimeExtensions.h"
 
 using namespace screentest;
 using namespace Voredude::UI;
@@ -37,16 +44,6 @@ public:
     }
 };
 
-class TextTable : public ILocalizedTextSource {
-public:
-    std::string GetLocalizedString(const std::string& table, const std::string& entry) override {
-        return entry == "missing" ? "" : "[" + table + "/" + entry + "]";
-    }
-    std::string SelectedLocaleName() const override { return "English"; }
-    engine::Signal<>& OnLocaleChanged() override { return changed; }
-    engine::Signal<> changed;
-};
-
 class FrameworkScreenTest : public ScreenTest {
 protected:
     FrameworkScreenTest() {
@@ -57,7 +54,30 @@ protected:
     ~FrameworkScreenTest() override {
         ServiceLocator::GameServices::DeregisterService<IAnalyticsUserIdSource>();
         ServiceLocator::GameServices::DeregisterService<ILocalizedTextSource>();
+        ServiceLocator::GameServices::DeregisterService<Voredude::Localization::ILocalizationService>();
+        if (texts_) engine::localization::LocalizationSettings::Instance().LoadFromFolder(ShippedTables());
     }
+    static std::filesystem::path ShippedTables() {
+        return engine::Folders::StreamingAssetsPath() / "localization";
+    }
+    // The game's texts as start-up makes them: the shipped tables in the process's package, the
+    // localization service over them and the screens' view of it, all registered.
+    engine::localization::LocalizationSettings& UseShippedTexts() {
+        auto& package = engine::localization::LocalizationSettings::Instance();
+        package.LoadFromFolder(ShippedTables());
+        package.SetSelectedLocale(package.GetLocale("en"));
+        texts_ =
+            std::make_unique<Voredude::Localization::LocalizationService>(package, [] { return nullptr; });
+        auto setup = texts_->Setup();
+        EXPECT_TRUE(engine.RunUntil([&] { return setup.IsCompleted(); }, 30));
+        source_ = std::make_unique<Voredude::Localization::LocalizedTextSource>(*texts_, package);
+        ServiceLocator::GameServices::RegisterService<Voredude::Localization::ILocalizationService>(
+            texts_.get());
+        ServiceLocator::GameServices::RegisterService<ILocalizedTextSource>(source_.get());
+        return package;
+    }
+    std::unique_ptr<Voredude::Localization::LocalizationService> texts_;
+    std::unique_ptr<Voredude::Localization::LocalizedTextSource> source_;
     engine::Scene& SceneOf(IUIScreen* screen) { return *screen->Scene(); }
 
     const ScreenData* loading = nullptr;
@@ -199,31 +219,30 @@ TEST_F(FrameworkScreenTest, DialogRefusesMissingCallbacks) {
 }
 
 TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDisposal) {
-    TextTable table;
-    ServiceLocator::GameServices::RegisterService<ILocalizedTextSource>(&table);
+    UseShippedTexts();
     auto* dialog = Open<CertainScreen>(*certain, true, false);
     std::vector<std::pair<std::string, std::string>> titleEvents;
     dialog->OnChangeTitleEntry.Connect(
         [&](const std::string& t, const std::string& e) { titleEvents.emplace_back(t, e); });
 
     dialog->HideCancelButton();
-    dialog->SetTextEntries("exit_title", "exit_body", "ok_button", "missing");
-    EXPECT_EQ("[CertainScreenTable/exit_title]", dialog->_titleText->GetText());
-    EXPECT_EQ("[CertainScreenTable/exit_body]", dialog->DescriptionText());
+    dialog->SetTextEntries("title", "confirm_exit", "yes_button", "missing");
+    EXPECT_EQ("Are you sure?", dialog->_titleText->GetText());
+    EXPECT_EQ("Do you want to leave the game?", dialog->DescriptionText());
     auto label = [&](engine::ui::Button* b) {
         return b->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
     };
-    EXPECT_EQ("[CertainScreenTable/ok_button]", label(dialog->_confirmButton)->GetText());
+    EXPECT_EQ("Yes", label(dialog->_confirmButton)->GetText());
     EXPECT_EQ("No", label(dialog->_cancelButton)->GetText());  // a missing entry keeps the designer text
     dialog->SetLocalizationTable("Common");
-    dialog->SetTitleEntry("quit");
-    EXPECT_EQ("[Common/quit]", dialog->_titleText->GetText());
+    dialog->SetTitleEntry("ready");
+    EXPECT_EQ("Ready!", dialog->_titleText->GetText());
     EXPECT_FALSE(ClickNode(SceneOf(dialog), "CertainScreen/Panel/CancelButton"));
 
     ASSERT_TRUE(ClickNode(SceneOf(dialog), "CertainScreen/Panel/ConfirmButton"));
     using Entry = std::pair<std::string, std::string>;
     EXPECT_EQ((std::vector<Entry>{
-                  {"CertainScreenTable", "exit_title"}, {"Common", "quit"}, {"CertainScreenTable", "title"}}),
+                  {"CertainScreenTable", "title"}, {"Common", "ready"}, {"CertainScreenTable", "title"}}),
               titleEvents);
     EXPECT_TRUE(dialog->_cancelButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(0u, dialog->_confirmButton->OnClick().ListenerCount());
@@ -231,6 +250,29 @@ TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDi
     // The next dialog has its cancel button again.
     auto* next = Open<CertainScreen>(*certain, true, false);
     EXPECT_TRUE(ClickNode(SceneOf(next), "CertainScreen/Panel/CancelButton"));
+}
+
+// The game's own wiring: the shipped tables in the localization service; the dialog's labels
+// localize themselves. A missing entry keeps the designer text and logs the table error.
+TEST_F(FrameworkScreenTest, AMissingEntryOfTheShippedTablesKeepsTheDesignerText) {
+    auto& package = UseShippedTexts();
+
+    auto* dialog = Open<CertainScreen>(*certain, true, false);
+    engine::LogCapture log;
+    dialog->SetTextEntries("title", "unique_offer", "yes_button", "cancel_entry_that_is_missing");
+    auto label = [&](engine::ui::Button* b) {
+        return b->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>()->GetText();
+    };
+    EXPECT_EQ("Are you sure?", dialog->_titleText->GetText());
+    EXPECT_EQ("Yes", label(dialog->_confirmButton));
+    EXPECT_EQ("No", label(dialog->_cancelButton));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Table 'CertainScreenTable' not found"));
+
+    // The time letters of a table that lacks them stay empty rather than showing their keys.
+    EXPECT_EQ("02h 05m 03s",
+              Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
+    package.AddTableCsv("DateTimeTable", "Key,en\ndays_char,d\n");
+    EXPECT_EQ("02 05 03", Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
 }
 
 TEST_F(FrameworkScreenTest, VisibleScreensShowButTakeNoTaps) {

@@ -12,8 +12,9 @@ engine::Task<std::unique_ptr<DatabaseLanguageStore>> DatabaseLanguageStore::Crea
 }
 
 void DatabaseLanguageStore::InsertData(const LocalizationDao& row) {
-    auto it = std::find_if(rows_.begin(), rows_.end(),
-                           [&](const LocalizationDao& r) { return r.DatabaseInstance == row.DatabaseInstance; });
+    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const LocalizationDao& r) {
+        return r.DatabaseInstance == row.DatabaseInstance;
+    });
     if (it != rows_.end()) {
         *it = row;
     } else {

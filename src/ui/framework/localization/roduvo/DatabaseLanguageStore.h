@@ -12,7 +12,8 @@ namespace ZizivodiVuruv::RoduvoLocalization::UI {
 
 class DatabaseLanguageStore : public ILanguageStore {
 public:
-    static engine::Task<std::unique_ptr<DatabaseLanguageStore>> Create(::ZizivodiVuruv::Database::IDatabase& database);
+    static engine::Task<std::unique_ptr<DatabaseLanguageStore>> Create(
+        ::ZizivodiVuruv::Database::IDatabase& database);
 
     std::vector<LocalizationDao> ReadAll() override { return rows_; }
     void InsertData(const LocalizationDao& row) override;

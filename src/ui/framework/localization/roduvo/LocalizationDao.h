@@ -43,7 +43,8 @@ struct LocalizationDao {
 
     static ::ZizivodiVuruv::Database::RecordDescriptor<LocalizationDao> Describe() {
         using namespace ::ZizivodiVuruv::Database;
-        return Table<LocalizationDao>("LocalizationDao", PrimaryKey("DatabaseInstance", &LocalizationDao::DatabaseInstance),
+        return Table<LocalizationDao>("LocalizationDao",
+                                      PrimaryKey("DatabaseInstance", &LocalizationDao::DatabaseInstance),
                                       Column("CurrentLanguage", &LocalizationDao::CurrentLanguage));
     }
 };

@@ -2,9 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/tween/UiTweens.h"
 
 using namespace engine::tween;
 
@@ -28,8 +28,7 @@ void ButtonInteractionAnimation::Animate(float scale, engine::Color color, Ease 
     sequence_ = NewSequence();
     if (_buttonRect) sequence_.Append(Scale(&_buttonRect->GetGameObject(), scale, _scaleTime).SetEase(ease));
     for (auto* image : {_buttonBackgroundImage, _buttonIconImage, _buttonLabelImage}) {
-        if (image)
-            sequence_.Insert(0, engine::tween::ColorTo(image, color, _scaleTime).SetEase(ease));
+        if (image) sequence_.Insert(0, engine::tween::ColorTo(image, color, _scaleTime).SetEase(ease));
     }
     sequence_.SetLink(&GetGameObject());
 }

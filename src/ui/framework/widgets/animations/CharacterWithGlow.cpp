@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
-#include "engine/ui/Text.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Text.h"
 #include "ui/framework/widgets/tweeners/WiggleTween.h"
 
 namespace Voredude::UI {

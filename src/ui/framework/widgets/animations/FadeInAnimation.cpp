@@ -1,7 +1,7 @@
 #include "ui/framework/widgets/animations/FadeInAnimation.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Voredude::UI {
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Voredude::UI {
 

@@ -1,9 +1,9 @@
 #include "ui/framework/widgets/text/FlavorText.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/UiTweens.h"
 
 namespace Voredude::UI {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Voredude::View {
 

@@ -1,13 +1,12 @@
 #include "ui/framework/widgets/tweeners/FadeTweener.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Voredude::UI::Tweeners {
 
 engine::tween::Tween FadeTweener::Play() {
-    auto tween =
-        engine::tween::Fade(_canvasGroup, _endValue, _duration).OnComplete([this] { Complete(); });
+    auto tween = engine::tween::Fade(_canvasGroup, _endValue, _duration).OnComplete([this] { Complete(); });
     SetTween(tween);
     return tween;
 }

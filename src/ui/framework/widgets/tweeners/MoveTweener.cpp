@@ -1,7 +1,7 @@
 #include "ui/framework/widgets/tweeners/MoveTweener.h"
 
-#include "engine/ui/RectTransform.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Voredude::UI::Tweeners {
 

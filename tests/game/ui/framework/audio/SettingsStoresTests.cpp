@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "persistence/DatabaseProvider.h"
 #include "game/persistence/PersistenceTestSupport.h"
+#include "persistence/DatabaseProvider.h"
 #include "ui/framework/audio/DatabaseAudioSettingsStore.h"
 #include "ui/framework/localization/roduvo/DatabaseLanguageStore.h"
 
@@ -28,9 +28,10 @@ TEST(SettingsStores, AudioRowsAndLanguageSurviveAReopen) {
     auto language = folder.File("LocalizationDB.db");
     {
         engine::Engine engine;
-        Database::DatabaseProvider games("GameData.db", gameData, Database::DataMigrationOptions::Update, false);
-        Database::DatabaseProvider languages("LocalizationDB.db", language, Database::DataMigrationOptions::Update,
-                                             false);
+        Database::DatabaseProvider games("GameData.db", gameData, Database::DataMigrationOptions::Update,
+                                         false);
+        Database::DatabaseProvider languages("LocalizationDB.db", language,
+                                             Database::DataMigrationOptions::Update, false);
         auto ready = engine::RunHeld([&]() -> engine::Task<> {
             co_await games.Initialized();
             co_await languages.Initialized();
@@ -51,7 +52,8 @@ TEST(SettingsStores, AudioRowsAndLanguageSurviveAReopen) {
     }
     engine::Engine engine;
     Database::DatabaseProvider games("GameData.db", gameData, Database::DataMigrationOptions::Update, false);
-    Database::DatabaseProvider languages("LocalizationDB.db", language, Database::DataMigrationOptions::Update, false);
+    Database::DatabaseProvider languages("LocalizationDB.db", language,
+                                         Database::DataMigrationOptions::Update, false);
     auto ready = engine::RunHeld([&]() -> engine::Task<> {
         co_await games.Initialized();
         co_await languages.Initialized();

@@ -1,11 +1,13 @@
 #pragma once
 // The ad mediation wrapper, as far as start-up uses it: starts the SDK (engine stand-in) with
 // its key and the ad unit ids of the build configuration, and waits for it with a time limit.
-// Showing ads belongs to the advertisement service, which is built with the economy.
+// It pauses the music around every ad it shows and restores it afterwards; choosing when and
+// which ads to show belongs to the advertisement service, which is built with the economy.
 #include <string>
 
 #include "engine/core/Signal.h"
-#include "startup/ads/IAds.h"
+#include "engine/sdk/AdMediation.h"
+#include "services/ads/IAds.h"
 
 namespace ZizivodiVuruv::Logging {
 class ILogger;
@@ -28,6 +30,8 @@ public:
     static constexpr const char* PlaceholderSdkKey = "placeholder-max-sdk-key";
     static constexpr int PollMilliseconds = 500;
     static constexpr const char* LogTag = "Ads";
+    // 1 or 0: whether music played before the last ad; re-applied at every launch.
+    static constexpr const char* PreviousBgmStateKey = "PreviousBgmState";
 
     // The SDK key: PETSHOP_MAX_SDK_KEY when set, else a placeholder. Never logged.
     static std::string SdkKeySetting();
@@ -42,6 +46,14 @@ public:
     // false when that has not happened within the time limit (the game goes on without ads).
     engine::Task<bool> WaitForInitialization(int timeoutMilliseconds);
 
+    // Shows an ad of the build configuration's unit for that kind, with the music paused for
+    // as long as it is on screen.
+    engine::Task<engine::sdk::AdShowResult> ShowAd(engine::sdk::AdKind kind, std::string placement = {});
+    // Before an ad: remembers whether music plays, then turns it off.
+    void PauseMusic();
+    // After an ad: music on again when it played before the ad, else off.
+    void RestoreMusic();
+
     void SetUserConsent(bool userConsent) override;
     bool UserConsent() const override { return userConsent_; }
     bool IsInitialized() const override;
@@ -54,6 +66,7 @@ private:
     Firebase::IRemoteConfig* remoteConfig_;
     Logging::ILogger& logger_;
     bool userConsent_;
+    std::string interstitialUnitId_, rewardedUnitId_;
     engine::ScopedConnection initialized_;
 };
 

@@ -14,11 +14,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/ads/IAds.h"
+#include "services/consent/AnswerGDPREvent.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
+#include "services/consent/PrivacyPolicyGDPRGraphics.h"
 #include "startup/SystemBrowser.h"
-#include "startup/ads/IAds.h"
-#include "startup/gdpr/AnswerGDPREvent.h"
-#include "startup/gdpr/PrivacyPolicyGDPRGraphics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/review/NativeReviewObject.h"
+#include "services/review/NativeReviewObject.h"
 
 #include "engine/sdk/StoreReview.h"
 

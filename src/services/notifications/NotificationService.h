@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Task.h"
-#include "startup/notifications/INotificationService.h"
+#include "services/notifications/INotificationService.h"
 
 namespace ZizivodiVuruv::Notifications {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/scene/Behaviour.h"
-#include "startup/review/INativeReviewObject.h"
+#include "services/review/INativeReviewObject.h"
 
 namespace ZizivodiVuruv::NativeReview {
 

@@ -1,4 +1,4 @@
-#include "startup/gdpr/PrivacyPolicyGDPRGraphics.h"
+#include "services/consent/PrivacyPolicyGDPRGraphics.h"
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
@@ -9,10 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/ads/IAds.h"
+#include "services/consent/AnswerGDPREvent.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "startup/SystemBrowser.h"
-#include "startup/ads/IAds.h"
-#include "startup/gdpr/AnswerGDPREvent.h"
 
 namespace Voredude::Master::GDPR {
 

@@ -1,4 +1,4 @@
-#include "startup/ads/Ads.h"
+#include "services/ads/Ads.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -6,7 +6,9 @@
 #include "core/ILogger.h"
 #include "core/buildconfig/BuildConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
 #include "engine/sdk/AdMediation.h"
+#include "ui/framework/audio/IAudioControlSystem.h"
 
 namespace ZizivodiVuruv::Ads {
 
@@ -27,12 +29,17 @@ Ads::Ads(Database::IDatabase* database, bool userConsent, Voredude::Audio::IAudi
       remoteConfig_(remoteConfig),
       logger_(logger),
       userConsent_(userConsent) {
+    // The music state from before the last ad, in case the game ended while one was showing.
+    RestoreMusic();
     auto& sdk = engine::sdk::AdMediation::Instance();
     if (sdk.IsInitializationStarted()) throw std::logic_error("The ad mediation was already started");
     const BuildConfig& config = BuildConfig::Get();
-    if (config.MaxInterstitialUnitIdAndroid.empty() || config.MaxRewardedUnitIdAndroid.empty()) {
-        throw std::runtime_error("The build configuration has no interstitial or rewarded ad unit id");
-    }
+    if (config.MaxInterstitialUnitIdAndroid.empty())
+        throw std::runtime_error("Ads: InterstitialUnitId missing in Build Config.");
+    if (config.MaxRewardedUnitIdAndroid.empty())
+        throw std::runtime_error("Ads: RewardedUnitId missing in Build Config.");
+    interstitialUnitId_ = config.MaxInterstitialUnitIdAndroid;
+    rewardedUnitId_ = config.MaxRewardedUnitIdAndroid;
     sdk.SetCreativeDebuggerEnabled(config.Environment != BuildEnvironment::Prod);
     // The consent the SDK starts with; a later answer goes through SetUserConsent.
     initialized_ = sdk.Initialized.Connect([this] { ApplyConsent(); });
@@ -56,6 +63,44 @@ engine::Task<bool> Ads::WaitForInitialization(int timeoutMilliseconds) {
         co_await engine::DelayRealtime(PollMilliseconds);
     }
     co_return true;
+}
+
+engine::Task<engine::sdk::AdShowResult> Ads::ShowAd(engine::sdk::AdKind kind, std::string placement) {
+    auto& sdk = engine::sdk::AdMediation::Instance();
+    PauseMusic();
+    engine::sdk::AdShowResult result = engine::sdk::AdShowResult::Failed;
+    try {
+        auto show = kind == engine::sdk::AdKind::Interstitial
+                        ? sdk.ShowInterstitial(interstitialUnitId_, placement)
+                        : sdk.ShowRewardedAd(rewardedUnitId_, placement);
+        result = co_await show;
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        logger_.LogError(LogTag, std::string("Showing an ad failed: ") + e.what());
+    }
+    RestoreMusic();
+    co_return result;
+}
+
+void Ads::PauseMusic() {
+    if (!audioControl_) return;
+    engine::Preferences::Instance().SetInt(PreviousBgmStateKey, audioControl_->IsMusicEnabled() ? 1 : 0);
+    audioControl_->TurnMusicOff();
+}
+
+void Ads::RestoreMusic() {
+    if (!audioControl_) return;
+    switch (engine::Preferences::Instance().GetInt(PreviousBgmStateKey, -1)) {
+        case 1:
+            audioControl_->TurnMusicOn();
+            break;
+        case 0:
+            audioControl_->TurnMusicOff();
+            break;
+        default:  // no ad was shown yet
+            break;
+    }
 }
 
 void Ads::SetUserConsent(bool userConsent) {

@@ -1,4 +1,4 @@
-#include "startup/notifications/NotificationService.h"
+#include "services/notifications/NotificationService.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -1,14 +1,14 @@
-#include "startup/gdpr/TermsScreen.h"
+#include "services/consent/TermsScreen.h"
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/ads/IAds.h"
+#include "services/consent/AnswerGDPREvent.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "startup/SystemBrowser.h"
-#include "startup/ads/IAds.h"
-#include "startup/gdpr/AnswerGDPREvent.h"
 
 namespace Voredude::Master::GDPR {
 
