@@ -10,10 +10,10 @@
 #include "content/RemoteValueLimits.h"
 #include "content/SchemaRequiredFixer.h"
 #include "content/StationRemoteData.h"
-#include "engine/backend/BackendAnalytics.h"
 #include "core/GameServices.h"
 #include "core/Logger.h"
 #include "core/LoggerConfig.h"
+#include "engine/backend/BackendAnalytics.h"
 #include "engine/core/Log.h"
 #include "game/content/RemoteConfigTestSupport.h"
 
