@@ -2,11 +2,7 @@
 // The per-pet answers to two in-game boosters: back to the station (an escaped pet regains
 // patience and goes back where it was) and pet happy (a waiting pet's patience is refilled).
 #include "engine/core/Signal.h"
-
-namespace Voredude::Boosters {
-class BackToTheStationBoosterEvent;
-class PetHappyBoosterEvent;
-}  // namespace Voredude::Boosters
+#include "level/pets/StandIns.h"
 
 namespace Voredude::Gameplay::Pets {
 class Pet;
@@ -26,7 +22,7 @@ public:
 
     // Unsubscribes and forgets the pet.
     void Dispose();
-    void HandleBackToTheStationBooster(Boosters::BackToTheStationBoosterEvent* event);
+    void HandleBackToTheStationBooster(Pets::StandIns::BackToTheStationBoosterEvent* event);
 
 private:
     Pets::Pet* _pet;
@@ -42,7 +38,7 @@ public:
     PetHappyHandler& operator=(const PetHappyHandler&) = delete;
 
     void Dispose();
-    void HandlePetHappy(Boosters::PetHappyBoosterEvent* event);
+    void HandlePetHappy(Pets::StandIns::PetHappyBoosterEvent* event);
 
 private:
     Pets::Pet* _pet;

@@ -16,7 +16,8 @@ public:
     void Apply(IHasStatusEffects* subject) override {
         StatusEffect::Apply(subject);
         _movement = FindOnSubject<ICanMove>(subject);
-        if (_movement != nullptr) _applied.Add(_movement->Speed(), _speedBonusPercent);
+        if (_movement != nullptr)
+            _applied.Add([movement = _movement] { return &movement->Speed(); }, _speedBonusPercent);
     }
     void Remove() override {
         _applied.Undo();
@@ -38,7 +39,8 @@ public:
     void Apply(IHasStatusEffects* subject) override {
         StatusEffect::Apply(subject);
         _movement = FindOnSubject<ICanMove>(subject);
-        if (_movement != nullptr) _applied.Add(_movement->Speed(), _boostPercent);
+        if (_movement != nullptr)
+            _applied.Add([movement = _movement] { return &movement->Speed(); }, _boostPercent);
     }
     void Remove() override {
         _applied.Undo();

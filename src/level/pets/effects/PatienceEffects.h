@@ -3,6 +3,8 @@
 // stat when applied and takes exactly that bonus off again when removed, so the multiplier
 // returns to its earlier value even when the effect's own value changed in between. An
 // instance acts on one subject at a time: give every subject its own.
+#include <functional>
+
 #include "core/StatusEffect.h"
 #include "core/StatusEffectsComponent.h"
 #include "level/pets/IHasPatience.h"
@@ -12,26 +14,37 @@ namespace Voredude::Gameplay::StatusEffects {
 
 using Voredude::StatusEffects::StatusEffect;
 
-// Base of the stat effects: remembers the stat and the bonus it added.
+// What a stat effect added: the bonus, and how to reach the stat again when it is taken off
+// (an owner may rebuild its stat, carrying the bonuses over).
 class AppliedStatBonus {
 public:
-    void Add(Stat& stat, float bonus) {
+    using StatAccess = std::function<Stat*()>;
+
+    void Add(StatAccess stat, float bonus) {
         Undo();
-        _stat = &stat;
+        Stat* target = stat ? stat() : nullptr;
+        if (target == nullptr) return;
+        _stat = std::move(stat);
         _bonus = bonus;
-        stat.AddBonus(bonus);
+        target->AddBonus(bonus);
     }
     void Undo() {
-        if (_stat != nullptr) _stat->RemoveBonus(_bonus);
+        if (_stat) {
+            if (Stat* target = _stat()) target->RemoveBonus(_bonus);
+        }
         _stat = nullptr;
         _bonus = 0;
     }
-    bool Active() const { return _stat != nullptr; }
+    bool Active() const { return static_cast<bool>(_stat); }
 
 private:
-    Stat* _stat = nullptr;
+    StatAccess _stat;
     float _bonus = 0;
 };
+
+inline AppliedStatBonus::StatAccess DecayOf(IHasPatience* hasPatience) {
+    return [hasPatience] { return &hasPatience->PatienceDecay(); };
+}
 
 // Alone it makes the decay the given fraction p of normal: bonus -(1 - p).
 class PatienceDecayReduced : public StatusEffect {
@@ -44,7 +57,7 @@ public:
     void Apply(IHasStatusEffects* subject) override {
         StatusEffect::Apply(subject);
         _hasPatience = FindOnSubject<IHasPatience>(subject);
-        if (_hasPatience != nullptr) _applied.Add(_hasPatience->PatienceDecay(), _decayBonus);
+        if (_hasPatience != nullptr) _applied.Add(DecayOf(_hasPatience), _decayBonus);
     }
     void Remove() override {
         _applied.Undo();
@@ -85,7 +98,7 @@ public:
         _target = FindOnSubject<IHasPatience>(subject);
         if (_target == nullptr) return;
         _appliedBonus = 1 - _target->BasePatience() / _targetPatience;
-        _applied.Add(_target->PatienceDecay(), -_appliedBonus);
+        _applied.Add(DecayOf(_target), -_appliedBonus);
     }
     void Remove() override {
         _applied.Undo();
@@ -112,7 +125,7 @@ public:
     void Apply(IHasStatusEffects* subject) override {
         StatusEffect::Apply(subject);
         _hasPatience = FindOnSubject<IHasPatience>(subject);
-        if (_hasPatience != nullptr) _applied.Add(_hasPatience->PatienceDecay(), -DecayBonus);
+        if (_hasPatience != nullptr) _applied.Add(DecayOf(_hasPatience), -DecayBonus);
     }
     void Remove() override {
         _applied.Undo();
