@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/navigation/Waypoint.h"
 #include "core/navigation/WaypointTrigger.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
@@ -96,6 +98,16 @@ TEST_F(DoorElevatorTest, NearbyMoversAreRecordedOnce) {
     elevator->OnTriggerExit2D(walker->GetGameObject());
     EXPECT_TRUE(elevator->NearbyObjects().empty());
     EXPECT_EQ(changes, 3);
+
+    // A mover destroyed inside is dropped by the next door update, whether or not its exit
+    // arrives; the doors never ask a dead mover anything.
+    auto* doomed = MakeWalker("Doomed", {-5, 0, 0});
+    elevator->OnTriggerEnter2D(doomed->GetGameObject());
+    view->OpenDoors();
+    engine::GameObject::Destroy(&doomed->GetGameObject());
+    engine.RunFrames(13);
+    EXPECT_TRUE(elevator->NearbyObjects().empty());
+    EXPECT_TRUE(view->DoorsState() == DoorState::Closing || view->DoorsState() == DoorState::Closed);
 }
 
 TEST_F(DoorElevatorTest, DoorsOpenShortlyBeforeAMoverArrivesAndCloseAfterIt) {
@@ -225,6 +237,7 @@ TEST_F(PanoramicElevatorTest, RideTakesTheRiderUpstairsAtPlatformSpeed) {
     trigger1->OnTriggerEnter2D(rider->GetGameObject());
     trigger0->OnTriggerExit2D(rider->GetGameObject());
     ASSERT_TRUE(engine.RunUntil([&] { return !rider->IsPaused(); }, 600));
+    EXPECT_GT(door1->LocalPosition().x, 0.5f);  // the upper door is open for it
     EXPECT_NEAR(platform->Position().y, 10.f, 1e-4f);
     EXPECT_NEAR(rider->GetGameObject().Position().y, 10.f, 1e-4f);
     EXPECT_TRUE(nav->Surfaces()[3]->CanWalk());
@@ -283,8 +296,15 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
             lift = nullptr;
             break;
     }
+    float platformY = platform->Position().y;
     engine.RunFrame();
     EXPECT_FALSE(rider->IsPaused());
+    // Only a newcomer sends the stopped platform anywhere: down to fetch it.
+    if (GetParam() == Interruption::SecondRider) {
+        EXPECT_LT(platform->Position().y, platformY);
+    } else if (GetParam() != Interruption::LiftDestroyed) {  // that one goes at the frame's end
+        EXPECT_EQ(platform->Position().y, platformY);
+    }
     if (lift) {
         EXPECT_EQ(lift->CarriedPassenger(), nullptr);
     }
@@ -294,10 +314,29 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
     EXPECT_GT(rider->GetGameObject().Position().y, y);
 }
 
+namespace {
+std::string InterruptionName(const ::testing::TestParamInfo<Interruption>& info) {
+    switch (info.param) {
+        case Interruption::SecondRider:
+            return "SecondRider";
+        case Interruption::LevelWon:
+            return "LevelWon";
+        case Interruption::LevelDefeat:
+            return "LevelDefeat";
+        case Interruption::GoalNotReached:
+            return "GoalNotReached";
+        case Interruption::LiftDestroyed:
+            return "LiftDestroyed";
+    }
+    return "Unknown";
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Interruptions, RiderNeverLeftPausedTest,
                          ::testing::Values(Interruption::SecondRider, Interruption::LevelWon,
                                            Interruption::LevelDefeat, Interruption::GoalNotReached,
-                                           Interruption::LiftDestroyed));
+                                           Interruption::LiftDestroyed),
+                         InterruptionName);
 
 TEST_F(PanoramicElevatorTest, DestroyedRiderFreesTheLift) {
     auto* rider = RiderOnItsWayUp();
@@ -309,4 +348,23 @@ TEST_F(PanoramicElevatorTest, DestroyedRiderFreesTheLift) {
     EXPECT_EQ(lift->CarriedPassenger(), nullptr);
     next->SetDestination(PositionInSurface{nav->Surfaces()[4], {1, 10, 0}});
     ASSERT_TRUE(engine.RunUntil([&] { return lift->CarriedPassenger() == next; }, 900));
+}
+
+TEST_F(PanoramicElevatorTest, RouteReachingNoFloorOfTheLiftIsNotLeftPaused) {
+    // A second lift that serves only the lower floor.
+    auto* platform2 = engine::GameObject::Create("Platform2");
+    auto* onPlatform2 = MakeWaypoint("OnPlatform2", {5, 0, 0}, platform2);
+    auto* area = engine::GameObject::Create("Area");
+    auto* trigger = area->AddComponent<WaypointTrigger>(floor0);
+    auto* lift2 = engine::GameObject::Create("Lift2")->AddComponent<PanoramicElevatorView>();
+    lift2->Configure({onPlatform2, {{floor0, door0}}, {trigger}, platform2, 5});
+    engine.RunFrame();
+
+    engine::LogCapture log;
+    auto* rider = MakeWalker("Rider", {4.2f, 0, 0});  // already on the approach
+    trigger->OnTriggerEnter2D(rider->GetGameObject());
+    rider->SetDestination(PositionInSurface{nav->Surfaces()[4], {1, 10, 0}});
+    ASSERT_TRUE(engine.RunUntil([&] { return log.Contains("reaches no floor"); }, 600));
+    EXPECT_FALSE(rider->IsPaused());
+    EXPECT_EQ(lift2->CarriedPassenger(), nullptr);
 }
