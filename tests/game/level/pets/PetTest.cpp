@@ -217,6 +217,22 @@ TEST_F(PetTest, AMissedWishSkipsOnceEvenWhenAnotherWishFollows) {
     EXPECT_EQ(recorder.said.size(), 2u);
 }
 
+TEST_F(PetTest, ADestinationAlreadyReachedOrAlreadyHeadedForStartsNoPath) {
+    Pet* pet = world.Create("Bulky");
+    auto* mover = pet->GetComponent<TestMover>();
+    ASSERT_NE(mover, nullptr);
+    pet->GetGameObject().SetPosition({1, 1, 0});
+    pet->SetDestination({nullptr, {1.005f, 1, 0}});  // where it stands
+    EXPECT_EQ(mover->paths, 0);
+    EXPECT_FALSE(pet->IsMoving());
+    pet->SetDestination({nullptr, {4, 1, 0}});
+    pet->SetDestination({nullptr, {4, 1.005f, 0}});  // where it is heading
+    EXPECT_EQ(mover->paths, 1);
+    EXPECT_TRUE(pet->IsMoving());
+    pet->SetDestination({nullptr, {6, 1, 0}});
+    EXPECT_EQ(mover->paths, 2);
+}
+
 TEST_F(PetTest, TransferChecksFollowStateEffectsAndHolderKinds) {
     Pet* pet = world.Create("Tabby");
     auto* worker = world.Make<TestCarrier>("Courier");

@@ -11,6 +11,8 @@
 #include "content/BundleResourcesProvider.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "core/navigation/ICanMove.h"
+#include "core/navigation/SurfaceKinds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/scene/GameObject.h"
@@ -132,6 +134,51 @@ private:
     ObjectChangedHandler _changed;
 };
 
+// A walker that only remembers where it was sent.
+class TestMover : public engine::Behaviour, public Voredude::ICanMove {
+public:
+    using PositionInSurface = Voredude::Navigation::PositionInSurface;
+    engine::Signal<>& OnPathStarted() override { return _signal; }
+    engine::Signal<>& OnPathFinished() override { return _signal; }
+    engine::Signal<Voredude::Navigation::Surface*, Voredude::Navigation::Surface*>& OnSurfaceChanged()
+        override {
+        return _surfaceChanged;
+    }
+    engine::Signal<>& OnPauseMovement() override { return _signal; }
+    PositionInSurface CurrentDestination() const override { return destination; }
+    engine::Vector3 Velocity() const override { return {}; }
+    Voredude::Stat& Speed() override { return _speed; }
+    bool HasPath() const override { return hasPath; }
+    bool IsPaused() const override { return false; }
+    Voredude::Navigation::Path* GetPath() const override { return nullptr; }
+    const Voredude::Navigation::SurfaceKindList& ValidSurfaceTypes() const override { return _kinds; }
+    bool SetDestination(Voredude::Navigation::IGrounded&) override { return false; }
+    bool SetDestination(const PositionInSurface& position) override {
+        destination = position;
+        hasPath = true;
+        ++paths;
+        return true;
+    }
+    void Stop() override { hasPath = false; }
+    bool PathHasSurface(const Voredude::Navigation::Surface*) const override { return false; }
+    bool TryGetTimeToReachDestination(float&) const override { return false; }
+    bool TryGetTimeToReachConnection(const Voredude::Navigation::Connection&, float&) const override {
+        return false;
+    }
+    void PauseMovement(bool) override {}
+    void NudgeToDirection(bool) override {}
+
+    PositionInSurface destination;
+    bool hasPath = false;
+    int paths = 0;
+
+private:
+    engine::Signal<> _signal;
+    engine::Signal<Voredude::Navigation::Surface*, Voredude::Navigation::Surface*> _surfaceChanged;
+    Voredude::Stat _speed{1, {0, 10}};
+    Voredude::Navigation::SurfaceKindList _kinds;
+};
+
 class TestOwner : public engine::Behaviour, public StandIns::IPetOwner {};
 
 class PlayPen : public StandIns::IPetPickUp {
@@ -152,6 +199,8 @@ public:
         ServiceLocator::GameServices::RegisterService<Voredude::IEventManager>(&events);
         PetTemplate::RegisterComponent("TestPetServices",
                                        [](engine::GameObject& o) { o.AddComponent<TestPetServices>(); });
+        PetTemplate::RegisterComponent("TestMover",
+                                       [](engine::GameObject& o) { o.AddComponent<TestMover>(); });
         PetBreedProvider::Clear();
         managerObject = engine::GameObject::Create("PetManager", engine.Scenes().ActiveScene());
         manager = managerObject->AddComponent<PetManager>();
