@@ -9,6 +9,7 @@
 
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
+#include "game/content/RemoteConfigTestSupport.h"
 #include "game/level/rules/LevelTestContent.h"
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/LevelState.h"
@@ -74,8 +75,6 @@ TEST(LevelRecords, BadRecordsAreRejectedNamingTheFieldAndTheValue) {
          "ClientSpawning.BurstSpawnInterval", "-1.000000"},
         {"spawn times going back", With(good, "/ClientSpawning/ClientDataList/1/SpawnTime", -3),
          "ClientSpawning.ClientDataList[1].SpawnTime", "-3"},
-        {"unknown defeat condition", With(good, "/DefeatConditions/0", "PetBored"), "DefeatConditions[0]",
-         "PetBored"},
         {"unknown currency", With(good, "/SecondChance", Parse(R"({"Cost": {"rubies": 5}})")),
          "SecondChance.Cost.rubies", "5"},
         {"negative price", With(good, "/SecondChance", Parse(R"({"Cost": {"gems": -5}})")),
@@ -146,6 +145,7 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     catalogue.levelEndsMade.clear();
     LevelState rich(0, LevelRecordReader::ReadRecord(record), content);
     EXPECT_EQ(rich.DefeatConditionNames(), (std::vector<std::string>{"ReturnOfTheOwner", "PetWish"}));
+
     EXPECT_EQ(rich.FirstChanceClientData()[0].PetServices.Services(),
               (std::vector<const Voredude::Gameplay::ServiceType*>{catalogue.services["shower"].get()}));
     EXPECT_FALSE(rich.PatienceEnabled());
@@ -157,10 +157,18 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     EXPECT_EQ(catalogue.levelEndsMade, (std::vector<std::string>{"Clients:6:0"}));
 
     // Two specs of one breed and the same services are equal; another service list is not.
-    EXPECT_TRUE(rich.SecondChanceClientData()[0].Equals(plain.FirstChanceClientData()[0]) == false);
+    EXPECT_FALSE(rich.SecondChanceClientData()[0].Equals(plain.FirstChanceClientData()[0]));
     auto again = rich.Rebuild();
     EXPECT_NE(again.get(), &rich);
     EXPECT_TRUE(again->FirstChanceClientData()[0].Equals(rich.FirstChanceClientData()[0]));
+
+    // An unknown defeat condition is only left out.
+    engine::LogCapture log;
+    LevelState lenient(
+        0, LevelRecordReader::ReadRecord(With(Record(), "/DefeatConditions", Parse(R"(["PetBored"])"))),
+        content);
+    EXPECT_EQ(lenient.DefeatConditionNames(), (std::vector<std::string>{"ReturnOfTheOwner"}));
+    EXPECT_TRUE(log.Contains("Could not find deserialize defeat condition 'PetBored'"));
 }
 
 TEST(LevelRecords, KeysAndTheShippedDefaults) {
@@ -225,4 +233,30 @@ TEST(LevelCollections, ABadRemoteRecordFallsBackToTheLocalDefaultOfThatLevel) {
     EXPECT_EQ(garbled.Count(), 2);
     EXPECT_EQ(garbled.Record(0)->Goal.Type, "EarnCoins");
     EXPECT_TRUE(log.Contains("the remote level list is no JSON array"));
+}
+
+TEST(LevelCollections, ThroughTheRemoteConfigurationABadRemoteLevelGivesWayToItsDefault) {
+    content_test::RemoteConfigHarness harness;
+    auto level = Parse(Record(R"({"Type": "EarnHearts", "Amount": 3})"));
+    auto bad = level;
+    bad["ClientSpawning"]["ClientDataList"][0]["PetBreed"] = "unicorn";
+    auto& remote = harness.Start(
+        std::map<std::string, std::string>{{"Shop_001_Levels", Json::array({level, bad}).dump()}});
+
+    TestCatalogue catalogue;
+    auto content = catalogue.Content();
+    content.FindBreed = [&catalogue](const std::string& name) -> const Voredude::Gameplay::Pets::PetBreed* {
+        return name == "unicorn" ? nullptr : catalogue.breeds["dog"].get();
+    };
+    content.FindService = [&catalogue](const std::string&) { return catalogue.services["shower"].get(); };
+    engine::LogCapture log;
+    auto collection = LevelCollection::Load(remote, "pet_shop_001", 1, false, content);
+    ASSERT_GE(collection.Count(), 2);
+    EXPECT_EQ(collection.Record(0)->Goal.Type, "EarnHearts");
+    auto defaults = Parse(remote.RemoteConfig().DefaultValues().at("Shop_001_Levels"));
+    EXPECT_EQ(collection.Record(1)->Goal.Type, defaults[1]["Goal"]["Type"].get<std::string>());
+    EXPECT_TRUE(
+        log.Contains("Pet shop 'pet_shop_001', level 1: the remote level record is rejected: field "
+                     "'ClientSpawning.ClientDataList[0].PetBreed' has 'unicorn' (unknown breed)"));
+    EXPECT_NE(collection.BuildLevel(1), nullptr);
 }
