@@ -35,6 +35,14 @@ public:
     virtual bool IsEmpty() const = 0;
 };
 
+// The play pen, where checked-out pets wait for their owners.
+class IPetPickUp {
+public:
+    virtual ~IPetPickUp() = default;
+    // The container that takes pets left over at the end of a level.
+    virtual IObjectContainer* PickUpContainer() = 0;
+};
+
 // Where a checked-in pet is left.
 class IPetDropOff {
 public:

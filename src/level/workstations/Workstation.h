@@ -12,7 +12,7 @@
 #include "level/workstations/IHasTasks.h"
 #include "level/workstations/IWorkstation.h"
 
-namespace Voredude::Navigation {
+namespace Voredude {
 class Waypoint;
 }
 
@@ -57,7 +57,7 @@ protected:
 
 private:
     std::shared_ptr<WorkstationDataSet> _dataSet;
-    Navigation::Waypoint* _waypoint = nullptr;
+    Waypoint* _waypoint = nullptr;
     std::unique_ptr<std::vector<IHasTasks*>> _hasTasks;
     WorkstationData* _data = nullptr;
     int _level = 0;

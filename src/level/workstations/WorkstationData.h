@@ -50,6 +50,8 @@ public:
     // For tests and tools.
     void SetSlotsStat(int slots) { _slots.Set(slots); }
     void SetDeliveryTimeSeconds(int seconds) { _deliveryTimeSeconds = seconds; }
+    // How log lines name this level ("<data set id> level <n>"); set by the data set.
+    void SetLogName(std::string name) { _logName = std::move(name); }
 
 protected:
     // The name that log lines give this level's data.
@@ -64,6 +66,7 @@ protected:
     IntStat _slots{1};
 
 private:
+    std::string _logName;
     bool _statsBuilt = false;
     std::vector<const WorkstationStat*> _stats;
 };

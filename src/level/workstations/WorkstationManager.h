@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "level/controller/LevelManagers.h"
 #include "level/workstations/IReceptionDesk.h"
 #include "level/workstations/IWorkstationService.h"
 #include "level/workstations/WorkstationGroup.h"
@@ -15,11 +16,13 @@ namespace Voredude::Gameplay::Save {
 class WorkstationSaveData;
 }
 
+namespace Voredude::Gameplay::Events {
+class UpgradeDeliveredEvent;
+}
+
 namespace Voredude::Gameplay::Workstations {
 
-class UpgradeDeliveredEvent;
-
-class WorkstationManager : public engine::Behaviour, public IWorkstationService {
+class WorkstationManager : public engine::Behaviour, public IWorkstationService, public IWorkstationManager {
 public:
     ~WorkstationManager() override;
 
@@ -29,21 +32,25 @@ public:
     const std::vector<WorkstationGroup>& Groups() const { return _groups; }
 
     // The combined reception desk, as check-in and as check-out station (nullptr without one).
-    ICheckInStation* CheckIn() const { return _newReception ? _newReception->CheckIn() : nullptr; }
-    ICheckOutStation* CheckOut() const { return _newReception ? _newReception->CheckOut() : nullptr; }
+    ICheckInStation* CheckIn() const override { return _newReception ? _newReception->CheckIn() : nullptr; }
+    ICheckOutStation* CheckOut() const override {
+        return _newReception ? _newReception->CheckOut() : nullptr;
+    }
     // The first station that is a shop counter, found at set-up.
-    IShopStation* Shop() const { return _shop; }
+    IShopStation* Shop() const override { return _shop; }
+    // The play pen's container (nullptr without a play pen).
+    IObjectContainer* PickUpContainer() const override;
 
-    void Setup(Save::WorkstationSaveData& saveData, const std::string& petShopKey);
-    void Begin();
-    void Stop();
-    void Dispose();
+    void Setup(Save::WorkstationSaveData& saveData, const std::string& petShopKey) override;
+    void Begin() override;
+    void Stop() override;
+    void Dispose() override;
 
     IWorkstation* GetWorkstation(std::type_index type) override;
     using IWorkstationService::GetWorkstation;
     void GetWorkstations(std::vector<IWorkstation*>& workstations) override;
 
-    void OnUpgradeDelivered(UpgradeDeliveredEvent* upgradeEvent);
+    void OnUpgradeDelivered(Events::UpgradeDeliveredEvent* upgradeEvent);
 
 private:
     std::vector<WorkstationGroup> _groups;

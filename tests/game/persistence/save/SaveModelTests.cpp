@@ -284,10 +284,11 @@ TEST(SaveDataSerializer, ListsItsOwnSerializersFirstThenTheRegisteredOnes) {
     ScopedSerializer counter(EntryOf<CounterSerializer>());
     SaveDataSerializer serializer;
     const auto& all = serializer.Serializers();
-    ASSERT_EQ(all.size(), 3u);
+    // The modules of other subsystems linked into this program are registered too, before it.
+    ASSERT_EQ(all.size(), 2u + SaveDataModuleSerializers::All().size());
     EXPECT_EQ(all[0]->DataType(), std::type_index(typeid(CoreSaveData)));
     EXPECT_EQ(all[1]->DataType(), std::type_index(typeid(PetShopSaveData)));
-    EXPECT_EQ(all[2]->DataType(), std::type_index(typeid(CounterModule)));
+    EXPECT_EQ(all.back()->DataType(), std::type_index(typeid(CounterModule)));
 }
 
 TEST(SaveDataSerializer, RefusesTwoSerializersForOneModuleClass) {
@@ -302,7 +303,7 @@ TEST(SaveDataSerializer, SkipsASerializerThatCannotBeMadeWithTheErrorLine) {
                                  throw std::runtime_error("no");
                              }});
     SaveDataSerializer serializer;
-    EXPECT_EQ(serializer.Serializers().size(), 2u);
+    EXPECT_EQ(serializer.Serializers().size(), 2u + SaveDataModuleSerializers::All().size() - 1);
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error,
                      "Failed to setup serializer 'test::Broken'. Make sure it has a default parameterless "
