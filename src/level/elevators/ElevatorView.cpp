@@ -72,6 +72,7 @@ engine::Task<> ElevatorView::DoorLoop() {
 
 void ElevatorView::UpdateDoors() {
     if (!_settings.Elevator) return;
+    _settings.Elevator->ForgetDestroyed();
     const auto& nearby = _settings.Elevator->NearbyObjects();
     if (nearby.empty()) return;
     for (const Elevator::NearbyObject& mover : nearby) {

@@ -86,10 +86,12 @@ void PanoramicElevatorView::HandleEntityEnteredCollider(const WaypointTrigger::D
     ForgetDeadRiders();
     // Someone else arriving while a rider is carried would take over the lift: the carried
     // rider is let go first, so it is never left paused in the shaft.
-    if (_carried && _carried->Data.Movement != data.Movement) EndRide(true);
+    // The platform, stopped where the ride ended, then goes to fetch the newcomer.
+    bool rideEnded = _carried && _carried->Data.Movement != data.Movement;
+    if (rideEnded) EndRide(true);
     // The carried rider rising into the next floor's trigger needs no platform sent for it.
     bool carriedArrives = _carried && _carried->Data.Movement == data.Movement;
-    if (!_currentPassenger && !carriedArrives) MovePlatformToFloor(data.Waypoint);
+    if ((!_currentPassenger || rideEnded) && !carriedArrives) MovePlatformToFloor(data.Waypoint);
     _currentPassenger = data;
     _currentEntity = engine::Ref<engine::GameObject>(data.Entity);
     // Entering the same trigger again without leaving it is one stay: one entry, one listener.

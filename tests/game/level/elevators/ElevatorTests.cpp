@@ -98,6 +98,16 @@ TEST_F(DoorElevatorTest, NearbyMoversAreRecordedOnce) {
     elevator->OnTriggerExit2D(walker->GetGameObject());
     EXPECT_TRUE(elevator->NearbyObjects().empty());
     EXPECT_EQ(changes, 3);
+
+    // A mover destroyed inside is dropped by the next door update, whether or not its exit
+    // arrives; the doors never ask a dead mover anything.
+    auto* doomed = MakeWalker("Doomed", {-5, 0, 0});
+    elevator->OnTriggerEnter2D(doomed->GetGameObject());
+    view->OpenDoors();
+    engine::GameObject::Destroy(&doomed->GetGameObject());
+    engine.RunFrames(13);
+    EXPECT_TRUE(elevator->NearbyObjects().empty());
+    EXPECT_TRUE(view->DoorsState() == DoorState::Closing || view->DoorsState() == DoorState::Closed);
 }
 
 TEST_F(DoorElevatorTest, DoorsOpenShortlyBeforeAMoverArrivesAndCloseAfterIt) {
@@ -286,8 +296,15 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
             lift = nullptr;
             break;
     }
+    float platformY = platform->Position().y;
     engine.RunFrame();
     EXPECT_FALSE(rider->IsPaused());
+    // Only a newcomer sends the stopped platform anywhere: down to fetch it.
+    if (GetParam() == Interruption::SecondRider) {
+        EXPECT_LT(platform->Position().y, platformY);
+    } else if (GetParam() != Interruption::LiftDestroyed) {  // that one goes at the frame's end
+        EXPECT_EQ(platform->Position().y, platformY);
+    }
     if (lift) {
         EXPECT_EQ(lift->CarriedPassenger(), nullptr);
     }
