@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
+#include "level/carrying/ContainerSlot.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/carrying/IObjectContainer.h"
@@ -32,6 +33,7 @@ public:
             _object = std::exchange(other._object, nullptr);
             _reservedHere = std::exchange(other._reservedHere, false);
             _hadReservation = std::exchange(other._hadReservation, false);
+            _reservedFor = std::exchange(other._reservedFor, nullptr);
         }
         return *this;
     }
@@ -46,12 +48,15 @@ public:
         }
         auto* reservable = dynamic_cast<IReservable*>(&source);
         bool hadReservation = reservable && reservable->HasReservation();
+        auto* slot = dynamic_cast<ContainerSlot*>(&source);
+        ICarriableObject* reservedFor = slot ? slot->ReservedObject() : nullptr;
         ICarriableObject* object = source.Get(&carrier, blockType);
         if (!object) return false;
         _source = Holder<IObjectContainer>(&source);
         _carrier = Holder<IObjectCarrier>(&carrier);
         _object = object;
         _hadReservation = hadReservation;
+        _reservedFor = reservedFor ? reservedFor : object;
         _reservedHere = reservable && !hadReservation;
         if (_reservedHere) reservable->Reserve(object);
         return true;
@@ -95,8 +100,10 @@ public:
         }
         if (source->Object() != object) source->Store(object);
         auto* reservable = dynamic_cast<IReservable*>(source);
-        if (reservable && _hadReservation) reservable->Reserve(object);
-        if (reservable && _reservedHere && reservable->HasReservation() && source->Object() == object)
+        if (!reservable) return;
+        if (_hadReservation)
+            reservable->Reserve(_reservedFor);
+        else
             reservable->CancelReservation();
     }
 
@@ -125,6 +132,7 @@ private:
     ICarriableObject* _object = nullptr;
     bool _reservedHere = false;
     bool _hadReservation = false;
+    ICarriableObject* _reservedFor = nullptr;
 };
 
 }  // namespace Voredude::Gameplay
