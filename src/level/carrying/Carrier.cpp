@@ -7,19 +7,19 @@ namespace Voredude::Gameplay {
 
 void Carrier::Store(ICarriableObject* object) {
     if (IsCarryingObject() || !object) return;
-    _object = object;
+    _object.Set(object);
     object->SetContainer(this);
     _onCarriedObjectChanged.Emit(nullptr, object);
 }
 
 ICarriableObject* Carrier::Remove(ICarriableObject* object) {
-    if (object != _object) {
+    if (object != _object.Get()) {
         engine::Log::Warning("[Carrier] '" + GetGameObject().Name() + "' does not carry '" +
                              InvalidObjectStoredException::TextOf(object) + "'; nothing was removed.");
         return nullptr;
     }
-    ICarriableObject* previous = _object;
-    _object = nullptr;
+    ICarriableObject* previous = _object.Get();
+    _object.Reset();
     _onCarriedObjectChanged.Emit(previous, nullptr);
     return object;
 }
@@ -27,19 +27,19 @@ ICarriableObject* Carrier::Remove(ICarriableObject* object) {
 void Carrier::Release() {
     _pendingPickUp.Cancel();
     if (!IsCarryingObject()) return;
-    ICarriableObject* previous = _object;
-    _object = nullptr;
+    ICarriableObject* previous = _object.Get();
+    _object.Reset();
     _onCarriedObjectChanged.Emit(previous, nullptr);
     previous->SetContainer(nullptr);
 }
 
 void Carrier::OnDestroy() {
     _pendingPickUp.Cancel();
-    if (!_object) return;
+    if (!_object.Get()) return;
     // The carried object outlives the carrier: detach it quietly (no listener of a dying
     // carrier should run) so it does not keep pointing at a freed holder.
-    ICarriableObject* previous = _object;
-    _object = nullptr;
+    ICarriableObject* previous = _object.Get();
+    _object.Reset();
     if (previous->transform().IsDestroyed()) return;  // it goes with the carrier
     if (previous->Container() == this) previous->SetContainer(nullptr);
 }

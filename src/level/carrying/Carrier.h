@@ -4,6 +4,7 @@
 // it is, so nothing is left naming a holder that no longer exists.
 #include "core/Entity.h"
 #include "engine/scene/Behaviour.h"
+#include "level/carrying/HeldObject.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/carrying/PendingPickUp.h"
@@ -14,7 +15,7 @@ class Carrier : public engine::Behaviour, public IObjectCarrier, public IHasComp
 public:
     ObjectChangedHandler& OnCarriedObjectChanged() override { return _onCarriedObjectChanged; }
 
-    ICarriableObject* Object() override { return _object; }
+    ICarriableObject* Object() override { return _object.Get(); }
     engine::GameObject* AttachPosition() override { return _attachPosition; }
     void SetAttachPosition(engine::GameObject* attachPosition) { _attachPosition = attachPosition; }
     engine::GameObject& transform() override { return GetGameObject(); }
@@ -22,7 +23,7 @@ public:
     using IHasComponents::GetComponent;
     using IHasComponents::TryGetComponent;
 
-    bool IsCarryingObject() override { return _object != nullptr; }
+    bool IsCarryingObject() override { return _object.Get() != nullptr; }
     // Ignored while already carrying.
     void Store(ICarriableObject* object) override;
     // Empties the carrier when the argument is what it carries (also when both are none);
@@ -49,7 +50,7 @@ protected:
 private:
     ObjectChangedHandler _onCarriedObjectChanged;
     engine::GameObject* _attachPosition = nullptr;
-    ICarriableObject* _object = nullptr;
+    HeldObject _object;
     PendingPickUp _pendingPickUp;
 };
 

@@ -11,7 +11,7 @@ void ContainerSlot::Setup(const Navigation::PositionInSurface& position) {
 }
 
 bool ContainerSlot::CanStore(ICarriableObject* object, std::string& blockType) {
-    if (!HasObject() && (!HasReservation() || _reservedObject == object)) {
+    if (!HasObject() && (!HasReservation() || _reservedObject.Get() == object)) {
         blockType.clear();
         return true;
     }
@@ -20,44 +20,44 @@ bool ContainerSlot::CanStore(ICarriableObject* object, std::string& blockType) {
 }
 
 void ContainerSlot::Store(ICarriableObject* object) {
-    ICarriableObject* previous = _object;
-    _object = object;
+    ICarriableObject* previous = _object.Get();
+    _object.Set(object);
     if (object) object->SetContainer(this);
     _onObjectChanged.Emit(previous, object);
-    _reservedObject = nullptr;
+    _reservedObject.Reset();
 }
 
 ICarriableObject* ContainerSlot::Get(IHasObject* destination, std::string& blockType) {
     blockType.clear();
-    if (!_object) {
+    if (!_object.Get()) {
         blockType = "Generic";
         return nullptr;
     }
-    if (!_object->CanBeTransferred(destination, blockType)) return nullptr;
-    ICarriableObject* held = _object;
+    if (!_object.Get()->CanBeTransferred(destination, blockType)) return nullptr;
+    ICarriableObject* held = _object.Get();
     // Listeners still find the object in the slot.
     _onObjectChanged.Emit(held, nullptr);
-    _object = nullptr;
+    _object.Reset();
     return held;
 }
 
 ICarriableObject* ContainerSlot::Remove(ICarriableObject* object) {
-    if (!object || object != _object) {
+    if (!object || object != _object.Get()) {
         engine::Log::Error("The desired object could not be found.");
         return nullptr;
     }
     _onObjectChanged.Emit(object, nullptr);
-    _object = nullptr;
-    _reservedObject = nullptr;
+    _object.Reset();
+    _reservedObject.Reset();
     return object;
 }
 
 bool ContainerSlot::Contains(ICarriableObject* object) {
-    return object != nullptr && object == _object;
+    return object != nullptr && object == _object.Get();
 }
 
 void ContainerSlot::TransferObject(ContainerSlot& other) {
-    ICarriableObject* object = Remove(_object);
+    ICarriableObject* object = Remove(_object.Get());
     if (object) other.Store(object);
 }
 

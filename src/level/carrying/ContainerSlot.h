@@ -6,6 +6,7 @@
 #include "core/navigation/IGrounded.h"
 #include "core/navigation/PositionInSurface.h"
 #include "engine/scene/Behaviour.h"
+#include "level/carrying/HeldObject.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectContainer.h"
 #include "level/carrying/IReservable.h"
@@ -27,7 +28,7 @@ public:
     // set, else the given position. The slot's own scene object becomes the attach point.
     void Setup(const Navigation::PositionInSurface& position);
 
-    ICarriableObject* Object() override { return _object; }
+    ICarriableObject* Object() override { return _object.Get(); }
     // The slot's own scene object, also before Setup.
     engine::GameObject* AttachPosition() override {
         return _attachPosition ? _attachPosition : &GetGameObject();
@@ -36,12 +37,12 @@ public:
     Navigation::PositionInSurface GetPositionInSurface() override { return _positionInSurface; }
     Voredude::Waypoint* WaypointOverride() const { return _waypointOverride; }
     void SetWaypointOverride(Voredude::Waypoint* waypoint) { _waypointOverride = waypoint; }
-    ICarriableObject* ReservedObject() const { return _reservedObject; }
+    ICarriableObject* ReservedObject() const { return _reservedObject.Get(); }
 
-    bool HasReservation() override { return _reservedObject != nullptr; }
-    bool HasObject() override { return _object != nullptr; }
-    void Reserve(ICarriableObject* object) override { _reservedObject = object; }
-    void CancelReservation() override { _reservedObject = nullptr; }
+    bool HasReservation() override { return _reservedObject.Get() != nullptr; }
+    bool HasObject() override { return _object.Get() != nullptr; }
+    void Reserve(ICarriableObject* object) override { _reservedObject.Set(object); }
+    void CancelReservation() override { _reservedObject.Reset(); }
 
     ICarriableObject* Get(IHasObject* destination, std::string& blockType) override;
     bool CanStore(ICarriableObject* object, std::string& blockType) override;
@@ -54,9 +55,9 @@ public:
 
 private:
     ObjectChangeHandler _onObjectChanged;
-    ICarriableObject* _reservedObject = nullptr;
+    HeldObject _reservedObject;
     engine::GameObject* _attachPosition = nullptr;
-    ICarriableObject* _object = nullptr;
+    HeldObject _object;
     Navigation::PositionInSurface _positionInSurface;
     Voredude::Waypoint* _waypointOverride = nullptr;
 };

@@ -30,10 +30,10 @@ public:
             Cancel();
             _source = std::exchange(other._source, Holder<IObjectContainer>{});
             _carrier = std::exchange(other._carrier, Holder<IObjectCarrier>{});
-            _object = std::exchange(other._object, nullptr);
+            _object = std::exchange(other._object, HeldObject{});
             _reservedHere = std::exchange(other._reservedHere, false);
             _hadReservation = std::exchange(other._hadReservation, false);
-            _reservedFor = std::exchange(other._reservedFor, nullptr);
+            _reservedFor = std::exchange(other._reservedFor, HeldObject{});
         }
         return *this;
     }
@@ -54,16 +54,17 @@ public:
         if (!object) return false;
         _source = Holder<IObjectContainer>(&source);
         _carrier = Holder<IObjectCarrier>(&carrier);
-        _object = object;
+        _object.Set(object);
         _hadReservation = hadReservation;
-        _reservedFor = reservedFor ? reservedFor : object;
+        _reservedFor.Set(reservedFor ? reservedFor : object);
         _reservedHere = reservable && !hadReservation;
         if (_reservedHere) reservable->Reserve(object);
         return true;
     }
 
-    bool IsPending() const { return _object != nullptr; }
-    ICarriableObject* Object() const { return _object; }
+    // An object destroyed meanwhile ends the pick-up: there is nothing left to put anywhere.
+    bool IsPending() const { return _object.Get() != nullptr; }
+    ICarriableObject* Object() const { return _object.Get(); }
     IObjectContainer* Source() const { return _source.Get(); }
 
     // Stores the object in the carrier. When the carrier is gone or already carries something
@@ -78,7 +79,8 @@ public:
         if (_reservedHere) {
             if (auto* reservable = dynamic_cast<IReservable*>(_source.Get())) reservable->CancelReservation();
         }
-        ICarriableObject* object = std::exchange(_object, nullptr);
+        ICarriableObject* object = _object.Get();
+        _object.Reset();
         _source = {};
         _carrier = {};
         carrier->Store(object);
@@ -89,7 +91,8 @@ public:
     // the object is then let go where it is rather than left naming a holder that lost it.
     void Cancel() {
         if (!IsPending()) return;
-        ICarriableObject* object = std::exchange(_object, nullptr);
+        ICarriableObject* object = _object.Get();
+        _object.Reset();
         IObjectContainer* source = _source.Get();
         _source = {};
         _carrier = {};
@@ -102,7 +105,7 @@ public:
         auto* reservable = dynamic_cast<IReservable*>(source);
         if (!reservable) return;
         if (_hadReservation)
-            reservable->Reserve(_reservedFor);
+            reservable->Reserve(_reservedFor.Get());
         else
             reservable->CancelReservation();
     }
@@ -129,10 +132,10 @@ private:
 
     Holder<IObjectContainer> _source;
     Holder<IObjectCarrier> _carrier;
-    ICarriableObject* _object = nullptr;
+    HeldObject _object;
     bool _reservedHere = false;
     bool _hadReservation = false;
-    ICarriableObject* _reservedFor = nullptr;
+    HeldObject _reservedFor;
 };
 
 }  // namespace Voredude::Gameplay

@@ -7,12 +7,22 @@ namespace Voredude::Gameplay {
 void Equipment::ShowView(const EquipmentSlotType* slotType, engine::GameObject* parent) {
     for (const Data& record : _equipmentSlots) {
         if (record.SlotType != slotType || !record.View) continue;
-        if (engine::GameObject* view = record.View(parent)) _views.push_back(view);
+        if (engine::GameObject* view = record.View(parent)) _views.emplace_back(view);
     }
 }
 
+std::vector<engine::GameObject*> Equipment::Views() const {
+    std::vector<engine::GameObject*> views;
+    for (const auto& view : _views) {
+        if (view.IsAlive()) views.push_back(view.Get());
+    }
+    return views;
+}
+
 void Equipment::HideView() {
-    for (engine::GameObject* view : _views) engine::GameObject::Destroy(view);
+    for (const auto& view : _views) {
+        if (view.IsAlive()) engine::GameObject::Destroy(view.Get());
+    }
     _views.clear();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// A piece of equipment (designer data). The asset is shared; its views and its wearer are the
+// Something a worker wears (designer data). The asset is shared; its views and its wearer are the
 // state of its one current wearer.
 #include <functional>
 #include <vector>
 
 #include "engine/bundles/Asset.h"
+#include "engine/scene/Object.h"
 #include "level/equipment/EquipmentSlotType.h"
 #include "level/equipment/IEquipment.h"
 #include "level/equipment/IHasEquipments.h"
@@ -21,7 +22,8 @@ public:
     };
 
     void SetEquipmentSlots(std::vector<Data> slots) { _equipmentSlots = std::move(slots); }
-    const std::vector<engine::GameObject*>& Views() const { return _views; }
+    // The view objects shown now (views destroyed with their wearer are gone from it).
+    std::vector<engine::GameObject*> Views() const;
     IHasEquipments* Subject() const { return _subject; }
 
     void ShowView(const EquipmentSlotType* slotType, engine::GameObject* parent) override;
@@ -32,7 +34,8 @@ public:
 
 private:
     std::vector<Data> _equipmentSlots;
-    std::vector<engine::GameObject*> _views;
+    // Weak: a wearer destroyed while wearing takes the views with it.
+    std::vector<engine::Ref<engine::GameObject>> _views;
     IHasEquipments* _subject = nullptr;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// What a wearer wears, and where on its body each piece shows.
+// What a wearer wears, and where on its body each item of equipment shows.
 #include <vector>
 
 #include "engine/core/Signal.h"

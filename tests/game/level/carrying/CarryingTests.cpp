@@ -375,3 +375,24 @@ TEST_F(CarryingTest, CleanupGroupLogsMissingSurfaceAndFullRow) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "A valid slot was not found."));
     EXPECT_EQ(b->Container(), nullptr);
 }
+
+TEST_F(CarryingTest, DestroyedObjectsNoLongerFillTheirHolders) {
+    auto* carrier = MakeCarrier();
+    auto* slot = MakeSlot("Slot");
+    auto* carried = MakeCarriable("Carried");
+    auto* stored = MakeCarriable("Stored");
+    auto* promised = MakeCarriable("Promised");
+    carrier->Store(carried);
+    slot->Store(stored);
+    auto* reservedSlot = MakeSlot("Reserved");
+    reservedSlot->Reserve(promised);
+    for (auto* object : {carried, stored, promised}) engine::GameObject::Destroy(&object->GetGameObject());
+    engine.RunFrame();
+    EXPECT_FALSE(carrier->IsCarryingObject());
+    EXPECT_EQ(carrier->Object(), nullptr);
+    carrier->Release();  // nothing to let go, nothing touched
+    EXPECT_FALSE(slot->HasObject());
+    EXPECT_FALSE(reservedSlot->HasReservation());
+    std::string blockType;
+    EXPECT_TRUE(reservedSlot->CanStore(MakeCarriable("Next"), blockType));
+}

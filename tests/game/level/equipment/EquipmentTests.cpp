@@ -92,6 +92,26 @@ TEST_F(EquipmentTest, GlovesShowInEachHandAndComeOffOnANonReptile) {
     EXPECT_FALSE(equipment->HasEquipment<ReptileGloves>());
 }
 
+TEST_F(EquipmentTest, SharedGlovesSurviveAWearerDestroyedWhileWearingThem) {
+    equipment->Equip(&gloves);
+    engine::GameObject::Destroy(courier);
+    engine.RunFrame();
+    EXPECT_TRUE(gloves.Views().empty());
+
+    // The same asset on the next courier shows and hides its own views only.
+    auto* next = engine::GameObject::Create("NextCourier");
+    auto* nextWearer = next->AddComponent<TestWearer>();
+    next->AddComponent<Carrier>();
+    auto* nextEquipment = next->AddComponent<EquipmentComponent>();
+    nextEquipment->SetEquipmentSlots({{&hand, next}});
+    nextEquipment->Setup(nextWearer);
+    nextEquipment->Equip(&gloves);
+    EXPECT_EQ(gloves.Views().size(), 1u);
+    nextEquipment->UnEquip(&gloves);
+    engine.RunFrame();
+    EXPECT_EQ(next->ChildCount(), 0u);
+}
+
 TEST_F(EquipmentTest, UnEquipAllAndEquipWithoutWearer) {
     Equipment hat;
     equipment->Equip(&gloves);
