@@ -26,10 +26,11 @@ struct Outcome {
 };
 
 struct RealRulesLevel {
-    level_test::LevelHarness harness{level_test::LevelOptions{false, 2}};
+    // The managers outlive the level controller, which disposes them when it goes.
     Playing::PlayerManager players;
     Goals::ObjectiveManager objectives;
     std::vector<Outcome> outcomes;
+    level_test::LevelHarness harness{level_test::LevelOptions{false, 2}};
 
     RealRulesLevel() {
         LevelManagers m;
