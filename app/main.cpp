@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/SdlPointerInput.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
     if (auto code = Parse(argc, argv, options)) return *code;
     if (!options.dataDir.empty()) engine::Folders::SetPersistentDataPath(options.dataDir);
     if (options.seed) engine::Random::Default().Seed(*options.seed);
+    // Characters, pets and icons are emoji pictures: rendered once, for windowed, headless and
+    // offscreen runs alike.
+    engine::EmojiSprites::Preload();
     if (!options.screenshot.empty()) return RunScreenshot(options);
 
     std::unique_ptr<engine::IPlatform> platform;

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/screens/BuyCurrencyScreen.h"
 #include "ui/framework/screens/CertainScreen.h"
 #include "ui/framework/screens/LoadingScreen.h"
 #include "ui/framework/screens/LoadingScreenPetData.h"
@@ -143,6 +144,7 @@ LoadingScreenPetData& FrameworkScreenScenes::DefaultPetData() {
 void FrameworkScreenScenes::Register() {
     SceneRegistry::Register(LoadingScreenScene, &BuildLoadingScreen);
     SceneRegistry::Register(CertainScreenScene, &BuildCertainScreen);
+    PurchaseScreenScenes::Register();
 }
 
 void FrameworkScreenScenes::BuildLoadingScreen(Scene& scene) {

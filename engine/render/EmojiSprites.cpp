@@ -1,0 +1,212 @@
+#include "engine/render/EmojiSprites.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The colour font has one bitmap size; sprites are scaled when drawn.
+constexpr int kFontSize = 109;
+constexpr float kPixelsPerUnit = 128.0f;
+
+struct Entry {
+    const char* name;
+    const char* utf8;
+};
+
+// Pets, people, stations and needs, feedback and the HUD's currencies.
+const Entry kTable[] = {
+    {"dog", "\xF0\x9F\x90\x95"},
+    {"cat", "\xF0\x9F\x90\x88"},
+    {"rabbit", "\xF0\x9F\x90\x87"},
+    {"hamster", "\xF0\x9F\x90\xB9"},
+    {"bird", "\xF0\x9F\x90\xA6"},
+    {"parrot", "\xF0\x9F\xA6\x9C"},
+    {"fish", "\xF0\x9F\x90\x9F"},
+    {"turtle", "\xF0\x9F\x90\xA2"},
+    {"lizard", "\xF0\x9F\xA6\x8E"},
+    {"poodle", "\xF0\x9F\x90\xA9"},
+    {"person", "\xF0\x9F\xA7\x91"},
+    {"woman", "\xF0\x9F\x91\xA9"},
+    {"man", "\xF0\x9F\x91\xA8"},
+    {"girl", "\xF0\x9F\x91\xA7"},
+    {"boy", "\xF0\x9F\x91\xA6"},
+    {"older-person", "\xF0\x9F\xA7\x93"},
+    {"worker", "\xF0\x9F\xA7\x91\xE2\x80\x8D\xF0\x9F\x94\xA7"},
+    {"vet", "\xF0\x9F\xA7\x91\xE2\x80\x8D\xE2\x9A\x95\xEF\xB8\x8F"},
+    {"standing-person", "\xF0\x9F\xA7\x8D"},
+    {"walking-person", "\xF0\x9F\x9A\xB6"},
+    {"running-person", "\xF0\x9F\x8F\x83"},
+    {"standing-woman", "\xF0\x9F\xA7\x8D\xE2\x80\x8D\xE2\x99\x80\xEF\xB8\x8F"},
+    {"walking-woman", "\xF0\x9F\x9A\xB6\xE2\x80\x8D\xE2\x99\x80\xEF\xB8\x8F"},
+    {"running-woman", "\xF0\x9F\x8F\x83\xE2\x80\x8D\xE2\x99\x80\xEF\xB8\x8F"},
+    {"standing-man", "\xF0\x9F\xA7\x8D\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F"},
+    {"walking-man", "\xF0\x9F\x9A\xB6\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F"},
+    {"running-man", "\xF0\x9F\x8F\x83\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F"},
+    {"hand", "\xE2\x9C\x8B"},
+    {"raised-hands", "\xF0\x9F\x99\x8C"},
+    {"waving-hand", "\xF0\x9F\x91\x8B"},
+    {"open-hands", "\xF0\x9F\xA4\xB2"},
+    {"bathtub", "\xF0\x9F\x9B\x81"},
+    {"shower", "\xF0\x9F\x9A\xBF"},
+    {"scissors", "\xE2\x9C\x82\xEF\xB8\x8F"},
+    {"stethoscope", "\xF0\x9F\xA9\xBA"},
+    {"bed", "\xF0\x9F\x9B\x8F\xEF\xB8\x8F"},
+    {"bone", "\xF0\x9F\xA6\xB4"},
+    {"bowl", "\xF0\x9F\xA5\xA3"},
+    {"broom", "\xF0\x9F\xA7\xB9"},
+    {"soap", "\xF0\x9F\xA7\xBC"},
+    {"syringe", "\xF0\x9F\x92\x89"},
+    {"pill", "\xF0\x9F\x92\x8A"},
+    {"sponge", "\xF0\x9F\xA7\xBD"},
+    {"basket", "\xF0\x9F\xA7\xBA"},
+    {"box", "\xF0\x9F\x93\xA6"},
+    {"ribbon", "\xF0\x9F\x8E\x80"},
+    {"toothbrush", "\xF0\x9F\xAA\xA5"},
+    {"cash-register", "\xF0\x9F\x8F\xA7"},
+    {"door", "\xF0\x9F\x9A\xAA"},
+    {"coins", "\xF0\x9F\xAA\x99"},
+    {"gems", "\xF0\x9F\x92\x8E"},
+    {"hearts", "\xE2\x9D\xA4\xEF\xB8\x8F"},
+    {"smiles", "\xF0\x9F\x98\x8A"},
+    {"star", "\xE2\xAD\x90"},
+    {"sparkles", "\xE2\x9C\xA8"},
+    {"party", "\xF0\x9F\x8E\x89"},
+    {"anger", "\xF0\x9F\x92\xA2"},
+    {"question", "\xE2\x9D\x93"},
+    {"sweat", "\xF0\x9F\x92\xA6"},
+    {"zzz", "\xF0\x9F\x92\xA4"},
+    {"dirt", "\xF0\x9F\x92\xA9"},
+    {"clock", "\xE2\x8F\xB0"},
+    {"hourglass", "\xE2\x8C\x9B"},
+    {"lightning", "\xE2\x9A\xA1"},
+    {"check", "\xE2\x9C\x85"},
+    {"cross", "\xE2\x9D\x8C"},
+    {"lock", "\xF0\x9F\x94\x92"},
+    {"gift", "\xF0\x9F\x8E\x81"},
+    {"megaphone", "\xF0\x9F\x93\xA3"},
+    {"tv", "\xF0\x9F\x93\xBA"},
+    {"angry-face", "\xF0\x9F\x98\xA0"},
+    {"happy-face", "\xF0\x9F\x98\x84"},
+    {"confused-face", "\xF0\x9F\x98\x95"},
+    {"plant", "\xF0\x9F\xAA\xB4"},
+    {"wrench", "\xF0\x9F\x94\xA7"},
+};
+
+struct Cache {
+    bool tried = false;
+    bool available = false;
+    TTF_Font* font = nullptr;
+    std::map<std::string, SpritePtr> sprites;
+    SpritePtr fallback;
+};
+
+Cache& TheCache() {
+    // Never destroyed: sprites may outlive other statics at exit.
+    static auto* cache = new Cache();
+    return *cache;
+}
+
+const Entry* Find(const std::string& name) {
+    for (auto& e : kTable)
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+void OpenFont() {
+    Cache& c = TheCache();
+    if (c.tried) return;
+    c.tried = true;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Warning(std::string("[EmojiSprites] Glyph rendering is not available: ") + TTF_GetError());
+        return;
+    }
+    c.font = TTF_OpenFont(EmojiSprites::FontPath(), kFontSize);
+    if (!c.font) {
+        Log::Warning(std::string("[EmojiSprites] Colour emoji font '") + EmojiSprites::FontPath() +
+                     "' is missing (install fonts-noto-color-emoji); characters are drawn as plain discs");
+        return;
+    }
+    c.available = true;
+}
+
+SpritePtr Fallback() {
+    Cache& c = TheCache();
+    if (!c.fallback)
+        c.fallback = Sprite::FromTexture(Shapes::Circle(112, Color(0.6f, 0.6f, 0.65f, 1)), "emoji-fallback");
+    return c.fallback;
+}
+
+SpritePtr Render(const Entry& e) {
+    Cache& c = TheCache();
+    OpenFont();
+    if (!c.available) return Fallback();
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(c.font, e.utf8, SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        Log::Warning(std::string("[EmojiSprites] Glyph '") + e.name +
+                     "' could not be rendered: " + TTF_GetError());
+        return Fallback();
+    }
+    auto texture = Texture::FromSurface(surface);
+    if (!texture) return Fallback();
+    Rect region{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    return Sprite::Create(texture, region, {0.5f, 0.5f}, kPixelsPerUnit, e.name);
+}
+
+}  // namespace
+
+const char* EmojiSprites::FontPath() {
+    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+}
+
+void EmojiSprites::Preload() {
+    for (auto& e : kTable) {
+        SpritePtr sprite = Get(e.name);
+        auto asset = SpriteAsset::Default();
+        if (asset && sprite && !asset->Find(e.name)) {
+            // The inline copy carries the glyph's own name, whatever sprite stood in for it.
+            asset->Add(Sprite::Create(sprite->GetTexture(), sprite->Region(), sprite->Pivot(),
+                                      sprite->PixelsPerUnit(), e.name));
+        }
+    }
+}
+
+SpritePtr EmojiSprites::Get(const std::string& name) {
+    const Entry* e = Find(name);
+    if (!e) return nullptr;
+    Cache& c = TheCache();
+    auto it = c.sprites.find(name);
+    if (it != c.sprites.end()) return it->second;
+    SpritePtr sprite = Render(*e);
+    c.sprites[name] = sprite;
+    return sprite;
+}
+
+bool EmojiSprites::Has(const std::string& name) {
+    return Find(name) != nullptr;
+}
+
+std::vector<std::string> EmojiSprites::Names() {
+    std::vector<std::string> names;
+    for (auto& e : kTable) names.emplace_back(e.name);
+    return names;
+}
+
+std::string EmojiSprites::Glyph(const std::string& name) {
+    const Entry* e = Find(name);
+    return e ? e->utf8 : "";
+}
+
+bool EmojiSprites::FontAvailable() {
+    OpenFont();
+    return TheCache().available;
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/CharacterData.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/core/Engine.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+using namespace engine::animation;
+
+namespace {
+
+const char* kSkeleton = R"({
+  "name": "Figure",
+  "slots": [
+    {"name": "body", "attachment": "dog", "y": 0.5, "scale": 1, "color": "#FF8000"},
+    {"name": "held", "attachment": ""},
+    {"name": "fx", "attachment": ""}
+  ],
+  "skins": [
+    {"name": "cat", "attachments": {"body": "cat", "@walk": "rabbit"}},
+    {"name": "hat", "attachments": {"fx": "star"}}
+  ],
+  "animations": [
+    {"name": "idle", "duration": 1, "motions": [{"slot": "body", "kind": "bob", "amount": 0.1}]},
+    {"name": "walk", "duration": 0.5, "motions": [{"slot": "body", "kind": "attachment", "attachment": "@walk"},
+                                                  {"slot": "body", "kind": "offset", "amount": 1}]},
+    {"name": "wave", "duration": 0.25, "motions": [{"slot": "held", "kind": "attachment", "attachment": "hand"}]}
+  ]
+})";
+
+std::shared_ptr<const SkeletonData> Figure() {
+    return std::make_shared<SkeletonData>(SkeletonData::FromJson(kSkeleton));
+}
+
+TEST(SkeletonTracks, SetQueueEmptyAndTimeScale) {
+    auto data = Figure();
+    AnimationState state(data);
+    Skeleton skeleton(data);
+
+    // Set: the entry plays at once, scaled by its own time scale.
+    TrackEntry* idle = state.SetAnimation(0, "idle", true);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(state.GetCurrent(0), idle);
+    idle->SetTimeScale(2);
+    state.Update(0.25f);
+    EXPECT_FLOAT_EQ(idle->TrackTime(), 0.5f);
+
+    // Queue: a non-looping entry hands over to the queued one when it ends.
+    state.SetDefaultMix(0);
+    TrackEntry* wave = state.SetAnimation(1, "wave", false);
+    state.AddAnimation(1, "idle", true, 0);
+    int completions = 0;
+    wave->OnComplete.Connect([&](TrackEntry*) { ++completions; });
+    state.Update(0.2f);
+    EXPECT_EQ(state.GetCurrent(1)->AnimationName(), "wave");
+    state.Update(0.1f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(state.GetCurrent(1)->AnimationName(), "idle");
+
+    // Empty with a mix: the track blends back and is then clear.
+    TrackEntry* empty = state.SetEmptyAnimation(1, 0.2f);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->IsEmptyAnimation());
+    EXPECT_EQ(state.GetCurrent(1)->AnimationName(), "<empty>");
+    state.Update(0.1f);
+    EXPECT_NE(state.GetCurrent(1), nullptr);
+    state.Update(0.15f);
+    EXPECT_EQ(state.GetCurrent(1), nullptr);
+
+    // An unknown animation is refused, and the track keeps what it plays.
+    EXPECT_EQ(state.SetAnimation(0, "fly", true), nullptr);
+    EXPECT_EQ(state.GetCurrent(0), idle);
+}
+
+TEST(SkeletonTracks, AnimationsMoveSlotsAndSkinsCombine) {
+    auto data = Figure();
+    Skeleton skeleton(data);
+    Skin combined("look");
+    combined.AddSkin(*data->FindSkin("cat"));
+    combined.AddSkin(*data->FindSkin("hat"));
+    skeleton.SetSkin(combined);
+    AnimationState state(data);
+    state.SetDefaultMix(0);
+    state.Apply(skeleton);
+    EXPECT_EQ(skeleton.FindSlot("body")->attachment, "cat");
+    EXPECT_EQ(skeleton.FindSlot("fx")->attachment, "star");
+
+    // The walk shows the skin's walking picture and holds the body one unit to the right.
+    state.SetAnimation(0, "walk", true);
+    state.Update(0.1f);
+    state.Apply(skeleton);
+    EXPECT_EQ(skeleton.FindSlot("body")->attachment, "rabbit");
+    EXPECT_FLOAT_EQ(skeleton.FindSlot("body")->position.x, 1);
+
+    // A code-set attachment and slot colour survive every pose.
+    skeleton.SetAttachment("held", "dog");
+    skeleton.SetSlotColor("body", {0.5f, 1, 1, 1});
+    state.Apply(skeleton);
+    EXPECT_EQ(skeleton.FindSlot("held")->attachment, "dog");
+    EXPECT_NEAR(skeleton.FindSlot("body")->color.r, 0.5f, 1e-3);
+    EXPECT_NEAR(skeleton.FindSlot("body")->color.g, 0.5f, 0.01);  // #FF8000 times the tint
+}
+
+TEST(CharacterDataFiles, BadContentIsRefusedNamingWhatIsWrong) {
+    struct Case {
+        const char* json;
+        const char* names;
+    };
+    const Case cases[] = {
+        {R"({"name": "A", "slots": [{"name": "a"}, {"name": "a"}]})", "listed twice"},
+        {R"({"name": "A", "slots": [{"name": "a", "color": "red"}]})", "bad colour"},
+        {R"({"name": "A", "slots": [], "animations": [{"name": "x", "duration": 0}]})", "duration"},
+        {R"({"name": "A", "slots": [], "animations": [{"name": "x", "motions": [{"slot": "b", "kind": "bob"}]}]})",
+         "unknown slot 'b'"},
+        {R"({"name": "A", "slots": [{"name": "a"}], "animations": [{"name": "x", "motions": [{"slot": "a", "kind": "fly"}]}]})",
+         "unknown motion kind 'fly'"},
+        {R"({"name": "A", "slots": [], "skins": [{"name": "s", "attachments": {"b": "dog"}}]})",
+         "unknown slot 'b'"},
+    };
+    for (auto& c : cases) {
+        try {
+            SkeletonData::FromJson(c.json);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(AnimatorControllerData::FromJson(R"({"name": "A", "states": [{"name": "S"}],
+        "anyStateTransitions": [{"to": "T"}]})"),
+                 std::runtime_error);
+    EXPECT_EQ(CharacterData::Load("../secrets"), nullptr);
+    EXPECT_EQ(CharacterData::Load("no-such-kind"), nullptr);
+}
+
+TEST(CharacterDataFiles, EveryShippedKindLoadsWithItsAnimations) {
+    for (const char* kind : {"worker", "client", "pet"}) {
+        auto data = CharacterData::Load(kind);
+        ASSERT_NE(data, nullptr) << kind;
+        for (const char* name : {"idle", "walk", "run", "upset", "confused"})
+            EXPECT_NE(data->skeleton->FindAnimation(name), nullptr) << kind << " " << name;
+        for (auto& slot : data->skeleton->slots)
+            if (!slot.attachment.empty() && slot.attachment.rfind("shape:", 0) != 0) {
+                EXPECT_TRUE(EmojiSprites::Has(slot.attachment)) << kind << " " << slot.attachment;
+            }
+        for (auto& animation : data->skeleton->animations)
+            for (auto& m : animation.motions)
+                if (m.kind == MotionKind::Attachment && !m.attachment.empty() && m.attachment[0] != '@') {
+                    EXPECT_TRUE(EmojiSprites::Has(m.attachment)) << kind << " " << m.attachment;
+                }
+    }
+}
+
+class Recorder : public StateMachineBehaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    void OnStateEnter(Animator&) override { journal->push_back(tag + ".enter"); }
+    void OnStateExit(Animator&) override { journal->push_back(tag + ".exit"); }
+};
+
+TEST(AnimatorStates, TriggerAndIntegerTakeTheAnimatorToTheStateAndBehavioursHearIt) {
+    static std::vector<std::string> journal;
+    journal.clear();
+    BehaviourRegistry::Register("Recorder", [](const std::string& settings) {
+        auto r = std::make_unique<Recorder>();
+        r->journal = &journal;
+        r->tag = settings.find("\"B\"") != std::string::npos ? "B" : "A";
+        return r;
+    });
+    auto controller = std::make_shared<AnimatorControllerData>(AnimatorControllerData::FromJson(R"({
+      "name": "Test", "intParameters": ["State"], "triggers": ["ChangeState"],
+      "states": [{"name": "A", "behaviours": [{"type": "Recorder", "tag": "A"}]},
+                 {"name": "B", "behaviours": [{"type": "Recorder", "tag": "B"}, {"type": "Nope"}]}],
+      "anyStateTransitions": [
+        {"to": "A", "trigger": "ChangeState", "conditions": [{"parameter": "State", "equals": 0}]},
+        {"to": "B", "trigger": "ChangeState", "conditions": [{"parameter": "State", "equals": 1}]}]})"));
+    Engine engine;
+    auto* animator = GameObject::Create("Figure")->AddComponent<Animator>();
+    animator->SetController(controller);
+    EXPECT_EQ(animator->CurrentStateName(), "A");
+    EXPECT_EQ(animator->BehavioursOf("B").size(), 1u);  // the unknown behaviour is left out
+
+    animator->SetInteger("State", 1);
+    engine.RunFrames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "A");  // no trigger, no move
+    animator->SetTrigger("ChangeState");
+    engine.RunFrames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "B");
+    EXPECT_FALSE(animator->IsTriggerSet("ChangeState"));
+    animator->SetTrigger("ChangeState");  // the same index again re-enters the state
+    engine.RunFrames(1);
+    EXPECT_EQ(animator->EnterCount("B"), 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter", "A.exit", "B.enter", "B.exit", "B.enter"}));
+}
+
+TEST(SkeletonView, SlotsAreDrawnAsEmojiOrShapesAndHiddenWithoutAttachment) {
+    Engine engine;
+    auto* figure = GameObject::Create("Figure")->AddComponent<SkeletonAnimation>();
+    figure->Initialize(Figure());
+    engine.RunFrames(1);
+    SpriteRenderer* body = figure->SlotRenderer("body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->GetGameObject().ActiveSelf());
+    ASSERT_NE(body->GetSprite(), nullptr);
+    EXPECT_FALSE(figure->SlotRenderer("held")->GetGameObject().ActiveSelf());
+    figure->GetSkeleton().SetAttachment("held", "shape:circle");
+    engine.RunFrames(1);
+    EXPECT_TRUE(figure->SlotRenderer("held")->GetGameObject().ActiveSelf());
+    EXPECT_EQ(figure->SlotRenderer("held")->GetSprite(), nullptr);
+    EXPECT_EQ(figure->SlotRenderer("held")->Shape(), SpriteShape::Circle);
+    figure->SetFlipX(true);
+    figure->GetAnimationState().SetAnimation(0, "walk", true);
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(body->GetGameObject().LocalPosition().x, -1);
+}
+
+TEST(EmojiPictures, EveryNameRendersOnceInColourWhenTheFontIsThere) {
+    EmojiSprites::Preload();
+    EXPECT_EQ(EmojiSprites::Get("no-such-picture"), nullptr);
+    auto dog = EmojiSprites::Get("dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(EmojiSprites::Get("dog"), dog);  // rendered once, then kept
+    EXPECT_NE(SpriteAsset::Default()->Find("coins"), nullptr);
+    if (!EmojiSprites::FontAvailable()) GTEST_SKIP() << "the colour emoji font is not installed";
+    int coloured = 0;
+    auto texture = dog->GetTexture();
+    for (int y = 0; y < texture->Height(); y += 4)
+        for (int x = 0; x < texture->Width(); x += 4) {
+            Color c = texture->GetPixel(x, y);
+            if (c.a > 0.5f && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.2f) ++coloured;
+        }
+    EXPECT_GT(coloured, 50);
+    for (auto& name : EmojiSprites::Names())
+        EXPECT_NE(EmojiSprites::Get(name)->Name(), "emoji-fallback") << name;
+}
+
+}  // namespace
