@@ -15,6 +15,7 @@
 #include "core/input/InputService.h"
 #include "core/input/VoredudeInputProcessors.h"
 #include "core/internet/InternetConnection.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "engine/backend/BackendDependencies.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -467,6 +468,10 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
     s.deregistrations.push_back([localizationModule] {
         Voredude::SaveService::SaveDataModuleSerializers::Remove(localizationModule);
     });
+    const int walletModule = Voredude::SaveService::SaveDataModuleSerializers::Add<
+        Voredude::Currencies::CurrencySaveDataSerializer>();
+    s.deregistrations.push_back(
+        [walletModule] { Voredude::SaveService::SaveDataModuleSerializers::Remove(walletModule); });
     auto* save = Keep(std::make_unique<SaveService>(
         *s.saveDataProvider, std::make_unique<Voredude::SaveService::SaveConflictResolver>(), *s.storage));
     // Loads every module and writes them all back, so every table of the save exists from now on.
