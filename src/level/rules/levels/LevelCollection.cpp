@@ -236,7 +236,8 @@ LevelCollection LevelCollection::Load(RemoteConfig::IRemoteConfigService& remote
     std::string defaultText;
     const auto& defaults = remoteConfig.RemoteConfig().DefaultValues();
     if (auto it = defaults.find(key); it != defaults.end()) defaultText = it->second;
-    return FromTexts(petShopKey, remoteConfig.GetRemoteValue(key), defaultText, content);
+    // The service's own answer: the remote value while the remote set is valid, else the default.
+    return FromTexts(petShopKey, remoteConfig.GetValue(key), defaultText, content);
 }
 
 LevelCollection LevelCollection::FromTexts(const std::string& petShopKey, const std::string& remoteText,

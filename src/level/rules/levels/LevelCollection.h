@@ -18,8 +18,8 @@ namespace Voredude::Gameplay::Levels {
 
 class LevelCollection {
 public:
-    // Reads the key of the shop's regular or extra levels. The default is the local default of
-    // the key (text), the remote text the backend's value (empty when none or rejected).
+    // Reads the key of the shop's regular or extra levels: the service's value of the key (the
+    // remote one while valid), checked record by record over the key's local default.
     static LevelCollection Load(RemoteConfig::IRemoteConfigService& remoteConfig,
                                 const std::string& petShopKey, int shopId, bool isExtra,
                                 const LevelContent& content = LevelContent::Current());

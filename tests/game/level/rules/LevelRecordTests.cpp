@@ -9,6 +9,7 @@
 
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
+#include "game/content/RemoteConfigTestSupport.h"
 #include "game/level/rules/LevelTestContent.h"
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/LevelState.h"
@@ -157,7 +158,7 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     EXPECT_EQ(catalogue.levelEndsMade, (std::vector<std::string>{"Clients:6:0"}));
 
     // Two specs of one breed and the same services are equal; another service list is not.
-    EXPECT_TRUE(rich.SecondChanceClientData()[0].Equals(plain.FirstChanceClientData()[0]) == false);
+    EXPECT_FALSE(rich.SecondChanceClientData()[0].Equals(plain.FirstChanceClientData()[0]));
     auto again = rich.Rebuild();
     EXPECT_NE(again.get(), &rich);
     EXPECT_TRUE(again->FirstChanceClientData()[0].Equals(rich.FirstChanceClientData()[0]));
@@ -225,4 +226,30 @@ TEST(LevelCollections, ABadRemoteRecordFallsBackToTheLocalDefaultOfThatLevel) {
     EXPECT_EQ(garbled.Count(), 2);
     EXPECT_EQ(garbled.Record(0)->Goal.Type, "EarnCoins");
     EXPECT_TRUE(log.Contains("the remote level list is no JSON array"));
+}
+
+TEST(LevelCollections, ThroughTheRemoteConfigurationABadRemoteLevelGivesWayToItsDefault) {
+    content_test::RemoteConfigHarness harness;
+    auto level = Parse(Record(R"({"Type": "EarnHearts", "Amount": 3})"));
+    auto bad = level;
+    bad["ClientSpawning"]["ClientDataList"][0]["PetBreed"] = "unicorn";
+    auto& remote = harness.Start(
+        std::map<std::string, std::string>{{"Shop_001_Levels", Json::array({level, bad}).dump()}});
+
+    TestCatalogue catalogue;
+    auto content = catalogue.Content();
+    content.FindBreed = [&catalogue](const std::string& name) -> const Voredude::Gameplay::Pets::PetBreed* {
+        return name == "unicorn" ? nullptr : catalogue.breeds["dog"].get();
+    };
+    content.FindService = [&catalogue](const std::string&) { return catalogue.services["shower"].get(); };
+    engine::LogCapture log;
+    auto collection = LevelCollection::Load(remote, "pet_shop_001", 1, false, content);
+    ASSERT_GE(collection.Count(), 2);
+    EXPECT_EQ(collection.Record(0)->Goal.Type, "EarnHearts");
+    auto defaults = Parse(remote.RemoteConfig().DefaultValues().at("Shop_001_Levels"));
+    EXPECT_EQ(collection.Record(1)->Goal.Type, defaults[1]["Goal"]["Type"].get<std::string>());
+    EXPECT_TRUE(
+        log.Contains("Pet shop 'pet_shop_001', level 1: the remote level record is rejected: field "
+                     "'ClientSpawning.ClientDataList[0].PetBreed' has 'unicorn' (unknown breed)"));
+    EXPECT_NE(collection.BuildLevel(1), nullptr);
 }
