@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::Gameplay::UI {
 
@@ -20,6 +21,7 @@ GameplayFeedbackUI* GameplayFeedbackUI::Spawn(engine::GameObject* parent, engine
     auto* group = go->AddComponent<engine::ui::CanvasGroup>();
     group->SetBlocksRaycasts(false);
     auto* icon = Kit::Label(Kit::Place(go, "Icon", {0.5f, 0.5f}, {100, 100}, {-30, 0}), "", 80, Kit::kInk);
+    icon->SetRichText(true);
     auto* amount =
         Kit::Label(Kit::Place(go, "Amount", {0.5f, 0.5f}, {110, 80}, {50, 0}), "", 52, Kit::kPaper, true);
     auto* item = go->AddComponent<GameplayFeedbackUI>();
@@ -33,7 +35,7 @@ GameplayFeedbackUI* GameplayFeedbackUI::Spawn(engine::GameObject* parent, engine
 
 void GameplayFeedbackUI::Setup(const std::string& icon, int increment) {
     _increment = increment;
-    if (_paymentImage) _paymentImage->SetText(icon);
+    if (_paymentImage) _paymentImage->SetText(SpriteTag(icon));
     if (_totalPaidText) {
         _totalPaidText->SetText("+" + std::to_string(increment));
         _totalPaidText->GetGameObject().SetActive(increment > 1);

@@ -37,7 +37,7 @@ void GoalsUI::Setup(const Levels::LevelState& level) {
     _current = 0;
     // Shown when the intro's flying icon arrives.
     if (_icon) {
-        _icon->SetText(goal.Icon);
+        _icon->SetText(SpriteTag(goal.Icon));
         _icon->GetGameObject().SetActive(false);
     }
     if (_completedCheck) _completedCheck->SetActive(false);
@@ -166,14 +166,26 @@ void DefeatConditionsUI::Setup(const Levels::LevelState& level, int levelIndex) 
             break;
         }
         if (!condition.ShowInUI) continue;
-        free->SetText(condition.Icon);
+        free->SetText(SpriteTag(condition.Icon));
         free->GetGameObject().SetActive(true);
         ++count;
     }
     if (_root) {
         _root->SetActive(count > 0);
-        if (auto* rect = _root->GetComponent<engine::ui::RectTransform>())
+        // The row hugs the icons it shows, centred.
+        if (auto* rect = _root->GetComponent<engine::ui::RectTransform>()) {
+            rect->SetSizeDelta({_iconSpacing * static_cast<float>(count) + 30, rect->SizeDelta().y});
+            int i = 0;
+            for (auto* icon : _conditionIcons) {
+                if (!icon->GetGameObject().ActiveSelf()) continue;
+                if (auto* iconRect = icon->GetGameObject().GetComponent<engine::ui::RectTransform>()) {
+                    iconRect->SetAnchoredPosition(
+                        {_iconSpacing * (static_cast<float>(i) - static_cast<float>(count - 1) / 2), 0});
+                }
+                ++i;
+            }
             engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        }
     }
 }
 

@@ -101,6 +101,7 @@ public:
 
     engine::GameObject* _root = nullptr;
     std::vector<engine::ui::Text*> _conditionIcons;
+    float _iconSpacing = 120;
 };
 
 // The courier's drop button: usable while it holds something, releasing is allowed and it is
@@ -139,7 +140,7 @@ public:
     engine::ui::Button* _button = nullptr;
     engine::ui::Image* _image = nullptr;
     engine::ui::Text* _icon = nullptr;
-    engine::Color _normalColor{0.90f, 0.42f, 0.30f, 1};
+    engine::Color _normalColor{1, 1, 1, 1};
     engine::Color _pressedColor{0.62f, 0.66f, 0.70f, 1};
     engine::Color _enabledColor{1, 1, 1, 1};
     engine::Color _disabledColor{1, 1, 1, 0.45f};

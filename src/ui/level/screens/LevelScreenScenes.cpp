@@ -60,14 +60,30 @@ GameObject* Card(GameObject* root, Vector2 size, const std::string& title) {
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, size);
     Kit::Panel(panel, Kit::kPaper, 56);
     auto* p = &panel->GetGameObject();
-    Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {size.x - 100, 120}, {0, -100}), title, 72, Kit::kInk, true);
+    // Narrower than the card, so a close button in its corner stays clear of the title.
+    Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {size.x - 280, 120}, {0, -100}), title, 64, Kit::kInk, true);
     return p;
 }
 
 Text* Emoji(GameObject* parent, const std::string& name, Vector2 anchor, float size, Vector2 offset,
             const std::string& text = {}) {
-    return Kit::Label(Kit::Place(parent, name, anchor, {size, size}, offset), text, size * 0.8f, Kit::kInk);
+    auto* label = Kit::Label(Kit::Place(parent, name, anchor, {size, size}, offset), SpriteTag(text),
+                             size * 0.8f, Kit::kInk);
+    label->SetRichText(true);
+    return label;
 }
+
+// Shows the toggle's mark (with its label) exactly while the toggle is on.
+class ToggleMark : public Behaviour {
+public:
+    Toggle* _toggle = nullptr;
+    GameObject* _mark = nullptr;
+
+protected:
+    void Update(float) override {
+        if (_toggle && _mark && _mark->ActiveSelf() != _toggle->IsOn()) _mark->SetActive(_toggle->IsOn());
+    }
+};
 
 Toggle* SoundToggle(GameObject* parent, const char* name, const std::string& label, Vector2 offset) {
     auto* rect = Kit::Place(parent, name, {0.5f, 0.5f}, {640, 120}, offset);
@@ -75,11 +91,17 @@ Toggle* SoundToggle(GameObject* parent, const char* name, const std::string& lab
     Kit::Panel(rect, Kit::kMist, 60);
     Kit::Label(Kit::Place(go, "Label", {0, 0.5f}, {420, 100}, {250, 0}), label, 50, Kit::kInk, false,
                TextAnchor::MiddleLeft);
+    // "ON" in green underneath; the toggle's mark, shown while silenced, covers it with "OFF".
+    auto* on = Kit::Place(go, "Playing", {1, 0.5f}, {150, 90}, {-100, 0});
+    Kit::Panel(on, Kit::kLeaf, 45);
+    Kit::Label(Kit::Fill(&on->GetGameObject(), "On"), "ON", 40, Kit::kPaper, true);
     auto* knob = Kit::Place(go, "Silenced", {1, 0.5f}, {150, 90}, {-100, 0});
-    auto* mark = Kit::Panel(knob, kRed, 45);
+    Kit::Panel(knob, kRed, 45);
     Kit::Label(Kit::Fill(&knob->GetGameObject(), "Off"), "OFF", 40, Kit::kPaper, true);
     auto* toggle = go->AddComponent<Toggle>();
-    toggle->SetGraphic(mark);
+    auto* sync = go->AddComponent<ToggleMark>();
+    sync->_toggle = toggle;
+    sync->_mark = &knob->GetGameObject();
     return toggle;
 }
 
@@ -148,7 +170,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     auto* clientsRect = Kit::Place(t, "Clients", {1, 0.5f}, {250, 160}, {-150, 0});
     auto* c = &clientsRect->GetGameObject();
     c->SetActive(false);
-    Emoji(c, "ClientsIcon", {0, 0.5f}, 100, {60, 0}, "🧑");
+    Emoji(c, "ClientsIcon", {0, 0.5f}, 100, {60, 0}, "person");
     auto* clients = c->AddComponent<ClientsUI>();
     clients->_countText =
         Kit::Label(Kit::Place(c, "Count", {1, 0.5f}, {130, 100}, {-70, 0}), "0", 76, Kit::kPaper, true);
@@ -178,7 +200,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     auto* releaseView = releaseGo->AddComponent<CourierReleaseButton>();
     releaseView->_button = release;
     releaseView->_image = releaseGo->GetComponent<Image>();
-    releaseView->_icon = Emoji(releaseGo, "Icon", {0.5f, 0.5f}, 120, {0, 0}, "🫳");
+    releaseView->_icon = Emoji(releaseGo, "Icon", {0.5f, 0.5f}, 120, {0, 0}, "hand");
     screen->_releaseButton = releaseView;
     releaseGo->SetActive(true);
 
@@ -189,7 +211,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     auto* cancelView = cancelGo->AddComponent<CourierCancelButton>();
     cancelView->_button = cancel;
     cancelView->_image = cancelGo->GetComponent<Image>();
-    cancelView->_icon = Emoji(cancelGo, "Icon", {0.5f, 0.5f}, 90, {0, 0}, "✖️");
+    cancelView->_icon = Emoji(cancelGo, "Icon", {0.5f, 0.5f}, 90, {0, 0}, "cross");
     screen->_courierCancelButton = cancelView;
     cancelGo->SetActive(true);
 
@@ -199,13 +221,13 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
 void LevelScreenScenes::BuildIntroGameScreen(Scene& scene) {
     auto [root, screen] = ScreenRoot<IntroGameScreen>(scene, "IntroGameScreen", kPopupSortingOrder);
     screen->_fader = AddFader(root, 0.35f);
-    auto* p = Card(root, {940, 1000}, "");
+    auto* p = Card(root, {940, 640}, "");
     auto* title = p->Find("Title")->GetComponent<Text>();
     screen->_goalLabelText = title;
     screen->_goalIconImage = Emoji(p, "GoalIcon", {0.5f, 1}, 200, {-90, -300});
     screen->_goalCountLabelText = Kit::Label(Kit::Place(p, "GoalCount", {0.5f, 1}, {260, 160}, {120, -300}),
                                              "", 110, Kit::kDeepTeal, true, TextAnchor::MiddleLeft);
-    auto* missions = Kit::Place(p, "Missions", {0.5f, 0}, {860, 500}, {0, 290});
+    auto* missions = Kit::Place(p, "Missions", {0.5f, 0}, {860, 0}, {0, 40});
     Kit::Panel(missions, Kit::kMist, 40);
     auto* m = &missions->GetGameObject();
     screen->_missionsRoot = m;
@@ -213,7 +235,16 @@ void LevelScreenScenes::BuildIntroGameScreen(Scene& scene) {
     screen->_missionGroupTemplate = [](GameObject* parent) -> MissionGroupUI* {
         int index = static_cast<int>(parent->Children().size());
         auto* rect = Kit::Place(parent, "Mission" + std::to_string(index), {0.5f, 1}, {820, 140},
-                                {0, -90.0f - 150.0f * index});
+                                {0, -85.0f - 150.0f * index});
+        // The mission area and the card grow with the rows.
+        const float height = 30.0f + 150.0f * static_cast<float>(index + 1);
+        if (auto* area = parent->GetComponent<RectTransform>()) {
+            area->SetSizeDelta({860, height});
+            area->SetAnchoredPosition({0, 40 + height / 2});
+        }
+        if (auto* card = parent->Parent() ? parent->Parent()->GetComponent<RectTransform>() : nullptr) {
+            card->SetSizeDelta({940, 640 + height});
+        }
         auto* go = &rect->GetGameObject();
         auto* row = go->AddComponent<MissionGroupUI>();
         row->_missionIcon = Emoji(go, "Icon", {0, 0.5f}, 110, {80, 0});
@@ -248,7 +279,7 @@ void LevelScreenScenes::BuildLeaveScreen(Scene& scene) {
     auto* p = Card(root, {900, 900}, LocalizedText("LeaveScreen", "title", "Leave the level?"));
     Kit::Label(Kit::Place(p, "Question", {0.5f, 1}, {780, 160}, {0, -250}),
                LocalizedText("LeaveScreen", "question", "You will lose a heart."), 48, Kit::kInk);
-    auto* heart = Emoji(p, "Heart", {0.5f, 0.5f}, 160, {-60, 40}, "❤️");
+    auto* heart = Emoji(p, "Heart", {0.5f, 0.5f}, 160, {-60, 40}, "hearts");
     screen->_heart = &heart->GetGameObject();
     screen->_heartAmount =
         &Kit::Label(Kit::Place(p, "HeartAmount", {0.5f, 0.5f}, {140, 100}, {80, 40}), "-1", 72, kRed, true)
@@ -269,7 +300,7 @@ void LevelScreenScenes::BuildPostDefeatOfferScreen(Scene& scene) {
     screen->_fader = AddFader(root, 0.25f);
     auto* p = Card(root, {940, 1120}, LocalizedText(screen->_tableReference, "title", "One more chance!"));
     screen->_titleText = p->Find("Title")->GetComponent<Text>();
-    Emoji(p, "Icon", {0.5f, 1}, 200, {0, -300}, "⏰");
+    Emoji(p, "Icon", {0.5f, 1}, 200, {0, -300}, "hourglass");
     auto* offer =
         Kit::Label(Kit::Place(p, "Offer", {0.5f, 0.5f}, {800, 240}, {0, 20}), "", 70, Kit::kDeepTeal, true);
     screen->_offerText = offer;

@@ -29,6 +29,10 @@ namespace Voredude::Gameplay::UI {
 using ServiceLocator::GameServices;
 using Voredude::UI::VisibilityState;
 
+std::string SpriteTag(const std::string& name) {
+    return name.empty() ? std::string() : "<sprite name=\"" + name + "\">";
+}
+
 std::string LocalizedText(const std::string& table, const std::string& entry, const std::string& fallback) {
     if (auto* source = GameServices::GetService<Voredude::UI::ILocalizedTextSource>()) {
         std::string text = source->GetLocalizedString(table, entry);
@@ -55,10 +59,10 @@ Audio::IPetShopAudioService* GameAudio() {
 
 GoalPresentation GoalPresentation::Of(const Levels::LevelState& level) {
     static const std::map<std::string, GoalPresentation> kinds = {
-        {"EarnCoins", {"🪙", "earn_coins", "goal_coins_tooltip"}},
-        {"EarnSmiles", {"😊", "earn_smiles", "goal_smiles_tooltip"}},
-        {"EarnHearts", {"❤️", "earn_hearts", "goal_hearts_tooltip"}},
-        {"ServeClients", {"🧑", "serve_clients", "goal_clients_tooltip"}},
+        {"EarnCoins", {"coins", "earn_coins", "goal_coins_tooltip"}},
+        {"EarnSmiles", {"smiles", "earn_smiles", "goal_smiles_tooltip"}},
+        {"EarnHearts", {"hearts", "earn_hearts", "goal_hearts_tooltip"}},
+        {"ServeClients", {"person", "serve_clients", "goal_clients_tooltip"}},
     };
     const auto& goal = level.SerializedLevelData().Goal;
     GoalPresentation out;
@@ -72,9 +76,9 @@ std::vector<DefeatConditionPresentation> DefeatConditionPresentation::Of(const L
     // has no icon of its own.
     static const std::map<std::string, DefeatConditionPresentation> kinds = {
         {"ReturnOfTheOwner", {"", "", "", false}},
-        {"PetAnxious", {"😰", "pet_anxious", "pet_anxious_tooltip", true}},
-        {"ClientLeaves", {"😠", "client_leaves", "client_leaves_tooltip", true}},
-        {"PetLost", {"🐾", "pet_lost", "pet_lost_tooltip", true}},
+        {"PetAnxious", {"sweat", "pet_anxious", "pet_anxious_tooltip", true}},
+        {"ClientLeaves", {"anger", "client_leaves", "client_leaves_tooltip", true}},
+        {"PetLost", {"question", "pet_lost", "pet_lost_tooltip", true}},
     };
     std::vector<DefeatConditionPresentation> out;
     for (const auto& name : level.DefeatConditionNames()) {
@@ -103,7 +107,7 @@ void MissionGroupUI::Setup(const std::string& missionDescription, const std::str
         _missionDescriptionText->SetText(
             LocalizedText(_introGameScreenTable, missionDescription, missionDescription));
     }
-    if (_missionIcon) _missionIcon->SetText(missionIcon);
+    if (_missionIcon) _missionIcon->SetText(SpriteTag(missionIcon));
 }
 
 // ---- IntroGameScreen ----
@@ -135,7 +139,7 @@ void IntroGameScreen::SetupGoalLabel(const Levels::LevelState& levelState) {
     auto goal = GoalPresentation::Of(levelState);
     if (_goalCountLabelText) _goalCountLabelText->SetText(std::to_string(goal.Target));
     if (_goalLabelText) _goalLabelText->SetText(LocalizedText(_goalTable, goal.LabelKey, goal.LabelKey));
-    if (_goalIconImage) _goalIconImage->SetText(goal.Icon);
+    if (_goalIconImage) _goalIconImage->SetText(SpriteTag(goal.Icon));
 }
 
 void IntroGameScreen::SpawnMissionGroups(const Levels::LevelState& levelState) {

@@ -53,14 +53,17 @@ public:
     virtual bool IsFeatureEnabled(const std::string& key) const = 0;
 };
 
+// The inline picture tag of an emoji sprite name ("" for none).
+std::string SpriteTag(const std::string& name);
+
 // The text of an entry of a string table through the registered text source; `fallback` when
 // there is no source or no such entry.
 std::string LocalizedText(const std::string& table, const std::string& entry,
                           const std::string& fallback = {});
 
 // What the HUD and the intro know of a level's goal and defeat conditions, read from its record:
-// the icon, the label entry of "IntroGameScreen" and the target; the kinds a level names that
-// have no entry here are not shown.
+// the icon (an emoji sprite name), the label entry of "IntroGameScreen" and the target; the kinds a level
+// names that have no entry here are not shown.
 struct GoalPresentation {
     std::string Icon;
     std::string LabelKey;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,12 @@
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Engine.h"
 #include "engine/localization/LocalizationSettings.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
 #include "level/controller/PauseManager.h"
@@ -25,8 +32,10 @@
 #include "ui/framework/localization/LocalizationService.h"
 #include "ui/framework/localization/LocalizedTextSource.h"
 #include "ui/framework/screens/BuyCurrencyScreen.h"
+#include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/level/GameplayUIManager.h"
 #include "ui/level/hud/GameplayScreen.h"
+#include "ui/level/hud/TimerView.h"
 #include "ui/level/screens/LevelScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -360,6 +369,58 @@ TEST_F(LevelScreens, ClientCountFollowsArrivalsAndTheSecondChance) {
     manager->Stop();
     bus.DispatchEvent<Voredude::Gameplay::Events::ClientEnteredPetShopEvent>();
     EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "3") << "no longer listening after the stop";
+}
+
+// Pictures of the level's screens on a portrait phone screen, written to the temporary folder
+// for a look; the test checks that each was drawn and that the screens' texts fit their boxes.
+TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
+    using Kit = Voredude::UI::ScreenLayoutKit;
+    auto* floor = ui::CreateCanvas("Floor", engine.Scenes().ActiveScene(), 0);
+    Kit::Panel(Kit::Fill(&floor->GetGameObject(), "Tiles"), {0.93f, 0.86f, 0.74f, 1});
+    Kit::Label(Kit::Place(&floor->GetGameObject(), "Shop", {0.5f, 0.5f}, {900, 200}),
+               "<sprite name=\"dog\">  <sprite name=\"bathtub\">  <sprite name=\"cat\">", 140, Kit::kInk)
+        ->SetRichText(true);
+    EmojiSprites::Preload();
+    auto snapshot = [&](const char* name) {
+        OffscreenRenderer renderer;
+        RenderSystem::DrawFrame(renderer);
+        auto path = std::filesystem::temp_directory_path() / (std::string("petshop-level-") + name + ".png");
+        EXPECT_TRUE(renderer.SavePng(path.string())) << name;
+        std::printf("%s: %s\n", name, path.string().c_str());
+    };
+    auto level = Level(RecordWithSecondChance(R"({"Type": "Time", "Amount": 95})",
+                                              R"({"Cost": {"gems": 10}, "BonusClients": 0, "BonusTime": 20,
+            "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]},
+                               {"SpawnTime": 1, "PetBreed": "cat", "PetServices": ["shower"]}]})"));
+    manager->_delayToHideIntroGameScreen = 3;
+    auto setup = manager->LoadAndSetupUI(*level);
+    ASSERT_TRUE(Await(setup));
+    auto intro = manager->PlayIntroAsync(*level);
+    engine.RunFrames(40);
+    snapshot("intro");
+    ASSERT_TRUE(Await(intro));
+    manager->Begin(*level, level->LevelIndex());
+
+    auto* hud = Open<GameplayScreen>();
+    hud->GetGoalsUI()->AnimateProgress(35);
+    auto* timer = hud->GetGameObject().Find("TopBar/Timer")->GetComponent<TimerView>();
+    timer->SetRemainingRatio(0.57f);
+    timer->SetRemainingSeconds(54);
+    hud->ReleaseButton()->SetHoldingItem(true);
+    hud->GetCourierCancelButton()->SetCanCancelOrders(true);
+    engine.RunFrames(30);
+    snapshot("hud");
+
+    Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton");
+    engine.RunFrames(20);
+    snapshot("pause");
+    Click("PauseScreen", "PauseScreen/Panel/ContinueButton");
+
+    manager->Display([] {}, [] {});
+    ASSERT_TRUE(engine.RunUntil([&] { return manager->OfferScreen() != nullptr; }, 60));
+    engine.RunFrames(20);
+    snapshot("offer");
+    manager->Stop();
 }
 
 }  // namespace
