@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "level/rules/levels/LevelState.h"
+#include "level/workstations/save/WorkstationSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 
@@ -49,8 +50,13 @@ void GameplaySystem::OnDestroy() {
 void GameplaySystem::SetupManagers() {
     auto& m = _managers;
     if (m.WorkstationManager) {
-        if (_workstationSaveData) {
-            m.WorkstationManager->Setup(*_workstationSaveData, _petShopKey);
+        auto* saveData = _workstationSaveData;
+        if (!saveData) {
+            auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+            if (save && save->SaveData()) saveData = save->SaveData()->GetData<Save::WorkstationSaveData>();
+        }
+        if (saveData) {
+            m.WorkstationManager->Setup(*saveData, _petShopKey);
         } else {
             engine::Log::Error(
                 "[GameplaySystem] No workstation save module; the workstations are not set up");

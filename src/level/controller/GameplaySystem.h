@@ -39,6 +39,7 @@ public:
     void SetPetShopKey(std::string petShopKey) { _petShopKey = std::move(petShopKey); }
     void SetManagers(const LevelManagers& managers) { _managers = managers; }
     void SetAppearanceFactory(Pets::IPetAppearanceFactory* factory) { _appearanceFactory = factory; }
+    // The workstation levels; by default the module of the save service's save.
     void SetWorkstationSaveData(Save::WorkstationSaveData* saveData) { _workstationSaveData = saveData; }
     void SetForcedCleanupOverlayUptime(float seconds) { _forcedCleanupOverlayUptime = seconds; }
     void SetTimeBeforeCleanup(float seconds) { _timeBeforeCleanup = seconds; }

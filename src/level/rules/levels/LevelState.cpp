@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "economy/currencies/CurrencyProvider.h"
+#include "engine/core/Log.h"
 
 namespace Voredude::Gameplay::Levels {
 
@@ -104,12 +105,6 @@ std::optional<LevelRecordError> LevelState::Validate(const RemoteSerialization::
     if (auto e = CheckClients("ClientSpawning.ClientDataList", spawning.ClientDataList, content)) return e;
     if (!OneOf(kGoals, data.Goal.Type)) return LevelRecordError{"Goal.Type", data.Goal.Type, "unknown goal"};
     if (auto e = CheckRange("Goal.Amount", data.Goal.Amount, 1, kMaxAmount)) return e;
-    for (size_t i = 0; i < data.DefeatConditions.size(); ++i) {
-        if (!OneOf(kDefeatConditions, data.DefeatConditions[i])) {
-            return LevelRecordError{"DefeatConditions[" + std::to_string(i) + "]", data.DefeatConditions[i],
-                                    "unknown defeat condition"};
-        }
-    }
     if (!OneOf(kLevelEnds, data.LevelEnd.Type)) {
         return LevelRecordError{"LevelEnd.Type", data.LevelEnd.Type, "unknown level end"};
     }
@@ -149,7 +144,14 @@ LevelState::LevelState(int levelIndex, RemoteSerialization::SerializedLevelData 
         _levelEnd = _content.MakeLevelEnd(record.LevelEnd.Type, _levelEndFirstChance, _levelEndSecondChance);
     }
     if (_content.MakeGoal) _goal = _content.MakeGoal(record.Goal.Type, record.Goal.Amount);
-    _defeatConditionNames = record.DefeatConditions;
+    // An unknown condition only makes the level easier: it is left out, as designers expect.
+    for (const auto& name : record.DefeatConditions) {
+        if (!OneOf(kDefeatConditions, name)) {
+            engine::Log::Error("Could not find deserialize defeat condition '" + name + "'");
+            continue;
+        }
+        _defeatConditionNames.push_back(name);
+    }
     if (std::find(_defeatConditionNames.begin(), _defeatConditionNames.end(), kReturnOfTheOwner) ==
         _defeatConditionNames.end()) {
         _defeatConditionNames.emplace_back(kReturnOfTheOwner);

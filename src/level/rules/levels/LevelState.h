@@ -69,7 +69,8 @@ public:
     const std::vector<std::shared_ptr<Goals::IDefeatCondition>>& DefeatConditions() const {
         return _defeatConditions;
     }
-    // The class names of the defeat conditions, in order, "ReturnOfTheOwner" always among them.
+    // The class names of the defeat conditions, in order, "ReturnOfTheOwner" always among them;
+    // an unknown name of the record is logged and left out.
     const std::vector<std::string>& DefeatConditionNames() const { return _defeatConditionNames; }
     // None without a second chance.
     const Currencies::Cost* SecondChanceCost() const { return _secondChanceCost.get(); }

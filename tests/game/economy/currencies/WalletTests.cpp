@@ -6,12 +6,15 @@
 #include <tuple>
 #include <vector>
 
+#include "economy/currencies/AnimateCurrencyEarnedEvent.h"
 #include "economy/currencies/Cost.h"
 #include "economy/currencies/CurrencyExtensions.h"
 #include "economy/currencies/CurrencyLocation.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/persistence/save/SaveTestSupport.h"
 #include "persistence/save/SaveConflictResolver.h"
 #include "persistence/save/SaveData.h"
@@ -209,4 +212,21 @@ TEST_F(WalletSaveTest, ARowOfAnUnknownCurrencyIsLoggedAndSkipped) {
     auto* wallet = service->SaveData()->GetData<CurrencySaveData>();
     ASSERT_NE(wallet, nullptr);
     EXPECT_EQ(wallet->GetCurrenciesAsCost(), Of({{Coins(), 40}}));
+}
+
+TEST(Currencies, AnEarnedAmountFliesFromARectangleCentredOnItsOrigin) {
+    engine::Engine engine;
+    auto* object = engine::GameObject::Create("Chest");
+    auto* rect = object->AddComponent<engine::ui::RectTransform>();
+    rect->SetSizeDelta({120, 80});
+    rect->SetPosition({300, 500, 0});
+    bool completed = false;
+    AnimateCurrencyEarnedEvent earned(Of({{Coins(), 25}}), *rect, [&completed] { completed = true; });
+    EXPECT_EQ(earned.Amount(), Of({{Coins(), 25}}));
+    EXPECT_FLOAT_EQ(earned.Origin().x, 240);
+    EXPECT_FLOAT_EQ(earned.Origin().y, 460);
+    EXPECT_FLOAT_EQ(earned.Origin().width, 120);
+    EXPECT_FLOAT_EQ(earned.Origin().height, 80);
+    earned.CompleteCallback()();
+    EXPECT_TRUE(completed);
 }

@@ -10,6 +10,9 @@
 #include "core/CoreEvents.h"
 #include "engine/core/Log.h"
 #include "game/level/controller/LevelControllerTestSupport.h"
+#include "level/workstations/save/WorkstationSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/SaveData.h"
 
 using namespace level_test;
 using Voredude::Gameplay::GameplaySystem;
@@ -42,6 +45,43 @@ TEST(GameplaySystem, SetsUpItsManagersOnceWhenItStarts) {
     EXPECT_TRUE(log.Contains("No workstation save module; the workstations are not set up"));
     h.engine.RunFrames(3);
     EXPECT_EQ(h.journal.Count("Pets.Setup"), 1);
+}
+
+namespace {
+
+// A save holding only the workstation levels.
+class WorkstationSave : public Voredude::SaveService::ISaveService {
+public:
+    WorkstationSave() {
+        std::vector<std::unique_ptr<Voredude::SaveService::SaveDataModule>> modules;
+        modules.push_back(std::make_unique<Voredude::Gameplay::Save::WorkstationSaveData>());
+        data_ = std::make_unique<Voredude::SaveService::SaveData>(std::move(modules));
+    }
+    Voredude::SaveService::SaveData* SaveData() const override { return data_.get(); }
+    engine::Task<> SetupAsync() override { co_return; }
+    engine::Task<Voredude::SaveService::SaveDataPtr> DownloadRemoteSaveAsync() override { co_return nullptr; }
+    engine::Task<Voredude::SaveService::SaveConflictInfo> TryAutoResolveSaveConflict() override {
+        co_return Voredude::SaveService::SaveConflictInfo();
+    }
+    void ApplyConflictResolve(Voredude::SaveService::SaveConflictInfo) override {}
+    void Save() override {}
+    void Upload() override {}
+
+private:
+    std::unique_ptr<Voredude::SaveService::SaveData> data_;
+};
+
+}  // namespace
+
+TEST(GameplaySystem, TakesTheWorkstationLevelsFromTheSave) {
+    WorkstationSave save;
+    ServiceLocator::GameServices::RegisterService<Voredude::SaveService::ISaveService>(&save);
+    {
+        LevelHarness h;
+        EXPECT_EQ(h.journal.From("Workstations.Setup pet_shop_001").front(),
+                  "Workstations.Setup pet_shop_001");
+    }
+    ServiceLocator::GameServices::DeregisterService<Voredude::SaveService::ISaveService>();
 }
 
 TEST(GameplaySystem, BeginsInOrderAndTicksTheManagersEveryFrame) {

@@ -75,8 +75,6 @@ TEST(LevelRecords, BadRecordsAreRejectedNamingTheFieldAndTheValue) {
          "ClientSpawning.BurstSpawnInterval", "-1.000000"},
         {"spawn times going back", With(good, "/ClientSpawning/ClientDataList/1/SpawnTime", -3),
          "ClientSpawning.ClientDataList[1].SpawnTime", "-3"},
-        {"unknown defeat condition", With(good, "/DefeatConditions/0", "PetBored"), "DefeatConditions[0]",
-         "PetBored"},
         {"unknown currency", With(good, "/SecondChance", Parse(R"({"Cost": {"rubies": 5}})")),
          "SecondChance.Cost.rubies", "5"},
         {"negative price", With(good, "/SecondChance", Parse(R"({"Cost": {"gems": -5}})")),
@@ -147,6 +145,7 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     catalogue.levelEndsMade.clear();
     LevelState rich(0, LevelRecordReader::ReadRecord(record), content);
     EXPECT_EQ(rich.DefeatConditionNames(), (std::vector<std::string>{"ReturnOfTheOwner", "PetWish"}));
+
     EXPECT_EQ(rich.FirstChanceClientData()[0].PetServices.Services(),
               (std::vector<const Voredude::Gameplay::ServiceType*>{catalogue.services["shower"].get()}));
     EXPECT_FALSE(rich.PatienceEnabled());
@@ -162,6 +161,14 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     auto again = rich.Rebuild();
     EXPECT_NE(again.get(), &rich);
     EXPECT_TRUE(again->FirstChanceClientData()[0].Equals(rich.FirstChanceClientData()[0]));
+
+    // An unknown defeat condition is only left out.
+    engine::LogCapture log;
+    LevelState lenient(
+        0, LevelRecordReader::ReadRecord(With(Record(), "/DefeatConditions", Parse(R"(["PetBored"])"))),
+        content);
+    EXPECT_EQ(lenient.DefeatConditionNames(), (std::vector<std::string>{"ReturnOfTheOwner"}));
+    EXPECT_TRUE(log.Contains("Could not find deserialize defeat condition 'PetBored'"));
 }
 
 TEST(LevelRecords, KeysAndTheShippedDefaults) {
