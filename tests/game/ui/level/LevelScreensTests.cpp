@@ -371,6 +371,36 @@ TEST_F(LevelScreens, ClientCountFollowsArrivalsAndTheSecondChance) {
     EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "3") << "no longer listening after the stop";
 }
 
+TEST_F(LevelScreens, TheCourierButtonsAreUsableOnlyWhenTheirActionIsPossible) {
+    auto level = Level(level_test::Record());
+    StartLevel(*level);
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    auto* release = hud->ReleaseButton();
+    struct Case {
+        bool holding, canRelease, usable;
+    };
+    for (auto c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        release->SetHoldingItem(c.holding);
+        release->SetCanRelease(c.canRelease);
+        EXPECT_EQ(release->IsUsable(), c.usable);
+        EXPECT_EQ(release->_button->Interactable(), c.usable);
+    }
+    release->SetHoldingItem(false);  // dropping the item greys it at once
+    EXPECT_FALSE(release->_button->Interactable());
+
+    auto* cancel = hud->GetCourierCancelButton();
+    EXPECT_FALSE(cancel->IsUsable()) << "no orders yet";
+    cancel->SetCanCancelOrders(true);
+    EXPECT_TRUE(cancel->_button->Interactable());
+    cancel->SetEnabled(false);  // a tutorial blocks cancelling
+    EXPECT_FALSE(cancel->GetGameObject().ActiveSelf());
+    cancel->SetEnabled(true);
+    EXPECT_TRUE(cancel->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(cancel->_button->Interactable()) << "back with the current state";
+    manager->Stop();
+}
+
 // Pictures of the level's screens on a portrait phone screen, written to the temporary folder
 // for a look; the test checks that each was drawn and that the screens' texts fit their boxes.
 TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
