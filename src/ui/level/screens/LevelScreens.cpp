@@ -92,11 +92,14 @@ std::vector<DefeatConditionPresentation> DefeatConditionPresentation::Of(const L
 
 void ClickBindings::Add(engine::ui::Button* button, std::function<void()> handler) {
     if (!button) return;
-    _bindings.emplace_back(button, button->OnClick().AddListener(std::move(handler)));
+    _bindings.emplace_back(engine::Ref<engine::ui::Button>(button),
+                           button->OnClick().AddListener(std::move(handler)));
 }
 
 void ClickBindings::Clear() {
-    for (auto& [button, id] : _bindings) button->OnClick().RemoveListener(id);
+    for (auto& [button, id] : _bindings) {
+        if (auto* live = button.Get()) live->OnClick().RemoveListener(id);
+    }
     _bindings.clear();
 }
 

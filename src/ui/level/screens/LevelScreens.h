@@ -42,7 +42,8 @@ public:
     ~ClickBindings() { Clear(); }
 
 private:
-    std::vector<std::pair<engine::ui::Button*, uint64_t>> _bindings;
+    // Buttons may be destroyed first when a whole scene goes down.
+    std::vector<std::pair<engine::Ref<engine::ui::Button>, uint64_t>> _bindings;
 };
 
 // The feature switches of the pet shop, by key, as the idle map will publish them. None is
