@@ -280,20 +280,21 @@ TEST_F(ServiceStations, TheShowerOpensWithItsFeatureSwitchFromTheGameBundle) {
     ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(std::move(provider));
 
     auto* shower = MakeStation<ShowerStation>("Shower", services_.shower.get());
-    shower->SetMechanicReference({ModularMechanicAsset::BundleName, "ShowerMechanic"});
+    shower->SetMechanicReference({FeatureSwitchBundle, "ShowerMechanic"});
     auto* missing = MakeStation<ShowerStation>("Shower", services_.shower.get());
-    missing->SetMechanicReference({ModularMechanicAsset::BundleName, "NoSuchSwitch"});
+    missing->SetMechanicReference({FeatureSwitchBundle, "NoSuchSwitch"});
     EXPECT_FALSE(shower->IsInteractable());
     EXPECT_FALSE(missing->IsInteractable());
 
-    auto mechanic = ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadAsset<ModularMechanicAsset>(
-        ModularMechanicAsset::BundleName, "ShowerMechanic");
+    auto mechanic =
+        ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadAsset<Voredude::ModularMechanic>(
+            FeatureSwitchBundle, "ShowerMechanic");
     ASSERT_TRUE(mechanic);
-    EXPECT_EQ(mechanic->Mechanic()->MechanicKey(), "shower");
-    mechanic->Mechanic()->SetIsEnabled(true);  // the same switch object the station holds
+    EXPECT_EQ(mechanic->MechanicKey(), "shower");
+    mechanic->SetIsEnabled(true);  // the same switch object the station holds
     EXPECT_TRUE(shower->IsInteractable());
     EXPECT_FALSE(missing->IsInteractable());
-    mechanic->Mechanic()->SetIsEnabled(false);
+    mechanic->SetIsEnabled(false);
     ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
 }
 
