@@ -22,6 +22,10 @@ public:
     bool HasClient() const override { return client; }
     Workstations::ICanCheckIn* CurrentCheckIn() const override { return nullptr; }
     bool HasAvailableSlot() const override { return freeSlot; }
+    Voredude::Gameplay::IReservable* GetContainerForDropOff(Voredude::Gameplay::ICarriableObject*) override {
+        return nullptr;
+    }
+    bool IsPetTypeAllowed(const Voredude::Gameplay::Pets::PetType*) const override { return true; }
     bool client = true;
     bool freeSlot = true;
 };
