@@ -210,6 +210,9 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
     ASSERT_EQ(core.size(), 1u);
     EXPECT_EQ(core[0][0], "");  // fresh: no id until the first change
     EXPECT_EQ(core[0][1], "1.0");
+    // Writes go one request a frame per database, behind every module's write-back.
+    launch.Engine().RunUntil(
+        [&] { return boot_test::Rows(saveFile, "SELECT LocaleCode FROM LocalizationDao").size() == 1; }, 120);
     EXPECT_EQ(boot_test::Rows(saveFile, "SELECT LocaleCode FROM LocalizationDao").size(), 1u);
     EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
 }

@@ -81,7 +81,8 @@ TEST_F(SaveFileUploaderTest, UploadsAtOnceThenSpacesUploadsThreeSecondsApartCarr
     const double start = Now();
     const std::string first = Change(1);
     EXPECT_EQ(log.Count("Uploading save file..."), 1u);  // after a quiet period: at once
-    harness_.Drain(4);                                   // core write, module write, file read
+    // The core write, the module write and the file read, a frame or two each.
+    harness_.Engine().RunUntil([&] { return !Uploads().empty(); }, 30);
     ASSERT_EQ(Uploads().size(), 1u);
     EXPECT_EQ(Uploads()[0].at("guid"), first);
     EXPECT_EQ(Uploads()[0].at("save_date"), "05/01/2024 12:00:00");
@@ -109,7 +110,7 @@ TEST_F(SaveFileUploaderTest, UploadsAtOnceThenSpacesUploadsThreeSecondsApartCarr
     const std::string last = Change(4);
     EXPECT_EQ(log.Count("Uploading save file..."), uploadsStarted + 1);
     EXPECT_EQ(log.Count("Scheduling save file upload..."), 1u);
-    harness_.Drain(4);  // core write, module write, file read
+    harness_.Engine().RunUntil([&] { return Uploads().back().at("guid") == last; }, 30);
     EXPECT_EQ(Uploads().back().at("guid"), last);
 }
 
@@ -138,7 +139,7 @@ TEST_F(SaveFileUploaderTest, AScheduledUploadIsDroppedWhileTheCloudCopyIsBeingCo
     engine::LogCapture log;
     const double start = Now();
     const std::string uploaded = Change(1);
-    harness_.Drain(4);  // core write, module write, file read
+    harness_.Engine().RunUntil([&] { return !Uploads().empty(); }, 30);  // the first upload lands
     RunUntilTime(start + 1.0);
     Change(2);  // scheduled for later
     // A comparison starts (an in-game sign-in): the cloud copy differs from the device save and

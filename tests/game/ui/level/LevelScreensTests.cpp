@@ -171,7 +171,7 @@ protected:
 
     engine::localization::LocalizationSettings package;
     Voredude::Localization::LocalizationService texts{package};
-    Voredude::Localization::LocalizedTextSource textSource{texts};
+    Voredude::Localization::LocalizedTextSource textSource{texts, package};
     Voredude::KVEventManager bus;
     Wallet wallet;
     Switches switches;
