@@ -21,11 +21,9 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine {
-
-template <typename T = void>
-class Task;
 
 namespace detail {
 

@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Task.h"
-
 namespace engine {
+
+namespace detail {
+struct WaitEntry;
+}
 
 class TaskScheduler {
 public:

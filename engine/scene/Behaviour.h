@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "engine/core/Cancellation.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Object.h"
 
 namespace engine {

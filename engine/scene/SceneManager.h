@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine {
 
