@@ -40,6 +40,11 @@ bool RemoveSpeedBonuses(Worker& worker, std::vector<std::shared_ptr<StatusEffect
 
 // Courier
 
+// A worker destroyed without Dispose leaves no listener behind.
+Courier::~Courier() {
+    if (IsListening()) Dispose();
+}
+
 void Courier::Setup() {
     _carrier = GetComponent<Carrier>();
     Worker::Setup();
@@ -125,6 +130,10 @@ void Courier::HandleSurfaceChanged(Navigation::Surface*, Navigation::Surface* cu
 }
 
 // Receptionist
+
+Receptionist::~Receptionist() {
+    if (IsListening()) Dispose();
+}
 
 void Receptionist::Setup() {
     Worker::Setup();

@@ -19,6 +19,7 @@ public:
     engine::Signal<bool> OnCanReleaseChanged;
     engine::Signal<> OnInteractionFailed;
 
+    ~Courier() override;
     void Setup() override;
     void Dispose() override;
     void Stop() override;
@@ -50,6 +51,7 @@ class Receptionist : public Worker {
 public:
     engine::Signal<bool> OnSpeedBoosterActive;
 
+    ~Receptionist() override;
     void Setup() override;
     void Dispose() override;
     void HandleLevelEnded(bool won) override;

@@ -128,6 +128,8 @@ public:
     }
 
     const std::string& Name() const;
+    // Set up and still listening (until Dispose).
+    bool IsListening() const { return _listening; }
 
 protected:
     WorkerInteractionComponent* Interactions() const { return _interactions; }

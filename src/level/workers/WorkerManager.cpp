@@ -9,6 +9,11 @@
 
 namespace Voredude::Gameplay::Workers {
 
+WorkerManager::~WorkerManager() {
+    if (ServiceLocator::GameServices::GetService<IWorkerProvider>() == this)
+        ServiceLocator::GameServices::DeregisterService<IWorkerProvider>();
+}
+
 void WorkerManager::Configure(std::vector<Worker*> workers, std::vector<WorkerController*> controllers) {
     _workers = std::move(workers);
     _workerControllers = std::move(controllers);

@@ -16,6 +16,8 @@ class WorkerController;
 
 class WorkerManager : public engine::Behaviour, public IWorkerProvider, public IWorkerManager {
 public:
+    // Never leaves itself registered after it is gone.
+    ~WorkerManager() override;
     // The scene's workers and controllers, fixed for the scene.
     void Configure(std::vector<Worker*> workers, std::vector<WorkerController*> controllers);
 

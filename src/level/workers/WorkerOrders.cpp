@@ -16,10 +16,13 @@ bool WorkerOrders::CanAddOrder(IInteractable* target) const {
 void WorkerOrders::Add(IInteractable* target) {
     if (!CanAddOrder(target)) return;
     std::shared_ptr<WorkerOrder> order;
-    if (!_ordersPool.empty()) {
+    // A pooled order someone still listens to (a badge) is not handed out again.
+    while (!_ordersPool.empty() && !order) {
         order = std::move(_ordersPool.back());
         _ordersPool.pop_back();
-    } else {
+        if (order->OnIndexChanged.HandlerCount() > 0) order.reset();
+    }
+    if (!order) {
         order = std::make_shared<WorkerOrder>();
     }
     order->Setup(target, Count());
