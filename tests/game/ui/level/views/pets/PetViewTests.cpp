@@ -1,0 +1,100 @@
+// The pet's grunts over a real pet: patience sounds, the angry repeat and its end.
+#include <gtest/gtest.h>
+
+#include "game/level/pets/PetTestWorld.h"
+#include "game/ui/level/views/ViewAudio.h"
+#include "level/pets/effects/PatienceEffects.h"
+#include "level/rules/pets/PetPatience.h"
+#include "ui/level/views/pets/PetSoundEffects.h"
+#include "ui/level/views/pets/PetView.h"
+
+namespace PetTests {
+namespace {
+
+using namespace Voredude::Gameplay::Pets::View;
+
+class PetViews : public ::testing::Test {
+protected:
+    PetViews() {
+        sounds._idleSoundName = "idle";
+        sounds._happySoundName = "happy";
+        sounds._sadSoundName = "sad";
+        sounds._angrySoundName = "angry";
+    }
+    // A pet with its view, the way the pet's template holds them.
+    PetView* ViewOf(Pet* pet) {
+        auto* object = engine::GameObject::Create("PetView", &pet->GetGameObject());
+        auto* effects = object->AddComponent<PetSoundEffects>();
+        auto* view = object->AddComponent<PetView>();
+        view->_soundEffects = effects;
+        view->_soundData = &sounds;
+        view->Bind(pet);
+        return view;
+    }
+
+    PetTestWorld world;
+    viewtest::ViewAudio audio{world.engine, {"idle", "happy", "sad", "angry"}};
+    PetSoundData sounds;
+};
+
+TEST_F(PetViews, PatienceLevelsGruntSadThenAngry) {
+    Pet* pet = world.Create("Tabby");
+    ViewOf(pet);
+    auto* patience = pet->Patience();
+    struct Step {
+        int level;
+        const char* expectSound;  // null: none
+    };
+    for (const Step step : {Step{1, "sad"}, Step{2, "angry"}, Step{0, nullptr}}) {
+        SCOPED_TRACE(step.level);
+        audio.Device().Clear();
+        patience->SetCurrentPatienceLevel(step.level, false);
+        patience->HandlePatienceLevelChanged();
+        world.engine.RunFrames(2);
+        ASSERT_EQ(audio.Device().Played().size(), step.expectSound ? 1u : 0u);
+        if (step.expectSound) {
+            EXPECT_NE(audio.Device().Played()[0].clip.find(step.expectSound), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PetViews, AngryRepeatsWhileOutOfPatienceUntilCheckedOutOrGone) {
+    struct Case {
+        const char* name;
+        bool checkOut;    // the pet is checked out after the first grunt
+        bool destroyPet;  // the pet and its view go in the same frame
+    };
+    for (const Case c : {Case{"stays angry", false, false}, Case{"checked out", true, false},
+                         Case{"taken away", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Pet* pet = world.Create("Tabby");
+        auto* view = ViewOf(pet);
+        auto* effects = view->_soundEffects;
+        auto* patience = pet->Patience();
+        patience->SetCurrentPatienceLevel(patience->FinalPatienceLevel(), true);
+        audio.Device().Clear();
+        patience->DrainAllPatience();
+        world.engine.RunFrames(2);
+        ASSERT_EQ(audio.Played("angry"), 1u) << "the first grunt comes at once";
+        if (c.checkOut)
+            pet->AddStatusEffect(std::make_shared<Voredude::Gameplay::StatusEffects::CheckedOut>());
+        if (c.destroyPet) engine::GameObject::Destroy(&pet->GetGameObject());
+        // Two waits of at most 3.5 s each.
+        for (int i = 0; i < 70; ++i) world.engine.RunFrame();
+        const size_t more = audio.Played("angry") - 1;
+        if (c.checkOut || c.destroyPet) {
+            EXPECT_EQ(more, 0u);
+            if (!c.destroyPet) {
+                EXPECT_FALSE(effects->AngryLoopRunning());
+            }
+        } else {
+            EXPECT_GE(more, 1u);
+            EXPECT_TRUE(effects->AngryLoopRunning());
+            engine::GameObject::Destroy(&pet->GetGameObject());
+            world.engine.RunFrames(2);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace PetTests
