@@ -1,10 +1,14 @@
 // The pet's grunts over a real pet: patience sounds, the angry repeat and its end.
 #include <gtest/gtest.h>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "game/level/pets/PetTestWorld.h"
 #include "game/ui/level/views/ViewAudio.h"
 #include "level/pets/effects/PatienceEffects.h"
+#include "level/pets/effects/Satisfied.h"
 #include "level/rules/pets/PetPatience.h"
+#include "ui/framework/characters/CharacterRig.h"
+#include "ui/level/views/pets/PetHeadAnimations.h"
 #include "ui/level/views/pets/PetSoundEffects.h"
 #include "ui/level/views/pets/PetView.h"
 
@@ -93,6 +97,65 @@ TEST_F(PetViews, AngryRepeatsWhileOutOfPatienceUntilCheckedOutOrGone) {
             engine::GameObject::Destroy(&pet->GetGameObject());
             world.engine.RunFrames(2);
         }
+    }
+}
+
+TEST_F(PetViews, HeadShowsSatisfactionOverServiceOverPatience) {
+    using namespace Voredude::Gameplay::Pets::View::Animations;
+    ServiceType grooming, bath;
+    grooming.Setup("grooming", "Grooming");
+    bath.Setup("bath", "Bath");
+    Pet* pet = world.Create("Tabby", {&grooming, &bath});
+    auto rig = Voredude::Gameplay::View::CharacterRig::Create("pet", {}, &pet->GetGameObject(), "Model");
+    ASSERT_NE(rig.Skeleton, nullptr);
+    PetAnimationData data;
+    data._headIdle = "idle";
+    data._headHappy = "happy";
+    data._headStressed = "upset";
+    data._serviceAnimations = {{"grooming", "dirty"}};
+    auto* head = rig.Root->AddComponent<PetHeadAnimations>();
+    head->Setup(pet, rig.Skeleton, data);
+    auto* patience = pet->Patience();
+    std::shared_ptr<Voredude::Gameplay::StatusEffects::Satisfied> satisfied;
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* expect;
+    };
+    const Step steps[] = {
+        {"a service with an animation shows it", [] {}, "dirty"},
+        {"last patience level: the service still wins",
+         [&] {
+             patience->SetCurrentPatienceLevel(patience->FinalPatienceLevel(), false);
+             patience->HandlePatienceLevelChanged();
+         },
+         "dirty"},
+        {"satisfied wins over everything",
+         [&] {
+             satisfied = std::make_shared<Voredude::Gameplay::StatusEffects::Satisfied>(100.f);
+             pet->AddStatusEffect(satisfied);
+         },
+         "happy"},
+        {"satisfaction over: back to the service", [&] { pet->RemoveStatusEffect(satisfied.get()); },
+         "dirty"},
+        {"a service without an animation: stressed by patience",
+         [&] { PetTestWorld::ServicesOf(*pet).SkipService(); }, "upset"},
+        {"checked out at the last level is not stressed",
+         [&] {
+             pet->AddStatusEffect(std::make_shared<Voredude::Gameplay::StatusEffects::CheckedOut>());
+             patience->HandlePatienceLevelChanged();
+         },
+         "idle"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(head->WantedAnimation(), step.expect);
+        world.engine.RunFrames(1);
+        auto* current = rig.Skeleton->GetAnimationState().GetCurrent(Tracks::Head);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->AnimationName(), step.expect) << "the head track plays it";
     }
 }
 
