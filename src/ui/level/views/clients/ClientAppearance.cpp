@@ -50,13 +50,16 @@ AppearanceDataSet AppearanceDataSet::FromJson(const nlohmann::json& json) {
         fail("the file is not an object");
         return set;
     }
-    for (auto& [name, list] : json.value("parts", nlohmann::json::object()).items()) {
+    // Named before iterating: items() of a temporary would outlive it.
+    const auto partsJson = json.value("parts", nlohmann::json::object());
+    const auto categoriesJson = json.value("slotCategories", nlohmann::json::object());
+    for (auto& [name, list] : partsJson.items()) {
         auto part = std::make_shared<Part>(Part{name, {}});
         for (auto& v : list)
             if (v.is_string()) part->Variations.push_back(v.get<std::string>());
         parts[name] = part;
     }
-    for (auto& [name, list] : json.value("slotCategories", nlohmann::json::object()).items()) {
+    for (auto& [name, list] : categoriesJson.items()) {
         auto category = std::make_shared<SlotCategory>(SlotCategory{name, {}});
         for (auto& v : list)
             if (v.is_string()) category->SlotNames.push_back(v.get<std::string>());

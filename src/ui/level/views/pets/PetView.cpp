@@ -18,6 +18,10 @@ void PetView::Bind(Pet* pet) {
 }
 
 void PetView::HandlePetSetup() {
+    // Once: a pet that raises its set-up again keeps one set of listeners.
+    if (_setUp) return;
+    _setUp = true;
+    _setup.Disconnect();
     if (_soundEffects) {
         const auto* data = _soundData ? _soundData : PetSoundData::Find(_pet->Appearance().SoundData);
         if (data) _soundEffects->Setup(*data);

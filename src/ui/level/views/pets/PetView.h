@@ -38,6 +38,7 @@ private:
     Pet* _pet = nullptr;
     engine::Ref<engine::Object> _petLife;
     bool _stopped = false;
+    bool _setUp = false;
     engine::ScopedConnection _setup, _patienceLevel, _outOfPatience, _serviceChanged, _serviceFinished,
         _container;
 };

@@ -40,6 +40,9 @@ void WorkerView::Bind(Worker* worker) {
 }
 
 void WorkerView::HandleWorkerSetup() {
+    // Once: a worker that raises its set-up again keeps one set of listeners.
+    if (_setUp) return;
+    _setUp = true;
     Movement = _worker->Movement();
     _soundEffects = GetComponent<WorkerSoundEffects>();
     _stateSubscription = _worker->StateMachine().OnStateChanged.Connect(
@@ -94,6 +97,7 @@ void WorkerView::OnDestroy() {
 }
 
 void CourierView::HandleWorkerSetup() {
+    if (_courier) return;
     WorkerView::HandleWorkerSetup();
     _courier = dynamic_cast<Courier*>(_worker);
     _courierSoundEffects = dynamic_cast<CourierSoundEffects*>(_soundEffects);

@@ -79,6 +79,7 @@ private:
     engine::Ref<engine::Object> _workerLife;
     bool _facingRight = true;
     bool _stopped = false;
+    bool _setUp = false;
     engine::ScopedConnection _setupSubscription;
     engine::ScopedConnection _stateSubscription;
     engine::ScopedConnection _pathSubscription;

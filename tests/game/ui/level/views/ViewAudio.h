@@ -26,12 +26,17 @@ public:
         auto json = nlohmann::json::parse(R"({
           "SoundCatalog": [],
           "SoundGroupInfos": [
+            {"soundGroupID": "MusicMaster", "childGroupIds": ["Music"], "mixerGroup": "MusicMaster",
+             "volumeKey": "MusicMasterVolume", "minDB": -80, "maxDB": 0},
+            {"soundGroupID": "Music", "mixerGroup": "Music", "volumeKey": "MusicVolume", "minDB": -80, "maxDB": 0},
             {"soundGroupID": "EffectsMaster", "childGroupIds": ["Effects"], "mixerGroup": "EffectsMaster",
              "volumeKey": "EffectsMasterVolume", "minDB": -80, "maxDB": 0},
             {"soundGroupID": "Effects", "mixerGroup": "Effects", "volumeKey": "EffectsVolume", "minDB": -80, "maxDB": 0}
           ],
           "AudioMixer": {"Name": "TestMixer",
             "Groups": [{"Name": "Master"},
+                       {"Name": "MusicMaster", "Parent": "Master", "VolumeParameter": "MusicMasterVolume"},
+                       {"Name": "Music", "Parent": "MusicMaster", "VolumeParameter": "MusicVolume"},
                        {"Name": "EffectsMaster", "Parent": "Master", "VolumeParameter": "EffectsMasterVolume"},
                        {"Name": "Effects", "Parent": "EffectsMaster", "VolumeParameter": "EffectsVolume"}],
             "Snapshots": [{"Name": "Default"}]},

@@ -53,7 +53,6 @@ TEST_F(PetViews, PatienceLevelsGruntSadThenAngry) {
         SCOPED_TRACE(step.level);
         audio.Device().Clear();
         patience->SetCurrentPatienceLevel(step.level, false);
-        patience->HandlePatienceLevelChanged();
         world.engine.RunFrames(2);
         ASSERT_EQ(audio.Device().Played().size(), step.expectSound ? 1u : 0u);
         if (step.expectSound) {
@@ -79,13 +78,15 @@ TEST_F(PetViews, AngryRepeatsWhileOutOfPatienceUntilCheckedOutOrGone) {
         audio.Device().Clear();
         patience->DrainAllPatience();
         world.engine.RunFrames(2);
-        ASSERT_EQ(audio.Played("angry"), 1u) << "the first grunt comes at once";
+        // The last level's grunt and the repeat's first one come at once.
+        const size_t first = audio.Played("angry");
+        ASSERT_EQ(first, 2u);
+        ASSERT_TRUE(effects->AngryLoopRunning());
         if (c.checkOut)
             pet->AddStatusEffect(std::make_shared<Voredude::Gameplay::StatusEffects::CheckedOut>());
         if (c.destroyPet) engine::GameObject::Destroy(&pet->GetGameObject());
-        // Two waits of at most 3.5 s each.
-        for (int i = 0; i < 70; ++i) world.engine.RunFrame();
-        const size_t more = audio.Played("angry") - 1;
+        world.engine.RunFrames(450);  // 7.5 s: past two waits of at most 3.5 s
+        const size_t more = audio.Played("angry") - first;
         if (c.checkOut || c.destroyPet) {
             EXPECT_EQ(more, 0u);
             if (!c.destroyPet) {
@@ -106,7 +107,11 @@ TEST_F(PetViews, HeadShowsSatisfactionOverServiceOverPatience) {
     grooming.Setup("grooming", "Grooming");
     bath.Setup("bath", "Bath");
     Pet* pet = world.Create("Tabby", {&grooming, &bath});
+    // The character pictures are the game's own, not the pet fixtures'.
+    const auto fixtures = engine::Folders::StreamingAssetsPath();
+    engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
     auto rig = Voredude::Gameplay::View::CharacterRig::Create("pet", {}, &pet->GetGameObject(), "Model");
+    engine::Folders::SetStreamingAssetsPath(fixtures);
     ASSERT_NE(rig.Skeleton, nullptr);
     PetAnimationData data;
     data._headIdle = "idle";
