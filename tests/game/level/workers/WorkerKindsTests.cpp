@@ -1,0 +1,169 @@
+// The kinds of worker: the receptionist at its desk, the courier's surfaces and loads, and the
+// manager's lookups and homecoming.
+#include <gtest/gtest.h>
+
+#include "../carrying/TestCarriable.h"
+#include "WorkerTestWorld.h"
+#include "level/equipment/Item.h"
+#include "level/pets/IHasPatience.h"
+#include "level/pets/effects/PatienceEffects.h"
+#include "level/workstations/DeskTasks.h"
+#include "level/workstations/StationInterfaces.h"
+
+namespace WorkerTests {
+namespace {
+
+// A desk that checks clients in and out and has a drop-off point that may be full.
+class TestDesk : public TestStation,
+                 public Workstations::ICheckInStation,
+                 public Workstations::ICheckOutStation,
+                 public Workstations::IPetDropOff {
+public:
+    bool HasClient() const override { return client; }
+    Workstations::ICanCheckIn* CurrentCheckIn() const override { return nullptr; }
+    bool HasAvailableSlot() const override { return freeSlot; }
+    bool client = true;
+    bool freeSlot = true;
+};
+
+std::shared_ptr<WorkerData> ReceptionistForTests() {
+    auto shipped = LoadWorkerData("ReceptionistData");
+    if (!shipped) return nullptr;
+    auto records = shipped->Interactions();
+    records.emplace_back(InteractableType::Named("TestStation"), 3);
+    auto data = std::make_shared<WorkerData>(*shipped);
+    data->Initialize(shipped->States(), {typeid(Workstations::CheckOutTask), typeid(TestTask)},
+                     shipped->AnimationData(), records, shipped->MaxOrders());
+    return data;
+}
+
+TEST(Receptionist, WavesAfterACheckOutAndReportsAFullDropOff) {
+    WorkerWorld world;
+    auto data = ReceptionistForTests();
+    ASSERT_NE(data, nullptr);
+    auto* receptionist = world.MakeWorker<Receptionist>(data, {1, 0, 0});
+    world.Wire({receptionist});
+    auto* desk = world.Make<TestDesk>("Desk");
+    Workstations::CheckOutTask checkOut(desk);
+    TestTask other;
+
+    desk->offered = {&checkOut};
+    ASSERT_TRUE(receptionist->TryInteract(desk).Succeeded);
+    world.Run(1.05f);
+    EXPECT_NE(dynamic_cast<Waving*>(receptionist->CurrentState()), nullptr);
+    world.Run(*data->AnimationData().WavingDuration + 0.05f);
+    EXPECT_TRUE(receptionist->IsIdle());
+
+    desk->offered = {&other};
+    ASSERT_TRUE(receptionist->TryInteract(desk).Succeeded);
+    world.Run(1.05f);
+    EXPECT_TRUE(receptionist->IsIdle()) << "any other task goes straight back to idle";
+
+    desk->offered.clear();
+    desk->freeSlot = false;
+    EXPECT_EQ(receptionist->TryInteract(desk), WorkerInteractionResult::CreateFail("PetDropOffFull"));
+    desk->client = false;
+    EXPECT_EQ(receptionist->TryInteract(desk), WorkerInteractionResult::CreateFail("Generic"));
+}
+
+// A pet-like carriable with status effects and a patience the check-out effect can pause.
+class EffectCarriable : public CarryTest::TestCarriable, public IHasStatusEffects, public IHasPatience {
+public:
+    EffectCarriable() : _effects(this) {}
+    Voredude::StatusEffects::StatusEffectsComponent& StatusEffects() override { return _effects; }
+    engine::Signal<bool>& OnPatienceDrainingChanged() override { return _draining; }
+    engine::Signal<>& OnOutOfPatience() override { return _out; }
+    Stat& PatienceDecay() override { return _decay; }
+    float BasePatience() const override { return 10.f; }
+    bool ShouldDrain() const override { return false; }
+    void SetDrainingPaused(bool) override {}
+    void SetDraining(bool) override {}
+
+private:
+    Voredude::StatusEffects::StatusEffectsComponent _effects;
+    engine::Signal<bool> _draining;
+    engine::Signal<> _out;
+    Stat _decay{1.f, Utilities::MinMax(0.f, 100.f)};
+};
+
+TEST(Courier, LoadsThatCannotBeTakenOrPlaced) {
+    WorkerWorld world;
+    auto shipped = LoadWorkerData("CourierData");
+    ASSERT_NE(shipped, nullptr);
+    auto records = shipped->Interactions();
+    records.emplace_back(InteractableType::Named("TestTarget"), 3);
+    auto data = std::make_shared<WorkerData>(*shipped);
+    data->Initialize(shipped->States(), {}, shipped->AnimationData(), records, 6);
+    auto* courier = world.MakeWorker<Courier>(data);
+    world.Wire({courier});
+
+    // A checked-out pet stays where it is.
+    auto* shelf = world.Make<TestTarget>("Shelf");
+    auto* slot = shelf->GetGameObject().AddComponent<ContainerSlot>();
+    auto* pet = world.Make<EffectCarriable>("Pet", {0, 3, 0});
+    slot->Store(pet);
+    pet->StatusEffects().Add(std::make_shared<Voredude::Gameplay::StatusEffects::CheckedOut>());
+    ASSERT_TRUE(pet->StatusEffects().HasEffect<Voredude::Gameplay::StatusEffects::CheckedOut>());
+    EXPECT_EQ(courier->TryInteract(shelf), WorkerInteractionResult::CreateFail("Generic"));
+    EXPECT_EQ(slot->Object(), pet);
+
+    // A food item nobody wants is dropped (and destroys itself) with a block.
+    auto* item = world.Make<Item>("Biscuit");
+    courier->GetCarrier()->Store(item);
+    auto* wall = world.Make<TestTarget>("Wall");
+    EXPECT_EQ(courier->TryInteract(wall), WorkerInteractionResult::CreateBlock("Generic"));
+    EXPECT_FALSE(courier->IsCarryingItem());
+}
+
+TEST(Courier, SurfacesDecideWhereItMayReleaseAndWhereItWaits) {
+    WorkerWorld world;
+    auto* courier = world.MakeWorker<Courier>(LoadWorkerData("CourierData"));
+    world.Wire({courier});
+    auto& movement = WorkerWorld::MovementOf(*courier);
+    std::vector<bool> changes;
+    auto listen =
+        courier->OnCanReleaseChanged.Connect([&changes](bool canRelease) { changes.push_back(canRelease); });
+
+    Navigation::DefaultSurface floorA, floorB;
+    Navigation::ElevatorSurface lift;
+    lift.SetSortingLayer("Elevator");
+    lift.SetCanWalk(false);
+    movement.EnterSurface(&floorA);
+    movement.EnterSurface(&floorB);
+    EXPECT_TRUE(changes.empty()) << "between two default-layer surfaces nothing changes";
+    movement.EnterSurface(&lift);
+    EXPECT_EQ(changes, std::vector<bool>{false});
+    EXPECT_TRUE(movement.paused) << "a surface that cannot be walked pauses the courier";
+    EXPECT_TRUE(courier->OrdersPaused());
+    movement.EnterSurface(&floorA);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST(WorkerManager, FindsWorkersAndWalksThemHome) {
+    WorkerWorld world;
+    auto* worker = world.MakeWorker<Worker>(LoadWorkerData("ReceptionistData"), {4, 0, 0});
+    auto* courier = world.MakeWorker<Courier>(LoadWorkerData("CourierData"), {-1, 0, 0});
+    world.Wire({worker, courier});
+
+    auto* provider = ServiceLocator::GameServices::GetService<IWorkerProvider>();
+    ASSERT_EQ(provider, world.manager);
+    EXPECT_EQ(provider->GetWorker(typeid(Worker)), worker);
+    EXPECT_EQ(provider->GetWorker(typeid(Courier)), courier);
+    EXPECT_EQ(provider->GetWorker<Worker>(), worker);
+    EXPECT_EQ(provider->GetWorker<Courier>(), courier);
+    EXPECT_EQ(world.manager->Courier(), courier);
+
+    worker->GetGameObject().SetPosition({9, 0, 0});
+    WorkerWorld::MovementOf(*worker).PauseMovement(true);
+    world.manager->MoveWorkersToDefaultPositions();
+    EXPECT_FALSE(WorkerWorld::MovementOf(*worker).paused);
+    ASSERT_FALSE(WorkerWorld::MovementOf(*worker).destinations.empty());
+    EXPECT_FLOAT_EQ(WorkerWorld::MovementOf(*worker).destinations.back().Position.x, 4.f);
+
+    world.manager->Dispose();
+    world.manager = nullptr;
+    EXPECT_EQ(ServiceLocator::GameServices::GetService<IWorkerProvider>(), nullptr);
+}
+
+}  // namespace
+}  // namespace WorkerTests
