@@ -19,11 +19,11 @@ bool CheckInTask::CanPerform() const {
 }
 
 bool EquippingTask::CanPerform() const {
-    return _owner && !_owner->HasEquipment(_equipment);
+    return _owner && !_owner->GetEquipmentComponent().HasEquipment(_equipment);
 }
 
 void EquippingTask::Complete() {
-    if (_owner) _owner->Equip(_equipment);
+    if (_owner) _owner->GetEquipmentComponent().Equip(_equipment);
     _owner = nullptr;
     if (auto* bus = ServiceLocator::GameServices::GetService<IEventManager>()) {
         bus->DispatchEvent(Events::EquippingTaskCompletedEvent(_equipment));

@@ -9,7 +9,7 @@ namespace Voredude::Gameplay::Workstations {
 
 bool PetTask::CanPerform() const {
     Pet* pet = GetPet();
-    return pet && pet->CanBeWorkedOn() && CanPerformPetTask();
+    return pet && pet->CanPerformTasksOn() && CanPerformPetTask();
 }
 
 float PetTask::Duration() const {

@@ -21,7 +21,7 @@ int AmountOf(const Cost& cost, const char* currency) {
 }
 
 Cost::Data Entry(const char* currency, int amount) {
-    return Cost::Data{CurrencyProvider::Get(currency), amount};
+    return Cost::Data{CurrencyProvider::Find(currency), amount};
 }
 
 [[noreturn]] void Bad(const std::string& what) {
@@ -67,11 +67,11 @@ void ReadStat(const nlohmann::json& json, const char* name, const WorkstationSta
     auto it = json.find(name);
     if (it != json.end() && it->is_object()) {
         const std::string currency = it->value("currency", std::string(kCoins));
-        const auto* type = CurrencyProvider::Get(currency);
+        const auto* type = CurrencyProvider::Find(currency);
         if (!type) Bad(std::string("'") + name + "' names the unknown currency '" + currency + "'");
         stat.SetCurrency(type);
     } else if (it != json.end()) {
-        stat.SetCurrency(CurrencyProvider::Get(kCoins));
+        stat.SetCurrency(CurrencyProvider::Find(kCoins));
     }
 }
 
@@ -82,7 +82,7 @@ void ReadCost(const nlohmann::json& json, const char* name, Cost& cost) {
     std::vector<Cost::Data> read;
     for (const auto& entry : *it) {
         const std::string currency = entry.value("currency", std::string());
-        const auto* type = CurrencyProvider::Get(currency);
+        const auto* type = CurrencyProvider::Find(currency);
         if (!type) Bad(std::string("'") + name + "' names the unknown currency '" + currency + "'");
         if (!entry.contains("amount") || !entry["amount"].is_number_integer())
             Bad(std::string("'") + name + "' entries need a whole \"amount\"");

@@ -1,21 +1,29 @@
 #pragma once
 // The outside types the workstations use, under the names the station code is written
-// against. Each comes from its owner's header; until an owner's implementation is here it
-// comes from StandIns.h. The carry and equipment interfaces (IObjectContainer,
-// ICarriableObject, IEquipment) are those of Voredude::Gameplay.
+// against. Each comes from its owner's header: the pet, the carry and equipment interfaces
+// (IPetContainer, IObjectContainer, ICarriableObject, IEquipment, IHasEquipments) and the
+// currency types of the wallet.
 #include "economy/currencies/Cost.h"
+#include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencyType.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectContainer.h"
+#include "level/carrying/IPetContainer.h"
+#include "level/equipment/EquipmentComponent.h"
 #include "level/equipment/IEquipment.h"
+#include "level/equipment/IHasEquipments.h"
+#include "level/pets/Pet.h"
 #include "level/pets/effects/Markers.h"
 #include "level/rules/pets/PetSize.h"
-#include "level/workstations/StandIns.h"
 
 namespace Voredude::Gameplay::Workstations {
 
 using Currencies::Cost;
+using Currencies::CurrencyProvider;
 using Currencies::CurrencyType;
+using Gameplay::IHasEquipments;
+using Gameplay::IPetContainer;
+using Pets::Pet;
 using Pets::PetSize;
 using StatusEffects::Embellished;
 using StatusEffects::Groomed;
@@ -24,9 +32,5 @@ using StatusEffects::InSurgery;
 using StatusEffects::Recovering;
 using StatusEffects::Showered;
 using StatusEffects::Treated;
-using CurrencyProvider = StandIns::CurrencyLookup;
-using StandIns::IHasEquipments;
-using StandIns::IPetContainer;
-using StandIns::Pet;
 
 }  // namespace Voredude::Gameplay::Workstations

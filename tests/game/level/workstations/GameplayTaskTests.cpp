@@ -75,9 +75,12 @@ struct Gloves final : IEquipment {
 };
 
 struct Wearer final : IHasEquipments {
-    bool HasEquipment(const IEquipment* e) const override { return worn == e; }
-    void Equip(IEquipment* e) override { worn = e; }
-    IEquipment* worn = nullptr;
+    Wearer() { equipment->Setup(this); }
+    Voredude::Gameplay::EquipmentComponent& GetEquipmentComponent() override { return *equipment; }
+    bool Wears(const IEquipment* e) const { return equipment->HasEquipment(e); }
+    engine::Engine engine;
+    Voredude::Gameplay::EquipmentComponent* equipment =
+        engine::GameObject::Create("Worker")->AddComponent<Voredude::Gameplay::EquipmentComponent>();
 };
 
 }  // namespace
@@ -92,7 +95,7 @@ TEST(GameplayTaskTiming, DurationOverPerformanceAndNeverMoreThanFullProgress) {
                           Case{1.f, 3.f, 1.f, 0.5f, 6}, Case{2.f, 2.f, 0.5f, 1.f, 8}}) {
         TestPet pet(c.effortMultiplier);
         TestPetContainer slot;
-        slot.pet = &pet;
+        slot.pet = pet.get();
         GroomingTask task(c.baseDuration, &slot);
         EXPECT_EQ(FramesToComplete(task, c.performance, c.frameSeconds), c.frames);
         EXPECT_FLOAT_EQ(task.Progress(), c.effortMultiplier * c.baseDuration);
@@ -100,19 +103,19 @@ TEST(GameplayTaskTiming, DurationOverPerformanceAndNeverMoreThanFullProgress) {
         EXPECT_FLOAT_EQ(task.Remaining(), 0.f);
         EXPECT_FALSE(task.InProgress());
         EXPECT_TRUE(pet.Has<Groomed>());
-        EXPECT_FALSE(pet.busy);
+        EXPECT_FALSE(pet.Busy());
     }
 }
 
 TEST(GameplayTaskTiming, AnInterruptedTaskRestartsFromZeroWithTheDurationReadAnew) {
     TestPet pet(1.f);
     TestPetContainer slot;
-    slot.pet = &pet;
+    slot.pet = pet.get();
     ShowerTask task(4.f, &slot);
     int interrupted = 0;
     engine::ScopedConnection c = task.OnInterrupted.Connect([&](GameplayTask*) { ++interrupted; });
     task.Begin();
-    EXPECT_TRUE(pet.busy);
+    EXPECT_TRUE(pet.Busy());
     task.Perform(2.f);
     EXPECT_FLOAT_EQ(task.ProgressRatio(), 0.5f);
     task.Interrupt();
@@ -163,10 +166,10 @@ TEST(PetTasks, EachKindNeedsAWorkablePetWithoutItsMarkerAndAddsIt) {
          std::vector<GameplayTask*>{&grooming, &shower, &embellish, &treating, &surgery, &recuperation}) {
         EXPECT_FALSE(task->CanPerform());  // no pet in the container
     }
-    slot.pet = &pet;
-    pet.workable = false;
+    slot.pet = pet.get();
+    pet.SetWorkable(false);
     EXPECT_FALSE(grooming.CanPerform());
-    pet.workable = true;
+    pet.SetWorkable(true);
 
     struct Case {
         PetTask* task;
@@ -254,7 +257,7 @@ TEST(DeskTasks, CheckInCheckOutShopAndEquippingConditions) {
     EXPECT_TRUE(equipping.CanPerform());
     bool equippedAtCompletion = false;
     engine::ScopedConnection c =
-        equipping.OnCompleted.Connect([&](GameplayTask*) { equippedAtCompletion = worker.worn == &gloves; });
+        equipping.OnCompleted.Connect([&](GameplayTask*) { equippedAtCompletion = worker.Wears(&gloves); });
     equipping.Begin();
     equipping.Perform(1.5f);
     EXPECT_TRUE(equippedAtCompletion);

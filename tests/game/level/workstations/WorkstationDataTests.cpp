@@ -88,7 +88,7 @@ TEST(WorkstationStats, RatiosTextsAndEqualityAsATable) {
     const DurationStat four(4), six(6), eight(8), nine(9), three(3);
     const IntStat zero(0), five(5), ten(10), three_i(3);
     const MultiplierStat half(0.5f), threeQuarters(0.75f), one(1.f);
-    const CostStat cost(12, CurrencyProvider::Get("coins")), costThree(3, CurrencyProvider::Get("gems"));
+    const CostStat cost(12, CurrencyProvider::Find("coins")), costThree(3, CurrencyProvider::Find("gems"));
     const PercentageStat pct(35);
     struct Ratio {
         const WorkstationStat& value;
@@ -107,9 +107,10 @@ TEST(WorkstationStats, RatiosTextsAndEqualityAsATable) {
         const WorkstationStat& stat;
         std::string text;
     };
-    for (const TextCase& t : {TextCase{five, "5"}, TextCase{pct, "35%"}, TextCase{DurationStat(4.5f), "4.5s"},
-                              TextCase{one, "x1"}, TextCase{MultiplierStat(1.25f), "x1.25"},
-                              TextCase{cost, "12 <sprite name=\"coins\">"}}) {
+    for (const TextCase& t :
+         {TextCase{five, "5"}, TextCase{pct, "35%"}, TextCase{DurationStat(4.5f), "4.5s"},
+          TextCase{one, "x1"}, TextCase{MultiplierStat(1.25f), "x1.25"},
+          TextCase{cost, "12 <sprite name=\"" + CurrencyProvider::Find("coins")->Icon() + "\">"}}) {
         EXPECT_EQ(t.stat.ToString(), t.text);
     }
     EXPECT_EQ(cost.ToStringWithoutIcon(), "12");
@@ -138,7 +139,8 @@ TEST(WorkstationStats, StatsListsFollowTheKindAndAreLookedUpByKey) {
               (std::vector<std::string>{"slots", "service_cost", "service_duration", "patience_decay",
                                         "uses_before_dirty", "cleaning_duration"}));
     EXPECT_EQ(level0->GetStat("service_duration")->ToString(), "4s");
-    EXPECT_EQ(level0->GetStat("service_cost")->ToString(), "5 <sprite name=\"coins\">");
+    EXPECT_EQ(level0->GetStat("service_cost")->ToString(),
+              "5 <sprite name=\"" + CurrencyProvider::Find("coins")->Icon() + "\">");
     EXPECT_EQ(level0->GetStat("nothing"), nullptr);
     EXPECT_TRUE(grooming->Find("patience_decay")->IsHiddenStat());
 

@@ -55,7 +55,14 @@ public:
 class ServiceStation final : public Workstation, public IHasTasks, public IPetContainer {
 public:
     void GetAllTasks(std::vector<GameplayTask*>& tasks) override { tasks.push_back(grooming.get()); }
-    Pet* GetPet() const override { return pet; }
+    PetChangeHandler& OnPetChanged() override { return changed; }
+    Pet* GetPet() override { return pet; }
+    bool HasPet() override { return pet != nullptr; }
+    ICarriableObject* Object() override { return pet; }
+    engine::GameObject* AttachPosition() override { return nullptr; }
+    void Store(ICarriableObject*) override {}
+    ICarriableObject* Remove(ICarriableObject*) override { return nullptr; }
+    PetChangeHandler changed;
     void Place(Pet* p) {
         pet = p;
         cleanable->SetCanClean(pet == nullptr);
@@ -231,7 +238,7 @@ TEST(CleaningCycle, DirtyAfterItsUsesNoCleaningUnderAPetAndABoosterCleanStillCou
         station->cleanable->OnDirtyChanged().Connect([&](bool d) { dirtyChanges.push_back(d); });
 
     TestPet pet;
-    station->Place(&pet);
+    station->Place(pet.get());
     station->FinishService();
     EXPECT_FALSE(station->cleanable->IsDirty());
     station->FinishService();
