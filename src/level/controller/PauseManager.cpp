@@ -28,6 +28,8 @@ void PauseManager::Setup(IMusicHandler* musicHandler) {
 }
 
 void PauseManager::Dispose() {
+    _pauseCount = 0;
+    _tutorialPauseCount = 0;
     if (!_listening) return;
     _listening = false;
     if (auto* events = GameServices::GetService<IEventManager>()) {
@@ -38,24 +40,37 @@ void PauseManager::Dispose() {
     }
 }
 
+// Pauses are counted: a pause screen over a tutorial pause (or the reverse, or two screens that
+// each pause) resumes game time and effects only when every pause has ended; the music follows
+// the screen pauses alone.
 void PauseManager::HandlePause(PauseEvent*) {
-    if (_audioManager) _audioManager->SetMusicPaused(true);
-    SetEffectsPaused(true);
-    engine::Time::SetTimeScale(0);
+    if (++_pauseCount == 1 && _audioManager) _audioManager->SetMusicPaused(true);
+    if (_pauseCount == 1 && _tutorialPauseCount == 0) StopGame();
 }
 
 void PauseManager::HandleUnPause(UnPauseEvent*) {
+    if (_pauseCount == 0) return;
+    if (--_pauseCount > 0) return;
     if (_audioManager) _audioManager->SetMusicPaused(false);
-    SetEffectsPaused(false);
-    engine::Time::SetTimeScale(1);
+    if (_tutorialPauseCount == 0) ResumeGame();
 }
 
 void PauseManager::HandleTutorialPause(TutorialPauseEvent*) {
+    if (++_tutorialPauseCount == 1 && _pauseCount == 0) StopGame();
+}
+
+void PauseManager::HandleTutorialUnPause(TutorialUnPauseEvent*) {
+    if (_tutorialPauseCount == 0) return;
+    if (--_tutorialPauseCount > 0) return;
+    if (_pauseCount == 0) ResumeGame();
+}
+
+void PauseManager::StopGame() {
     SetEffectsPaused(true);
     engine::Time::SetTimeScale(0);
 }
 
-void PauseManager::HandleTutorialUnPause(TutorialUnPauseEvent*) {
+void PauseManager::ResumeGame() {
     SetEffectsPaused(false);
     engine::Time::SetTimeScale(1);
 }

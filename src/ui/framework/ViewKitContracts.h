@@ -1,9 +1,14 @@
 #pragma once
 // The types of other subsystems that the character kit, the meters and the cost and reward
 // buttons use, under one namespace. The level's carrying, breed and patience types are the
-// published ones; the wallet, the cost label and the advertisement service are local
-// stand-ins (standins/ContractStandIns.h) until their subsystems are built, and pointing the
-// names below at the real types is the whole switch.
+// published ones, and so is the wallet; the cost label, the cost text and the advertisement
+// service are local stand-ins (standins/ContractStandIns.h) until their subsystems are built,
+// and pointing the names below at the real types is the whole switch.
+#include "economy/currencies/Cost.h"
+#include "economy/currencies/CurrencyExtensions.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
+#include "economy/currencies/CurrencyType.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/pets/IHasBreed.h"
@@ -14,19 +19,19 @@
 
 namespace Voredude::ViewKit {
 
+using Currencies::Cost;
+using Currencies::CurrencyExtensions;
+using Currencies::CurrencyProvider;
+using Currencies::CurrencySaveData;
+using Currencies::CurrencyType;
 using Gameplay::ICarriableObject;
 using Gameplay::IHasMeter;
 using Gameplay::IObjectCarrier;
 using Gameplay::Patience;
 using Gameplay::Pets::IHasBreed;
 using Gameplay::Pets::PetBreed;
-using ViewKitStandIns::Cost;
 using ViewKitStandIns::CostLabel;
-using ViewKitStandIns::CurrencyExtensions;
-using ViewKitStandIns::CurrencyProvider;
-using ViewKitStandIns::CurrencySaveData;
 using ViewKitStandIns::CurrencyStringExtensions;
-using ViewKitStandIns::CurrencyType;
 using ViewKitStandIns::IAdvertisementService;
 
 // The currency every shortfall is converted into.

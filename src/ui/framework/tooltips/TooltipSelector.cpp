@@ -5,7 +5,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/ui/EventSystem.h"
-#include "ui/framework/standins/Selector.h"
+#include "level/controller/Selector.h"
 
 namespace Voredude {
 

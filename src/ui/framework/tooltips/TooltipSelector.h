@@ -8,7 +8,7 @@
 #include "ui/framework/tooltips/ITooltip.h"
 #include "ui/framework/tooltips/TooltipEvents.h"
 
-namespace Voredude::ViewKitStandIns {
+namespace Voredude::Gameplay {
 class Selector;
 }
 
@@ -37,7 +37,7 @@ public:
     ITooltip* CurrentTooltip() const;
 
     // Designer field: the scene's tap selector.
-    ViewKitStandIns::Selector* _selector = nullptr;
+    Gameplay::Selector* _selector = nullptr;
 
 protected:
     void OnDestroy() override;

@@ -19,8 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "level/controller/Selector.h"
 #include "ui/framework/localization/LocalizationService.h"
-#include "ui/framework/standins/Selector.h"
 #include "ui/framework/tooltips/ClampRectComponent.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/tooltips/TooltipSelector.h"
@@ -45,7 +45,7 @@ protected:
         camera->SetMain(true);
         camera->SetOrthographicSize(5);
         selectorObject = GameObject::Create("Tooltips");
-        sceneSelector = selectorObject->AddComponent<Voredude::ViewKitStandIns::Selector>();
+        sceneSelector = selectorObject->AddComponent<Voredude::Gameplay::Selector>();
         selector = selectorObject->AddComponent<TooltipSelector>();
         selector->_selector = sceneSelector;
         selector->Setup();
@@ -86,7 +86,7 @@ protected:
     ui::Canvas* canvas;
     Camera* camera;
     GameObject* selectorObject;
-    Voredude::ViewKitStandIns::Selector* sceneSelector;
+    Voredude::Gameplay::Selector* sceneSelector;
     TooltipSelector* selector;
 };
 

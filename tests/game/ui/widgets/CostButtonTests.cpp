@@ -69,10 +69,15 @@ class CostButtonTest : public ScreenTest {
 protected:
     CostButtonTest() {
         NeedFunds().clear();
-        Voredude::ViewKit::CurrencyProvider::Register(&coins);
-        Voredude::ViewKit::CurrencyProvider::Register(&gems);
         GameServices::RegisterService<Voredude::IEventManager>(&bus);
         GameServices::RegisterService<Voredude::SaveService::ISaveService>(&saveService);
+        // The wallet reports each change's transaction source through its analytics.
+        saveService.currencies->Analytics().OnEventInvoked.Connect(
+            [this](const std::string&,
+                   const std::vector<Voredude::Currencies::CurrencyAnalytics::Parameter>& ps) {
+                for (const auto& p : ps)
+                    if (p.Key == "transaction_source") sources.push_back(p.Text);
+            });
         bus.AddEventListener<NeedFundsEvent>(&HearNeedFunds);
         PurchaseScreenScenes::Register();
 
@@ -91,7 +96,6 @@ protected:
     ~CostButtonTest() override {
         GameServices::DeregisterService<Voredude::SaveService::ISaveService>();
         GameServices::DeregisterService<Voredude::IEventManager>();
-        Voredude::ViewKit::CurrencyProvider::Clear();
     }
 
     void Wallet(int coinAmount, int gemAmount) {
@@ -107,12 +111,14 @@ protected:
     }
     BuyCurrencyScreen* Conversion() { return ui->GetScreen<BuyCurrencyScreen>(); }
 
-    CurrencyType coins{"coins", "coins", true, 0.1f};  // ten coins a gem
-    CurrencyType gems{"gems", "gems", false, 1};
+    // The shipped currencies: ten coins a gem.
+    const CurrencyType& coins = *Voredude::ViewKit::CurrencyProvider::Find("coins");
+    const CurrencyType& gems = *Voredude::ViewKit::CurrencyProvider::Find("gems");
     Voredude::KVEventManager bus;
     FakeSaveService saveService;
     CostButton* button = nullptr;
     int confirmed = 0;
+    std::vector<std::string> sources;
 };
 
 TEST_F(CostButtonTest, PaysWhenTheWalletCanOrAsksForWhatIsMissingInGems) {
@@ -151,7 +157,6 @@ TEST_F(CostButtonTest, PaysWhenTheWalletCanOrAsksForWhatIsMissingInGems) {
             EXPECT_TRUE(NeedFunds().empty()) << c.what;
         }
     }
-    auto& sources = saveService.currencies->Transactions();
     EXPECT_NE(std::find(sources.begin(), sources.end(), "TestShop"), sources.end());
 }
 

@@ -1,0 +1,162 @@
+#include "ui/level/audio/AudioManager.h"
+
+#include "core/GameServices.h"
+#include "core/IEventManager.h"
+#include "engine/core/Task.h"
+#include "level/rules/events/ClientPetEvents.h"
+#include "level/rules/events/InteractionEvents.h"
+#include "level/rules/levels/LevelState.h"
+#include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/audio/SoundGroupIDs.h"
+#include "ui/framework/audio/SoundNames.h"
+#include "ui/framework/audio/SoundPlayer.h"
+
+namespace Voredude::Gameplay::Audio {
+
+using ServiceLocator::GameServices;
+using ZizivodiVuruv::SoundGroupIDs;
+using ZizivodiVuruv::SoundNames;
+using ZizivodiVuruv::SoundPlayer;
+
+// ---- TaskAudioFeedbacks ----
+
+TaskAudioFeedbacks::~TaskAudioFeedbacks() {
+    Dispose();
+}
+
+void TaskAudioFeedbacks::Setup() {
+    auto* events = GameServices::GetService<IEventManager>();
+    if (!events || _listening) return;
+    events->AddEventListener<Events::CheckInRequestedEvent>(this,
+                                                            &TaskAudioFeedbacks::HandleCheckInRequested);
+    events->AddEventListener<Events::CheckInFinishedEvent>(this, &TaskAudioFeedbacks::HandleCheckInFinished);
+    events->AddEventListener<Events::ActionBlockedEvent>(this, &TaskAudioFeedbacks::HandleActionBlocked);
+    events->AddEventListener<Events::ServiceFinishedEvent>(this, &TaskAudioFeedbacks::HandleServiceFinished);
+    _listening = true;
+}
+
+void TaskAudioFeedbacks::Dispose() {
+    if (!_listening) return;
+    _listening = false;
+    auto* events = GameServices::GetService<IEventManager>();
+    if (!events) return;
+    events->RemoveEventListener<Events::CheckInRequestedEvent>(this,
+                                                               &TaskAudioFeedbacks::HandleCheckInRequested);
+    events->RemoveEventListener<Events::CheckInFinishedEvent>(this,
+                                                              &TaskAudioFeedbacks::HandleCheckInFinished);
+    events->RemoveEventListener<Events::ActionBlockedEvent>(this, &TaskAudioFeedbacks::HandleActionBlocked);
+    events->RemoveEventListener<Events::ServiceFinishedEvent>(this,
+                                                              &TaskAudioFeedbacks::HandleServiceFinished);
+}
+
+void TaskAudioFeedbacks::HandleCheckInRequested(Events::CheckInRequestedEvent*) {
+    Play(SoundNames::TASK_AVAILABLE);
+}
+void TaskAudioFeedbacks::HandleCheckInFinished(Events::CheckInFinishedEvent*) {
+    Play(SoundNames::TASK_ACCEPT);
+}
+void TaskAudioFeedbacks::HandleActionBlocked(Events::ActionBlockedEvent*) {
+    Play(SoundNames::TASK_BLOCKED);
+}
+void TaskAudioFeedbacks::HandleServiceFinished(Events::ServiceFinishedEvent*) {
+    Play(SoundNames::TASK_FINISHED);
+}
+
+void TaskAudioFeedbacks::Play(const char* soundName) {
+    auto* audio = GameServices::GetService<ZizivodiVuruv::IAudioService>();
+    if (!audio) return;
+    Properties.PitchRange = _pitchRange;
+    audio->PlayAudio(soundName, Properties, SoundGroupIDs::UI).Forget();
+}
+
+// ---- AudioManager ----
+
+const ZizivodiVuruv::SoundPlayerProperties AudioManager::MusicProperties{
+    .Loop = true, .PitchRange = {1, 1}, .Additively = false};
+const ZizivodiVuruv::SoundPlayerProperties AudioManager::FanfareProperties{
+    .Loop = false, .PitchRange = {1, 1}, .Additively = true};
+
+const char* AudioManager::MusicNameFor(const Levels::LevelState* level) {
+    if (level && level->SerializedLevelData().LevelEnd.Type == "Time") return SoundNames::MUSIC_GAMEPLAY_FAST;
+    return SoundNames::MUSIC_GAMEPLAY_NORMAL;
+}
+
+void AudioManager::Begin(const Levels::LevelState& level) {
+    if (_taskAudioFeedbacks) _taskAudioFeedbacks->Setup();
+    std::string name = MusicNameFor(&level);
+    StartTask([this, name] { return PlayMusicAsync(name); }).Forget();
+}
+
+engine::Task<> AudioManager::PlayMusicAsync(std::string musicName) {
+    _shouldPlaySnapshot = true;
+    const int generation = ++_musicGeneration;
+    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    if (!audio) co_return;
+    // The pet shop's own audio pushes the inside snapshot when it is entered.
+    while (audio->CurrentSnapshot() != _insideSnapshot) co_await engine::NextFrame();
+    // A level that ended (or was followed by another) while this start waited pushes nothing:
+    // its end already balanced the stack, and a late push would leave the gameplay snapshot on.
+    if (!_shouldPlaySnapshot || generation != _musicGeneration) co_return;
+    audio->TransitionAudioSnapshot(_gameplaySnapshot, _gameplayTransitionDuration);
+    co_await engine::Delay(static_cast<int>(_gameplayTransitionDuration * 1000));
+    if (!_shouldPlaySnapshot || generation != _musicGeneration) co_return;
+    SoundPlayer* player = co_await audio->PlayAudio(musicName, MusicProperties, SoundGroupIDs::MUSIC);
+    // The level may have ended while the clip loaded.
+    if (!_shouldPlaySnapshot || generation != _musicGeneration) {
+        if (player) player->Stop();
+        co_return;
+    }
+    _musicPlayer = player;
+}
+
+void AudioManager::HandleWin() {
+    HandleEnd(SoundNames::MUSIC_WIN_FANFARE);
+}
+
+void AudioManager::HandleDefeat() {
+    HandleEnd(SoundNames::MUSIC_LOSE);
+}
+
+void AudioManager::HandleEnd(const char* fanfareName) {
+    _shouldPlaySnapshot = false;
+    if (_musicPlayer && (_musicPlayer->IsPlaying() || _musicPlayer->IsPaused())) _musicPlayer->Stop();
+    _musicPlayer = nullptr;
+    if (_taskAudioFeedbacks) _taskAudioFeedbacks->Dispose();
+    std::string name = fanfareName;
+    StartTask([this, name] { return PlayFanfareAsync(name); }).Forget();
+}
+
+engine::Task<> AudioManager::PlayFanfareAsync(std::string fanfareName) {
+    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    if (!audio) co_return;
+    const int endWait = static_cast<int>(_endMusicTransitionDuration * 1000);
+    audio->TransitionAudioSnapshot(_musicOnlySnapshot, _endMusicTransitionDuration);
+    co_await engine::Delay(endWait);
+    SoundPlayer* fanfare = co_await audio->PlayAudio(fanfareName, FanfareProperties, SoundGroupIDs::MUSIC);
+    co_await engine::Delay(1000);
+    while (fanfare && fanfare->IsPlaying()) co_await engine::NextFrame();
+    audio->TransitionBackSnapshot(_endMusicTransitionDuration);
+    co_await engine::Delay(endWait);
+    audio->TransitionBackSnapshot(_endMusicTransitionDuration);
+}
+
+void AudioManager::SetMusicPaused(bool isPaused) {
+    if (!_musicPlayer) return;
+    if (isPaused) {
+        _musicPlayer->Pause();
+    } else {
+        _musicPlayer->UnPause();
+    }
+}
+
+void AudioManager::SetMusicLowered(bool isLowered) {
+    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    if (!audio) return;
+    if (isLowered) {
+        audio->TransitionAudioSnapshot(_tutorialPauseSnapshot, _tutorialSnapshotTransitionDuration);
+    } else {
+        audio->TransitionBackSnapshot(_tutorialSnapshotTransitionDuration);
+    }
+}
+
+}  // namespace Voredude::Gameplay::Audio
