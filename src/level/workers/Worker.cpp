@@ -26,15 +26,25 @@ const std::string& Worker::Name() const {
     return GetGameObject().Name();
 }
 
-Navigation::Surface* Worker::GetSurface() {
-    if (auto* grounded = GetComponent<Navigation::IGrounded>(); grounded && grounded != this)
-        return grounded->GetSurface();
+namespace {
+// The walker that grounds the worker: the first other part of its scene object that is grounded.
+Navigation::IGrounded* GroundOf(const Worker& worker) {
+    std::vector<Navigation::IGrounded*> grounded;
+    worker.GetGameObject().GetComponents<Navigation::IGrounded>(grounded);
+    for (auto* part : grounded) {
+        if (part != static_cast<const Navigation::IGrounded*>(&worker)) return part;
+    }
     return nullptr;
+}
+}  // namespace
+
+Navigation::Surface* Worker::GetSurface() {
+    auto* ground = GroundOf(*this);
+    return ground ? ground->GetSurface() : nullptr;
 }
 
 Navigation::PositionInSurface Worker::GetPositionInSurface() {
-    if (auto* grounded = GetComponent<Navigation::IGrounded>(); grounded && grounded != this)
-        return grounded->GetPositionInSurface();
+    if (auto* ground = GroundOf(*this)) return ground->GetPositionInSurface();
     return {nullptr, GetGameObject().Position()};
 }
 

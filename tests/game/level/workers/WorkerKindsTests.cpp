@@ -117,7 +117,13 @@ TEST(Courier, LoadsThatCannotBeTakenOrPlaced) {
 
 TEST(Courier, SurfacesDecideWhereItMayReleaseAndWhereItWaits) {
     WorkerWorld world;
-    auto* courier = world.MakeWorker<Courier>(LoadWorkerData("CourierData"));
+    auto shipped = LoadWorkerData("CourierData");
+    ASSERT_NE(shipped, nullptr);
+    auto records = shipped->Interactions();
+    records.emplace_back(InteractableType::Named("TestTarget"), 3);
+    auto data = std::make_shared<WorkerData>(*shipped);
+    data->Initialize(shipped->States(), {}, shipped->AnimationData(), records, 6);
+    auto* courier = world.MakeWorker<Courier>(data);
     world.Wire({courier});
     auto& movement = WorkerWorld::MovementOf(*courier);
     std::vector<bool> changes;
@@ -131,7 +137,14 @@ TEST(Courier, SurfacesDecideWhereItMayReleaseAndWhereItWaits) {
     movement.EnterSurface(&floorA);
     movement.EnterSurface(&floorB);
     EXPECT_TRUE(changes.empty()) << "between two default-layer surfaces nothing changes";
+    auto* target = world.Make<TestTarget>("Target", {5, 0, 0});
+    courier->GiveOrder(target);
+    world.Run(0.05f);
+    ASSERT_NE(dynamic_cast<ExecutingOrder*>(courier->CurrentState()), nullptr);
     movement.EnterSurface(&lift);
+    EXPECT_TRUE(courier->IsIdle()) << "a paused courier abandons the order it walked to";
+    world.Run(0.5f);
+    EXPECT_TRUE(courier->IsIdle()) << "and starts none while paused";
     EXPECT_EQ(changes, std::vector<bool>{false});
     EXPECT_TRUE(movement.paused) << "a surface that cannot be walked pauses the courier";
     EXPECT_TRUE(courier->OrdersPaused());
