@@ -5,7 +5,9 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
+#include "level/pets/Pet.h"
 #include "level/pets/effects/WorkEffects.h"
+#include "level/rules/pets/states/PetStates.h"
 #include "level/stations/FeatureSwitches.h"
 
 namespace Voredude::Gameplay::Stations {
@@ -73,7 +75,14 @@ void RecuperationTable::HandleTaskCompleted() {
 }
 
 void RecuperationTable::Interrupt() {
-    if (_task) _task->Interrupt();
+    if (_task) {
+        const bool wasRunning = _task->InProgress();
+        _task->Interrupt();
+        // The pet is no longer worked on.
+        Pets::Pet* pet = _task->GetPet();
+        if (wasRunning && pet != nullptr && dynamic_cast<Pets::States::Busy*>(pet->StateMachine().State()))
+            pet->SetBusy(false);
+    }
     if (_running) engine::Log::Info("Stopped recuperation");
     _running = false;
     OnRecuperationStopped.Emit();
@@ -129,6 +138,7 @@ void SurgeryStation::Stop() {
         if (_recuperation->InProgress()) _recuperation->Interrupt();
     }
     if (TaskInProgress()) _task->Interrupt();
+    SetServicing(false);
 }
 
 void SurgeryStation::Dispose() {

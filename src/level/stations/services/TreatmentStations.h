@@ -43,6 +43,8 @@ public:
     void Stop() override {
         PetServiceStation::Stop();
         if (_interruptOnStop && TaskInProgress()) _task->Interrupt();
+        // A stopped station serves no more: only a treatment still running holds its pet.
+        if (!TaskInProgress()) SetServicing(false);
     }
     void Dispose() override {
         PetServiceStation::Dispose();

@@ -36,7 +36,7 @@ public:
 };
 
 // The service kinds a level offers.
-struct Services {
+struct ServiceKinds {
     static std::shared_ptr<ServiceType> Make(const char* name) {
         auto type = std::make_shared<ServiceType>();
         type->Setup(name, name);
@@ -110,10 +110,17 @@ protected:
     }
     Hands* MakeHands() { return engine::GameObject::Create("Hands")->AddComponent<Hands>(); }
 
-    engine::Engine engine_;
+    // Frames of a quarter second.
+    static engine::EngineConfig QuarterSecondFrames() {
+        engine::EngineConfig config;
+        config.fixedDeltaTime = 0.25f;
+        return config;
+    }
+
+    engine::Engine engine_{QuarterSecondFrames()};
     ScopedEventBus bus_;
     FixtureBundle bundle_;
-    Services services_;
+    ServiceKinds services_;
 };
 
 }  // namespace stations_test
