@@ -13,6 +13,10 @@
 #include "level/rules/pets/PetPatienceLevel.h"
 #include "level/rules/pets/PetSize.h"
 #include "level/rules/pets/PetType.h"
+#include "level/rules/pets/capital/Reptile.h"
+#include "level/rules/pets/escapes/NearbyFinders.h"
+#include "level/rules/pets/escapes/PetPositionSolver.h"
+#include "level/rules/pets/services/PetServices.h"
 #include "level/rules/pets/states/PetStateFactory.h"
 
 namespace Voredude::Gameplay::Pets {
@@ -160,6 +164,18 @@ void RegisterPetTypes() {
                                   [](engine::GameObject& object) { return object.AddComponent<Pet>(); });
     PetTemplate::RegisterComponent(
         "PathFollower", [](engine::GameObject& object) { object.AddComponent<Navigation::PathFollower>(); });
+    PetTemplate::RegisterPetClass(
+        "Reptile", [](engine::GameObject& object) { return object.AddComponent<Capital::Reptile>(); });
+    PetTemplate::RegisterComponent("PetServices",
+                                   [](engine::GameObject& object) { object.AddComponent<PetServices>(); });
+    PetTemplate::RegisterComponent(
+        "PetPositionSolver", [](engine::GameObject& object) { object.AddComponent<PetPositionSolver>(); });
+    PetTemplate::RegisterComponent("NearbyHidingSpotsFinder", [](engine::GameObject& object) {
+        object.AddComponent<Escape::NearbyHidingSpotsFinder>();
+    });
+    PetTemplate::RegisterComponent("NearbyStationFinder", [](engine::GameObject& object) {
+        object.AddComponent<Escape::NearbyStationFinder>();
+    });
 }
 
 }  // namespace Voredude::Gameplay::Pets

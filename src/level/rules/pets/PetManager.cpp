@@ -35,7 +35,16 @@ void PetManager::Tick(float deltaTime) {
 
 PetSpawnSpec PetManager::CreatePet(engine::Vector3 position, PetBreed* breed,
                                    const Services::ServiceCollection& services) {
-    PetSpawnSpec spec = CreatePetInternal(position, breed, services);
+    PetSpawnSpec spec;
+    try {
+        spec = CreatePetInternal(position, breed, services);
+    } catch (const std::exception& error) {
+        // The caller loses only this client; the log says which services could not be met.
+        engine::Log::Error("No pet made for breed '" +
+                           (breed != nullptr ? breed->BreedName() : std::string("NULL")) +
+                           "': " + error.what());
+        throw;
+    }
     _petSpecs.push_back(spec);
     _onPetCreated.Emit(spec.Pet);
     return spec;

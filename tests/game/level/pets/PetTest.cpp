@@ -82,11 +82,14 @@ TEST_F(PetTest, HolderChangesGiveTheRightStateAndEvents) {
     EXPECT_FALSE(pet->CanPerformTasksOn());
     pet->SetBusy(false);
     EXPECT_TRUE(pet->CanPerformTasksOn());
-    carrier->Store(pet);
-    pet->Call({nullptr, {1, 2, 0}});
-    EXPECT_TRUE(pet->IsReturning());
-    carrier->Release();  // let go while returning to its owner: keeps returning
-    EXPECT_TRUE(pet->IsReturning());
+    // Called while carried: it gets down first (here, with no floor around, where it is) and
+    // walks to its owner.
+    Pet* walker = world.Create("Bulky");
+    carrier->Store(walker);
+    walker->Call({nullptr, {1, 2, 0}});
+    EXPECT_TRUE(walker->IsReturning());
+    EXPECT_FALSE(walker->IsInContainer());
+    EXPECT_EQ(walker->GetComponent<TestMover>()->destination.Position.x, 1);
 }
 
 TEST_F(PetTest, OutOfPatienceThePetEscapesAndACatchGivesPatienceBack) {

@@ -139,7 +139,7 @@ class TestMover : public engine::Behaviour, public Voredude::ICanMove {
 public:
     using PositionInSurface = Voredude::Navigation::PositionInSurface;
     engine::Signal<>& OnPathStarted() override { return _signal; }
-    engine::Signal<>& OnPathFinished() override { return _signal; }
+    engine::Signal<>& OnPathFinished() override { return _finished; }
     engine::Signal<Voredude::Navigation::Surface*, Voredude::Navigation::Surface*>& OnSurfaceChanged()
         override {
         return _surfaceChanged;
@@ -154,6 +154,7 @@ public:
     const Voredude::Navigation::SurfaceKindList& ValidSurfaceTypes() const override { return _kinds; }
     bool SetDestination(Voredude::Navigation::IGrounded&) override { return false; }
     bool SetDestination(const PositionInSurface& position) override {
+        if (refuse) return false;
         destination = position;
         hasPath = true;
         ++paths;
@@ -168,12 +169,20 @@ public:
     void PauseMovement(bool) override {}
     void NudgeToDirection(bool) override {}
 
+    // Reaches the destination: the path ends.
+    void Arrive() {
+        hasPath = false;
+        _finished.Emit();
+    }
+
     PositionInSurface destination;
     bool hasPath = false;
+    bool refuse = false;
     int paths = 0;
 
 private:
     engine::Signal<> _signal;
+    engine::Signal<> _finished;
     engine::Signal<Voredude::Navigation::Surface*, Voredude::Navigation::Surface*> _surfaceChanged;
     Voredude::Stat _speed{1, {0, 10}};
     Voredude::Navigation::SurfaceKindList _kinds;

@@ -1,5 +1,6 @@
 #pragma once
 // The source of pet appearances: which look a new pet of a breed gets, and lookups by id.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,27 @@ namespace Voredude::Gameplay::Pets {
 
 class PetBreed;
 class PetSize;
+
+// One entry of a pet shop's remote appearance list.
+struct PetAppearanceRemoteData {
+    std::string Id;
+    // Completed levels of the pet shop at which the appearance unlocks.
+    int UnlockedAtLevel = 0;
+    template <typename V>
+    void VisitMembers(V& v) {
+        v("Id", Id);
+        v("UnlockedAtLevel", UnlockedAtLevel);
+    }
+};
+
+// The remote value "<petShopKey>_PetAppearances".
+struct ListOfPetAppearancesRemoteData {
+    std::vector<PetAppearanceRemoteData> AppearanceList;
+    template <typename V>
+    void VisitMembers(V& v) {
+        v("AppearanceList", AppearanceList);
+    }
+};
 
 class IPetAppearanceFactory {
 public:
@@ -21,6 +43,9 @@ public:
     virtual PetAppearance GetAppearance(const std::string& appearanceId) const = 0;
     // nullptr when no breed has the id.
     virtual PetSize* GetSize(const std::string& appearanceId) const = 0;
+    // The pet shop's remote list; none when it has none.
+    virtual std::optional<std::vector<PetAppearanceRemoteData>> GetPetShopAppearancesData(
+        const std::string& petShopId) const = 0;
 };
 
 }  // namespace Voredude::Gameplay::Pets

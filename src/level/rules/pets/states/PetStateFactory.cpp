@@ -38,7 +38,15 @@ void RegisterPetStateTypes(engine::TypeRegistry& registry) {
     registry.Register<Released, PetState, Pet&>("Released");
     registry.Register<JumpingToGround, PetState, Pet&>("JumpingToGround");
     registry.Register<ReturningToOwner, PetState, Pet&>("ReturningToOwner");
+    registry.Register<OccupyingStation, PetState, Pet&>("OccupyingStation");
+    registry.Register<BirdReleased, PetState, Pet&>("BirdReleased");
     registry.Register<Escaping, PetState, Pet&>("Escaping");
+    registry.Register<CatEscaping, PetState, Pet&>("CatEscaping");
+    registry.Register<ReptileEscaping, PetState, Pet&>("ReptileEscaping");
+    registry.Register<BirdEscaping, PetState, Pet&>("BirdEscaping");
+    registry.Register<DogEscaping, PetState, Pet&>("DogEscaping");
+    registry.Register<RodentEscaping, PetState, Pet&>("RodentEscaping");
+    registry.Register<Hiding, PetState, Pet&>("Hiding");
 }
 
 }  // namespace Voredude::Gameplay::Pets::States

@@ -48,9 +48,9 @@ TEST_F(PetManagerTest, CreatesTicksAndDestroysPets) {
     EXPECT_TRUE(frozen->HasStatusEffect<PatienceDrainingFrozen>());
     EXPECT_TRUE(frozen->Patience()->IsPatienceFull());
 
-    spec.Pet->Patience()->SetDraining(true);
+    // A waiting pet drains: through the 5 s above and 2 s more.
     world.Run(*spec.Pet, 2);
-    EXPECT_NEAR(spec.Pet->Patience()->CurrentPatience(), 8, 1e-4);
+    EXPECT_NEAR(spec.Pet->Patience()->CurrentPatience(), 3, 1e-4);
 
     std::vector<Pet*> pets;
     world.manager->GetPets(pets);

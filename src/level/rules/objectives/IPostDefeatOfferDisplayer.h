@@ -1,0 +1,15 @@
+#pragma once
+// Shows the second-chance offer. Exactly one of the two callbacks comes per offer: accepted
+// once the offer screen has taken the price, refused once the player confirmed giving it up.
+#include <functional>
+
+namespace Voredude::Gameplay::Goals {
+
+class IPostDefeatOfferDisplayer {
+public:
+    virtual ~IPostDefeatOfferDisplayer() = default;
+    virtual void ShowOffer(std::function<void()> onAccepted, std::function<void()> onRefused) = 0;
+    virtual void CloseOffer() = 0;
+};
+
+}  // namespace Voredude::Gameplay::Goals

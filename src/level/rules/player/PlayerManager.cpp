@@ -1,0 +1,56 @@
+#include "level/rules/player/PlayerManager.h"
+
+#include "core/GameServices.h"
+#include "core/IEventManager.h"
+#include "level/rules/events/ClientPetEvents.h"
+
+namespace Voredude::Gameplay::Playing {
+
+using namespace Events;
+
+PlayerManager::~PlayerManager() {
+    Stop();
+}
+
+void PlayerManager::Begin(const std::vector<Workers::Worker*>&, ICourierReleaseView*, ICourierCancelView*) {
+    if (_player) Stop();
+    _player = std::make_unique<Player>();
+    _player->Setup();
+    if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
+        events->AddEventListener<ServiceFinishedEvent>(this, &PlayerManager::HandleServiceFinished);
+        events->AddEventListener<ShoppingFinishedEvent>(this, &PlayerManager::HandleShoppingFinished);
+        events->AddEventListener<HeartEvent>(this, &PlayerManager::HandleHeart);
+    }
+}
+
+void PlayerManager::Stop() {
+    _player.reset();
+    if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
+        events->RemoveEventListener<ServiceFinishedEvent>(this, &PlayerManager::HandleServiceFinished);
+        events->RemoveEventListener<ShoppingFinishedEvent>(this, &PlayerManager::HandleShoppingFinished);
+        events->RemoveEventListener<HeartEvent>(this, &PlayerManager::HandleHeart);
+    }
+}
+
+PlayerGameplayStats PlayerManager::GetStats(int servedClients) const {
+    if (!_player) return PlayerGameplayStats{0, 0, servedClients, 0, 0, 0, 0, 0};
+    return _player->GetStats(servedClients);
+}
+
+void PlayerManager::HandleServiceFinished(ServiceFinishedEvent* serviceEvent) {
+    if (!_player || !serviceEvent) return;
+    if (serviceEvent->DidSmile() && _smilesEnabled) _player->AddSmile();
+    _player->AddCoins(serviceEvent->BaseCost(), serviceEvent->HeartBonus(), serviceEvent->SmileBonus(),
+                      serviceEvent->BoosterBonus());
+}
+
+void PlayerManager::HandleShoppingFinished(ShoppingFinishedEvent* shoppingEvent) {
+    if (!_player || !shoppingEvent) return;
+    _player->AddCoins(shoppingEvent->TotalPaid(), 0, 0, shoppingEvent->BoosterCoins());
+}
+
+void PlayerManager::HandleHeart(HeartEvent*) {
+    if (_player && _heartsEnabled) _player->AddHeart();
+}
+
+}  // namespace Voredude::Gameplay::Playing
