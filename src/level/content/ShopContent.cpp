@@ -6,14 +6,13 @@
 #include "engine/bundles/Asset.h"
 #include "level/pets/PetBreedProvider.h"
 #include "level/pets/ServiceType.h"
+#include "level/rules/pets/services/ServiceTypeProvider.h"
 
 namespace Voredude::Gameplay::Content {
 
 using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
 
 namespace {
-
-constexpr const char* kServiceBundle = "pet-services";
 
 struct Reader {
     const nlohmann::json& document;
@@ -162,10 +161,7 @@ ShopSceneData PetShopContent::LoadScene(const std::string& petShopBundle) {
 }
 
 const Gameplay::ServiceType* PetShopContent::FindService(const std::string& name) {
-    Pets::RegisterPetTypes();
-    // Loaded assets stay cached in their bundle, so the pointer outlives this call.
-    auto service = BundleResources::LoadAsset<Gameplay::ServiceType>(kServiceBundle, name);
-    return service.get();
+    return Services::ServiceTypeProvider::GetService(name);
 }
 
 Levels::LevelContent PetShopContent::WithCatalogues(Levels::LevelContent base) {

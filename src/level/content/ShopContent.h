@@ -1,7 +1,7 @@
 #pragma once
 // A pet shop's designer content: the placement file of its level scene (what stands where,
 // by waypoint name), and the catalogues its level records are checked against (the breeds of
-// "pet-breeds" and the service types of "pet-services"). Format: docs/content.md.
+// "pet-breeds" and the service types of "workstations"). Format: docs/content.md.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -76,7 +76,7 @@ struct PetShopContent {
     // The placement of the shop's level scene: the scene asset named like its bundle.
     // Throws ShopContentError when the bundle, the asset or a field is missing or wrong.
     static ShopSceneData LoadScene(const std::string& petShopBundle);
-    // The service types of the bundle "pet-services" by name.
+    // The service type of that name (bundle "workstations"), or nullptr.
     static const Gameplay::ServiceType* FindService(const std::string& name);
     // The level content with the real breed and service catalogues (the rule builders of
     // `base` are kept).

@@ -29,6 +29,8 @@
 #include "level/rules/levels/SerializedLevelData.h"
 #include "level/rules/pets/PetBreed.h"
 #include "level/rules/pets/PetType.h"
+#include "level/rules/pets/services/PetServiceWeights.h"
+#include "level/rules/pets/services/ServiceTypeProvider.h"
 #include "level/workers/WorkerData.h"
 #include "level/workers/WorkerTypes.h"
 #include "level/workstations/WorkstationDataSet.h"
@@ -56,9 +58,11 @@ protected:
         provider->Init();
         BundleResources::SetProviderForTesting(std::move(provider));
         Pets::PetBreedProvider::Clear();
+        Services::ServiceTypeProvider::Clear();
     }
     void TearDown() override {
         Pets::PetBreedProvider::Clear();
+        Services::ServiceTypeProvider::Clear();
         BundleResources::SetProviderForTesting(nullptr);
         engine::Folders::SetStreamingAssetsPath({});
     }
@@ -90,16 +94,19 @@ TEST_F(ShippedContent, EveryPetKindHasBreedsWhoseDataAndServicesResolve) {
         const auto* breed = Pets::PetBreedProvider::GetBreed(asset->BreedName());
         ASSERT_NE(breed, nullptr);
         kinds.insert(breed->TypeAssetName());
+        // A breed without its pet template could not be spawned.
+        EXPECT_NE(Pets::PetBreedProvider::GetTemplate(breed), nullptr);
         EXPECT_NE(breed->CustomPatienceLevelName(), "");
         EXPECT_GE(breed->PatienceLevelNames().size(), 2u);
         EXPECT_GE(breed->PetAppearances().size(), 2u);
-        const auto& services = breed->ServiceWeights();
-        ASSERT_TRUE(services.is_object() && !services.empty());
-        for (const auto& [name, weight] : services.items()) {
-            const auto* service = PetShopContent::FindService(name);
-            ASSERT_NE(service, nullptr) << name;
-            EXPECT_TRUE(service->CanBeRandomlyAssigned()) << name;
-            EXPECT_GT(weight.get<float>(), 0.f) << name;
+        // Every listed service exists (unknown names would be dropped) and may be handed out.
+        const auto& listed = breed->ServiceWeights()["chances"];
+        const auto weights = Pets::PetServiceWeights::FromJson(breed->ServiceWeights());
+        ASSERT_FALSE(listed.empty());
+        ASSERT_EQ(weights.GetServices().size(), listed.size());
+        for (const auto* service : weights.GetServices()) {
+            EXPECT_TRUE(service->CanBeRandomlyAssigned()) << service->Name();
+            EXPECT_GT(weights.GetWeightForService(service), 0.f) << service->Name();
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"Dog", "Cat", "Rodent", "Bird", "Reptile"}));
