@@ -220,8 +220,12 @@ TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
         SCOPED_TRACE(bundle);
         const auto scene = PetShopContent::LoadScene(bundle);
         const auto services = ServicesOfShop(scene);
-        const bool hasGloves = std::any_of(scene.Stations.begin(), scene.Stations.end(),
-                                           [](const auto& s) { return s.DataSet == "UtilityLocker"; });
+        auto places = [&scene](const char* dataSet) {
+            return std::any_of(scene.Stations.begin(), scene.Stations.end(),
+                               [dataSet](const auto& s) { return s.DataSet == dataSet; });
+        };
+        const bool hasGloves = places("UtilityLocker");
+        const bool hasShop = places("Shop");
         const auto levels =
             Default(shopId, Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false));
         ASSERT_TRUE(levels.is_array());
@@ -246,6 +250,9 @@ TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
             for (const auto& client : clients) {
                 for (const auto& service : client.PetServices) {
                     EXPECT_TRUE(services.count(service)) << service << " is given by no station of the shop";
+                }
+                if (client.WillShop) {
+                    EXPECT_TRUE(hasShop) << "a client wants to shop where there is no shop";
                 }
                 const auto* breed = Pets::PetBreedProvider::GetBreed(client.PetBreed);
                 if (breed && breed->TypeAssetName() == "Reptile") {
