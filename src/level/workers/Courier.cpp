@@ -1,5 +1,7 @@
 #include "level/workers/Courier.h"
 
+#include <stdexcept>
+
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/navigation/INavigationService.h"
@@ -81,6 +83,11 @@ void Courier::Stop() {
 ICarriableObject* Courier::CarriedObject() const {
     return _carrier ? _carrier->Object() : nullptr;
 }
+engine::Signal<ICarriableObject*, ICarriableObject*>& Courier::OnCarriedObjectChanged() {
+    if (_carrier == nullptr) throw std::logic_error("Courier '" + Name() + "' has no carrier");
+    return _carrier->OnCarriedObjectChanged();
+}
+
 bool Courier::IsCarryingItem() const {
     return _carrier && _carrier->IsCarryingObject();
 }

@@ -31,6 +31,8 @@ public:
     EquipmentComponent* GetEquipment() const { return _equipmentComponent; }
     Carrier* GetCarrier() const { return _carrier; }
     ICarriableObject* CarriedObject() const;
+    // The carrier's own event (previous, current).
+    engine::Signal<ICarriableObject*, ICarriableObject*>& OnCarriedObjectChanged();
     bool IsCarryingItem() const;
     bool CanRelease() const { return _canRelease; }
     // The carrier lets its load go, then the courier stops.

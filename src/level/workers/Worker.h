@@ -65,6 +65,7 @@ public:
     Navigation::PositionInSurface GetPositionInSurface() override;
     Utilities::StateMachine<WorkerState>& StateMachine() override { return *_stateMachine; }
     WorkerOrders& Orders() override { return *_orders; }
+    engine::Signal<const WorkerOrders::OrderList&>& OnOrdersChanged() { return _orders->OnOrdersChanged; }
     StatusEffectsComponent& StatusEffects() override { return *_statusEffects; }
     Stat& Performance() override { return _performance; }
 
