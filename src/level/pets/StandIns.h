@@ -45,22 +45,6 @@ private:
 
 #include "core/Stat.h"
 
-namespace Voredude::Gameplay {
-class IObjectContainer;
-}
-
-namespace Voredude::Gameplay::Pets::StandIns {
-
-// A pick-up station: where a served pet waits for its owner.
-class IPetPickUp {
-public:
-    virtual ~IPetPickUp() = default;
-    // Takes the pets that came without a carried container of their own.
-    virtual IObjectContainer* CleanUpContainer() = 0;
-};
-
-}  // namespace Voredude::Gameplay::Pets::StandIns
-
 namespace Voredude::Gameplay::Pets::StandIns {
 
 // Anything that performs tasks (workers, recuperation tables): its performance stat.

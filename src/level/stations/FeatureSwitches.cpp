@@ -37,4 +37,12 @@ ModularMechanicReference::Loader ModularMechanicAsset::Loader() {
     };
 }
 
+ModularMechanic* FeatureSwitch::Mechanic() const {
+    if (!_loaded) {
+        _loaded = true;
+        if (!_reference.AssetName.empty()) _mechanic = _reference.Load(ModularMechanicAsset::Loader());
+    }
+    return _mechanic;
+}
+
 }  // namespace Voredude::Gameplay::Stations

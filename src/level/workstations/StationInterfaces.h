@@ -1,6 +1,7 @@
 #pragma once
 // What the desk and counter tasks ask of their stations. The desks and the shop counter
 // implement these; they carry more operations once those stations exist.
+#include "level/carrying/IReservable.h"
 #include "level/workstations/WorkstationTypes.h"
 
 namespace Voredude::Gameplay::Workstations {
@@ -39,15 +40,21 @@ public:
 class IPetPickUp {
 public:
     virtual ~IPetPickUp() = default;
-    // The container that takes pets left over at the end of a level.
+    // Where served pets are put for their owners.
     virtual IObjectContainer* PickUpContainer() = 0;
+    // Takes the pets that came without a carried container of their own.
+    virtual IObjectContainer* CleanUpContainer() = 0;
 };
 
 // Where a checked-in pet is left.
 class IPetDropOff {
 public:
     virtual ~IPetDropOff() = default;
+    // Some active slot has neither an object nor a reservation.
     virtual bool HasAvailableSlot() const = 0;
+    // The first slot that can take the object by itself, or nullptr.
+    virtual IReservable* GetContainerForDropOff(ICarriableObject* storedObject) = 0;
+    virtual bool IsPetTypeAllowed(const Pets::PetType* petType) const = 0;
 };
 
 }  // namespace Voredude::Gameplay::Workstations

@@ -12,6 +12,7 @@
 #include "level/pets/StandIns.h"
 #include "level/rules/pets/IPetFactory.h"
 #include "level/rules/pets/services/IServiceFactory.h"
+#include "level/workstations/StationInterfaces.h"
 
 namespace Voredude::Gameplay::Pets {
 
@@ -21,7 +22,7 @@ class PetBreed;
 
 class PetManager : public engine::Behaviour, public IPetFactory, public IPetProvider, public IPetManager {
 public:
-    using IPetPickUp = StandIns::IPetPickUp;
+    using IPetPickUp = Workstations::IPetPickUp;
 
     // Scene data: the candidate check-out points.
     void SetPickUpPoints(std::vector<IPetPickUp*> pickUpPoints) { _pickUpPoints = std::move(pickUpPoints); }

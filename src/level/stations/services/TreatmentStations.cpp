@@ -12,19 +12,6 @@
 
 namespace Voredude::Gameplay::Stations {
 
-ModularMechanic* ShowerStation::Mechanic() const {
-    if (_mechanic == nullptr && !_mechanicLoaded && !_mechanicReference.AssetName.empty()) {
-        _mechanicLoaded = true;
-        _mechanic = _mechanicReference.Load(ModularMechanicAsset::Loader());
-    }
-    return _mechanic;
-}
-
-bool ShowerStation::IsInteractable() const {
-    const ModularMechanic* mechanic = Mechanic();
-    return mechanic != nullptr && mechanic->IsEnabled();
-}
-
 RecuperationTable::RecuperationTable()
     : _statusEffects(std::make_unique<Voredude::StatusEffects::StatusEffectsComponent>(this)),
       _performance(1, {1, std::numeric_limits<float>::max()}) {}

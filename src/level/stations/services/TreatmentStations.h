@@ -13,6 +13,7 @@
 #include "engine/scene/Behaviour.h"
 #include "level/equipment/IEquipmentProvider.h"
 #include "level/pets/StandIns.h"
+#include "level/stations/FeatureSwitches.h"
 #include "level/stations/services/PetServiceStation.h"
 #include "level/workstations/DeskTasks.h"
 #include "level/workstations/PetTasks.h"
@@ -84,21 +85,19 @@ class ShowerStation final
     : public SingleTaskServiceStation<Workstations::ShowerTask, Workstations::ShowerData> {
 public:
     // Designer field: the feature switch that opens the shower.
-    void SetMechanicReference(ModularMechanicReference mechanic) { _mechanicReference = std::move(mechanic); }
-    void SetMechanic(ModularMechanic* mechanic) { _mechanic = mechanic; }
+    void SetMechanicReference(ModularMechanicReference mechanic) {
+        _mechanic.SetReference(std::move(mechanic));
+    }
+    void SetMechanic(ModularMechanic* mechanic) { _mechanic.Set(mechanic); }
 
     const Workstations::ShowerData* ShowerData() const { return KindData(); }
     bool IsShowering() const { return TaskInProgress(); }
     float ShowerDuration() const { return ServiceData() != nullptr ? ServiceData()->ServiceDuration() : 0.f; }
     // Usable only once its feature switch is on; a missing switch keeps it closed.
-    bool IsInteractable() const override;
+    bool IsInteractable() const override { return _mechanic.IsEnabled(); }
 
 private:
-    ModularMechanic* Mechanic() const;
-
-    ModularMechanicReference _mechanicReference;
-    mutable ModularMechanic* _mechanic = nullptr;
-    mutable bool _mechanicLoaded = false;
+    FeatureSwitch _mechanic;
 };
 
 class EstheticsStation final

@@ -190,8 +190,9 @@ private:
 
 class TestOwner : public engine::Behaviour, public StandIns::IPetOwner {};
 
-class PlayPen : public StandIns::IPetPickUp {
+class PlayPen : public Workstations::IPetPickUp {
 public:
+    IObjectContainer* PickUpContainer() override { return nullptr; }
     IObjectContainer* CleanUpContainer() override { return container; }
     IObjectContainer* container = nullptr;
 };

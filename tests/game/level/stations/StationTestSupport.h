@@ -50,7 +50,15 @@ struct ServiceKinds {
 // A real pet of a plain cat breed, made in the current engine.
 class StationPet {
 public:
-    explicit StationPet(std::vector<const ServiceType*> services, const std::string& name = "Pet") {
+    // A pet type that any number of pets can share.
+    static std::shared_ptr<Pets::PetType> MakeType() {
+        return Pets::PetType::FromJson(nlohmann::json::parse(
+            R"({"states": ["Waiting", "Busy", "Carried", "Released", "JumpingToGround",
+                           "ReturningToOwner", "Escaping"]})"));
+    }
+
+    explicit StationPet(std::vector<const ServiceType*> services, const std::string& name = "Pet",
+                        std::shared_ptr<Pets::PetType> type = MakeType()) {
         using namespace Voredude::Gameplay::Pets;
         workstations_test::RegisterPetStatesOnce();
         breed_ = std::make_shared<PetBreed>();
@@ -62,9 +70,7 @@ public:
             {PetPatienceLevel::FromJson(nlohmann::json::parse(R"({"prizeMultiplier": 1.5})")),
              PetPatienceLevel::FromJson(nlohmann::json::parse(R"({"prizeMultiplier": 1})")),
              PetPatienceLevel::FromJson(nlohmann::json::parse(R"({"isAnxious": true})"))});
-        breed_->SetType(PetType::FromJson(nlohmann::json::parse(
-            R"({"states": ["Waiting", "Busy", "Carried", "Released", "JumpingToGround",
-                           "ReturningToOwner", "Escaping"]})")));
+        breed_->SetType(std::move(type));
         object_ = engine::GameObject::Create(name);
         object_->AddComponent<PetPatience>();
         services_ = object_->AddComponent<BillingServices>();

@@ -34,6 +34,8 @@ struct Station final : ICheckInStation, ICheckOutStation, IShopStation, IPetDrop
     ICanCheckIn* CurrentCheckIn() const override { return checkIn; }
     bool IsEmpty() const override { return empty; }
     bool HasAvailableSlot() const override { return freeSlot; }
+    Voredude::Gameplay::IReservable* GetContainerForDropOff(ICarriableObject*) override { return nullptr; }
+    bool IsPetTypeAllowed(const Voredude::Gameplay::Pets::PetType*) const override { return true; }
     bool client = true, empty = false, freeSlot = true;
     ICanCheckIn* checkIn = nullptr;
 };
