@@ -15,12 +15,15 @@
 #include "game/content/RemoteConfigTestSupport.h"
 #include "game/persistence/save/SaveTestSupport.h"
 #include "level/pets/PetBreedProvider.h"
+#include "level/pets/SkinSystem.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/pets/PetBreed.h"
 #include "level/rules/pets/appearances/PetAppearanceManager.h"
 #include "level/rules/pets/appearances/PetAppearancesSaveData.h"
+#include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveConflictResolver.h"
+#include "persistence/save/SaveData.h"
 #include "persistence/save/SaveService.h"
 #include "services/storage/StorageService.h"
 
@@ -162,4 +165,59 @@ TEST(PetAppearancesSave, ClaimedFlagsRoundTripThroughTheSaveFileAndAReadWritesNo
     EXPECT_TRUE(module->GetPetAppearance("rex_spotted").Claimed);
     EXPECT_EQ((PetAppearanceDao{"a", true}).ToString(), "Id: a, Claimed: True");
     harness.Drain();
+}
+
+namespace {
+
+class MemorySave : public Voredude::SaveService::ISaveService {
+public:
+    explicit MemorySave(std::unique_ptr<Voredude::SaveService::SaveData> data) : _data(std::move(data)) {}
+    Voredude::SaveService::SaveData* SaveData() const override { return _data.get(); }
+    engine::Task<> SetupAsync() override { co_return; }
+    engine::Task<Voredude::SaveService::SaveDataPtr> DownloadRemoteSaveAsync() override { co_return nullptr; }
+    engine::Task<Voredude::SaveService::SaveConflictInfo> TryAutoResolveSaveConflict() override {
+        co_return Voredude::SaveService::SaveConflictInfo{};
+    }
+    void ApplyConflictResolve(Voredude::SaveService::SaveConflictInfo) override {}
+    void Save() override {}
+    void Upload() override {}
+
+private:
+    std::unique_ptr<Voredude::SaveService::SaveData> _data;
+};
+
+}  // namespace
+
+TEST_F(PetAppearancesTest, TheSkinSystemListsTheLevelsNewAppearancesUntilClaimedAndUnlocksAfterALevel) {
+    auto& remote = config.Start(std::map<std::string, std::string>{{"pet_shop_001_PetAppearances", ShopOne}});
+    ServiceLocator::GameServices::RegisterService<Voredude::RemoteConfig::IRemoteConfigService>(&remote);
+    std::vector<std::unique_ptr<Voredude::SaveService::SaveDataModule>> modules;
+    PetShopSaveData::Data shop;
+    shop.PetShopKey = "pet_shop_001";
+    shop.LevelsCompleted = 4;
+    modules.push_back(std::make_unique<PetShopSaveData>(std::vector<PetShopSaveData::Data>{shop}));
+    modules.push_back(std::make_unique<PetAppearancesSaveData>());
+    MemorySave save(std::make_unique<Voredude::SaveService::SaveData>(std::move(modules)));
+    ServiceLocator::GameServices::RegisterService<Voredude::SaveService::ISaveService>(&save);
+
+    auto* skins = engine::GameObject::Create("Skins", config.Engine().Scenes().ActiveScene())
+                      ->AddComponent<SkinSystem>();
+    config.Engine().RunFrames(1);
+    EXPECT_EQ(ServiceLocator::GameServices::GetService<ISkinService>(), skins);
+    ASSERT_NE(skins->GetPetAppearanceFactory(), nullptr);
+    EXPECT_TRUE(skins->GetPetAppearanceFactory()->HasUnlockedAppearance(Rex()));
+    EXPECT_EQ(skins->GetNewAppearances("pet_shop_001"), (std::vector<std::string>{"rex_black"}));
+    skins->ClaimNewAppearance("rex_black");
+    EXPECT_TRUE(skins->GetNewAppearances("pet_shop_001").empty());
+    EXPECT_TRUE(save.SaveData()->GetData<PetAppearancesSaveData>()->GetPetAppearance("rex_black").Claimed);
+
+    save.SaveData()->GetData<PetShopSaveData>()->SetLevelsCompleted("pet_shop_001", 5, 0, false);
+    Events::LevelEndTransitionFinishedEvent ended("pet_shop_001");
+    events.DispatchEvent(ended);
+    EXPECT_EQ(skins->Manager()->UnlockedIds().back(), "rex_spotted");
+
+    engine::GameObject::Destroy(&skins->GetGameObject());
+    config.Engine().RunFrames(1);
+    ServiceLocator::GameServices::DeregisterService<Voredude::SaveService::ISaveService>();
+    ServiceLocator::GameServices::DeregisterService<ISkinService>();
 }
