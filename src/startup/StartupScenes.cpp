@@ -16,6 +16,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/UISystem.h"
+#include "ui/level/screens/LevelScreenScenes.h"
 
 namespace Voredude::Master::Startup {
 
@@ -144,6 +145,7 @@ void BuildBoot(Scene& scene) {
 
 void StartupScenes::Register() {
     UI::Screens::FrameworkScreenScenes::Register();
+    Gameplay::UI::LevelScreenScenes::Register();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     engine::SceneRegistry::Register(PlainInitialScreen::SceneName, &BuildInitialScreen);
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);

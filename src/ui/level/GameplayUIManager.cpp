@@ -1,0 +1,182 @@
+#include "ui/level/GameplayUIManager.h"
+
+#include <cmath>
+
+#include "core/GameServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/scene/GameObject.h"
+#include "level/rules/levels/LevelState.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
+#include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/level/hud/GameplayFeedbackUI.h"
+#include "ui/level/hud/GameplayScreen.h"
+#include "ui/level/screens/LevelScreens.h"
+
+namespace Voredude::Gameplay::UI {
+
+using ServiceLocator::GameServices;
+using Voredude::UI::IUIService;
+
+namespace {
+
+IUIService* Screens() {
+    return GameServices::GetService<IUIService>();
+}
+
+}  // namespace
+
+void GameplayUIManager::UseDefaultScreens() {
+    _gameplayScreenData = Voredude::UI::ScreenData::Load("GameplayScreen");
+    _introScreenData = Voredude::UI::ScreenData::Load("IntroGameScreen");
+    _pauseScreenData = Voredude::UI::ScreenData::Load("PauseScreen");
+    _postDefeatOfferData = Voredude::UI::ScreenData::Load("PostDefeatOfferScreen");
+}
+
+GameplayScreen* GameplayUIManager::Screen() const {
+    return _gameplayScreen.Get();
+}
+
+PostDefeatOfferScreen* GameplayUIManager::OfferScreen() const {
+    return _postDefeatOfferScreen.Get();
+}
+
+engine::Task<> GameplayUIManager::LoadAndSetupUI(const Levels::LevelState& currentLevel) {
+    auto* ui = Screens();
+    if (!ui) throw std::runtime_error("No screen service to open the gameplay screen");
+    GameplayScreen* screen = co_await ui->OpenScreenAsync<GameplayScreen>(_gameplayScreenData, true, true);
+    if (!screen) throw std::runtime_error("The gameplay screen did not open");
+    _gameplayScreen = screen;
+    screen->Setup(currentLevel, currentLevel.LevelIndex());
+    _currentLevel = &currentLevel;
+}
+
+engine::Task<> GameplayUIManager::PlayIntroAsync(const Levels::LevelState& currentLevel) {
+    auto* ui = Screens();
+    if (!ui) throw std::runtime_error("No screen service to open the intro");
+    IntroGameScreen* intro = co_await ui->OpenScreenAsync<IntroGameScreen>(_introScreenData, true, false);
+    if (!intro) throw std::runtime_error("The intro screen did not open");
+    engine::Ref<IntroGameScreen> introRef(intro);
+    intro->Setup(currentLevel);
+    // Halves to the even millisecond.
+    const int delay =
+        static_cast<int>(std::nearbyint(static_cast<double>(_delayToHideIntroGameScreen) * 1000.0));
+    co_await engine::Delay(delay);
+    if (auto* live = introRef.Get()) {
+        if (auto* icon = live->GoalIconObject()) icon->SetActive(false);
+        auto* item = GameplayFeedbackUI::Spawn(&live->GetGameObject(), live->GoalIconPosition());
+        item->Setup(GoalPresentation::Of(currentLevel).Icon, 1);
+        GoalsUI* goals = Screen() ? Screen()->GetGoalsUI() : nullptr;
+        engine::Vector3 target = goals && goals->GoalIconTransform() ? goals->GoalIconTransform()->Position()
+                                                                     : live->GoalIconPosition();
+        item->OnCompleted.Connect([goals, introRef](GameplayFeedbackUI* feedback) {
+            if (goals) goals->HandleIntroGameAnimationCompleted(feedback);
+            if (auto* screen = introRef.Get()) screen->Hide(feedback);
+        });
+        item->MoveToTargetAndDestroy(target);
+    }
+    auto introGone = [introRef] { return !introRef.IsAlive(); };
+    co_await engine::WaitUntil(introGone);
+}
+
+void GameplayUIManager::Begin(const Levels::LevelState& levelState, int levelIndex) {
+    _currentLevel = &levelState;
+    _currentLevelIndex = levelIndex;
+    ++_levelGeneration;
+    auto* screen = Screen();
+    if (!screen) return;
+    screen->Begin();
+    _pauseListener = screen->AddPauseButtonEventListeners(
+        [this] { StartTask([this] { return HandlePauseButtonClickAsync(); }).Forget(); });
+}
+
+engine::Task<> GameplayUIManager::HandlePauseButtonClickAsync() {
+    auto* ui = Screens();
+    if (!ui || !_pauseScreenData) co_return;
+    const int index = _currentLevelIndex;
+    PauseScreen* pause = co_await ui->TryOpenScreenAsync<PauseScreen>(_pauseScreenData, true, false);
+    if (pause) pause->Setup(index);
+}
+
+void GameplayUIManager::Stop() {
+    if (auto* screen = Screen()) {
+        screen->RemovePauseButtonEventListeners(std::exchange(_pauseListener, 0));
+    }
+    // An offer still open belongs to the level that stops: it closes, and its answer, should one
+    // still come, reaches nobody.
+    if (auto* offer = OfferScreen()) {
+        offer->Abandon();
+        offer->CloseSelf();
+    }
+    _postDefeatOfferScreen = nullptr;
+    ++_levelGeneration;
+    StartTask([this] { return StopUIAndUnload(); }).Forget();
+    _currentLevel = nullptr;
+    _goalReached.Disconnect();
+}
+
+engine::Task<> GameplayUIManager::StopUIAndUnload() {
+    engine::Ref<GameplayScreen> screen = _gameplayScreen;
+    if (!screen) co_return;
+    screen->Stop();
+    auto fading = [screen] { return screen.IsAlive() && screen->IsShowing(); };
+    co_await engine::WaitWhile(fading);
+    if (auto* live = screen.Get()) live->CloseSelf();
+}
+
+void GameplayUIManager::UpdateGoalProgress(GameplayFeedbackUI* feedback) {
+    auto* screen = Screen();
+    if (!screen || !feedback || !screen->GetGoalsUI()) return;
+    screen->GetGoalsUI()->IncrementProgress(feedback->Increment());
+}
+
+void GameplayUIManager::ShowOverlay() {
+    if (_overlay) _overlay->Show();
+}
+
+void GameplayUIManager::HideOverlay() {
+    if (_overlay) _overlay->Hide();
+}
+
+bool GameplayUIManager::IsOverlayShowing() const {
+    if (!_overlay || _overlay->IsTransitioning()) return false;
+    return _overlay->IsShowing();
+}
+
+bool GameplayUIManager::IsTransitioning() const {
+    return _overlay && _overlay->IsTransitioning();
+}
+
+void GameplayUIManager::Display(std::function<void()> onAccepted, std::function<void()> onRefused) {
+    StartTask([this, onAccepted, onRefused] { return DisplayAsync(onAccepted, onRefused); }).Forget();
+}
+
+engine::Task<> GameplayUIManager::DisplayAsync(std::function<void()> onAccepted,
+                                               std::function<void()> onRefused) {
+    auto* ui = Screens();
+    if (!ui || !_postDefeatOfferData || !_currentLevel) co_return;
+    const int generation = _levelGeneration;
+    const Levels::LevelState* level = _currentLevel;
+    PostDefeatOfferScreen* offer =
+        co_await ui->OpenScreenAsync<PostDefeatOfferScreen>(_postDefeatOfferData, true, false);
+    if (!offer) co_return;
+    if (generation != _levelGeneration) {
+        // The level stopped while the offer opened.
+        offer->Abandon();
+        offer->CloseSelf();
+        co_return;
+    }
+    _postDefeatOfferScreen = offer;
+    offer->Setup(std::move(onAccepted), std::move(onRefused), *level);
+}
+
+void GameplayUIManager::CloseScreen() {
+    if (auto* offer = OfferScreen()) offer->Return();
+}
+
+void GameplayUIManager::OnDestroy() {
+    _goalReached.Disconnect();
+}
+
+}  // namespace Voredude::Gameplay::UI

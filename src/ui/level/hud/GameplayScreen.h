@@ -1,0 +1,191 @@
+#pragma once
+// The HUD over a running level: the goal with its progress bar, the countdown (levels that end
+// by time) or the clients still to come (levels that end by clients), the defeat-condition
+// icons, the pause button and the courier's release and cancel buttons.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Signal.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/tween/Tween.h"
+#include "ui/framework/screens/UIScreen.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+namespace Voredude::View {
+class UIFader;
+}
+namespace Voredude::Gameplay::Levels {
+class LevelState;
+}
+namespace Voredude::Gameplay::Events {
+class ClientEnteredPetShopEvent;
+class SecondChanceAcceptedEvent;
+}  // namespace Voredude::Gameplay::Events
+
+namespace Voredude::Gameplay::UI {
+
+class TimerView;
+class GameplayFeedbackUI;
+
+class GoalsUI : public engine::Behaviour {
+public:
+    void Setup(const Levels::LevelState& level);
+    void Stop();
+    void AnimateProgress(int increment);
+    void PlayScaleAnimation();
+    void IncrementProgress(int increment);
+    void HandleIntroGameAnimationCompleted(GameplayFeedbackUI* feedback);
+    engine::GameObject* GoalIconTransform() const;
+    int Current() const { return _current; }
+    int Target() const { return _target; }
+    bool IsCompleted() const { return _completed; }
+
+    // Designer fields. UI:
+    engine::ui::Text* _icon = nullptr;
+    engine::ui::Image* _fill = nullptr;
+    engine::ui::Text* _valueText = nullptr;
+    engine::ui::Text* _goalText = nullptr;
+    engine::GameObject* _completedCheck = nullptr;
+    // Animations:
+    float _fillAmountDuration = 0.3f;
+    float _scaleAnimationDuration = 0.1f;
+    engine::Vector3 _scaleEndValue{1.15f, 1.15f, 1};
+
+private:
+    int _current = 0;
+    int _target = 0;
+    bool _completed = false;
+    bool _hasGoal = false;
+};
+
+class ClientsUI : public engine::Behaviour {
+public:
+    void Setup(const Levels::LevelState& level);
+    void Stop();
+    int Remaining() const { return _remainingClients; }
+    void HandleClientEntered(Events::ClientEnteredPetShopEvent*);
+    void HandleSecondChanceAccepted(Events::SecondChanceAcceptedEvent*);
+
+    engine::ui::Text* _countText = nullptr;
+
+private:
+    void ShowCount();
+    int _remainingClients = 0;
+    int _secondChanceClients = 0;
+    bool _isLimited = false;
+};
+
+// Drives the countdown from the level's timed spawning; until that is built the view shows the
+// level's full time and is set by whoever drives it.
+class LevelTimerUI : public engine::Behaviour {
+public:
+    void Setup(const Levels::LevelState& level);
+    void Tick(float deltaTime);
+    void Stop();
+    TimerView* _timer = nullptr;
+
+private:
+    bool _isTimed = false;
+};
+
+class DefeatConditionsUI : public engine::Behaviour {
+public:
+    void Setup(const Levels::LevelState& level, int levelIndex);
+    void Stop();
+    int ShownCount() const;
+
+    engine::GameObject* _root = nullptr;
+    std::vector<engine::ui::Text*> _conditionIcons;
+    float _iconSpacing = 120;
+};
+
+// The courier's drop button: usable while it holds something, releasing is allowed and it is
+// enabled.
+class CourierReleaseButton : public engine::Behaviour {
+public:
+    void SetBusy(bool busy);
+    void SetCanRelease(bool canRelease);
+    void SetHoldingItem(bool holding);
+    bool IsUsable() const;
+    engine::ui::Button* _button = nullptr;
+    engine::ui::Image* _image = nullptr;
+    engine::ui::Text* _icon = nullptr;
+    engine::Color _holdingItemColor{0.30f, 0.69f, 0.42f, 1};
+    engine::Color _handsEmptyColor{0.62f, 0.66f, 0.70f, 1};
+    engine::Color _enabledColor{1, 1, 1, 1};
+    engine::Color _disabledColor{1, 1, 1, 0.45f};
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Redraw();
+    bool _isHoldingItem = false, _isBusy = false, _isEnabled = true;
+    uint64_t _clickSound = 0;
+};
+
+// The courier's cancel button: usable while enabled and orders can be cancelled; hidden while
+// a tutorial blocks cancelling.
+class CourierCancelButton : public engine::Behaviour {
+public:
+    void SetCanCancelOrders(bool canCancel);
+    void SetEnabled(bool enabled);
+    bool IsUsable() const { return _isEnabled && _canCancel; }
+    engine::ui::Button* _button = nullptr;
+    engine::ui::Image* _image = nullptr;
+    engine::ui::Text* _icon = nullptr;
+    engine::Color _normalColor{1, 1, 1, 1};
+    engine::Color _pressedColor{0.62f, 0.66f, 0.70f, 1};
+    engine::Color _enabledColor{1, 1, 1, 1};
+    engine::Color _disabledColor{1, 1, 1, 0.45f};
+
+protected:
+    void Awake() override { Redraw(); }
+
+private:
+    void Redraw();
+    bool _isEnabled = true, _canCancel = false;
+};
+
+class GameplayScreen : public Voredude::UI::UIScreen {
+public:
+    void Setup(const Levels::LevelState& level, int levelIndex = 0);
+    void Begin();
+    void Stop();
+    void Tick(float deltaTime) override;
+    void HandleReturnInput() override;
+    uint64_t AddPauseButtonEventListeners(std::function<void()> action);
+    void RemovePauseButtonEventListeners(uint64_t id);
+
+    CourierReleaseButton* ReleaseButton() const { return _releaseButton; }
+    CourierCancelButton* GetCourierCancelButton() const { return _courierCancelButton; }
+    GoalsUI* GetGoalsUI() const { return _goalsUI; }
+    LevelTimerUI* GetLevelTimerUI() const { return _levelTimerUI; }
+    ClientsUI* GetClientsUI() const { return _clientsUI; }
+    DefeatConditionsUI* GetDefeatConditionsUI() const { return _defeatConditionsUI; }
+    // The fader is shown or fading.
+    bool IsShowing() const;
+    bool InProgress() const { return _inProgress; }
+
+    // Designer fields.
+    View::UIFader* _fader = nullptr;
+    engine::GameObject* _root = nullptr;
+    LevelTimerUI* _levelTimerUI = nullptr;
+    ClientsUI* _clientsUI = nullptr;
+    GoalsUI* _goalsUI = nullptr;
+    engine::ui::Button* _pauseButton = nullptr;
+    DefeatConditionsUI* _defeatConditionsUI = nullptr;
+    CourierReleaseButton* _releaseButton = nullptr;
+    CourierCancelButton* _courierCancelButton = nullptr;
+
+private:
+    bool _inProgress = false;
+};
+
+}  // namespace Voredude::Gameplay::UI

@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CoreEvents.h"
+#include "core/GameServices.h"
+#include "core/KVEventManager.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
+#include "engine/core/Engine.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerInjector.h"
+#include "engine/ui/Text.h"
+#include "level/controller/PauseManager.h"
+#include "level/rules/events/ClientPetEvents.h"
+#include "level/rules/events/LevelEvents.h"
+#include "level/rules/levels/LevelCollection.h"
+#include "level/rules/levels/LevelState.h"
+#include "persistence/save/ISaveService.h"
+#include "tests/game/level/rules/LevelTestContent.h"
+#include "tests/game/ui/screens/ScreenTestKit.h"
+#include "ui/framework/localization/LocalizationService.h"
+#include "ui/framework/localization/LocalizedTextSource.h"
+#include "ui/framework/screens/BuyCurrencyScreen.h"
+#include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/level/GameplayUIManager.h"
+#include "ui/level/hud/GameplayScreen.h"
+#include "ui/level/hud/TimerView.h"
+#include "ui/level/screens/LevelScreenScenes.h"
+#include "ui/level/screens/LevelScreens.h"
+
+using namespace engine;
+using namespace Voredude::Gameplay::UI;
+using ServiceLocator::GameServices;
+using Voredude::Gameplay::Levels::LevelState;
+
+namespace {
+
+class Wallet : public Voredude::SaveService::ISaveService {
+public:
+    Wallet() {
+        std::vector<std::unique_ptr<Voredude::SaveService::SaveDataModule>> modules;
+        auto wallet = std::make_unique<Voredude::Currencies::CurrencySaveData>();
+        currencies = wallet.get();
+        modules.push_back(std::move(wallet));
+        save = std::make_shared<Voredude::SaveService::SaveData>(std::move(modules));
+    }
+    Voredude::SaveService::SaveData* SaveData() const override { return save.get(); }
+    Task<> SetupAsync() override { co_return; }
+    Task<Voredude::SaveService::SaveDataPtr> DownloadRemoteSaveAsync() override { co_return nullptr; }
+    Task<Voredude::SaveService::SaveConflictInfo> TryAutoResolveSaveConflict() override {
+        co_return Voredude::SaveService::SaveConflictInfo::CreateConflict(save, nullptr);
+    }
+    void ApplyConflictResolve(Voredude::SaveService::SaveConflictInfo) override {}
+    void Save() override {}
+    void Upload() override {}
+    Voredude::SaveService::SaveDataPtr save;
+    Voredude::Currencies::CurrencySaveData* currencies = nullptr;
+};
+
+class Switches : public IFeatureSwitchLookup {
+public:
+    bool IsFeatureEnabled(const std::string& key) const override {
+        return key == "exit_level_button" && exitOn;
+    }
+    bool exitOn = true;
+};
+
+// What the level's screens announce, counted.
+struct Heard {
+    int pauses = 0, unpauses = 0, giveUps = 0;
+    std::vector<std::function<void()>> confirmations;
+    std::vector<std::string> confirmationTexts;
+};
+Heard& Seen() {
+    static Heard heard;
+    return heard;
+}
+void OnPause(Voredude::Events::PauseEvent*) {
+    ++Seen().pauses;
+}
+void OnUnPause(Voredude::Events::UnPauseEvent*) {
+    ++Seen().unpauses;
+}
+void OnGiveUp(Voredude::Gameplay::Events::LevelGiveUpEvent*) {
+    ++Seen().giveUps;
+}
+void OnConfirm(Voredude::Events::ConfirmActionEvent* e) {
+    Seen().confirmations.push_back(e->ConfirmAction);
+    Seen().confirmationTexts.push_back(e->Message);
+}
+
+std::string RecordWithSecondChance(const char* levelEnd, const char* secondChance) {
+    std::string record = level_test::Record(R"({"Type": "EarnCoins", "Amount": 60})", levelEnd);
+    record.pop_back();
+    return record + R"(, "SecondChance": )" + secondChance + "}";
+}
+
+class LevelScreens : public screentest::ScreenTest {
+protected:
+    LevelScreens() {
+        Seen() = Heard();
+        // The game's "en" tables.
+        package.LoadFromFolder(engine::localization::LocalizationSettings::DefaultFolder());
+        auto textsReady = texts.Setup();
+        Await(textsReady);
+        GameServices::RegisterService<Voredude::UI::ILocalizedTextSource>(&textSource);
+        GameServices::RegisterService<Voredude::Localization::ILocalizationService>(&texts);
+        LevelScreenScenes::Register();
+        Voredude::UI::Screens::PurchaseScreenScenes::Register();
+        GameServices::RegisterService<Voredude::IEventManager>(&bus);
+        GameServices::RegisterService<Voredude::UI::IUIService>(ui);
+        GameServices::RegisterService<Voredude::SaveService::ISaveService>(&wallet);
+        bus.AddEventListener<Voredude::Events::PauseEvent>(&OnPause);
+        bus.AddEventListener<Voredude::Events::UnPauseEvent>(&OnUnPause);
+        bus.AddEventListener<Voredude::Gameplay::Events::LevelGiveUpEvent>(&OnGiveUp);
+        bus.AddEventListener<Voredude::Events::ConfirmActionEvent>(&OnConfirm);
+        pause.Setup(nullptr);
+        auto* object = GameObject::Create("GameplayUI");
+        manager = object->AddComponent<GameplayUIManager>();
+        manager->UseDefaultScreens();
+        manager->_delayToHideIntroGameScreen = 0.5f;
+    }
+    ~LevelScreens() override {
+        pause.Dispose();
+        Time::SetTimeScale(1);
+        GameServices::DeregisterService<IFeatureSwitchLookup>();
+        GameServices::DeregisterService<Voredude::SaveService::ISaveService>();
+        GameServices::DeregisterService<Voredude::UI::IUIService>();
+        GameServices::DeregisterService<Voredude::IEventManager>();
+        GameServices::DeregisterService<Voredude::UI::ILocalizedTextSource>();
+        GameServices::DeregisterService<Voredude::Localization::ILocalizationService>();
+    }
+
+    std::unique_ptr<LevelState> Level(const std::string& record) {
+        return std::make_unique<LevelState>(
+            3, Voredude::Gameplay::Levels::LevelRecordReader::ReadRecord(record), content);
+    }
+    template <typename T>
+    bool Await(const Task<T>& task, int frames = 300) {
+        return engine.RunUntil([&] { return task.IsCompleted(); }, frames);
+    }
+    // Opens the HUD and plays the intro through; the level is then begun.
+    void StartLevel(const LevelState& level) {
+        auto setup = manager->LoadAndSetupUI(level);
+        ASSERT_TRUE(Await(setup));
+        auto intro = manager->PlayIntroAsync(level);
+        ASSERT_TRUE(Await(intro));
+        manager->Begin(level, level.LevelIndex());
+    }
+    bool Click(const char* scene, const char* path) {
+        auto* s = engine.Scenes().GetSceneByName(scene);
+        bool clicked = s && ui::ClickNode(*s, path);
+        engine.RunFrames(3);
+        return clicked;
+    }
+    template <typename T>
+    T* Open() {
+        return ui->GetScreen<T>();
+    }
+
+    engine::localization::LocalizationSettings package;
+    Voredude::Localization::LocalizationService texts{package};
+    Voredude::Localization::LocalizedTextSource textSource{texts};
+    Voredude::KVEventManager bus;
+    Wallet wallet;
+    Switches switches;
+    Voredude::Gameplay::PauseManager pause;
+    level_test::TestCatalogue catalogue;
+    Voredude::Gameplay::Levels::LevelContent content = catalogue.Content();
+    GameplayUIManager* manager = nullptr;
+};
+
+TEST_F(LevelScreens, TheBeginSequenceOpensTheHudPlaysTheIntroThroughAndStopClosesTheHud) {
+    auto level = Level(level_test::Record());
+    auto setup = manager->LoadAndSetupUI(*level);
+    ASSERT_TRUE(Await(setup));
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->GetLevelTimerUI()->GetGameObject().ActiveSelf()) << "a time level shows its timer";
+    EXPECT_FALSE(hud->GetClientsUI()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(hud->GetGameObject().Find("TopBar/Timer/Time")->GetComponent<ui::Text>()->GetText(), "1:30");
+    EXPECT_EQ(hud->GetDefeatConditionsUI()->ShownCount(), 1);
+    EXPECT_FALSE(hud->GetGoalsUI()->GoalIconTransform()->ActiveSelf()) << "the goal icon waits for the intro";
+
+    auto intro = manager->PlayIntroAsync(*level);
+    engine.RunFrames(5);
+    auto* introScreen = Open<IntroGameScreen>();
+    ASSERT_NE(introScreen, nullptr);
+    EXPECT_EQ(introScreen->MissionCount(), 1);
+    EXPECT_EQ(introScreen->Missions()[0]->_missionDescriptionText->GetText(),
+              "Don't let a pet get too anxious");
+    EXPECT_EQ(introScreen->_goalCountLabelText->GetText(), "60");
+    engine.RunFrames(20);
+    EXPECT_FALSE(intro.IsCompleted()) << "the icon is still flying";
+    ASSERT_TRUE(Await(intro));
+    EXPECT_EQ(Open<IntroGameScreen>(), nullptr) << "the intro is gone when the intro completes";
+    EXPECT_TRUE(hud->GetGoalsUI()->GoalIconTransform()->ActiveSelf());
+
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton"));
+    EXPECT_EQ(Open<PauseScreen>(), nullptr) << "pause does nothing before the level begins";
+    manager->Begin(*level, level->LevelIndex());
+    manager->Stop();
+    ASSERT_TRUE(engine.RunUntil([&] { return Open<GameplayScreen>() == nullptr; }, 120));
+    EXPECT_EQ(Open<PauseScreen>(), nullptr);
+}
+
+TEST_F(LevelScreens, PauseAndResumeThroughTheHudAndLeavingGivesUpOnce) {
+    GameServices::RegisterService<IFeatureSwitchLookup>(&switches);
+    auto level = Level(level_test::Record());
+    StartLevel(*level);
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton"));
+    auto* pauseScreen = Open<PauseScreen>();
+    ASSERT_NE(pauseScreen, nullptr);
+    EXPECT_EQ(pauseScreen->_titleTextLocalized->GetText(), "Level 4");
+    EXPECT_EQ(Seen().pauses, 1);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_TRUE(Click("PauseScreen", "PauseScreen/Panel/ContinueButton"));
+    EXPECT_EQ(Open<PauseScreen>(), nullptr);
+    EXPECT_EQ(Seen().unpauses, 1);
+    EXPECT_EQ(Time::TimeScale(), 1);
+
+    // The back key on the HUD is the pause button.
+    PressBack();
+    engine.RunFrames(3);
+    ASSERT_NE(Open<PauseScreen>(), nullptr);
+    EXPECT_TRUE(Click("PauseScreen", "PauseScreen/Panel/LeaveButton"));
+    ASSERT_NE(Open<LeaveScreen>(), nullptr);
+    auto* leave = engine.Scenes().GetSceneByName("LeaveScreen");
+    ASSERT_TRUE(ui::ClickNode(*leave, "LeaveScreen/Panel/LeaveButton"));
+    ui::ClickNode(*leave, "LeaveScreen/Panel/LeaveButton");  // a second quick tap
+    ui::ClickNode(*leave, "LeaveScreen/Panel/ContinueButton");
+    // Game time is stopped; the give-up animation runs on unscaled time.
+    ASSERT_TRUE(engine.RunUntil([&] { return Open<LeaveScreen>() == nullptr; }, 120));
+    EXPECT_EQ(Seen().giveUps, 1);
+    EXPECT_EQ(Open<PauseScreen>(), nullptr) << "leaving closes down to the HUD";
+    EXPECT_EQ(Seen().unpauses, 2);
+    manager->Stop();
+}
+
+TEST_F(LevelScreens, WithoutTheExitSwitchThePauseScreenHasNoWayToLeave) {
+    auto level = Level(level_test::Record());
+    StartLevel(*level);
+    Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton");
+    ASSERT_NE(Open<PauseScreen>(), nullptr);
+    EXPECT_FALSE(Open<PauseScreen>()->_leaveButton->GetGameObject().ActiveSelf());
+    manager->Stop();
+}
+
+TEST_F(LevelScreens, TheOfferTellsWhatASecondChanceGivesAndPaysThroughTheCostButton) {
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"time level",
+         RecordWithSecondChance(R"({"Type": "Time", "Amount": 90})",
+                                R"({"Cost": {"gems": 10}, "BonusClients": 0, "BonusTime": 20,
+                                    "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]}]})"),
+         "20 seconds\n1 guest"},
+        {"clients level",
+         RecordWithSecondChance(R"({"Type": "Clients", "Amount": 8})",
+                                R"({"Cost": {"gems": 10}, "BonusClients": 3, "BonusTime": 0,
+                                    "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]},
+                                                       {"SpawnTime": 1, "PetBreed": "cat", "PetServices": ["shower"]},
+                                                       {"SpawnTime": 2, "PetBreed": "dog", "PetServices": ["shower"]}]})"),
+         "3 guests"},
+    };
+    const auto* gems = Voredude::Currencies::CurrencyProvider::Find("gems");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seen() = Heard();
+        auto level = Level(c.record);
+        StartLevel(*level);
+        int accepted = 0, refused = 0;
+        manager->Display([&] { ++accepted; }, [&] { ++refused; });
+        ASSERT_TRUE(engine.RunUntil([&] { return manager->OfferScreen() != nullptr; }, 60));
+        EXPECT_EQ(manager->OfferScreen()->OfferText(), c.text);
+        EXPECT_EQ(Seen().pauses, 1);
+
+        // Giving up asks first; dismissing the question leaves the offer open.
+        EXPECT_TRUE(Click("PostDefeatOfferScreen", "PostDefeatOfferScreen/Panel/GiveUpButton"));
+        ASSERT_EQ(Seen().confirmations.size(), 1u);
+        EXPECT_EQ(Seen().confirmationTexts[0],
+                  "This offer is only available now. Do you really want to give it up?");
+        EXPECT_EQ(refused, 0);
+        ASSERT_NE(manager->OfferScreen(), nullptr);
+
+        // Too few gems: nothing accepted; then enough: paid once.
+        Click("PostDefeatOfferScreen", "PostDefeatOfferScreen/Panel/BuyButton");
+        EXPECT_EQ(accepted, 0);
+        wallet.currencies->Add(gems, 12, "test");
+        Click("PostDefeatOfferScreen", "PostDefeatOfferScreen/Panel/BuyButton");
+        EXPECT_EQ(accepted, 1);
+        EXPECT_EQ(wallet.currencies->GetAmount(gems), 2);
+        manager->CloseScreen();
+        engine.RunFrames(3);
+        EXPECT_EQ(manager->OfferScreen(), nullptr);
+        EXPECT_EQ(Seen().unpauses, 1);
+        // The earlier question answered late refuses nothing.
+        Seen().confirmations[0]();
+        EXPECT_EQ(refused, 0);
+        manager->Stop();
+        ASSERT_TRUE(engine.RunUntil([&] { return Open<GameplayScreen>() == nullptr; }, 120));
+        wallet.currencies->Subtract(Voredude::Currencies::Cost({{gems, 2}}), "test");
+    }
+}
+
+TEST_F(LevelScreens, AnOfferOpenWhenTheLevelStopsClosesAndItsLateAnswerDoesNothing) {
+    auto level = Level(RecordWithSecondChance(R"({"Type": "Clients", "Amount": 8})",
+                                              R"({"Cost": {"gems": 10}, "BonusClients": 1, "BonusTime": 0,
+            "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]}]})"));
+    StartLevel(*level);
+    int refused = 0;
+    manager->Display([] {}, [&] { ++refused; });
+    ASSERT_TRUE(engine.RunUntil([&] { return manager->OfferScreen() != nullptr; }, 60));
+    Click("PostDefeatOfferScreen", "PostDefeatOfferScreen/Panel/GiveUpButton");
+    ASSERT_EQ(Seen().confirmations.size(), 1u);
+    manager->Stop();
+    ASSERT_TRUE(engine.RunUntil([&] { return Open<PostDefeatOfferScreen>() == nullptr; }, 60));
+    EXPECT_EQ(Seen().pauses, Seen().unpauses) << "the closed offer resumed the game";
+    EXPECT_EQ(Time::TimeScale(), 1);
+
+    // The next level begins; the old question is answered now.
+    ASSERT_TRUE(engine.RunUntil([&] { return Open<GameplayScreen>() == nullptr; }, 120));
+    auto next = Level(level_test::Record());
+    StartLevel(*next);
+    Seen().confirmations[0]();
+    engine.RunFrames(3);
+    EXPECT_EQ(refused, 0);
+    EXPECT_NE(Open<GameplayScreen>(), nullptr);
+    EXPECT_EQ(Open<PostDefeatOfferScreen>(), nullptr);
+    manager->Stop();
+}
+
+TEST_F(LevelScreens, ClientCountFollowsArrivalsAndTheSecondChance) {
+    auto level = Level(RecordWithSecondChance(R"({"Type": "Clients", "Amount": 8})",
+                                              R"({"Cost": {"gems": 10}, "BonusClients": 3, "BonusTime": 0,
+            "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]}]})"));
+    StartLevel(*level);
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->GetLevelTimerUI()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(hud->GetClientsUI()->Remaining(), 8);
+    bus.DispatchEvent<Voredude::Gameplay::Events::ClientEnteredPetShopEvent>();
+    bus.DispatchEvent<Voredude::Gameplay::Events::ClientEnteredPetShopEvent>();
+    EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "6");
+    bus.DispatchEvent<Voredude::Gameplay::Events::SecondChanceAcceptedEvent>();
+    EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "3");
+    // Goal progress: past the target once; later increments only change the value.
+    auto* goals = hud->GetGoalsUI();
+    goals->AnimateProgress(40);
+    EXPECT_FALSE(goals->IsCompleted());
+    goals->AnimateProgress(30);
+    EXPECT_TRUE(goals->IsCompleted());
+    goals->AnimateProgress(5);
+    EXPECT_EQ(goals->_valueText->GetText(), "75");
+    manager->Stop();
+    bus.DispatchEvent<Voredude::Gameplay::Events::ClientEnteredPetShopEvent>();
+    EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "3") << "no longer listening after the stop";
+}
+
+TEST_F(LevelScreens, TheCourierButtonsAreUsableOnlyWhenTheirActionIsPossible) {
+    auto level = Level(level_test::Record());
+    StartLevel(*level);
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    auto* release = hud->ReleaseButton();
+    struct Case {
+        bool holding, canRelease, usable;
+    };
+    for (auto c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        release->SetHoldingItem(c.holding);
+        release->SetCanRelease(c.canRelease);
+        EXPECT_EQ(release->IsUsable(), c.usable);
+        EXPECT_EQ(release->_button->Interactable(), c.usable);
+    }
+    release->SetHoldingItem(false);  // dropping the item greys it at once
+    EXPECT_FALSE(release->_button->Interactable());
+
+    auto* cancel = hud->GetCourierCancelButton();
+    EXPECT_FALSE(cancel->IsUsable()) << "no orders yet";
+    cancel->SetCanCancelOrders(true);
+    EXPECT_TRUE(cancel->_button->Interactable());
+    cancel->SetEnabled(false);  // a tutorial blocks cancelling
+    EXPECT_FALSE(cancel->GetGameObject().ActiveSelf());
+    cancel->SetEnabled(true);
+    EXPECT_TRUE(cancel->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(cancel->_button->Interactable()) << "back with the current state";
+    manager->Stop();
+}
+
+// Pictures of the level's screens on a portrait phone screen, written to the temporary folder
+// for a look; the test checks that each was drawn and that the screens' texts fit their boxes.
+TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
+    using Kit = Voredude::UI::ScreenLayoutKit;
+    auto* floor = ui::CreateCanvas("Floor", engine.Scenes().ActiveScene(), 0);
+    Kit::Panel(Kit::Fill(&floor->GetGameObject(), "Tiles"), {0.93f, 0.86f, 0.74f, 1});
+    Kit::Label(Kit::Place(&floor->GetGameObject(), "Shop", {0.5f, 0.5f}, {900, 200}),
+               "<sprite name=\"dog\">  <sprite name=\"bathtub\">  <sprite name=\"cat\">", 140, Kit::kInk)
+        ->SetRichText(true);
+    EmojiSprites::Preload();
+    auto snapshot = [&](const char* name) {
+        OffscreenRenderer renderer;
+        RenderSystem::DrawFrame(renderer);
+        auto path = std::filesystem::temp_directory_path() / (std::string("petshop-level-") + name + ".png");
+        EXPECT_TRUE(renderer.SavePng(path.string())) << name;
+        std::printf("%s: %s\n", name, path.string().c_str());
+    };
+    auto level = Level(RecordWithSecondChance(R"({"Type": "Time", "Amount": 95})",
+                                              R"({"Cost": {"gems": 10}, "BonusClients": 0, "BonusTime": 20,
+            "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]},
+                               {"SpawnTime": 1, "PetBreed": "cat", "PetServices": ["shower"]}]})"));
+    manager->_delayToHideIntroGameScreen = 3;
+    auto setup = manager->LoadAndSetupUI(*level);
+    ASSERT_TRUE(Await(setup));
+    auto intro = manager->PlayIntroAsync(*level);
+    engine.RunFrames(40);
+    snapshot("intro");
+    ASSERT_TRUE(Await(intro));
+    manager->Begin(*level, level->LevelIndex());
+
+    auto* hud = Open<GameplayScreen>();
+    hud->GetGoalsUI()->AnimateProgress(35);
+    auto* timer = hud->GetGameObject().Find("TopBar/Timer")->GetComponent<TimerView>();
+    timer->SetRemainingRatio(0.57f);
+    timer->SetRemainingSeconds(54);
+    hud->ReleaseButton()->SetHoldingItem(true);
+    hud->GetCourierCancelButton()->SetCanCancelOrders(true);
+    engine.RunFrames(30);
+    snapshot("hud");
+
+    Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton");
+    engine.RunFrames(20);
+    snapshot("pause");
+    Click("PauseScreen", "PauseScreen/Panel/ContinueButton");
+
+    manager->Display([] {}, [] {});
+    ASSERT_TRUE(engine.RunUntil([&] { return manager->OfferScreen() != nullptr; }, 60));
+    engine.RunFrames(20);
+    snapshot("offer");
+    manager->Stop();
+}
+
+}  // namespace
