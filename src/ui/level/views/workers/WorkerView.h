@@ -1,0 +1,99 @@
+#pragma once
+// The view beside a worker: faces its walking direction, shows a progress meter and plays the
+// looping work sound while it performs a task, and (for couriers) plays the grab and release
+// sounds. Every subscription ends with the view, so a worker that outlives its view never calls
+// into it, and a view whose worker goes away stops its sound at once.
+#include "engine/core/Signal.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+namespace Voredude {
+class ICanMove;
+}
+namespace Voredude::Gameplay::Workstations {
+class GameplayTask;
+}
+namespace engine::animation {
+class SkeletonAnimation;
+}
+
+namespace Voredude::Gameplay::Workers {
+class Worker;
+class WorkerState;
+class Courier;
+}  // namespace Voredude::Gameplay::Workers
+
+namespace Voredude::Gameplay::Workers::View {
+
+class WorkerSoundEffects;
+class CourierSoundEffects;
+
+// Progress of the task under way, over the worker's head.
+class TaskProgressView : public engine::Behaviour {
+public:
+    void Show(Workstations::GameplayTask* task);
+    void Hide();
+    bool IsShown() const { return _currentTask != nullptr && !_isHiding; }
+    float Progress() const { return _progress; }
+
+protected:
+    void Update(float) override;
+
+private:
+    Workstations::GameplayTask* _currentTask = nullptr;
+    bool _isHiding = true;
+    float _progress = 0;
+};
+
+class WorkerView : public engine::Behaviour {
+public:
+    static constexpr float FacingVelocityTolerance = 0.01f;
+
+    // Designer fields.
+    TaskProgressView* _taskView = nullptr;
+    Worker* _worker = nullptr;
+    engine::animation::SkeletonAnimation* _animations = nullptr;
+
+    // Follows the worker: at once when it is set up, else on its OnSetup.
+    void Bind(Worker* worker);
+
+    WorkerSoundEffects* SoundEffects() const { return _soundEffects; }
+    Workers::Worker* GetWorker() const { return _worker; }
+    bool FacingRight() const { return _facingRight; }
+    void SetFacingDirection(bool facingRight);
+
+protected:
+    virtual void HandleWorkerSetup();
+    virtual void HandlePathFinished() {}
+    void Update(float deltaTime) override;
+    void OnDestroy() override;
+
+    ICanMove* Movement = nullptr;
+    WorkerSoundEffects* _soundEffects = nullptr;
+
+private:
+    void HandleStateChanged(WorkerState* previous, WorkerState* current);
+    void Stop();
+
+    // The worker may be destroyed before this view in the same frame.
+    engine::Ref<engine::Object> _workerLife;
+    bool _facingRight = true;
+    bool _stopped = false;
+    bool _setUp = false;
+    engine::ScopedConnection _setupSubscription;
+    engine::ScopedConnection _stateSubscription;
+    engine::ScopedConnection _pathSubscription;
+};
+
+class CourierView : public WorkerView {
+protected:
+    void HandleWorkerSetup() override;
+    void OnDestroy() override;
+
+private:
+    Courier* _courier = nullptr;
+    CourierSoundEffects* _courierSoundEffects = nullptr;
+    engine::ScopedConnection _carriedSubscription;
+};
+
+}  // namespace Voredude::Gameplay::Workers::View
