@@ -22,6 +22,8 @@ public:
     bool HasClient() const override { return client; }
     Workstations::ICanCheckIn* CurrentCheckIn() const override { return nullptr; }
     bool HasAvailableSlot() const override { return freeSlot; }
+    IReservable* GetContainerForDropOff(ICarriableObject*) override { return nullptr; }
+    bool IsPetTypeAllowed(const Pets::PetType*) const override { return true; }
     bool client = true;
     bool freeSlot = true;
 };
