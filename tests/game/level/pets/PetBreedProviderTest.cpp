@@ -58,7 +58,8 @@ TEST(PetBreedProvider, TheShippedBreedsLoadCompletely) {
         EXPECT_NE(breed->CustomPatienceLevel(), nullptr);
         EXPECT_FALSE(breed->GetPetAppearance(0).Id.empty());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Beagle", "Hamster", "Tabby"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Beagle", "Budgie", "Gecko", "GuineaPig", "Hamster", "Iguana",
+                                               "Parrot", "Persian", "Retriever", "Tabby"}));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "[PetBreedProvider]"));
 }
 

@@ -1,0 +1,175 @@
+#include "level/content/ShopContent.h"
+
+#include <cstdio>
+
+#include "content/BundleResources.h"
+#include "engine/bundles/Asset.h"
+#include "level/pets/PetBreedProvider.h"
+#include "level/pets/ServiceType.h"
+#include "level/rules/pets/services/ServiceTypeProvider.h"
+
+namespace Voredude::Gameplay::Content {
+
+using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+
+namespace {
+
+struct Reader {
+    const nlohmann::json& document;
+    std::string source;
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
+        throw ShopContentError(source + ": " + field + ": " + why);
+    }
+    const nlohmann::json& At(const nlohmann::json& object, const std::string& field,
+                             const std::string& path) const {
+        if (!object.is_object() || !object.contains(field)) Fail(path + field, "missing");
+        return object.at(field);
+    }
+    std::string Text(const nlohmann::json& object, const std::string& field, const std::string& path,
+                     bool required = true) const {
+        if (!required && (!object.is_object() || !object.contains(field))) return {};
+        const auto& value = At(object, field, path);
+        if (!value.is_string() || value.get<std::string>().empty()) Fail(path + field, "expected a name");
+        return value.get<std::string>();
+    }
+    int Integer(const nlohmann::json& object, const std::string& field, const std::string& path) const {
+        const auto& value = At(object, field, path);
+        if (!value.is_number_integer()) Fail(path + field, "expected an integer");
+        return value.get<int>();
+    }
+    std::vector<std::string> Names(const nlohmann::json& object, const std::string& field,
+                                   const std::string& path) const {
+        const auto& value = At(object, field, path);
+        if (!value.is_array() || value.empty()) Fail(path + field, "expected a list of names");
+        std::vector<std::string> names;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_string() || value[i].get<std::string>().empty())
+                Fail(path + field + "[" + std::to_string(i) + "]", "expected a name");
+            names.push_back(value[i].get<std::string>());
+        }
+        return names;
+    }
+    const nlohmann::json& List(const nlohmann::json& object, const std::string& field,
+                               const std::string& path) const {
+        const auto& value = At(object, field, path);
+        if (!value.is_array() || value.empty()) Fail(path + field, "expected a list");
+        return value;
+    }
+};
+
+}  // namespace
+
+ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std::string& source) {
+    Reader r{document, source};
+    if (!document.is_object()) r.Fail("(document)", "expected an object");
+    ShopSceneData data;
+    data.PetShop = r.Text(document, "petShop", "");
+    data.ShopId = r.Integer(document, "shopId", "");
+    if (data.ShopId < 1) r.Fail("shopId", "must be 1 or more");
+    data.Navigation = r.Text(document, "navigation", "");
+    data.Camera = r.Text(document, "camera", "");
+    const auto& floors = r.List(document, "floors", "");
+    for (size_t i = 0; i < floors.size(); ++i) {
+        const auto path = "floors[" + std::to_string(i) + "].";
+        if (r.Integer(floors[i], "index", path) != static_cast<int>(i))
+            r.Fail(path + "index", "floors must be listed in order");
+        const auto& height = r.At(floors[i], "height", path);
+        if (!height.is_number()) r.Fail(path + "height", "expected a number");
+        data.FloorHeights.push_back(height.get<float>());
+    }
+    const auto& reception = r.At(document, "reception", "");
+    data.Reception.DataSet = r.Text(reception, "dataSet", "reception.");
+    data.Reception.Waypoint = r.Text(reception, "waypoint", "reception.");
+    data.Reception.Queue = r.Names(reception, "queue", "reception.");
+    data.Reception.DropOffs = r.Names(reception, "dropOffs", "reception.");
+    data.Reception.PetContainerStorage = r.Names(reception, "petContainerStorage", "reception.");
+    const auto& playPen = r.At(reception, "playPen", "reception.");
+    data.Reception.PlayPenDataSet = r.Text(playPen, "dataSet", "reception.playPen.");
+    data.Reception.PlayPenWaypoint = r.Text(playPen, "waypoint", "reception.playPen.");
+    const auto& stations = r.List(document, "stations", "");
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const auto path = "stations[" + std::to_string(i) + "].";
+        ShopStationPlacement station;
+        station.DataSet = r.Text(stations[i], "dataSet", path);
+        station.Waypoint = r.Text(stations[i], "waypoint", path);
+        station.ServiceType = r.Text(stations[i], "serviceType", path, false);
+        station.Floor = r.Integer(stations[i], "floor", path);
+        if (station.Floor < 0 || station.Floor >= static_cast<int>(data.FloorHeights.size()))
+            r.Fail(path + "floor", "no such floor");
+        data.Stations.push_back(std::move(station));
+    }
+    const auto& workers = r.List(document, "workers", "");
+    for (size_t i = 0; i < workers.size(); ++i) {
+        const auto path = "workers[" + std::to_string(i) + "].";
+        ShopWorkerPlacement worker{r.Text(workers[i], "type", path), r.Text(workers[i], "data", path),
+                                   r.Text(workers[i], "waypoint", path)};
+        if (worker.Type != "Receptionist" && worker.Type != "Courier")
+            r.Fail(path + "type", "unknown worker type '" + worker.Type + "'");
+        data.Workers.push_back(std::move(worker));
+    }
+    const auto& elevator = r.At(document, "elevator", "");
+    data.Elevator.Kind = r.Text(elevator, "kind", "elevator.");
+    if (data.Elevator.Kind != "DoorElevator" && data.Elevator.Kind != "PanoramicElevator")
+        r.Fail("elevator.kind", "unknown elevator kind '" + data.Elevator.Kind + "'");
+    data.Elevator.Surface = r.Integer(elevator, "surface", "elevator.");
+    data.Elevator.Stops = r.Names(elevator, "stops", "elevator.");
+    data.StoreExit = r.Text(document, "storeExit", "");
+    data.DespawnPoints = r.Names(document, "despawnPoints", "");
+    data.ReturnPoints = r.Names(document, "returnPoints", "");
+    data.EscapeWaypoints = r.Names(document, "escapeWaypoints", "");
+    data.HidingSpots = r.Names(document, "hidingSpots", "");
+    return data;
+}
+
+std::vector<std::string> ShopSceneData::ReferencedWaypoints() const {
+    std::vector<std::string> names{Reception.Waypoint};
+    auto add = [&names](const std::vector<std::string>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+    };
+    add(Reception.Queue);
+    add(Reception.DropOffs);
+    add(Reception.PetContainerStorage);
+    names.push_back(Reception.PlayPenWaypoint);
+    for (const auto& station : Stations) names.push_back(station.Waypoint);
+    for (const auto& worker : Workers) names.push_back(worker.Waypoint);
+    add(Elevator.Stops);
+    names.push_back(StoreExit);
+    add(DespawnPoints);
+    add(ReturnPoints);
+    add(EscapeWaypoints);
+    add(HidingSpots);
+    return names;
+}
+
+std::vector<std::string> ShopSceneData::DataSets() const {
+    std::vector<std::string> sets{Reception.DataSet, Reception.PlayPenDataSet};
+    for (const auto& station : Stations) sets.push_back(station.DataSet);
+    return sets;
+}
+
+std::string PetShopContent::BundleName(int shopId) {
+    char name[32];
+    std::snprintf(name, sizeof name, "pet_shop_%03d", shopId);
+    return name;
+}
+
+ShopSceneData PetShopContent::LoadScene(const std::string& petShopBundle) {
+    auto scene = BundleResources::LoadAsset<engine::SceneAsset>(petShopBundle, petShopBundle);
+    if (!scene) throw ShopContentError(petShopBundle + ": no scene asset '" + petShopBundle + "'");
+    return ShopSceneData::FromJson(scene->Description(), petShopBundle + "/" + petShopBundle);
+}
+
+const Gameplay::ServiceType* PetShopContent::FindService(const std::string& name) {
+    return Services::ServiceTypeProvider::GetService(name);
+}
+
+Levels::LevelContent PetShopContent::WithCatalogues(Levels::LevelContent base) {
+    base.FindBreed = [](const std::string& name) -> const Pets::PetBreed* {
+        return Pets::PetBreedProvider::GetBreed(name);
+    };
+    base.FindService = [](const std::string& name) { return FindService(name); };
+    return base;
+}
+
+}  // namespace Voredude::Gameplay::Content

@@ -1,0 +1,321 @@
+// The shipped pet shops, breeds, services and level records, each loaded through the loader
+// the game uses, and checked for being complete and consistent with each other.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "content/BundleResources.h"
+#include "content/BundleResourcesProvider.h"
+#include "core/camera/PetShopCameraData.h"
+#include "core/navigation/NavigationLoader.h"
+#include "core/navigation/NavigationUtility.h"
+#include "core/navigation/Path.h"
+#include "core/navigation/PathFinder.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "engine/bundles/Asset.h"
+#include "engine/core/Folders.h"
+#include "level/content/ShopContent.h"
+#include "level/pets/PetBreedProvider.h"
+#include "level/pets/ServiceType.h"
+#include "level/rules/levels/LevelCollection.h"
+#include "level/rules/levels/SerializedLevelData.h"
+#include "level/rules/pets/PetBreed.h"
+#include "level/rules/pets/PetType.h"
+#include "level/rules/pets/services/PetServiceWeights.h"
+#include "level/rules/pets/services/ServiceTypeProvider.h"
+#include "level/workers/WorkerData.h"
+#include "level/workers/WorkerTypes.h"
+#include "level/workstations/WorkstationDataSet.h"
+
+namespace {
+
+using namespace Voredude;
+using namespace Voredude::Gameplay;
+using Content::PetShopContent;
+using Content::ShopSceneData;
+using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+using ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider;
+
+constexpr int kShops = 2;
+
+class ShippedContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
+        Currencies::CurrencyProvider::ResetForTesting();
+        Workstations::WorkstationDataSet::RegisterAssetType();
+        Workers::RegisterWorkerTypes();
+        Pets::RegisterPetTypes();
+        auto provider = std::make_unique<BundleResourcesProvider>();
+        provider->Init();
+        BundleResources::SetProviderForTesting(std::move(provider));
+        Pets::PetBreedProvider::Clear();
+        Services::ServiceTypeProvider::Clear();
+    }
+    void TearDown() override {
+        Pets::PetBreedProvider::Clear();
+        Services::ServiceTypeProvider::Clear();
+        BundleResources::SetProviderForTesting(nullptr);
+        engine::Folders::SetStreamingAssetsPath({});
+    }
+
+    // The shop's local default of the key, or null.
+    static nlohmann::json Default(int shopId, const std::string& key) {
+        std::ifstream file(std::string(PETSHOP_SOURCE_DATA_DIR) + "/resources/RemoteConfig/Shop_00" +
+                           std::to_string(shopId) + ".json");
+        if (!file) return nullptr;
+        auto defaults = nlohmann::json::parse(file);
+        return defaults.contains(key) ? defaults[key] : nlohmann::json();
+    }
+
+    static std::set<std::string> ServicesOfShop(const ShopSceneData& scene) {
+        std::set<std::string> services{"wish", "random"};
+        for (const auto& station : scene.Stations)
+            if (!station.ServiceType.empty()) services.insert(station.ServiceType);
+        return services;
+    }
+};
+
+TEST_F(ShippedContent, EveryPetKindHasBreedsWhoseDataAndServicesResolve) {
+    std::set<std::string> kinds;
+    auto assets = BundleResources::LoadAllAssets<Pets::PetBreed>("pet-breeds");
+    ASSERT_FALSE(assets.empty());
+    for (const auto& asset : assets) {
+        SCOPED_TRACE(asset->BreedName());
+        // The registry keeps only breeds whose type, size and levels resolve.
+        const auto* breed = Pets::PetBreedProvider::GetBreed(asset->BreedName());
+        ASSERT_NE(breed, nullptr);
+        kinds.insert(breed->TypeAssetName());
+        // A breed without its pet template could not be spawned.
+        EXPECT_NE(Pets::PetBreedProvider::GetTemplate(breed), nullptr);
+        EXPECT_NE(breed->CustomPatienceLevelName(), "");
+        EXPECT_GE(breed->PatienceLevelNames().size(), 2u);
+        EXPECT_GE(breed->PetAppearances().size(), 2u);
+        // Every listed service exists (unknown names would be dropped) and may be handed out.
+        const auto& listed = breed->ServiceWeights()["chances"];
+        const auto weights = Pets::PetServiceWeights::FromJson(breed->ServiceWeights());
+        ASSERT_FALSE(listed.empty());
+        ASSERT_EQ(weights.GetServices().size(), listed.size());
+        for (const auto* service : weights.GetServices()) {
+            EXPECT_TRUE(service->CanBeRandomlyAssigned()) << service->Name();
+            EXPECT_GT(weights.GetWeightForService(service), 0.f) << service->Name();
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"Dog", "Cat", "Rodent", "Bird", "Reptile"}));
+    const auto* wish = PetShopContent::FindService("wish");
+    const auto* random = PetShopContent::FindService("random");
+    ASSERT_TRUE(wish && random);
+    EXPECT_TRUE(wish->IsWishService());
+    EXPECT_TRUE(random->IsRandom());
+    EXPECT_EQ(PetShopContent::FindService("unicorn_spa"), nullptr);
+}
+
+TEST_F(ShippedContent, EachShopSceneIsPlacedOnConnectedFloorsWithLoadableData) {
+    std::set<std::string> stationIds;
+    std::map<int, std::string> elevators;
+    for (int shopId = 1; shopId <= kShops; ++shopId) {
+        const auto bundle = PetShopContent::BundleName(shopId);
+        SCOPED_TRACE(bundle);
+        ShopSceneData scene;
+        ASSERT_NO_THROW(scene = PetShopContent::LoadScene(bundle));
+        EXPECT_EQ(scene.PetShop, bundle);
+        EXPECT_EQ(scene.ShopId, shopId);
+        EXPECT_GE(scene.FloorHeights.size(), 2u);
+        elevators[shopId] = scene.Elevator.Kind;
+
+        auto navigationAsset = BundleResources::LoadAsset<engine::JsonAsset>(bundle, scene.Navigation);
+        ASSERT_NE(navigationAsset, nullptr);
+        auto navigation =
+            Navigation::NavigationLoader::Parse(navigationAsset->Data(), bundle + "/navigation");
+        std::vector<Navigation::Surface*> surfaces;
+        for (auto& surface : navigation.surfaces) surfaces.push_back(surface.get());
+        for (auto* surface : surfaces) {
+            std::vector<Navigation::Connection> connections;
+            Navigation::NavigationUtility::CalculateConnections(surface, surfaces, connections);
+            for (const auto& connection : connections) {
+                connection.A()->AddConnection(connection);
+                connection.B()->AddConnection(connection);
+            }
+        }
+        auto lift = std::find_if(surfaces.begin(), surfaces.end(),
+                                 [&](auto* s) { return s->ID() == scene.Elevator.Surface; });
+        ASSERT_NE(lift, surfaces.end());
+        EXPECT_NE(dynamic_cast<Navigation::ElevatorSurface*>(*lift), nullptr);
+
+        // Every named point lies on a surface and can be walked to from the reception, so
+        // every floor is reached through the lift.
+        auto placeOf = [&](const std::string& name) -> Navigation::PositionInSurface {
+            for (const auto& waypoint : navigation.waypoints) {
+                if (waypoint.name != name) continue;
+                for (auto* surface : surfaces) {
+                    engine::Vector3 point{};
+                    if (Navigation::NavigationUtility::TryGetPointInSurface(*surface, waypoint.position,
+                                                                            point, 0.05f))
+                        return {surface, point};
+                }
+            }
+            return {};
+        };
+        const Navigation::SurfaceKindList walkable{typeid(Navigation::DefaultSurface),
+                                                   typeid(Navigation::ElevatorSurface)};
+        const auto reception = placeOf(scene.Reception.Waypoint);
+        ASSERT_NE(reception.Surface, nullptr);
+        std::set<float> floorsReached;
+        for (const auto& name : scene.ReferencedWaypoints()) {
+            const auto place = placeOf(name);
+            ASSERT_NE(place.Surface, nullptr) << name << " is not a waypoint on a surface";
+            auto* path = Navigation::PathFinder::CalculatePath(reception, place, walkable);
+            EXPECT_NE(path, nullptr) << "no route from the reception to " << name;
+            Navigation::PathFinder::DestroyPath(path);
+            floorsReached.insert(place.Position.y);
+        }
+        for (float height : scene.FloorHeights) EXPECT_TRUE(floorsReached.count(height)) << height;
+
+        auto camera = BundleResources::LoadAsset<engine::JsonAsset>(bundle, scene.Camera);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NO_THROW(Cameras::PetShopCameraData::FromJson(camera->Data(), bundle + "/camera"));
+
+        for (const auto& name : scene.DataSets()) {
+            auto set = BundleResources::LoadAsset<Workstations::WorkstationDataSet>(bundle, name);
+            ASSERT_NE(set, nullptr) << name;
+            EXPECT_GE(set->MaxLevel(), 2) << name;
+            for (const auto& level : set->Datas()) ASSERT_NE(level, nullptr) << name;
+            stationIds.insert(set->Id());
+        }
+        for (const auto& station : scene.Stations) {
+            if (!station.ServiceType.empty()) {
+                EXPECT_NE(PetShopContent::FindService(station.ServiceType), nullptr) << station.ServiceType;
+            }
+        }
+
+        int receptionists = 0, couriers = 0;
+        for (const auto& worker : scene.Workers) {
+            (worker.Type == "Receptionist" ? receptionists : couriers)++;
+            EXPECT_NE(BundleResources::LoadAsset<Workers::WorkerData>("workers", worker.Data), nullptr)
+                << worker.Data;
+        }
+        EXPECT_EQ(receptionists, 1);
+        EXPECT_GE(couriers, 1);
+    }
+    EXPECT_EQ(elevators[1], "DoorElevator");
+    EXPECT_EQ(elevators[2], "PanoramicElevator");
+    EXPECT_EQ(stationIds, (std::set<std::string>{"birdseed_station", "biscuit_station", "clinic", "cushion",
+                                                 "esthetics", "grooming", "play_pen", "reception", "shop",
+                                                 "shower", "surgery", "utility_locker"}));
+}
+
+TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
+    std::set<std::string> goals, ends, defeats;
+    int secondChances = 0;
+    for (int shopId = 1; shopId <= kShops; ++shopId) {
+        const auto bundle = PetShopContent::BundleName(shopId);
+        SCOPED_TRACE(bundle);
+        const auto scene = PetShopContent::LoadScene(bundle);
+        const auto services = ServicesOfShop(scene);
+        auto places = [&scene](const char* dataSet) {
+            return std::any_of(scene.Stations.begin(), scene.Stations.end(),
+                               [dataSet](const auto& s) { return s.DataSet == dataSet; });
+        };
+        const bool hasGloves = places("UtilityLocker");
+        const bool hasShop = places("Shop");
+        const auto levels =
+            Default(shopId, Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false));
+        ASSERT_TRUE(levels.is_array());
+        const auto text = levels.dump();
+        auto collection =
+            Levels::LevelCollection::FromTexts(bundle, "", text, PetShopContent::WithCatalogues());
+        ASSERT_GE(collection.Count(), 12);
+        for (int i = 0; i < collection.Count(); ++i) {
+            SCOPED_TRACE("level " + std::to_string(i));
+            ASSERT_NE(collection.Record(i), nullptr);
+            EXPECT_NE(collection.BuildLevel(i), nullptr);
+            const auto& record = *collection.Record(i);
+            goals.insert(record.Goal.Type);
+            ends.insert(record.LevelEnd.Type);
+            defeats.insert(record.DefeatConditions.begin(), record.DefeatConditions.end());
+            auto clients = record.ClientSpawning.ClientDataList;
+            if (record.SecondChance) {
+                ++secondChances;
+                clients.insert(clients.end(), record.SecondChance->ClientDataList.begin(),
+                               record.SecondChance->ClientDataList.end());
+            }
+            for (const auto& client : clients) {
+                for (const auto& service : client.PetServices) {
+                    EXPECT_TRUE(services.count(service)) << service << " is given by no station of the shop";
+                }
+                if (client.WillShop) {
+                    EXPECT_TRUE(hasShop) << "a client wants to shop where there is no shop";
+                }
+                const auto* breed = Pets::PetBreedProvider::GetBreed(client.PetBreed);
+                if (breed && breed->TypeAssetName() == "Reptile") {
+                    EXPECT_TRUE(hasGloves) << client.PetBreed;
+                }
+            }
+        }
+        // A ramp: the last level brings more clients and is marked hard.
+        EXPECT_GT(collection.Record(collection.Count() - 1)->ClientSpawning.ClientDataList.size(),
+                  collection.Record(0)->ClientSpawning.ClientDataList.size());
+        EXPECT_TRUE(collection.Record(collection.Count() - 1)->HardLevel);
+        if (shopId == 1) {
+            EXPECT_FALSE(collection.Record(0)->PatienceEnabled);
+        }
+
+        // Appearances unlocked by completed levels name real appearances of real breeds.
+        std::set<std::string> appearanceIds;
+        for (const auto* breed : Pets::PetBreedProvider::Breeds())
+            for (const auto& appearance : breed->PetAppearances()) appearanceIds.insert(appearance.Id);
+        const auto unlocks = Default(shopId, bundle + "_PetAppearances");
+        ASSERT_TRUE(unlocks.is_object());
+        ASSERT_FALSE(unlocks["AppearanceList"].empty());
+        for (const auto& unlock : unlocks["AppearanceList"]) {
+            EXPECT_TRUE(appearanceIds.count(unlock["Id"].get<std::string>())) << unlock["Id"];
+            EXPECT_LT(unlock["UnlockedAtLevel"].get<int>(), collection.Count()) << unlock["Id"];
+        }
+    }
+    EXPECT_EQ(goals, (std::set<std::string>{"EarnCoins", "EarnSmiles", "EarnHearts", "ServeClients"}));
+    EXPECT_EQ(ends, (std::set<std::string>{"Time", "Clients"}));
+    EXPECT_EQ(defeats,
+              (std::set<std::string>{"PetAnxious", "PetPatienceExhausted", "PetWish", "ReturnOfTheOwner"}));
+    EXPECT_GT(secondChances, 0);
+}
+
+TEST_F(ShippedContent, ABadPlacementFileIsRefusedNamingTheField) {
+    const auto good = BundleResources::LoadAsset<engine::SceneAsset>("pet_shop_001", "pet_shop_001");
+    ASSERT_NE(good, nullptr);
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"/stations/0/floor", 7, "shop: stations[0].floor: no such floor"},
+        {"/workers/0/type", "Janitor", "shop: workers[0].type: unknown worker type 'Janitor'"},
+        {"/elevator/kind", "Escalator", "shop: elevator.kind: unknown elevator kind 'Escalator'"},
+        {"/reception/queue", nlohmann::json::array(), "shop: reception.queue: expected a list of names"},
+        {"/hidingSpots/0", 3, "shop: hidingSpots[0]: expected a name"},
+    };
+    for (const auto& c : cases) {
+        auto document = good->Description();
+        document[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        try {
+            ShopSceneData::FromJson(document, "shop");
+            ADD_FAILURE() << c.pointer << " was accepted";
+        } catch (const Content::ShopContentError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+    auto missing = good->Description();
+    missing.erase("storeExit");
+    EXPECT_THROW(ShopSceneData::FromJson(missing, "shop"), Content::ShopContentError);
+    EXPECT_THROW(PetShopContent::LoadScene("pet_shop_999"), Content::ShopContentError);
+}
+
+}  // namespace
