@@ -162,7 +162,7 @@ std::vector<ClientSpecs> ClientSpawningBehaviour::MissedSpecs() const {
     std::vector<ClientSpecs> specs;
     if (_firstChanceSpecs.empty()) return specs;
     // Spawn indices count every client of the level, over all loops; a client of a later loop
-    // stands for the spec it was made from.
+    // stands for the client record it was made from.
     const int n = static_cast<int>(_firstChanceSpecs.size());
     for (int index : _missedClientSpawnIndices) {
         if (index < 0) continue;

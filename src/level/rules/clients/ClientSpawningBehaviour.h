@@ -36,7 +36,7 @@ public:
     void SetupSecondChance() override;
     void HandleSecondChance() override;
     virtual bool Equals(const ClientSpawningBehaviour& other) const;
-    // At least one missed client or one second-chance spec.
+    // At least one missed client or one second-chance client record.
     virtual bool CanOfferSecondChance() const;
     virtual bool CanSpawnMoreClientsInternal() const = 0;
     virtual void SpawnClient(const ClientSpecs& specs);
@@ -54,7 +54,7 @@ public:
     const std::vector<ClientSpecs>& FirstChanceSpecs() const { return _firstChanceSpecs; }
     const std::vector<ClientSpecs>& SecondChanceSpecs() const { return _secondChanceSpecs; }
 
-    // Consecutive specs of one spawn time form a burst; each cooldown counts from the previous
+    // Consecutive client records of one spawn time form a burst; each cooldown counts from the previous
     // burst's spawn time.
     static std::vector<BurstData> BuildBursts(const std::vector<ClientSpecs>& specs);
     // Seconds a returning client of n services is spaced from the next: 8, 14, 20, ...
@@ -65,7 +65,7 @@ protected:
     void TickSchedule(float deltaTime);
     // The spawn action, with a failure logged so that it costs only this one client.
     void InvokeSpawnAction(const ClientSpecs& specs);
-    // The first-chance specs the missed clients stand for, in the order they left.
+    // The first-chance client records the missed clients stand for, in the order they left.
     std::vector<ClientSpecs> MissedSpecs() const;
     bool SpecsEqual(const ClientSpawningBehaviour& other) const;
 

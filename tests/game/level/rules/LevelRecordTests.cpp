@@ -156,7 +156,7 @@ TEST(LevelRecords, GoodRecordsBuildTheWholeLevel) {
     EXPECT_EQ(rich.SecondChanceClientData().size(), 1u);
     EXPECT_EQ(catalogue.levelEndsMade, (std::vector<std::string>{"Clients:6:0"}));
 
-    // Two specs of one breed and the same services are equal; another service list is not.
+    // Two client records of one breed and the same services are equal; another service list is not.
     EXPECT_FALSE(rich.SecondChanceClientData()[0].Equals(plain.FirstChanceClientData()[0]));
     auto again = rich.Rebuild();
     EXPECT_NE(again.get(), &rich);
