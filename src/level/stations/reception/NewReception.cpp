@@ -152,6 +152,7 @@ void NewClientReception::Dispose() {
     _checkIn.reset();
     _checkOut.reset();
     _queue = nullptr;
+    _checkInSlot = nullptr;
     ClearCheckingClients();
 }
 

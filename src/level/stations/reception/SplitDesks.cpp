@@ -52,8 +52,11 @@ void ClientReception::Join(ICanQueue* member) {
 }
 
 void ClientReception::Leave(ICanQueue* member) {
+    // Only the client being served (the head) ends the check-in; one further back that gives
+    // up leaves it alone.
+    const bool served = _queue == nullptr || _queue->Members().empty() || _queue->Members().front() == member;
     if (_queue != nullptr) _queue->Leave(member);
-    _currentCheckIn = nullptr;
+    if (served) _currentCheckIn = nullptr;
 }
 
 void ClientReception::BeginCheckIn(Workstations::ICanCheckIn* checkingIn) {
@@ -116,7 +119,12 @@ Navigation::PositionInSurface ClientReception::CheckInPosition() const {
 
 void ClientReception::Stop() {
     Workstation::Stop();
-    if (_queue != nullptr) _queue->Clear();
+    if (_queue != nullptr) {
+        // Emptying the line tells nobody: the patience this desk set is taken off here.
+        for (ICanQueue* member : _queue->Members()) HandleLeft(member);
+        _queue->Clear();
+    }
+    _patienceSetters.clear();
 }
 
 void ClientReception::Dispose() {

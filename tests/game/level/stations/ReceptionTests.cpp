@@ -95,13 +95,19 @@ protected:
     // A cushion (or terrarium) of three active slots, each taking the given types.
     template <typename TCushion = GenericPetCushion, typename TSlot = GenericPetCushionSlot>
     TCushion* MakeCushion(const std::string& name, std::vector<const Pets::PetType*> types) {
+        return MakeCushionOf<TCushion, TSlot>(name, {types, types, types});
+    }
+    // A cushion whose slot i takes the types slotTypes[i] (three slots are active at level 4).
+    template <typename TCushion = GenericPetCushion, typename TSlot = GenericPetCushionSlot>
+    TCushion* MakeCushionOf(const std::string& name,
+                            std::vector<std::vector<const Pets::PetType*>> slotTypes) {
         auto* object = engine::GameObject::Create(name);
         auto* group = object->AddComponent<GenericPetCushionSlotGroup>();
-        for (int i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < slotTypes.size(); ++i) {
             auto* slotObject = engine::GameObject::Create(name + "Slot" + std::to_string(i), object);
             slotObject->SetLocalPosition({static_cast<float>(i), 0, 0});
             auto* slot = slotObject->AddComponent<TSlot>();
-            slot->SetAllowedPets(types);
+            slot->SetAllowedPets(slotTypes[i]);
             group->AddSlot(slot);
         }
         auto* cushion = object->AddComponent<TCushion>();
@@ -269,6 +275,25 @@ TEST_F(ReceptionDesks, APetGoesToTheFirstPointOfItsClassThatTakesItsType) {
     }
 }
 
+TEST_F(ReceptionDesks, ACheckInWaitsWhileTheFreeSlotsOfItsPointTakeOtherTypes) {
+    auto* cushion = MakeCushionOf("Cushion", {{cat.get()}, {bird.get()}, {bird.get()}});
+    BuildDesk({cushion});
+    StationPet resting({}, "Resting", cat), arriving({}, "Arriving", cat);
+    arriving->Breed()->SetDesiredDropOff(engine::TypeRef("GenericPetCushion"));
+    auto* catSlot = cushion->SlotGroup()->ActiveSlots()[0];
+    catSlot->Store(resting.get());
+    auto* client = MakeClient(arriving.get(), desk_);
+    desk_->Join(client);
+    desk_->BeginCheckIn(&client->checkingInState);
+    ASSERT_EQ(desk_->CurrentDropOff(), cushion);
+    EXPECT_TRUE(cushion->HasAvailableSlot());  // the bird slots are free
+    EXPECT_TRUE(Offered().empty());
+    catSlot->Remove(resting.get());
+    ASSERT_EQ(Offered(), (std::vector<GameplayTask*>{desk_->CheckInTask()}));
+    Run(desk_->CheckInTask());
+    EXPECT_EQ(client->dropOff, static_cast<IReservable*>(catSlot));
+}
+
 TEST_F(ReceptionDesks, ACheckInCutShortLeavesTheContainerUnreserved) {
     enum class Cut { LevelEnds, ClientLeaves, None };
     for (Cut cut : {Cut::LevelEnds, Cut::ClientLeaves, Cut::None}) {
@@ -371,6 +396,10 @@ TEST_F(ReceptionDesks, TheSplitDesksCheckInAndOutByTheirOwnRules) {
 
     desk->BeginCheckIn(&client->checkingInState);
     EXPECT_EQ(desk->CurrentDropOff(), petReception);  // the class alone decides here
+    auto* behind = MakeClient(nullptr, desk, "Behind");
+    desk->Join(behind);
+    desk->Leave(behind);  // gives up: the check-in under way goes on
+    EXPECT_TRUE(desk->HasClient());
     std::vector<GameplayTask*> tasks;
     desk->GetAvailableTasks(tasks);
     ASSERT_EQ(tasks, (std::vector<GameplayTask*>{desk->CheckInTask()}));
@@ -384,6 +413,10 @@ TEST_F(ReceptionDesks, TheSplitDesksCheckInAndOutByTheirOwnRules) {
     EXPECT_EQ(signals.finished, (std::vector<void*>{nullptr}));
     EXPECT_FLOAT_EQ(patience->PatienceDecay().Value(), normal);  // left the line
     bus_.Bus().RemoveEventListener<Events::CheckInFinishedEvent>(&signals, &DeskSignals::Finished);
+    desk->Join(client);
+    desk->Stop();  // the level ends with the client in the line: its patience is its own again
+    EXPECT_FLOAT_EQ(patience->PatienceDecay().Value(), normal);
+    EXPECT_TRUE(checkInQueue->Members().empty());
 
     auto* checkOutQueue = engine::GameObject::Create("CheckOutLine")->AddComponent<PetShopQueue>();
     auto* counter = engine::GameObject::Create("CheckOutDesk")->AddComponent<ClientCheckOut>();

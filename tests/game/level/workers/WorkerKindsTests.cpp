@@ -21,7 +21,7 @@ class TestDesk : public TestStation,
 public:
     bool HasClient() const override { return client; }
     Workstations::ICanCheckIn* CurrentCheckIn() const override { return nullptr; }
-    Workstations::IPetDropOff* CurrentDropOff() const override { return nullptr; }
+    Workstations::IPetDropOff* CurrentDropOff() const override { return const_cast<TestDesk*>(this); }
     void BeginCheckIn(Workstations::ICanCheckIn*) override {}
     void BeginCheckOut(Workstations::ICanCheckOut*) override {}
     bool HasAvailableSlot() const override { return freeSlot; }
