@@ -175,7 +175,8 @@ WorkerInteractionResult Receptionist::TryInteract(IInteractable* target) {
             desk = components->GetComponent<Workstations::ICheckInStation>();
     }
     if (desk != nullptr && desk->HasClient()) {
-        auto* dropOff = dynamic_cast<Workstations::IPetDropOff*>(desk);
+        // The desk's current drop-off point: the desk itself takes no pets.
+        auto* dropOff = desk->CurrentDropOff();
         if (dropOff != nullptr && !dropOff->HasAvailableSlot())
             return WorkerInteractionResult::CreateFail(BlockTypes::PetDropOffFull);
     }
