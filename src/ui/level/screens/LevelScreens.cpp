@@ -203,8 +203,8 @@ void FailGameScreen::SetVisibility(VisibilityState state) {
 
 engine::Task<> FailGameScreen::ShowThenReturnAsync() {
     if (_fader) _fader->Show();
-    // On the frame loop's game time, as the message stands in for the level's end.
-    co_await engine::Delay(static_cast<int>(_delayToHideUI * 1000));
+    // Unscaled, like its fades: a message shown while the level is paused still goes.
+    co_await engine::DelayRealtime(static_cast<int>(_delayToHideUI * 1000));
     if (!_fader) {
         Return();
         co_return;

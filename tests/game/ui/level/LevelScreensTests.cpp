@@ -695,6 +695,7 @@ TEST_F(LevelScreens, TheFailScreenTellsWhatFailedHowFarTheGoalGotAndClosesItself
     for (const auto& c : {Case{"pet_anxious", "star", "A pet got too anxious", "4", "/6"},
                           Case{"time_over", "", "Time is up!", "", ""}}) {
         SCOPED_TRACE(c.message);
+        Time::SetTimeScale(0);  // shown over a paused level, it still closes
         auto open = ui->OpenScreenAsync<FailGameScreen>(data, true, false);
         ASSERT_TRUE(Await(open));
         auto* fail = open.Result();
@@ -711,6 +712,7 @@ TEST_F(LevelScreens, TheFailScreenTellsWhatFailedHowFarTheGoalGotAndClosesItself
         engine.RunFrames(60);
         EXPECT_NE(Open<FailGameScreen>(), nullptr) << "shown for two seconds";
         ASSERT_TRUE(engine.RunUntil([&] { return Open<FailGameScreen>() == nullptr; }, 120));
+        Time::SetTimeScale(1);
     }
     goal.Dispose();
 }
