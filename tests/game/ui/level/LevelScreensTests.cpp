@@ -788,6 +788,12 @@ TEST_F(LevelScreens, AStationTapOpensItsTooltipWithLevelMarkersAndStats) {
     engine.RunFrames(150);
     EXPECT_FALSE(tooltip->GetGameObject().ActiveSelf()) << "it hides itself";
 
+    // A station at its first level has no step reached.
+    auto* fresh = WorkstationTooltip::Create(&canvas->GetGameObject());
+    fresh->Setup(ShippedDataSet("pet_shop_002", "Clinic"), 0);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(fresh->LevelMarkers().MarkerSprite(i), "lock");
+    EXPECT_EQ(fresh->_serviceIcon->GetText(), SpriteTag("stethoscope"));
+
     // More levels than markers: the markers stay as they were.
     std::vector<std::shared_ptr<Voredude::Gameplay::Workstations::WorkstationData>> seven(7);
     Voredude::Gameplay::Workstations::WorkstationDataSet tall("tall_station", seven);
@@ -820,8 +826,25 @@ TEST_F(LevelScreens, RendersTheStationTooltipAndTheFailScreen) {
         EXPECT_TRUE(renderer.SavePng(path.string())) << name;
         std::printf("%s: %s\n", name, path.string().c_str());
     };
-    auto level = Level(level_test::Record());
+    // Feedback rising over a paying client, its coins on the way to the goal.
+    int clientToken = 0;
+    auto* client = reinterpret_cast<Client*>(&clientToken);
+    ClientSpots spots;
+    spots.at[client] = {-1, -2, 0};
+    GameServices::RegisterService<IClientPositionProvider>(&spots);
+    MainCamera();
+    Voredude::ModularMechanic smiles("smiles", "pet_shop_001", 0);
+    smiles.SetIsEnabled(true);
+    manager->_feedbackSpawner->_smileMechanic = &smiles;
+    auto level = RuledLevel(level_test::Record());
+    level->ClientSpawningBehaviour()->Setup([](const auto&) {});
     StartLevel(*level);
+    bus.DispatchEvent(Voredude::Gameplay::Events::ServiceFinishedEvent(client, 12, 3, 2, 0, true));
+    engine.RunFrames(36);
+    snapshot("feedback");
+    engine.RunFrames(120);
+    GameServices::DeregisterService<IClientPositionProvider>();
+
     auto* canvas = ui::CreateCanvas("StationTooltips", engine.Scenes().ActiveScene(), 50);
     for (auto [name, x, y, lvl] :
          {std::tuple{"Grooming", 540.0f, 1230.0f, 1}, std::tuple{"Shop", 540.0f, 470.0f, 3}}) {
