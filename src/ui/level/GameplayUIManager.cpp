@@ -11,6 +11,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/hud/GameplayFeedbackUI.h"
+#include "ui/level/hud/GameplayFeedbackUISpawner.h"
 #include "ui/level/hud/GameplayScreen.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -32,6 +33,7 @@ void GameplayUIManager::UseDefaultScreens() {
     _introScreenData = Voredude::UI::ScreenData::Load("IntroGameScreen");
     _pauseScreenData = Voredude::UI::ScreenData::Load("PauseScreen");
     _postDefeatOfferData = Voredude::UI::ScreenData::Load("PostDefeatOfferScreen");
+    if (!_feedbackSpawner) _feedbackSpawner = GetGameObject().AddComponent<GameplayFeedbackUISpawner>();
 }
 
 GameplayScreen* GameplayUIManager::Screen() const {
@@ -87,6 +89,14 @@ void GameplayUIManager::Begin(const Levels::LevelState& levelState, int levelInd
     auto* screen = Screen();
     if (!screen) return;
     screen->Begin();
+    if (_feedbackSpawner) {
+        GoalsUI* goals = screen->GetGoalsUI();
+        // Items fly over the HUD and go with it.
+        _feedbackSpawner->Setup(&screen->GetGameObject(), goals ? goals->GoalIconTransform() : nullptr,
+                                levelState.Goal());
+        _goalReached = _feedbackSpawner->OnGoalFeedbackReachedUI.Connect(
+            [this](GameplayFeedbackUI* feedback) { UpdateGoalProgress(feedback); });
+    }
     _pauseListener = screen->AddPauseButtonEventListeners(
         [this] { StartTask([this] { return HandlePauseButtonClickAsync(); }).Forget(); });
 }
@@ -100,6 +110,7 @@ engine::Task<> GameplayUIManager::HandlePauseButtonClickAsync() {
 }
 
 void GameplayUIManager::Stop() {
+    if (_feedbackSpawner) _feedbackSpawner->Dispose();
     if (auto* screen = Screen()) {
         screen->RemovePauseButtonEventListeners(std::exchange(_pauseListener, 0));
     }

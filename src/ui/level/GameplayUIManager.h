@@ -25,6 +25,7 @@ class IntroGameScreen;
 class PostDefeatOfferScreen;
 class PauseScreen;
 class GameplayFeedbackUI;
+class GameplayFeedbackUISpawner;
 
 class GameplayUIManager : public engine::Behaviour, public IGameplayUIManager {
 public:
@@ -58,8 +59,11 @@ public:
     const Voredude::UI::ScreenData* _gameplayScreenData = nullptr;
     const Voredude::UI::ScreenData* _pauseScreenData = nullptr;
     float _delayToHideIntroGameScreen = 1.5f;
+    // Floating feedback of the level, listening from Begin to Stop.
+    GameplayFeedbackUISpawner* _feedbackSpawner = nullptr;
 
-    // The four screen assets of data/ui/screens.
+    // The four screen assets of data/ui/screens, and a feedback spawner on this object when
+    // none is set.
     void UseDefaultScreens();
 
 protected:

@@ -97,7 +97,7 @@ engine::Task<> AudioManager::PlayMusicAsync(std::string musicName) {
     // A level that ended (or was followed by another) while this start waited pushes nothing:
     // its end already balanced the stack, and a late push would leave the gameplay snapshot on.
     if (!_shouldPlaySnapshot || generation != _musicGeneration) co_return;
-    audio->TransitionAudioSnapshot(_gameplaySnapshot, _gameplayTransitionDuration);
+    PushSnapshot(_gameplaySnapshot, _gameplayTransitionDuration);
     co_await engine::Delay(static_cast<int>(_gameplayTransitionDuration * 1000));
     if (!_shouldPlaySnapshot || generation != _musicGeneration) co_return;
     SoundPlayer* player = co_await audio->PlayAudio(musicName, MusicProperties, SoundGroupIDs::MUSIC);
@@ -117,6 +117,20 @@ void AudioManager::HandleDefeat() {
     HandleEnd(SoundNames::MUSIC_LOSE);
 }
 
+void AudioManager::PushSnapshot(const std::string& name, float duration) {
+    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    if (!audio) return;
+    audio->TransitionAudioSnapshot(name, duration);
+    ++_heldSnapshots;
+}
+
+void AudioManager::PopSnapshot(float duration) {
+    if (_heldSnapshots <= 0) return;
+    --_heldSnapshots;
+    if (auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>())
+        audio->TransitionBackSnapshot(duration);
+}
+
 void AudioManager::HandleEnd(const char* fanfareName) {
     _shouldPlaySnapshot = false;
     if (_musicPlayer && (_musicPlayer->IsPlaying() || _musicPlayer->IsPaused())) _musicPlayer->Stop();
@@ -130,14 +144,33 @@ engine::Task<> AudioManager::PlayFanfareAsync(std::string fanfareName) {
     auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
     if (!audio) co_return;
     const int endWait = static_cast<int>(_endMusicTransitionDuration * 1000);
-    audio->TransitionAudioSnapshot(_musicOnlySnapshot, _endMusicTransitionDuration);
+    PushSnapshot(_musicOnlySnapshot, _endMusicTransitionDuration);
     co_await engine::Delay(endWait);
     SoundPlayer* fanfare = co_await audio->PlayAudio(fanfareName, FanfareProperties, SoundGroupIDs::MUSIC);
     co_await engine::Delay(1000);
     while (fanfare && fanfare->IsPlaying()) co_await engine::NextFrame();
-    audio->TransitionBackSnapshot(_endMusicTransitionDuration);
+    // Back from the music-only snapshot, then from whatever else the level still holds (the
+    // gameplay snapshot when its music started, a tutorial's lowering left on): exactly what
+    // this level pushed, so the pet shop's own snapshot stays.
+    PopSnapshot(_endMusicTransitionDuration);
     co_await engine::Delay(endWait);
-    audio->TransitionBackSnapshot(_endMusicTransitionDuration);
+    _isLowered = false;
+    while (_heldSnapshots > 0) PopSnapshot(_endMusicTransitionDuration);
+}
+
+void AudioManager::Stop() {
+    _shouldPlaySnapshot = false;
+    ++_musicGeneration;
+    if (_musicPlayer && (_musicPlayer->IsPlaying() || _musicPlayer->IsPaused())) _musicPlayer->Stop();
+    _musicPlayer = nullptr;
+    if (_taskAudioFeedbacks) _taskAudioFeedbacks->Dispose();
+    _isLowered = false;
+    while (_heldSnapshots > 0) PopSnapshot(0);
+}
+
+void AudioManager::OnDestroy() {
+    // Tasks still waiting end with the behaviour; what they pushed is given back here.
+    Stop();
 }
 
 void AudioManager::SetMusicPaused(bool isPaused) {
@@ -150,12 +183,13 @@ void AudioManager::SetMusicPaused(bool isPaused) {
 }
 
 void AudioManager::SetMusicLowered(bool isLowered) {
-    auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
-    if (!audio) return;
+    // Lowered once at a time, so a second lowering or a stray raise cannot unbalance the stack.
+    if (isLowered == _isLowered) return;
+    _isLowered = isLowered;
     if (isLowered) {
-        audio->TransitionAudioSnapshot(_tutorialPauseSnapshot, _tutorialSnapshotTransitionDuration);
+        PushSnapshot(_tutorialPauseSnapshot, _tutorialSnapshotTransitionDuration);
     } else {
-        audio->TransitionBackSnapshot(_tutorialSnapshotTransitionDuration);
+        PopSnapshot(_tutorialSnapshotTransitionDuration);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The sound of a level: the gameplay snapshot and music from the level's begin, a pausable
 // music player, the win or lose fanfare at the end, and the snapshot stack put back to the
-// depth it had before the level (one push at the begin, one push and two backs at the end).
+// depth it had before the level. The manager counts the snapshots it pushed and goes back
+// exactly that many: a level whose music never started (the pet shop's snapshot never came)
+// does not take away a snapshot it never pushed, and a level stopped before its end (the scene
+// going down mid-intro or mid-fanfare) gives back what it still holds.
 #include <memory>
 #include <string>
 
@@ -57,6 +60,11 @@ public:
     void HandleDefeat() override;
     void SetMusicPaused(bool isPaused) override;
     void SetMusicLowered(bool isLowered);
+    // The level stops without an end of its own: the music stops, the task sounds end and
+    // every snapshot this manager still holds is given back. Also done when it is destroyed.
+    void Stop();
+    // Snapshots pushed by this manager and not yet given back.
+    int HeldSnapshots() const { return _heldSnapshots; }
 
     // The level music's player, none before it started or after the level ended.
     ZizivodiVuruv::SoundPlayer* MusicPlayer() const { return _musicPlayer; }
@@ -71,7 +79,13 @@ public:
     std::string _insideSnapshot = "Inside";
     std::string _tutorialPauseSnapshot = "TutorialPause";
 
+protected:
+    void OnDestroy() override;
+
 private:
+    void PushSnapshot(const std::string& name, float duration);
+    // Goes back one snapshot, only when this manager holds one.
+    void PopSnapshot(float duration);
     engine::Task<> PlayMusicAsync(std::string musicName);
     engine::Task<> PlayFanfareAsync(std::string fanfareName);
     void HandleEnd(const char* fanfareName);
@@ -79,6 +93,8 @@ private:
     ZizivodiVuruv::SoundPlayer* _musicPlayer = nullptr;
     bool _shouldPlaySnapshot = false;
     int _musicGeneration = 0;
+    int _heldSnapshots = 0;
+    bool _isLowered = false;
 };
 
 }  // namespace Voredude::Gameplay::Audio

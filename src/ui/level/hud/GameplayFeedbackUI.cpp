@@ -15,15 +15,17 @@ using Kit = Voredude::UI::ScreenLayoutKit;
 
 GameplayFeedbackUI* GameplayFeedbackUI::Spawn(engine::GameObject* parent, engine::Vector3 position) {
     auto* rect = engine::ui::CreateRect("GameplayFeedbackUI", parent);
-    rect->SetSizeDelta({160, 110});
+    rect->SetSizeDelta({240, 110});
     auto* go = &rect->GetGameObject();
     go->SetActive(false);
     auto* group = go->AddComponent<engine::ui::CanvasGroup>();
     group->SetBlocksRaycasts(false);
-    auto* icon = Kit::Label(Kit::Place(go, "Icon", {0.5f, 0.5f}, {100, 100}, {-30, 0}), "", 80, Kit::kInk);
+    auto* icon = Kit::Label(Kit::Place(go, "Icon", {0.5f, 0.5f}, {100, 100}, {-60, 0}), "", 80, Kit::kInk);
     icon->SetRichText(true);
-    auto* amount =
-        Kit::Label(Kit::Place(go, "Amount", {0.5f, 0.5f}, {110, 80}, {50, 0}), "", 52, Kit::kPaper, true);
+    // The amount on a light pill, readable over the floor and the characters alike.
+    auto* pill = Kit::Place(go, "AmountPill", {0.5f, 0.5f}, {140, 76}, {60, 0});
+    Kit::Panel(pill, {1, 1, 1, 0.9f}, 38);
+    auto* amount = Kit::Label(Kit::Fill(&pill->GetGameObject(), "Amount"), "", 48, Kit::kDeepTeal, true);
     auto* item = go->AddComponent<GameplayFeedbackUI>();
     item->_canvasGroup = group;
     item->_paymentImage = icon;
@@ -38,7 +40,17 @@ void GameplayFeedbackUI::Setup(const std::string& icon, int increment) {
     if (_paymentImage) _paymentImage->SetText(SpriteTag(icon));
     if (_totalPaidText) {
         _totalPaidText->SetText("+" + std::to_string(increment));
-        _totalPaidText->GetGameObject().SetActive(increment > 1);
+        // The amount's pill, when it has one, comes and goes with it.
+        auto* amount = &_totalPaidText->GetGameObject();
+        auto* shown = amount->Parent() && amount->Parent() != &GetGameObject() ? amount->Parent() : amount;
+        shown->SetActive(increment > 1);
+        amount->SetActive(increment > 1);
+        // A lone icon stands centred where it rose.
+        if (auto* iconRect = _paymentImage
+                                 ? _paymentImage->GetGameObject().GetComponent<engine::ui::RectTransform>()
+                                 : nullptr) {
+            iconRect->SetAnchoredPosition({increment > 1 ? -60.0f : 0.0f, 0});
+        }
     }
 }
 

@@ -12,9 +12,11 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "level/rules/clients/ClientSpawningBehaviour.h"
 #include "level/rules/events/ClientPetEvents.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelState.h"
+#include "level/rules/objectives/Goals.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 #include "ui/framework/audio/SoundNames.h"
@@ -138,14 +140,36 @@ void ClientsUI::Stop() {
 // ---- LevelTimerUI ----
 
 void LevelTimerUI::Setup(const Levels::LevelState& level) {
+    Stop();
     _isTimed = level.SerializedLevelData().LevelEnd.Type == "Time";
     GetGameObject().SetActive(_isTimed);
-    if (_isTimed && _timer) _timer->Begin(level.LevelEndFirstChance());
+    if (!_isTimed) return;
+    if (_timer) _timer->Begin(level.LevelEndFirstChance());
+    // A level whose content built no timed spawning keeps its full time on show.
+    _timed = dynamic_cast<Clients::Timed*>(level.ClientSpawningBehaviour());
+    if (!_timed) return;
+    TimerView* timer = _timer;
+    _secondsChanged = _timed->OnRemainingSecondsChanged.Connect([timer](int seconds) {
+        if (timer) timer->SetRemainingSeconds(seconds);
+    });
+    if (auto* goal = level.Goal()) {
+        _goalFulfilled = goal->OnFulfilled.Connect([timer](Goals::Goal*) {
+            if (timer) timer->HandleGoalFulfilled();
+        });
+    }
+    _isLevelTimed = true;
 }
 
-void LevelTimerUI::Tick(float) {}
+void LevelTimerUI::Tick(float) {
+    if (_isLevelTimed && _timed && _timer) _timer->SetRemainingRatio(_timed->TimeRatio());
+}
 
 void LevelTimerUI::Stop() {
+    // The timer stays on view until the HUD has faded out.
+    _secondsChanged.Disconnect();
+    _goalFulfilled.Disconnect();
+    _timed = nullptr;
+    _isLevelTimed = false;
     _isTimed = false;
 }
 

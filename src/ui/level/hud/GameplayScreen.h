@@ -22,6 +22,9 @@ class UIFader;
 namespace Voredude::Gameplay::Levels {
 class LevelState;
 }
+namespace Voredude::Gameplay::Clients {
+class Timed;
+}
 namespace Voredude::Gameplay::Events {
 class ClientEnteredPetShopEvent;
 class SecondChanceAcceptedEvent;
@@ -80,17 +83,26 @@ private:
     bool _isLimited = false;
 };
 
-// Drives the countdown from the level's timed spawning; until that is built the view shows the
-// level's full time and is set by whoever drives it.
+// Drives the countdown of a level that ends by time from the level's timed client spawning:
+// its whole seconds set the label (and the tick), its time ratio the bar on every HUD tick,
+// and the goal's fulfilment ends the urgency.
 class LevelTimerUI : public engine::Behaviour {
 public:
     void Setup(const Levels::LevelState& level);
     void Tick(float deltaTime);
     void Stop();
+    bool IsDriving() const { return _isLevelTimed; }
     TimerView* _timer = nullptr;
 
+protected:
+    void OnDestroy() override { Stop(); }
+
 private:
+    Clients::Timed* _timed = nullptr;
+    engine::ScopedConnection _secondsChanged;
+    engine::ScopedConnection _goalFulfilled;
     bool _isTimed = false;
+    bool _isLevelTimed = false;
 };
 
 class DefeatConditionsUI : public engine::Behaviour {

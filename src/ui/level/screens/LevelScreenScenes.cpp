@@ -112,6 +112,7 @@ void LevelScreenScenes::Register() {
     SceneRegistry::Register("IntroGameScreen", BuildIntroGameScreen);
     SceneRegistry::Register("PauseScreen", BuildPauseScreen);
     SceneRegistry::Register("LeaveScreen", BuildLeaveScreen);
+    SceneRegistry::Register("FailGameScreen", BuildFailGameScreen);
     SceneRegistry::Register("PostDefeatOfferScreen", BuildPostDefeatOfferScreen);
 }
 
@@ -291,6 +292,26 @@ void LevelScreenScenes::BuildLeaveScreen(Scene& scene) {
                                            {0.5f, 0}, {560, 130}, {0, 110}, kRed, Kit::kPaper);
     screen->_closeButton =
         Kit::PillButton(p, "CloseButton", "X", {1, 1}, {110, 110}, {-70, -70}, Kit::kStone, Kit::kPaper);
+    root->SetActive(true);
+}
+
+void LevelScreenScenes::BuildFailGameScreen(Scene& scene) {
+    auto [root, screen] = ScreenRoot<FailGameScreen>(scene, "FailGameScreen", kPopupSortingOrder);
+    screen->_fader = AddFader(root, 0.3f);
+    Kit::Panel(Kit::Fill(root, "Dim"), kShade);
+    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 760});
+    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* p = &panel->GetGameObject();
+    // The icon on a disc, the frame icon as its badge, both over the goal's progress.
+    Kit::Panel(Kit::Place(p, "Disc", {0.5f, 1}, {230, 230}, {0, -200}), Kit::kMist, 115);
+    screen->_iconImage = Emoji(p, "Icon", {0.5f, 1}, 170, {0, -200});
+    screen->_frameIconImage = Emoji(p, "FrameIcon", {0.5f, 1}, 100, {110, -280});
+    screen->_currentText = Kit::Label(Kit::Place(p, "Current", {0.5f, 0.5f}, {300, 120}, {-150, -20}), "", 96,
+                                      kRed, true, TextAnchor::MiddleRight);
+    screen->_targetText = Kit::Label(Kit::Place(p, "Target", {0.5f, 0.5f}, {300, 120}, {150, -20}), "", 96,
+                                     Kit::kDeepTeal, true, TextAnchor::MiddleLeft);
+    screen->_messageText =
+        Kit::Label(Kit::Place(p, "Message", {0.5f, 0}, {800, 220}, {0, 150}), "", 60, Kit::kInk, true);
     root->SetActive(true);
 }
 

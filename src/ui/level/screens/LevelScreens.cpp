@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelState.h"
+#include "level/rules/objectives/Goals.h"
 #include "ui/framework/ViewKitContracts.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
@@ -77,6 +78,9 @@ std::vector<DefeatConditionPresentation> DefeatConditionPresentation::Of(const L
     static const std::map<std::string, DefeatConditionPresentation> kinds = {
         {"ReturnOfTheOwner", {"", "", "", false}},
         {"PetAnxious", {"sweat", "pet_anxious", "pet_anxious_tooltip", true}},
+        {"PetPatienceExhausted",
+         {"hourglass", "pet_patience_exhausted", "pet_patience_exhausted_tooltip", true}},
+        {"PetWish", {"star", "pet_wish", "pet_wish_tooltip", true}},
         {"ClientLeaves", {"anger", "client_leaves", "client_leaves_tooltip", true}},
         {"PetLost", {"question", "pet_lost", "pet_lost_tooltip", true}},
     };
@@ -180,6 +184,57 @@ engine::Vector3 IntroGameScreen::GoalIconPosition() const {
 
 engine::GameObject* IntroGameScreen::GoalIconObject() const {
     return _goalIconImage ? &_goalIconImage->GetGameObject() : nullptr;
+}
+
+// ---- FailGameScreen ----
+
+void FailGameScreen::Setup() {
+    SetVisibility(VisibilityState::Hidden);
+    StartTask([this] { return ShowThenReturnAsync(); }).Forget();
+}
+
+void FailGameScreen::SetVisibility(VisibilityState state) {
+    if (state == VisibilityState::Hidden) {
+        UIScreen::SetVisibility(state);
+    } else {
+        UIScreen::SetVisibility(VisibilityState::Visible);
+    }
+}
+
+engine::Task<> FailGameScreen::ShowThenReturnAsync() {
+    if (_fader) _fader->Show();
+    // Unscaled, like its fades: a message shown while the level is paused still goes.
+    co_await engine::DelayRealtime(static_cast<int>(_delayToHideUI * 1000));
+    if (!_fader) {
+        Return();
+        co_return;
+    }
+    auto connection = std::make_shared<engine::Connection>();
+    *connection = _fader->OnFinished().Connect([this, connection](bool shown) {
+        if (shown) return;
+        connection->Disconnect();
+        Return();
+    });
+    _fader->Hide();
+}
+
+void FailGameScreen::Setup(const Goals::Goal* goal, const std::string& message, const std::string& icon,
+                           const std::string& frameIcon) {
+    if (_messageText) _messageText->SetText(LocalizedText(_failGameScreenTable, message, message));
+    if (_iconImage) _iconImage->SetText(SpriteTag(icon));
+    if (frameIcon.empty()) {
+        if (_frameIconImage) _frameIconImage->GetGameObject().SetActive(false);
+        return;
+    }
+    if (_frameIconImage) {
+        _frameIconImage->GetGameObject().SetActive(true);
+        _frameIconImage->SetText(SpriteTag(frameIcon));
+    }
+    // A coins goal's current value is the coins earned in the level.
+    if (const auto* valued = dynamic_cast<const Goals::IValueBasedGoal*>(goal)) {
+        if (_currentText) _currentText->SetText(std::to_string(valued->Current()));
+        if (_targetText) _targetText->SetText("/" + std::to_string(valued->Target()));
+    }
 }
 
 // ---- PauseScreen ----

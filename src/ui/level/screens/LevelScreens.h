@@ -1,12 +1,13 @@
 #pragma once
 // The screens that open over the gameplay HUD: the level intro, the pause screen, the leave
-// screen and the second-chance offer. They announce the player's decisions on the event bus
+// screen, the fail message and the second-chance offer. They announce the player's decisions on the event bus
 // (pause, resume, give up, confirm a refusal) and change no level rule themselves.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Task.h"
 #include "engine/scene/Object.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/UIScreen.h"
@@ -28,6 +29,9 @@ class CostLabel;
 }
 namespace Voredude::Gameplay::Levels {
 class LevelState;
+}
+namespace Voredude::Gameplay::Goals {
+class Goal;
 }
 
 namespace Voredude::Gameplay::UI {
@@ -170,6 +174,37 @@ private:
     void GiveUp();
     ClickBindings _handlers;
     bool _givingUp = false;
+};
+
+// A message that closes itself: it fades in, stays `_delayToHideUI` seconds, fades out and
+// returns. It shows a message of its table and an icon and, with a frame icon, how far a
+// value-based goal got ("4" of "/6").
+class FailGameScreen : public Voredude::UI::UIScreen {
+public:
+    static constexpr const char* TableReference = "FailGameScreenTable";
+
+    void Setup() override;
+    // `goal` may be none; the message is an entry key of the table, the icons emoji sprite names.
+    void Setup(const Goals::Goal* goal, const std::string& message, const std::string& icon,
+               const std::string& frameIcon);
+    // Never interactable; the back key does nothing while it shows.
+    void SetVisibility(Voredude::UI::VisibilityState state) override;
+    void HandleReturnInput() override {}
+
+    // Designer fields.
+    View::UIFader* _fader = nullptr;
+    // Delay (seconds):
+    float _delayToHideUI = 2;
+    // UI:
+    std::string _failGameScreenTable = TableReference;
+    engine::ui::Text* _messageText = nullptr;
+    engine::ui::Text* _iconImage = nullptr;
+    engine::ui::Text* _frameIconImage = nullptr;
+    engine::ui::Text* _currentText = nullptr;
+    engine::ui::Text* _targetText = nullptr;
+
+private:
+    engine::Task<> ShowThenReturnAsync();
 };
 
 class PostDefeatOfferScreen : public Voredude::UI::UIScreen {

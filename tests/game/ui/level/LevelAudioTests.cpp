@@ -22,7 +22,9 @@
 #include "level/rules/events/InteractionEvents.h"
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/LevelState.h"
+#include "tests/game/level/controller/LevelControllerTestSupport.h"
 #include "tests/game/level/rules/LevelTestContent.h"
+#include "tests/game/ui/level/LevelAudioTestSupport.h"
 #include "ui/framework/audio/PetShopAudioService.h"
 #include "ui/framework/audio/SoundPlayer.h"
 #include "ui/level/audio/AudioManager.h"
@@ -39,45 +41,7 @@ using Voredude::Gameplay::UI::TimerView;
 
 namespace {
 
-nlohmann::json Library() {
-    nlohmann::json catalog = nlohmann::json::array(), clips = nlohmann::json::object();
-    for (const char* name :
-         {"music_gameplay_fast", "music_gameplay_normal", "music_win_fanfare", "music_lose", "task_available",
-          "task_accept", "task_blocked", "task_finished", "timer_tick"}) {
-        std::string clip = std::string(name) + "_1";
-        catalog.push_back({{"Name", name}, {"SoundClipsNames", {clip}}, {"BundleName", "t"}});
-        bool music = std::string(name).rfind("music", 0) == 0;
-        clips["t/" + clip] = {{"Duration", music ? 2.0 : 0.1}, {"SampleRate", 8000}};
-    }
-    auto group = [](const char* id, nlohmann::json children = nlohmann::json::array()) {
-        return nlohmann::json{{"soundGroupID", id}, {"childGroupIds", children},
-                              {"mixerGroup", id},   {"volumeKey", std::string(id) + "Volume"},
-                              {"minDB", -80},       {"maxDB", 0}};
-    };
-    nlohmann::json mixerGroups = nlohmann::json::array({{{"Name", "Master"}}});
-    for (auto [name, parent] : std::vector<std::pair<const char*, const char*>>{{"MusicMaster", "Master"},
-                                                                                {"Music", "MusicMaster"},
-                                                                                {"EffectsMaster", "Master"},
-                                                                                {"Effects", "EffectsMaster"},
-                                                                                {"UI", "EffectsMaster"}}) {
-        mixerGroups.push_back(
-            {{"Name", name}, {"Parent", parent}, {"VolumeParameter", std::string(name) + "Volume"}});
-    }
-    return {{"SoundCatalog", catalog},
-            {"SoundGroupInfos",
-             {group("MusicMaster", {"Music"}), group("EffectsMaster", {"Effects", "UI"}), group("Music"),
-              group("Effects"), group("UI")}},
-            {"AudioMixer",
-             {{"Name", "TestMixer"},
-              {"Groups", mixerGroups},
-              {"Snapshots",
-               {{{"Name", "Default"}},
-                {{"Name", "Inside"}},
-                {{"Name", "Gameplay"}},
-                {{"Name", "MusicOnly"}},
-                {{"Name", "TutorialPause"}}}}}},
-            {"Clips", clips}};
-}
+using level_audio::Library;
 
 // A headless engine with the game audio service on a recording device, registered as the game
 // registers it, and a level scene object holding the level audio.
@@ -291,3 +255,124 @@ TEST_F(LevelAudio, APauseScreenAndATutorialPauseResumeOnlyWhenBothHaveEnded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level controller with the real level audio on the recording device, the test's intro and
+// objectives: levels begun and ended (or stopped) the way the game does it.
+struct ControlledLevel {
+    ControlledLevel() {
+        AudioDevice::Install(std::make_unique<NullAudioBackend>());
+        library = ZizivodiVuruv::Configs::SoundLibrary::FromJson(Library(), store);
+        auto task = PetShopAudioService::Create(settings, 4, 10, library);
+        harness.engine.RunUntil([&] { return task.IsCompleted(); }, 100);
+        audio = std::move(task.Result());
+        GameServices::RegisterService<IPetShopAudioService>(audio.get());
+        GameServices::RegisterService<ZizivodiVuruv::IAudioService>(audio.get());
+        levelAudio = GameObject::Create("LevelAudio");
+        manager = levelAudio->AddComponent<AudioManager>();
+        manager->_taskAudioFeedbacks = levelAudio->AddComponent<TaskAudioFeedbacks>();
+        Voredude::Gameplay::LevelManagers m;
+        m.AudioManager = manager;
+        m.UIManager = &harness.ui;
+        m.ObjectiveManager = &harness.objectives;
+        harness.system->SetManagers(m);
+    }
+    ~ControlledLevel() {
+        // The level audio goes before the audio service it uses.
+        if (levelAudio) GameObject::Destroy(levelAudio);
+        harness.engine.RunFrames(1);
+        GameServices::DeregisterService<ZizivodiVuruv::IAudioService>();
+        GameServices::DeregisterService<IPetShopAudioService>();
+        AudioDevice::Close();
+    }
+    bool Run(std::function<bool()> until, int frames = 900) { return harness.engine.RunUntil(until, frames); }
+    size_t Played(const std::string& clip) { return AudioDevice::Null()->CountPlayed("t/" + clip, "Music"); }
+    // The scene goes down: the level's audio object with it.
+    void StopScene() {
+        GameObject::Destroy(levelAudio);
+        levelAudio = nullptr;
+        harness.engine.RunFrames(2);
+    }
+
+    level_test::LevelHarness harness{level_test::LevelOptions{false, 1}};
+    AudioClipStore store;
+    std::shared_ptr<ZizivodiVuruv::Configs::SoundLibrary> library;
+    ZizivodiVuruv::Persistence::InMemoryAudioSettingsStore settings;
+    std::unique_ptr<PetShopAudioService> audio;
+    GameObject* levelAudio = nullptr;
+    AudioManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST(LevelAudioStack, EveryEndGivesBackExactlyTheSnapshotsTheLevelPushed) {
+    using Stack = std::vector<std::string>;
+    using Voredude::Gameplay::Events::LevelGiveUpEvent;
+    struct Case {
+        const char* what;
+        Stack before;       // what the pet shop's side holds when the level begins
+        bool waitForMusic;  // the end comes once the music plays
+        std::function<void(ControlledLevel&)> end;
+        const char* fanfare;  // "" when none plays
+    };
+    const std::vector<Case> cases = {
+        {"won",
+         {"Inside"},
+         true,
+         [](ControlledLevel& l) { l.harness.objectives.won.Emit(); },
+         "music_win_fanfare"},
+        {"lost",
+         {"Inside"},
+         true,
+         [](ControlledLevel& l) { l.harness.objectives.defeated.Emit(nullptr); },
+         "music_lose"},
+        {"given up",
+         {"Inside"},
+         true,
+         [](ControlledLevel& l) { l.harness.bus.DispatchEvent(LevelGiveUpEvent()); },
+         "music_lose"},
+        {"won before the pet shop's snapshot came",
+         {"TutorialPause"},
+         false,
+         [](ControlledLevel& l) { l.harness.objectives.won.Emit(); },
+         "music_win_fanfare"},
+        {"lowered by a tutorial and lost",
+         {"Inside"},
+         true,
+         [](ControlledLevel& l) {
+             l.manager->SetMusicLowered(true);
+             l.harness.objectives.defeated.Emit(nullptr);
+         },
+         "music_lose"},
+        {"stopped while its music waits", {"Inside"}, false, [](ControlledLevel& l) { l.StopScene(); }, ""},
+        {"stopped during the fanfare",
+         {"Inside"},
+         true,
+         [](ControlledLevel& l) {
+             l.harness.objectives.won.Emit();
+             l.Run([&] { return l.audio->CurrentSnapshot() == "MusicOnly"; });
+             l.StopScene();
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlledLevel level;
+        for (const auto& name : c.before) level.audio->TransitionAudioSnapshot(name, 0);
+        level.harness.Begin(level.harness.MakeLevel());
+        ASSERT_TRUE(level.harness.RunUntilRunning());
+        if (c.waitForMusic) {
+            ASSERT_TRUE(level.Run([&] { return level.manager->MusicPlayer() != nullptr; }));
+            EXPECT_EQ(level.audio->SnapshotStack(), (Stack{"Inside", "Gameplay"}));
+        }
+        c.end(level);
+        level.harness.RunUntilFinished();
+        level.harness.engine.RunFrames(400);
+        EXPECT_EQ(level.audio->SnapshotStack(), c.before);
+        if (*c.fanfare) {
+            EXPECT_EQ(level.Played(c.fanfare), 1u);
+        }
+        EXPECT_TRUE(AudioDevice::Null()->Active().empty()) << "no music goes on after the level";
+    }
+}
