@@ -189,7 +189,10 @@ engine::Task<> GameplaySystem::BeginLevelAsync(BeginRequest request) {
             m.ObjectiveManager->Begin(level, m.PlayerManager ? m.PlayerManager->GetPlayer() : nullptr);
             AttachOutcomes();
         }
-        if (m.AudioManager) m.AudioManager->Begin(level);
+        if (m.AudioManager) {
+            _begun.audio = true;
+            m.AudioManager->Begin(level);
+        }
         if (m.UIManager) m.UIManager->Begin(level, request.levelIndex);
         if (m.BoosterManager) m.BoosterManager->Begin(request.boosters);
         _phase = LevelPhase::Running;
@@ -215,6 +218,7 @@ void GameplaySystem::RollBackBegin() {
     if (_begun.player && m.PlayerManager) m.PlayerManager->Stop();
     if (_begun.objectives && m.ObjectiveManager) m.ObjectiveManager->Stop();
     if (_begun.ui && m.UIManager) m.UIManager->Stop();
+    if (_begun.audio && m.AudioManager) m.AudioManager->Stop();
     if (_begun.tutorial && m.TutorialManager) m.TutorialManager->Stop();
     if (_begun.services && m.ServiceManager) m.ServiceManager->Stop();
     if (_begun.workstations && m.WorkstationManager) m.WorkstationManager->Stop();

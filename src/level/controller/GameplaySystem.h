@@ -75,7 +75,7 @@ private:
     // Which steps of a begin ran, so that a failure stops exactly those.
     struct Begun {
         bool ui = false, workstations = false, services = false, player = false, tutorial = false,
-             clients = false, objectives = false;
+             clients = false, objectives = false, audio = false;
     };
 
     engine::Task<> BeginLevelAsync(BeginRequest request);

@@ -61,6 +61,8 @@ public:
     virtual void Begin(const Levels::LevelState& level) = 0;
     virtual void HandleWin() = 0;
     virtual void HandleDefeat() = 0;
+    // Gives back what Begin started (music, mixer snapshots) when a begin is rolled back.
+    virtual void Stop() {}
 };
 
 class IWorkstationManager {

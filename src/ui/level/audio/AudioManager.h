@@ -62,7 +62,7 @@ public:
     void SetMusicLowered(bool isLowered);
     // The level stops without an end of its own: the music stops, the task sounds end and
     // every snapshot this manager still holds is given back. Also done when it is destroyed.
-    void Stop();
+    void Stop() override;
     // Snapshots pushed by this manager and not yet given back.
     int HeldSnapshots() const { return _heldSnapshots; }
 

@@ -249,6 +249,20 @@ TEST(GameplaySystem, AGiveUpOutsideARunningLevelOrDuringItsEndStartsNoSecondEnd)
     EXPECT_EQ(h.recorder.giveUpFlags, (std::vector<bool>{true, false}));
 }
 
+// A begin that fails after the music started gives the music and its snapshots back.
+TEST(GameplaySystem, AFailedBeginAfterTheMusicStartedStopsTheAudio) {
+    LevelHarness h;
+    h.ui.throwOnBegin = true;
+    engine::LogCapture log;
+    h.Begin(h.MakeLevel());
+    ASSERT_TRUE(h.RunUntilFinished());
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Exception,
+        "[GameplaySystem] The level could not begin: std::runtime_error: the HUD could not open"));
+    EXPECT_EQ(h.journal.Count("Audio.Begin"), 1);
+    EXPECT_EQ(h.journal.Count("Audio.Stop"), 1);
+}
+
 TEST(GameplaySystem, AFailedBeginIsLoggedAndLeavesNothingHalfBegun) {
     LevelHarness h;
     h.services.throwOnBegin = true;

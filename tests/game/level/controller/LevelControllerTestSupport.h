@@ -66,6 +66,7 @@ struct FakeAudio : IAudioManager {
     void Begin(const Levels::LevelState&) override { j.Add("Audio.Begin"); }
     void HandleWin() override { j.Add("Audio.HandleWin"); }
     void HandleDefeat() override { j.Add("Audio.HandleDefeat"); }
+    void Stop() override { j.Add("Audio.Stop"); }
 };
 
 struct FakeWorkstations : IWorkstationManager {
@@ -209,6 +210,7 @@ struct FakeUI : IGameplayUIManager {
     bool shown = false;
     int fading = 0;
     int ticks = 0;
+    bool throwOnBegin = false;
     explicit FakeUI(Journal& journal) : j(journal) {}
     engine::Task<> LoadAndSetupUI(const Levels::LevelState&) override {
         j.Add("UI.LoadAndSetupUI");
@@ -224,6 +226,7 @@ struct FakeUI : IGameplayUIManager {
     Goals::IPostDefeatOfferDisplayer* PostDefeatOfferDisplayer() override { return nullptr; }
     void Begin(const Levels::LevelState&, int levelIndex) override {
         j.Add("UI.Begin " + std::to_string(levelIndex));
+        if (throwOnBegin) throw std::runtime_error("the HUD could not open");
     }
     void Tick(float) override {
         ++ticks;
