@@ -196,25 +196,33 @@ void SurgeryStationView::Dispose() {
     ServiceWorkstationView::Dispose();
     // The station's tasks go with its dispose: none may be read afterwards.
     _currentTask = nullptr;
+    _surgeryTask = nullptr;
     _recuperation = nullptr;
 }
 
 void SurgeryStationView::HandleSurgeryTaskBegun(GameplayTask* task) {
     _currentTask = task;
+    _surgeryTask = task;
     if (_soundEffects) _soundEffects->PlaySurgerySound();
     HandleTaskBegun(task);
 }
 
 void SurgeryStationView::HandleSurgeryTaskInterrupted(GameplayTask* task) {
-    if (task != _currentTask) return;
-    _currentTask = nullptr;
+    // The station hands the pet to the recovery before this view hears the surgery's end, so
+    // the end is matched against the surgery begun, not against the task now current.
+    if (task == nullptr || task != _surgeryTask) return;
+    _surgeryTask = nullptr;
+    if (_currentTask == task) _currentTask = nullptr;
     if (_soundEffects) _soundEffects->StopSurgerySound();
     HandleTaskInterrupted(task);
 }
 
 void SurgeryStationView::HandleSurgeryTaskEnded(GameplayTask* task) {
-    if (task != _currentTask) return;
-    _currentTask = nullptr;
+    // The station hands the pet to the recovery before this view hears the surgery's end, so
+    // the end is matched against the surgery begun, not against the task now current.
+    if (task == nullptr || task != _surgeryTask) return;
+    _surgeryTask = nullptr;
+    if (_currentTask == task) _currentTask = nullptr;
     if (_soundEffects) _soundEffects->StopSurgerySound();
     HandleTaskEnded(task);
 }
@@ -244,6 +252,7 @@ void SurgeryStationView::UpdateView(float) {
 
 void SurgeryStationView::StopView() {
     _currentTask = nullptr;
+    _surgeryTask = nullptr;
     if (_soundEffects && !IsDestroying()) _soundEffects->Close();
     if (_recuperationParticles && !IsDestroying()) _recuperationParticles->StopAndClear();
     if (_taskMeter && !IsDestroying()) _taskMeter->Hide();
@@ -268,13 +277,13 @@ void SurgeryStationCapitalView::HandleSurgeryTaskBegun(GameplayTask* task) {
 }
 
 void SurgeryStationCapitalView::HandleSurgeryTaskInterrupted(GameplayTask* task) {
-    const bool current = task == CurrentTask();
+    const bool current = task != nullptr && task == RunningSurgery();
     SurgeryStationView::HandleSurgeryTaskInterrupted(task);
     if (current) MoveCurtains(false);
 }
 
 void SurgeryStationCapitalView::HandleSurgeryTaskEnded(GameplayTask* task) {
-    const bool current = task == CurrentTask();
+    const bool current = task != nullptr && task == RunningSurgery();
     SurgeryStationView::HandleSurgeryTaskEnded(task);
     if (current) MoveCurtains(false);
 }

@@ -97,6 +97,8 @@ public:
     virtual void HandleSurgeryTaskEnded(GameplayTask* task);
     // The running surgery or recovery, or none.
     GameplayTask* CurrentTask() const { return _currentTask; }
+    // The surgery under way (it stays until its own end, also once the recovery is current).
+    GameplayTask* RunningSurgery() const { return _surgeryTask; }
 
 protected:
     void UpdateView(float deltaTime) override;
@@ -109,6 +111,7 @@ private:
 
     Stations::RecuperationTable* _recuperation = nullptr;
     GameplayTask* _currentTask = nullptr;
+    GameplayTask* _surgeryTask = nullptr;
     SurgeryStationSoundEffects* _soundEffects = nullptr;
 };
 
