@@ -27,7 +27,8 @@ namespace {
 
 class RecordingTooltip : public IWorkstationTooltip {
 public:
-    void Setup(Voredude::Gameplay::Workstations::WorkstationDataSet* dataSet, int level) override {
+    void Setup(std::shared_ptr<const Voredude::Gameplay::Workstations::WorkstationDataSet> dataSet,
+               int level) override {
         calls.push_back("Setup " + std::string(dataSet ? "set" : "none") + " " + std::to_string(level));
     }
     void SetLevel(int level) override { calls.push_back("SetLevel " + std::to_string(level)); }
