@@ -396,3 +396,30 @@ TEST_F(WorkstationViews, AViewWhoseStationOrItselfGoesAwayStopsEverythingAtOnce)
         Frames(1);
     }
 }
+
+TEST_F(WorkstationViews, TheEstheticsWorkLoopRunsOnlyWhileItsTaskRuns) {
+    auto* station = MakeStation<EstheticsStation>("Esthetics", services_.esthetics.get());
+    auto* view = MakeView<EstheticsView>("Esthetics");
+    view->_workstationServiceParticle = Effect(&view->GetGameObject(), "Polish", "sparkles");
+    view->Bind(station);
+    for (bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "completed" : "interrupted");
+        StationPet pet({services_.esthetics.get()});
+        station->PetContainer()->Store(pet.get());
+        auto* task = BeginTask(*station);
+        ASSERT_NE(task, nullptr);
+        Frames(2);
+        EXPECT_EQ(Live("workstation_aesthetics"), 1u);
+        EXPECT_TRUE(view->IsWorkSoundPlaying());
+        if (complete) {
+            while (task->InProgress()) WorkFrame(task);
+        } else {
+            task->Interrupt();
+            station->PetContainer()->Remove(pet.get());
+        }
+        Frames(1);
+        EXPECT_EQ(Live("workstation_aesthetics"), 0u);
+        EXPECT_FALSE(view->_workstationServiceParticle->IsEmitting());
+    }
+    EXPECT_EQ(Played("workstation_aesthetics"), 2u);
+}
