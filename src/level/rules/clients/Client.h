@@ -156,6 +156,8 @@ public:
     bool EnteredPetShop() const { return _enteredPetShop; }
     bool ShouldShowServiceMeter() const;
     ClientState* CurrentState() const { return _stateMachine ? _stateMachine->State() : nullptr; }
+    // During a switch, the state being switched to (nullptr when the client is disposed).
+    ClientState* NextState() const { return _nextState; }
     template <typename T>
     T* GetState() const {
         return _stateMachine ? _stateMachine->GetState<T>() : nullptr;
@@ -206,7 +208,9 @@ private:
     bool _isLeavingImpatiently = false;
     bool _enteredPetShop = false;
     bool _switching = false;
+    bool _leavingPending = false;
     ClientState* _pendingState = nullptr;
+    ClientState* _nextState = nullptr;
     std::vector<engine::ScopedConnection> _connections;
 };
 

@@ -32,6 +32,8 @@ public:
 protected:
     bool JoinQueue() override;
     void HandlePathFinished() override;
+    void LeaveQueue() override;
+    bool IsOwnService(const ClientState* next) const override;
 };
 
 class MovingToCheckOut : public MovingToClientStation {
@@ -42,6 +44,8 @@ public:
 protected:
     bool JoinQueue() override;
     void HandlePathFinished() override;
+    void LeaveQueue() override;
+    bool IsOwnService(const ClientState* next) const override;
 };
 
 class MovingToShop : public MovingToClientStation {
@@ -55,6 +59,8 @@ public:
 protected:
     bool JoinQueue() override;
     void HandlePathFinished() override;
+    void LeaveQueue() override;
+    bool IsOwnService(const ClientState* next) const override;
 };
 
 class CheckingIn : public ClientServiceState,
