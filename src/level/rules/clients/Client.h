@@ -20,6 +20,7 @@
 #include "level/stations/queues/PetShopQueue.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/IInteractableComposite.h"
+#include "level/workstations/StationInterfaces.h"
 
 namespace Voredude::Gameplay {
 class Carrier;
@@ -44,6 +45,7 @@ class Client : public Entity,
                public IHasStatusEffects,
                public IInteractableComposite,
                public IInteractable,
+               public Workstations::IDeskClient,
                public Pets::StandIns::IPetOwner {
 public:
     using PositionInQueue = Stations::ICanQueue::PositionInQueue;
@@ -151,7 +153,7 @@ public:
     bool IsGoingAway() const;
     bool IsReturning() const;
     bool IsShopping() const;
-    bool IsCheckingOut() const;
+    bool IsCheckingOut() const override;
     bool IsLeavingImpatiently() const { return _isLeavingImpatiently; }
     bool EnteredPetShop() const { return _enteredPetShop; }
     bool ShouldShowServiceMeter() const;

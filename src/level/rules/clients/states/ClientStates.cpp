@@ -214,7 +214,7 @@ void CheckingIn::HandleCheckInFinished(IReservable* container) {
 }
 
 void CheckingIn::AskStation() {
-    if (auto* desk = dynamic_cast<StandIns::ICheckInDesk*>(Station)) desk->BeginCheckIn(this);
+    if (Station != nullptr) Station->BeginCheckIn(this);
 }
 
 void CheckingIn::LeaveQueue() {
@@ -238,7 +238,7 @@ void CheckingOut::HandleCheckOutFinished(float smilePayMultiplier) {
 }
 
 void CheckingOut::AskStation() {
-    if (auto* desk = dynamic_cast<StandIns::ICheckOutDesk*>(Station)) desk->BeginCheckOut(this);
+    if (Station != nullptr) Station->BeginCheckOut(this);
 }
 
 void CheckingOut::LeaveQueue() {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/navigation/PositionInSurface.h"
-#include "level/rules/clients/DeskStandIns.h"
 #include "level/rules/clients/states/ClientState.h"
 #include "level/stations/shop/ShopStation.h"
 #include "level/workstations/StationInterfaces.h"
@@ -63,9 +62,7 @@ protected:
     bool IsOwnService(const ClientState* next) const override;
 };
 
-class CheckingIn : public ClientServiceState,
-                   public Workstations::ICanCheckIn,
-                   public StandIns::ICheckInClient {
+class CheckingIn : public ClientServiceState, public Workstations::ICanCheckIn {
 public:
     using ClientServiceState::ClientServiceState;
     Workstations::ICheckInStation* Station = nullptr;
@@ -82,7 +79,7 @@ protected:
     void LeaveQueue() override;
 };
 
-class CheckingOut : public ClientServiceState, public StandIns::ICheckOutClient {
+class CheckingOut : public ClientServiceState, public Workstations::ICanCheckOut {
 public:
     using ClientServiceState::ClientServiceState;
     Workstations::ICheckOutStation* Station = nullptr;

@@ -23,7 +23,6 @@
 #include "level/rules/clients/Client.h"
 #include "level/rules/clients/ClientController.h"
 #include "level/rules/clients/ClientManager.h"
-#include "level/rules/clients/DeskStandIns.h"
 #include "level/rules/clients/states/ClientStates.h"
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/LevelContent.h"
@@ -66,13 +65,12 @@ public:
 };
 
 // The receptionist's side is played by the test: StartTask, then FinishTask with a slot.
-class CheckInDesk : public QueueDesk, public Workstations::ICheckInStation, public StandIns::ICheckInDesk {
+class CheckInDesk : public QueueDesk, public Workstations::ICheckInStation {
 public:
     bool HasClient() const override { return client != nullptr; }
-    Workstations::ICanCheckIn* CurrentCheckIn() const override {
-        return dynamic_cast<Workstations::ICanCheckIn*>(client);
-    }
-    void BeginCheckIn(StandIns::ICheckInClient* c) override {
+    Workstations::IPetDropOff* CurrentDropOff() const override { return nullptr; }
+    Workstations::ICanCheckIn* CurrentCheckIn() const override { return client; }
+    void BeginCheckIn(Workstations::ICanCheckIn* c) override {
         client = c;
         served = queue->FirstMember();
         ++begun;
@@ -83,18 +81,18 @@ public:
     }
     void StartTask() { client->HandleCheckInStarted(); }
     void FinishTask(IReservable* slot) {
-        StandIns::ICheckInClient* c = client;
+        Workstations::ICanCheckIn* c = client;
         slot->Reserve(c->PetSpec().Pet);
         c->HandleCheckInFinished(slot);
     }
-    StandIns::ICheckInClient* client = nullptr;
+    Workstations::ICanCheckIn* client = nullptr;
     int begun = 0;
 };
 
-class CheckOutDesk : public QueueDesk, public Workstations::ICheckOutStation, public StandIns::ICheckOutDesk {
+class CheckOutDesk : public QueueDesk, public Workstations::ICheckOutStation {
 public:
     bool HasClient() const override { return client != nullptr; }
-    void BeginCheckOut(StandIns::ICheckOutClient* c) override {
+    void BeginCheckOut(Workstations::ICanCheckOut* c) override {
         client = c;
         served = queue->FirstMember();
     }
@@ -104,7 +102,7 @@ public:
     }
     void StartTask() { client->HandleCheckoutStarted(); }
     void FinishTask(float smilePayMultiplier) { client->HandleCheckOutFinished(smilePayMultiplier); }
-    StandIns::ICheckOutClient* client = nullptr;
+    Workstations::ICanCheckOut* client = nullptr;
 };
 
 // The level's pet factory, which can put every new pet in an aquarium its owner carries.
