@@ -343,3 +343,28 @@ TEST(ClientJourney, AtTheReceptionDeskTheDesksTasksCheckInAndCheckOut) {
     ASSERT_TRUE(w.RunUntil([&] { return w.manager->Clients().empty(); }));
     EXPECT_TRUE(desk->Queue()->Members().empty());
 }
+
+TEST(ClientJourney, AShopperGoesShoppingOnlyWithTheSwitchOnAndACounter) {
+    const struct {
+        bool switchOn;
+        bool withShop;
+        bool shops;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.switchOn ? "switch on" : "switch off") + (c.withShop ? ", counter" : ", none"));
+        ClientWorld w;
+        w.pets.manager->SetPatienceEnabled(false);
+        w.shopSwitch.SetIsEnabled(c.switchOn);
+        if (!c.withShop) w.manager->Setup(&w.factory, w.checkOut, w.checkIn, w.storage, nullptr);
+        w.Begin(w.Level(kOneShopper, kOneClientEnd));
+        w.Step();
+        Client& client = *w.Last();
+        ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<CheckingIn>(); }));
+        w.checkIn->StartTask();
+        w.checkIn->FinishTask(w.dropOff);
+        ASSERT_TRUE(w.RunUntil([&] { return !client.IsIn<DroppingOffPet>(); }));
+        EXPECT_EQ(client.IsIn<MovingToShop>(), c.shops);
+        EXPECT_EQ(client.IsIn<Leaving>(), !c.shops);
+        EXPECT_EQ(w.manager->ControllerOf(&client)->WantsToGoShopping(), c.shops);
+    }
+}
