@@ -34,6 +34,8 @@ void GameplayUIManager::UseDefaultScreens() {
     _pauseScreenData = Voredude::UI::ScreenData::Load("PauseScreen");
     _postDefeatOfferData = Voredude::UI::ScreenData::Load("PostDefeatOfferScreen");
     if (!_feedbackSpawner) _feedbackSpawner = GetGameObject().AddComponent<GameplayFeedbackUISpawner>();
+    _feedbackSpawner->SetMechanicReferences({Stations::FeatureSwitchBundle, "SmileMechanic"},
+                                            {Stations::FeatureSwitchBundle, "HeartMechanic"});
 }
 
 GameplayScreen* GameplayUIManager::Screen() const {

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "level/pets/Pet.h"
+#include "level/rules/clients/Client.h"
 #include "level/rules/events/ClientPetEvents.h"
 #include "level/rules/objectives/Goals.h"
 #include "ui/level/hud/GameplayFeedbackUI.h"
@@ -15,14 +16,6 @@
 namespace Voredude::Gameplay::UI {
 
 using ServiceLocator::GameServices;
-
-namespace {
-
-bool IsOn(const ModularMechanic* mechanic) {
-    return mechanic && mechanic->IsEnabled();
-}
-
-}  // namespace
 
 void GameplayFeedbackUISpawner::Setup(engine::GameObject* parent, engine::GameObject* goalUIPosition,
                                       const Goals::Goal* goal) {
@@ -75,16 +68,26 @@ engine::Vector3 GameplayFeedbackUISpawner::GetScreenPosition(engine::Vector3 pos
 
 std::optional<engine::Vector3> GameplayFeedbackUISpawner::ClientPosition(
     const Clients::Client* client) const {
-    auto* positions = GameServices::GetService<IClientPositionProvider>();
-    if (!positions || !client) return std::nullopt;
-    return positions->ClientPosition(client);
+    if (!client) return std::nullopt;
+    if (auto* positions = GameServices::GetService<IClientPositionProvider>())
+        return positions->ClientPosition(client);
+    // Without a published provider the client stands where its own object is.
+    return client->GetGameObject().Position();
+}
+
+bool GameplayFeedbackUISpawner::SmilesOn() const {
+    return _smileMechanic ? _smileMechanic->IsEnabled() : _smileSwitch.IsEnabled();
+}
+
+bool GameplayFeedbackUISpawner::HeartsOn() const {
+    return _heartMechanic ? _heartMechanic->IsEnabled() : _heartSwitch.IsEnabled();
 }
 
 void GameplayFeedbackUISpawner::HandleServiceFinished(Events::ServiceFinishedEvent* e) {
     if (!e) return;
     // The event object is refilled for the next payment: everything is read now.
     const auto client = ClientPosition(e->Client());
-    if (e->DidSmile() && IsOn(_smileMechanic)) {
+    if (e->DidSmile() && SmilesOn()) {
         Spawn(client, _horizontalFeedbackSpawnOffset, _clientFeedbackSpawnOffset, _smileSprite, 1,
               "EarnSmiles");
     }
@@ -103,7 +106,7 @@ void GameplayFeedbackUISpawner::HandleShoppingFinished(Events::ShoppingFinishedE
 }
 
 void GameplayFeedbackUISpawner::HandleHeart(Events::HeartEvent* e) {
-    if (!e || !IsOn(_heartMechanic)) return;
+    if (!e || !HeartsOn()) return;
     std::optional<engine::Vector3> pet;
     if (e->Pet()) pet = e->Pet()->GetGameObject().Position();
     Spawn(pet, 0, _petFeedbackSpawnOffset, _heartSprite, 1, "EarnHearts");

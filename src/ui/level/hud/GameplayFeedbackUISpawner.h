@@ -11,6 +11,7 @@
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "level/stations/FeatureSwitches.h"
 
 namespace Voredude {
 class ModularMechanic;
@@ -72,9 +73,14 @@ public:
     std::string _heartSprite = "hearts";
     std::string _clientsSprite = "person";
     FeedbackTemplate _feedbackTemplate;
-    // Mechanics: smiles and hearts show only while their switch is on (none: off).
+    // Mechanics: smiles and hearts show only while their switch is on (none: off). A switch
+    // given here wins over the referenced one, which is loaded on first use.
     const ModularMechanic* _smileMechanic = nullptr;
     const ModularMechanic* _heartMechanic = nullptr;
+    void SetMechanicReferences(ModularMechanicReference smile, ModularMechanicReference heart) {
+        _smileSwitch.SetReference(std::move(smile));
+        _heartSwitch.SetReference(std::move(heart));
+    }
 
 protected:
     void OnDestroy() override { Dispose(); }
@@ -85,6 +91,11 @@ private:
     void MoveFeedbackToObjective(GameplayFeedbackUI* item);
     std::optional<engine::Vector3> ClientPosition(const Clients::Client* client) const;
 
+    bool SmilesOn() const;
+    bool HeartsOn() const;
+
+    Stations::FeatureSwitch _smileSwitch;
+    Stations::FeatureSwitch _heartSwitch;
     engine::Ref<engine::GameObject> _parent;
     engine::Ref<engine::GameObject> _goalUIPosition;
     std::string _goalType;
