@@ -196,7 +196,7 @@ void ClientView::Start() {
 }
 
 void ClientView::HandleStateChanged(ClientState*, ClientState* current) {
-    if (_stopped || current == nullptr) return;
+    if (!Live() || current == nullptr) return;
     if (auto* service = dynamic_cast<IClientService*>(current))
         RevealServiceMeter(service);
     else if (auto* overriding = current->OverrideServiceMeter())
@@ -211,7 +211,7 @@ void ClientView::RevealServiceMeter(IClientService* service) {
 }
 
 void ClientView::HandlePatienceDrainingChanged(bool draining) {
-    if (_stopped || _patienceMeter == nullptr) return;
+    if (!Live() || _patienceMeter == nullptr) return;
     if (draining)
         _patienceMeter->Show();
     else
@@ -219,13 +219,13 @@ void ClientView::HandlePatienceDrainingChanged(bool draining) {
 }
 
 void ClientView::HandlePositionInQueueChanged(const PositionInQueue& position) {
-    if (_stopped || _sorting == nullptr) return;
+    if (!Live() || _sorting == nullptr) return;
     // Further back in the queue is drawn behind.
     _sorting->SetSortingOrder(-position.Index);
 }
 
 void ClientView::HandleSurfaceChanged(Navigation::Surface* previous, Navigation::Surface* current) {
-    if (_stopped || current == nullptr) return;
+    if (!Live() || current == nullptr) return;
     if (_sorting) {
         if (current->SortingLayer().empty())
             _sorting->ResetSortingOverride();
@@ -240,8 +240,18 @@ void ClientView::HandleSurfaceChanged(Navigation::Surface* previous, Navigation:
 }
 
 void ClientView::HandleOutOfPatience() {
-    if (_stopped) return;
+    if (!Live()) return;
     PlayEffect(ZizivodiVuruv::SoundNames::TASK_LOST).Forget();
+}
+
+// A client destroyed earlier in this frame stops the view before anything else runs.
+bool ClientView::Live() {
+    if (_stopped) return false;
+    if (!_clientLife.IsAlive()) {
+        Stop();
+        return false;
+    }
+    return true;
 }
 
 void ClientView::SetFacingDirection(bool right) {

@@ -108,6 +108,7 @@ private:
     void HandleSurfaceChanged(Navigation::Surface* previous, Navigation::Surface* current);
     void HandleOutOfPatience();
     void SetFacingDirection(bool right);
+    bool Live();
     void Stop();
 
     ICanMove* _movement = nullptr;
