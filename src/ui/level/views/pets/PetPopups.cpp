@@ -32,15 +32,22 @@ void PetPatienceMeter::HandlePatienceLevelChanged(int index) {
 
 void ServiceView::Bind(IServiceable* services) {
     _services = services;
-    if (IsActiveAndEnabled()) Listen();
-}
-
-void ServiceView::OnEnable() {
     Listen();
 }
 
+// The popup's fader deactivates it while hidden: it keeps following its services meanwhile, so
+// the icon is right the moment it shows again.
+void ServiceView::OnEnable() {
+    if (_services == nullptr) return;
+    if (const auto* current = _services->CurrentService())
+        ShowService(current);
+    else if (!_services->NeedsAnyServices() && _data)
+        SetIcon(_data->PlayPenIcon());
+}
+
 void ServiceView::Listen() {
-    OnDisable();
+    _changed.Disconnect();
+    _allFinished.Disconnect();
     if (_services == nullptr) return;
     _changed = _services->OnCurrentServiceChanged().Connect([this](const ServiceType* s) { ShowService(s); });
     _allFinished = _services->OnAllServicesFinished().Connect([this] {
@@ -49,13 +56,9 @@ void ServiceView::Listen() {
     if (const auto* current = _services->CurrentService()) ShowService(current);
 }
 
-void ServiceView::OnDisable() {
+void ServiceView::OnDestroy() {
     _changed.Disconnect();
     _allFinished.Disconnect();
-}
-
-void ServiceView::OnDestroy() {
-    OnDisable();
     _shake.Kill();
 }
 

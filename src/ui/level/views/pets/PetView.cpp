@@ -229,7 +229,7 @@ void PetView::HandlePetSetup() {
         _serviceChanged = services->OnCurrentServiceChanged().Connect(
             [this](const ServiceType* service) { HandleServiceChanged(service); });
         _serviceFinished = services->OnServiceFinished().Connect([this](const ServiceType* service, bool) {
-            if (_stopped || service == nullptr || !service->IsWishService()) return;
+            if (!Live() || service == nullptr || !service->IsWishService()) return;
             if (_soundEffects) _soundEffects->PlayHappySound();
             if (_cookieParticles) _cookieParticles->Play();
         });
@@ -242,7 +242,7 @@ void PetView::HandlePetSetup() {
     if (services) HandleServiceChanged(services->CurrentService());
     if (auto* patience = _pet->Patience()) {
         _patienceLevel = patience->OnPatienceLevelChanged().Connect([this](int index) {
-            if (!_stopped && _soundEffects) _soundEffects->PlayPatienceSound(index - 1);
+            if (Live() && _soundEffects) _soundEffects->PlayPatienceSound(index - 1);
         });
         _outOfPatience = patience->OnOutOfPatience().Connect([this] { HandleOutOfPatience(); });
         if (_patienceMeter) _patienceMeter->Setup(patience);
@@ -257,14 +257,29 @@ void PetView::HandlePetSetup() {
     HandleContainerChanged(nullptr, _pet->Container());
 }
 
+// The shower service: the designer's, else the shop's service type named "shower".
+bool PetView::IsShower(const ServiceType* service) const {
+    return _showerService ? service == _showerService : service->Name() == kShowerServiceName;
+}
+
+// A pet destroyed earlier in this frame stops the view before anything else runs.
+bool PetView::Live() {
+    if (_stopped) return false;
+    if (!_petLife.IsAlive()) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
 void PetView::HandleServiceChanged(const ServiceType* service) {
-    if (_stopped) return;
-    if (service && service == _showerService && _dirtySmoke) _dirtySmoke->GetGameObject().SetActive(true);
+    if (!Live()) return;
+    if (service && IsShower(service) && _dirtySmoke) _dirtySmoke->GetGameObject().SetActive(true);
     if (_soundEffects) _soundEffects->HandleServiceChanced();
 }
 
 void PetView::HandleOutOfPatience() {
-    if (_stopped || _soundEffects == nullptr) return;
+    if (!Live() || _soundEffects == nullptr) return;
     engine::Ref<Pet> pet = _pet;
     _soundEffects->StartAngryLoop([pet] {
         if (!pet.IsAlive()) return false;
@@ -275,7 +290,7 @@ void PetView::HandleOutOfPatience() {
 }
 
 void PetView::HandleContainerChanged(IHasObject* previous, IHasObject* current) {
-    if (_stopped) return;
+    if (!Live()) return;
     if (previous && dynamic_cast<IObjectCarrier*>(previous)) _carrierSurface.Disconnect();
     Navigation::Surface* surface = nullptr;
     auto* carrier = dynamic_cast<IObjectCarrier*>(current);
@@ -306,7 +321,7 @@ void PetView::HandleContainerChanged(IHasObject* previous, IHasObject* current) 
 }
 
 void PetView::HandleSurfaceChanged(Navigation::Surface* previous, Navigation::Surface* current) {
-    if (_stopped || current == nullptr) return;
+    if (!Live() || current == nullptr) return;
     if (_sorting) {
         if (current->SortingLayer().empty())
             _sorting->ResetSortingOverride();

@@ -62,6 +62,8 @@ private:
 
 class PetView : public engine::Behaviour {
 public:
+    static constexpr const char* kShowerServiceName = "shower";
+
     // Designer fields.
     PetSoundEffects* _soundEffects = nullptr;
     PetPatienceMeter* _patienceMeter = nullptr;
@@ -105,6 +107,8 @@ private:
     void HandleContainerChanged(IHasObject* previous, IHasObject* current);
     void HandleSurfaceChanged(Navigation::Surface* previous, Navigation::Surface* current);
     void SetFacing(bool right);
+    bool Live();
+    bool IsShower(const ServiceType* service) const;
     void Stop();
 
     Pet* _pet = nullptr;
