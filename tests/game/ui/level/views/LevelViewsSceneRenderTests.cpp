@@ -18,9 +18,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "game/level/pets/PetTestWorld.h"
+#include "game/level/rules/clients/ClientTestWorld.h"
 #include "level/rules/pets/PetPatience.h"
-#include "tests/game/ui/level/views/clients/ScriptedClient.h"
+#include "tests/game/ui/characters/CharacterTestKit.h"
 #include "ui/framework/characters/CarrierArmsAnimator.h"
 #include "ui/framework/characters/CharacterRig.h"
 #include "ui/framework/characters/MovementAnimations.h"
@@ -64,49 +64,55 @@ engine::SpriteRenderer* Block(const char* name, Vector2 at, Vector2 size, Color 
 }
 
 TEST(LevelViewsScene, QueueWithMetersCourierCarryingAPetAndAnEscapingPetAreLegible) {
-    PetTestWorld world;
+    ClientTests::ClientWorld w;
+    auto& world = w.pets;
     engine::ui::EventSystem::Current().Reset();
     engine::EmojiSprites::Preload();
-    engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
     auto* cameraObject = engine::GameObject::Create("Camera");
-    cameraObject->SetPosition({0, -1.1f, 0});
+    cameraObject->SetPosition({7.2f, 0.3f, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetMain(true);
-    camera->SetOrthographicSize(2.6f);
+    camera->SetOrthographicSize(3.0f);
     camera->SetBackgroundColor({0.93f, 0.95f, 0.91f, 1});
     const Color floorColour{0.95f, 0.89f, 0.80f, 1};
-    Block("Wall", {0, 1.6f}, {6, 3.4f}, {0.86f, 0.91f, 0.88f, 1}, -20);
-    Block("Floor", {0, -1.6f}, {6, 3.2f}, floorColour, -20);
-    Block("Desk", {-1.5f, -0.55f}, {1.1f, 0.9f}, {0.80f, 0.70f, 0.58f, 1}, -10);
+    Block("Wall", {7.0f, 2.0f}, {6, 3.4f}, {0.86f, 0.91f, 0.88f, 1}, -20);
+    Block("Floor", {7.0f, -1.5f}, {6, 3.6f}, floorColour, -20);
+    Block("Desk", {5.55f, 0.45f}, {0.5f, 0.9f}, {0.80f, 0.70f, 0.58f, 1}, -10);
     auto* canvas = engine::ui::CreateCanvas("Popups", world.engine.Scenes().ActiveScene(), 10);
+    engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
 
-    // Three clients queueing at the desk, facing it, patience running out further back.
-    std::vector<clienttest::ScriptedClient*> clients;
+    // Three real clients queueing at the check-in desk, patience running out further back.
+    w.Begin(w.Level(R"([{"SpawnTime": 0, "PetBreed": "Tabby", "PetServices": ["shower"]},
+                        {"SpawnTime": 0, "PetBreed": "Tabby", "PetServices": ["shower"]},
+                        {"SpawnTime": 0, "PetBreed": "Tabby", "PetServices": ["shower"]}])",
+                    R"({"Type": "Clients", "Amount": 3})"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.manager->Clients().size() == 3; }, 5));
     std::vector<Voredude::Gameplay::Clients::View::ClientView*> clientViews;
-    const float queueX[] = {-0.55f, 0.3f, 1.15f};
-    for (int i = 0; i < 3; ++i) {
-        auto* object = engine::GameObject::Create("Client", world.engine.Scenes().ActiveScene());
-        object->SetPosition({queueX[i], -0.95f, 0});
-        auto* client = object->AddComponent<clienttest::ScriptedClient>();
-        client->Build();
-        client->queue = {i, {-1, 0, 0}};
-        client->machine.SetState(&client->checkingIn);
+    for (auto* client : w.manager->Clients())
         clientViews.push_back(Voredude::Gameplay::Clients::View::ClientView::Create(client, canvas));
-        clients.push_back(client);
-    }
-    world.engine.RunFrames(1);
+    auto& third = *w.manager->Clients()[2];
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return third.IsIn<Voredude::Gameplay::Clients::States::CheckingIn>() && !third.HasPath(); }));
+    std::vector<float> queueX;
     for (int i = 0; i < 3; ++i) {
-        auto* patience = clients[i]->patience;
+        auto* client = w.manager->Clients()[i];
+        queueX.push_back(client->GetGameObject().Position().x);
+        auto* patience = client->Patience();
         patience->SetCurrentPatienceLevel(i, true);
         patience->HandlePatienceLevelChanged();
-        patience->DrainPatience(35);
-        patience->SetDraining(true);
+        patience->DrainPatience(i == 2 ? 12.f : 20.f);
+        // Each client holds its pet in its arms (the held place of the person figure).
+        if (auto* pet = client->Pet()) {
+            Voredude::Gameplay::Pets::View::PetView::Create(pet, canvas);
+            pet->GetGameObject().SetPosition(client->GetGameObject().Position() +
+                                             engine::Vector3{-0.26f, 0.28f, 0});
+        }
     }
 
     // A courier walking right with a pet in its arms.
     auto courier = Voredude::Gameplay::View::CharacterRig::Create("worker", {"person", "groomer"});
     ASSERT_NE(courier.Root, nullptr);
-    courier.Root->SetPosition({-0.9f, -2.45f, 0});
+    courier.Root->SetPosition({6.1f, -1.7f, 0});
     courier.Skeleton->SetSorting("Default", 0);
     courier.Skeleton->SetFlipX(true);
     charactertest::ManualMover courierMover;
@@ -121,11 +127,11 @@ TEST(LevelViewsScene, QueueWithMetersCourierCarryingAPetAndAnEscapingPetAreLegib
     auto* carriedView = Voredude::Gameplay::Pets::View::PetView::Create(carried, canvas);
     hands->Store(carried);
     // In the courier's arms (the held place of the worker figure, mirrored as it walks right).
-    carried->GetGameObject().SetPosition({-0.64f, -2.17f, 0});
+    carried->GetGameObject().SetPosition({6.36f, -1.42f, 0});
 
     // A pet out of patience running off to the right.
     Pet* escaping = world.Create("Tabby");
-    escaping->GetGameObject().SetPosition({0.95f, -2.4f, 0});
+    escaping->GetGameObject().SetPosition({8.55f, 0, 0});
     auto* escapingView = Voredude::Gameplay::Pets::View::PetView::Create(escaping, canvas);
     auto* escapingPatience = escaping->Patience();
     escapingPatience->SetCurrentPatienceLevel(escapingPatience->FinalPatienceLevel(), true);
@@ -134,7 +140,7 @@ TEST(LevelViewsScene, QueueWithMetersCourierCarryingAPetAndAnEscapingPetAreLegib
     escapingView->ModelSkeleton()->GetAnimationState().SetAnimation(1, "run", true);
     escapingView->ModelSkeleton()->SetFlipX(true);
 
-    world.engine.RunFrames(40);
+    world.engine.RunFrames(40);  // the views only: the clients stand where they queue
 
     engine::OffscreenRenderer renderer;
     engine::RenderSystem::DrawFrame(renderer);
@@ -146,12 +152,13 @@ TEST(LevelViewsScene, QueueWithMetersCourierCarryingAPetAndAnEscapingPetAreLegib
     ASSERT_NE(carriedView->ModelSkeleton(), nullptr);
     if (engine::EmojiSprites::FontAvailable()) {
         for (int i = 0; i < 3; ++i) {
-            EXPECT_GT(Colourful(renderer, camera->WorldToRender({queueX[i], -0.5f}), 40), 10)
+            EXPECT_GT(Colourful(renderer, camera->WorldToRender({queueX[static_cast<size_t>(i)], 0.5f}), 40),
+                      10)
                 << "client " << i;
         }
-        EXPECT_GT(Colourful(renderer, camera->WorldToRender({-0.9f, -1.95f}), 40), 10) << "courier";
-        EXPECT_GT(Colourful(renderer, camera->WorldToRender({-0.64f, -1.85f}), 30), 10) << "carried pet";
-        EXPECT_GT(Colourful(renderer, camera->WorldToRender({0.95f, -2.1f}), 30), 10) << "escaping pet";
+        EXPECT_GT(Colourful(renderer, camera->WorldToRender({6.1f, -1.2f}), 40), 10) << "courier";
+        EXPECT_GT(Colourful(renderer, camera->WorldToRender({6.36f, -1.1f}), 30), 10) << "carried pet";
+        EXPECT_GT(Colourful(renderer, camera->WorldToRender({8.55f, 0.3f}), 30), 10) << "escaping pet";
     }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
