@@ -167,8 +167,12 @@ TEST(LevelViewsScene, QueueWithMetersCourierCarryingAPetAndAnEscapingPetAreLegib
         EXPECT_TRUE(meter->GetGameObject().ActiveSelf());
         // The bar's fill has its level's colour: green, yellow, red.
         Color fill = meter->_fill->GetColor();
-        if (i == 0) EXPECT_GT(fill.g, fill.r);
-        if (i == 2) EXPECT_GT(fill.r, fill.g * 2);
+        if (i == 0) {
+            EXPECT_GT(fill.g, fill.r);
+        }
+        if (i == 2) {
+            EXPECT_GT(fill.r, fill.g * 2);
+        }
     }
     engine::Folders::SetStreamingAssetsPath({});
 }
