@@ -133,6 +133,61 @@ TEST_F(ClientViews, QueuePlaceSortsFurtherBackBehindAndAServiceRefillsPatience) 
     }
 }
 
+TEST_F(ClientViews, ElevatorRidesHideTheMeterOnlyForAClientThatShowsOne) {
+    w.pets.manager->SetPatienceEnabled(false);
+    w.Begin(w.Level(R"([{"SpawnTime": 0, "WillShop": true, "PetBreed": "Tabby", "PetServices": ["shower"]}])",
+                    R"({"Type": "Clients", "Amount": 1})"));
+    w.Step();
+    auto& client = *w.Last();
+    auto* view = ViewOf(&client);
+    Voredude::Navigation::DefaultSurface floor;
+    Voredude::Navigation::ElevatorSurface lift;
+    lift.SetSortingLayer("Elevator");
+    auto& moved = client.Mover()->OnSurfaceChanged();
+
+    // At the desk the client shows no service meter: a ride changes nothing there.
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<CheckingIn>(); }));
+    w.Run(0.6f);
+    ASSERT_FALSE(client.ShouldShowServiceMeter());
+    const bool atDesk = MeterShown(view);
+    moved.Emit(&floor, &lift);
+    w.Run(0.6f);
+    EXPECT_EQ(MeterShown(view), atDesk);
+    EXPECT_EQ(view->_sorting->_sortingGroup->SortingLayerName(), "Elevator")
+        << "sorting follows every surface";
+    moved.Emit(&lift, &floor);
+    EXPECT_EQ(view->_sorting->_sortingGroup->SortingLayerName(), "Default");
+
+    // On its way to the shop it does: the ride hides the meter, stepping off shows it again.
+    w.checkIn->StartTask();
+    w.checkIn->FinishTask(w.dropOff);
+    ASSERT_TRUE(w.RunUntil([&] { return client.ShouldShowServiceMeter(); }, 30));
+    w.Run(0.6f);
+    ASSERT_TRUE(MeterShown(view));
+    moved.Emit(&floor, &lift);
+    w.Run(0.6f);
+    EXPECT_FALSE(MeterShown(view));
+    moved.Emit(&lift, &floor);
+    w.Run(0.6f);
+    EXPECT_TRUE(MeterShown(view));
+}
+
+TEST(ClientCheckoutFeedback, FacingLeftMirrorsThePlaceItHadAtSetup) {
+    engine::Engine engine;
+    auto* object = engine::GameObject::Create("Checkout");
+    object->SetLocalPosition({0.4f, 1.2f, 0});
+    auto* feedback = object->AddComponent<Voredude::Gameplay::Clients::View::ClientCheckoutFeedback>();
+    feedback->_background =
+        engine::GameObject::Create("Background", object)->AddComponent<engine::ui::Image>();
+    feedback->Setup();
+    feedback->SetFacingDirection(false);
+    EXPECT_FLOAT_EQ(object->LocalPosition().x, -0.4f);
+    EXPECT_LT(feedback->_background->GetGameObject().LocalScale().x, 0) << "the background turned half round";
+    feedback->SetFacingDirection(true);
+    EXPECT_FLOAT_EQ(object->LocalPosition().x, 0.4f);
+    EXPECT_GT(feedback->_background->GetGameObject().LocalScale().x, 0);
+}
+
 TEST_F(ClientViews, OutOfPatienceSoundsOnceAndTheMeterEndsWithItsAnimation) {
     w.Begin(w.Level(kOne, R"({"Type": "Clients", "Amount": 1})"));
     w.Step();
