@@ -163,6 +163,8 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         // Hidden until the client's patience drains.
         object->SetActive(false);
         view->_patienceMeter = meter;
+        view->_meterLife = object;
+        view->_madeMeter = true;
     }
     return view;
 }
@@ -287,11 +289,10 @@ void ClientView::Stop() {
     _stopped = true;
     for (auto* c : {&_surface, &_draining, &_state, &_queue, &_outOfPatience}) c->Disconnect();
     if (_animations) _animations->Dispose();
-    if (_patienceMeter) {
-        _patienceMeter->Setup(nullptr);
-        engine::GameObject::Destroy(&_patienceMeter->GetGameObject());
-        _patienceMeter = nullptr;
-    }
+    // A meter of the scene's own stays where it is; the popup made by Create goes with the client.
+    if (_patienceMeter && (!_madeMeter || _meterLife.IsAlive())) _patienceMeter->Setup(nullptr);
+    if (auto* popup = _meterLife.Get()) engine::GameObject::Destroy(static_cast<engine::GameObject*>(popup));
+    _patienceMeter = nullptr;
     _movement = nullptr;
 }
 

@@ -117,6 +117,9 @@ private:
     bool _stopped = false;
     bool _started = false;
     engine::ScopedConnection _surface, _draining, _state, _queue, _outOfPatience;
+    // The meter's popup, on a canvas that may go first.
+    engine::Ref<engine::Object> _meterLife;
+    bool _madeMeter = false;
 };
 
 }  // namespace Voredude::Gameplay::Clients::View

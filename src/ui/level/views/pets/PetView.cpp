@@ -149,6 +149,8 @@ PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas) {
         view->_patienceMeter = meter;
         view->_serviceView = service;
         view->_popupRoot = popups;
+        view->_popupLife = popups;
+        view->_madePopups = true;
     }
     view->Bind(pet);
     return view;
@@ -374,14 +376,16 @@ void PetView::Stop() {
     if (_soundEffects) _soundEffects->StopAngryLoop();
     if (auto* animator = dynamic_cast<Animations::PetStateMachineAnimator*>(_animationsField))
         animator->Dispose();
-    if (_serviceView) _serviceView->Bind(nullptr);
-    if (_patienceMeter) {
-        _patienceMeter->Setup(nullptr);
-        // The popups float on a screen canvas, apart from the pet.
-        if (_popupRoot && _popupRoot != &GetGameObject()) engine::GameObject::Destroy(_popupRoot);
-        _patienceMeter = nullptr;
-        _serviceView = nullptr;
+    const bool popupsThere = !_madePopups || _popupLife.IsAlive();
+    if (popupsThere) {
+        if (_serviceView) _serviceView->Bind(nullptr);
+        if (_patienceMeter) _patienceMeter->Setup(nullptr);
     }
+    // The popups made by Create float on a screen canvas, apart from the pet: they go with it.
+    if (auto* popups = _popupLife.Get())
+        engine::GameObject::Destroy(static_cast<engine::GameObject*>(popups));
+    _patienceMeter = nullptr;
+    _serviceView = nullptr;
     _movement = nullptr;
 }
 

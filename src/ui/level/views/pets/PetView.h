@@ -123,6 +123,9 @@ private:
     bool _setUp = false;
     engine::ScopedConnection _setup, _patienceLevel, _outOfPatience, _serviceChanged, _serviceFinished,
         _container, _surface, _carrierSurface, _backToStation, _effectAdded;
+    // The popups made by Create, on a canvas that may go first.
+    engine::Ref<engine::Object> _popupLife;
+    bool _madePopups = false;
 };
 
 }  // namespace Voredude::Gameplay::Pets::View

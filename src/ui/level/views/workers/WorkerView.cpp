@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "core/display/SortingOverride.h"
 #include "core/display/SortingOverrideGroup.h"
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/Surface.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "level/carrying/Carrier.h"
 #include "level/pets/Pet.h"
 #include "level/stations/queues/PetShopQueue.h"
@@ -19,10 +25,16 @@
 #include "level/workers/WorkerOrders.h"
 #include "level/workers/WorkerStates.h"
 #include "level/workstations/GameplayTask.h"
+#include "ui/framework/characters/CharacterRig.h"
+#include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/level/views/clients/ClientView.h"
 #include "ui/level/views/pets/PetPopups.h"
 #include "ui/level/views/pets/PetView.h"
 #include "ui/level/views/workers/ConfusionFeedback.h"
+#include "ui/level/views/workers/WorkerAnimations.h"
 #include "ui/level/views/workers/WorkerSoundEffects.h"
+#include "ui/level/views/workstations/GameplayTaskFeedbackData.h"
 
 namespace Voredude::Gameplay::Workers::View {
 
@@ -45,6 +57,74 @@ void TaskProgressView::Update(float) {
     _progress = duration > 0 ? _currentTask->Progress() / duration : 1.f;
 }
 
+WorkerView* WorkerView::Create(Worker* worker, const std::vector<std::string>& skins,
+                               engine::ui::Canvas* popupCanvas) {
+    using Kit = Voredude::UI::ScreenLayoutKit;
+    auto* root = &worker->GetGameObject();
+    const bool courier = dynamic_cast<Courier*>(worker) != nullptr;
+    const bool receptionist = dynamic_cast<Receptionist*>(worker) != nullptr;
+    auto* object = engine::GameObject::Create("WorkerView", root);
+    if (courier)
+        object->AddComponent<CourierSoundEffects>()->_taskFeedbackData =
+            &Workstations::View::GameplayTaskFeedbackData::Default();
+    else
+        object->AddComponent<WorkerSoundEffects>()->_taskFeedbackData =
+            &Workstations::View::GameplayTaskFeedbackData::Default();
+    WorkerView* view = courier        ? object->AddComponent<CourierView>()
+                       : receptionist ? static_cast<WorkerView*>(object->AddComponent<ReceptionistView>())
+                                      : object->AddComponent<WorkerView>();
+    auto rig = Gameplay::View::CharacterRig::Create("worker", skins, object, "Figure");
+    if (rig.Root) {
+        if (auto controller = WorkerAnimationData::Controller()) rig.Animator->SetController(controller);
+        rig.Root->AddComponent<engine::SortingGroup>()->SetSortingOrder(10);
+        auto* groupOverride = rig.Root->AddComponent<Utilities::Sorting::SortingGroupOverride>();
+        auto* sorting = rig.Root->AddComponent<Utilities::Sorting::SortingOverrideGroup>();
+        sorting->sorted = {groupOverride};
+        rig.Root->AddComponent<WorkerSorting>();
+        WorkerAnimations* set = nullptr;
+        if (courier) {
+            auto* courierSet = rig.Root->AddComponent<CourierAnimations>();
+            courierSet->_armsAnimator = rig.Root->AddComponent<Gameplay::Animations::CarrierArmsAnimator>();
+            set = courierSet;
+        } else {
+            set = rig.Root->AddComponent<WorkerAnimations>();
+        }
+        set->_animator = rig.Animator;
+        set->_skeleton = rig.Skeleton;
+        view->_animationSet = set;
+        view->_animations = rig.Skeleton;
+        view->_sorting = sorting;
+    }
+    if (popupCanvas) {
+        auto* rect =
+            Kit::Place(&popupCanvas->GetGameObject(), "ConfusionFeedback", {0, 0}, {150, 110}, {0, 0});
+        auto* popup = &rect->GetGameObject();
+        auto* anchor = popup->AddComponent<Clients::View::PopupAnchor>();
+        anchor->_target = root;
+        anchor->_offset = {0, 1.45f, 0};
+        auto* group = popup->AddComponent<engine::ui::CanvasGroup>();
+        auto* fader = popup->AddComponent<Voredude::View::UIFader>();
+        fader->_canvasGroup = group;
+        auto* bubble =
+            Kit::Panel(Kit::Place(popup, "Bubble", {0.5f, 0.5f}, {104, 104}, {-14, 0}), Kit::kPaper, 52);
+        auto* icon = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {76, 76}, {0, 0})
+                         ->GetGameObject()
+                         .AddComponent<engine::ui::Image>();
+        auto* addon = Kit::Place(popup, "Addon", {1, 0}, {56, 56}, {-34, 28})
+                          ->GetGameObject()
+                          .AddComponent<engine::ui::Image>();
+        auto* feedback = popup->AddComponent<ConfusionFeedback>();
+        feedback->_fader = fader;
+        feedback->_icon = icon;
+        feedback->_addon = addon;
+        popup->SetActive(false);
+        view->_confusionFeedback = feedback;
+        view->_popupLife = popup;
+    }
+    view->Bind(worker);
+    return view;
+}
+
 void WorkerView::Bind(Worker* worker) {
     _worker = worker;
     _workerLife = worker;
@@ -57,6 +137,7 @@ void WorkerView::HandleWorkerSetup() {
     if (_setUp) return;
     _setUp = true;
     Movement = _worker->Movement();
+    if (_animationSet) _animationSet->Setup(_worker);
     _soundEffects = GetComponent<WorkerSoundEffects>();
     _stateSubscription = _worker->StateMachine().OnStateChanged.Connect(
         [this](WorkerState* previous, WorkerState* current) { HandleStateChanged(previous, current); });
@@ -139,6 +220,11 @@ void WorkerView::Update(float) {
 // The worker is gone: everything this view started ends now.
 void WorkerView::Stop() {
     _stopped = true;
+    // The confusion popup floats on a canvas, apart from the worker.
+    if (auto* popup = _popupLife.Get()) {
+        engine::GameObject::Destroy(static_cast<engine::GameObject*>(popup));
+        _confusionFeedback = nullptr;
+    }
     _stateSubscription.Disconnect();
     _pathSubscription.Disconnect();
     _surfaceSubscription.Disconnect();

@@ -4,6 +4,7 @@
 // sounds. Every subscription ends with the view, so a worker that outlives its view never calls
 // into it, and a view whose worker goes away stops its sound at once.
 #include <string>
+#include <vector>
 
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
@@ -20,7 +21,10 @@ class SkeletonAnimation;
 }
 namespace engine {
 class GameObject;
+namespace ui {
+class Canvas;
 }
+}  // namespace engine
 namespace Voredude::Navigation {
 class Surface;
 }
@@ -42,6 +46,7 @@ namespace Voredude::Gameplay::Workers::View {
 class WorkerSoundEffects;
 class CourierSoundEffects;
 class ConfusionFeedback;
+class IWorkerAnimations;
 
 // Progress of the task under way, over the worker's head.
 class TaskProgressView : public engine::Behaviour {
@@ -70,6 +75,15 @@ public:
     engine::animation::SkeletonAnimation* _animations = nullptr;
     ConfusionFeedback* _confusionFeedback = nullptr;
     Utilities::Sorting::SortingOverrideGroup* _sorting = nullptr;
+    // The animation set, set up with the worker.
+    IWorkerAnimations* _animationSet = nullptr;
+
+    // One call from a worker to its whole view (the view kind follows the worker's: courier,
+    // receptionist or plain): the "worker" figure with the given skins as a child of the
+    // worker's object, its animator, animation set, sorting and sounds, and, given a screen
+    // canvas, the confusion popup over the worker. Follows the worker at once when it is set up.
+    static WorkerView* Create(Worker* worker, const std::vector<std::string>& skins,
+                              engine::ui::Canvas* popupCanvas = nullptr);
 
     // Follows the worker: at once when it is set up, else on its OnSetup.
     void Bind(Worker* worker);
@@ -103,6 +117,8 @@ private:
     engine::ScopedConnection _stateSubscription;
     engine::ScopedConnection _pathSubscription;
     engine::ScopedConnection _surfaceSubscription;
+    // The popup made by Create, on a canvas that may go first.
+    engine::Ref<engine::Object> _popupLife;
 };
 
 class CourierView : public WorkerView {

@@ -3,10 +3,13 @@
 // of the figure and the courier's walk and arms while carrying.
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/level/workers/WorkerTestWorld.h"
@@ -129,6 +132,54 @@ TEST_F(WorkerFeedback, ServiceNotNeededShakesTheCarriedPetsPopupAndSpeedBoostSho
     EXPECT_TRUE(view->_speedBoosterParticles->ActiveSelf());
     courier->OnSpeedBoosterActive.Emit(false);
     EXPECT_FALSE(view->_speedBoosterParticles->ActiveSelf());
+}
+
+TEST_F(WorkerFeedback, OneCallViewFollowsTheCourierThroughTaskCarryingAndConfusion) {
+    auto* courier = world.MakeWorker<Courier>(MakeData(
+        {"Idle", "CourierExecutingOrder", "PickingUp", "PerformingTask", "Celebrating", "Upset", "Confused"},
+        {typeid(TestTask)}, {{InteractableType::Named("TestTarget"), 3}}));
+    world.Wire({courier});
+    auto* canvas = engine::ui::CreateCanvas("Popups", world.engine.Scenes().ActiveScene(), 10);
+    engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
+    auto* view = WorkerView::Create(courier, {"person", "groomer"}, canvas);
+    engine::Folders::SetStreamingAssetsPath({});
+    ASSERT_NE(dynamic_cast<CourierView*>(view), nullptr) << "a courier gets the courier's view";
+    ASSERT_NE(view->_animations, nullptr);
+    auto* animator = view->_animations->GetComponent<engine::animation::Animator>();
+    auto track = [&](int t) {
+        auto* entry = view->_animations->GetAnimationState().GetCurrent(t);
+        return entry && !entry->IsEmptyAnimation() ? entry->AnimationName() : std::string();
+    };
+    const auto& data = dynamic_cast<const CourierAnimationData&>(AnimationDataOf(courier));
+
+    TestTask task;
+    task.duration = 5;
+    ASSERT_TRUE(courier->TryExecuteTask(&task));
+    world.engine.RunFrames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "PerformingTask");
+    EXPECT_EQ(track(Tracks::Body), data._working);
+
+    courier->SetState<Idle>();
+    auto* parcel = world.Make<TestTarget>("Parcel");
+    charactertest::CarriedPet small(charactertest::FixturePetSize("Small"));
+    courier->GetCarrier()->Store(&small);
+    world.engine.RunFrames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    EXPECT_EQ(track(Tracks::Body), data._idle);
+    EXPECT_EQ(track(Tracks::Arms), data._carrying);
+    courier->GetCarrier()->Release();
+
+    Confuse(courier, parcel, BlockTypes::StationBusy);
+    world.engine.RunFrames(2);
+    EXPECT_EQ(track(Tracks::Body), data._confused);
+    ASSERT_NE(view->_confusionFeedback, nullptr);
+    auto popup = engine::Ref<engine::Object>(&view->_confusionFeedback->GetGameObject());
+    EXPECT_TRUE(view->_confusionFeedback->GetGameObject().ActiveSelf());
+
+    // The view goes in the middle of the confusion: so does the popup over the worker.
+    engine::GameObject::Destroy(&view->GetGameObject());
+    world.engine.RunFrames(70);
+    EXPECT_FALSE(popup.IsAlive());
 }
 
 TEST_F(WorkerFeedback, SortingLayerAndCourierWalkWhileCarrying) {
