@@ -3,6 +3,8 @@
 // taken away in the same frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/display/SortingOverrideGroup.h"
 #include "core/navigation/Surface.h"
 #include "engine/animation/Animator.h"
@@ -15,6 +17,7 @@
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/pets/PetPatience.h"
+#include "level/rules/pets/PetPatienceLevel.h"
 #include "ui/framework/characters/CharacterRig.h"
 #include "ui/level/views/pets/PetAnimations.h"
 #include "ui/level/views/pets/PetPopups.h"
@@ -209,6 +212,32 @@ TEST_F(PetModelViews, LargePetWalksBesideItsCarrierOnTheSideItFaces) {
         EXPECT_EQ(view->ModelSkeleton()->FlipX(), c.expectPetFacesRight);
         EXPECT_NE(Track(view, Tracks::Body), data._bodyCarried) << "a large pet is not held in the arms";
     }
+}
+
+TEST_F(PetModelViews, MeterColoursFollowThePatienceLevelAndTheWishesOwnPatience) {
+    Pet* pet = world.Create("Tabby", {&grooming});
+    auto* view = ViewOf(pet);
+    auto* meter = view->_patienceMeter;
+    ASSERT_NE(meter, nullptr);
+    const auto& look = *meter->_data;
+    ASSERT_GE(look._colorSets.size(), 2u);
+    auto* patience = pet->Patience();
+    auto fill = [&] { return meter->_fill->GetColor(); };
+    auto same = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 1e-4f;
+    };
+    patience->SetCurrentPatienceLevel(1, true);
+    patience->HandlePatienceLevelChanged();
+    EXPECT_TRUE(same(fill(), look.GetColorSet(1).Foreground));
+    // A level past the sets there are keeps the last set.
+    patience->SetCurrentPatienceLevel(patience->FinalPatienceLevel(), true);
+    patience->HandlePatienceLevelChanged();
+    EXPECT_TRUE(same(fill(), look.GetColorSet(patience->FinalPatienceLevel()).Foreground));
+    // A wish's own patience shows the custom set.
+    Voredude::Gameplay::Pets::PetPatienceLevel wish;
+    wish.SetIsCustom(true);
+    patience->SetCustomPatienceLevel(&wish);
+    EXPECT_TRUE(same(fill(), look.GetCustomColorSet().Foreground));
 }
 
 TEST_F(PetModelViews, PetTakenAwayStopsEverythingInTheSameFrame) {
