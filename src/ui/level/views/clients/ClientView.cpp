@@ -156,6 +156,8 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         meter->_background = back;
         meter->_serviceIcon = serviceIcon;
         meter->_data = &Pets::View::ShippedPopupViewData();
+        // The popup lives on a screen canvas: its shake is in pixels.
+        meter->_shakeStrength = 12;
         meter->_clientServiceIcons = {
             ClientServiceIcon::For<CheckingIn>(engine::EmojiSprites::Get("door"), "CheckingIn"),
             ClientServiceIcon::For<CheckingOut>(engine::EmojiSprites::Get("coins"), "CheckingOut"),
