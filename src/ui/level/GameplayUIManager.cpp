@@ -42,6 +42,16 @@ GameplayScreen* GameplayUIManager::Screen() const {
     return _gameplayScreen.Get();
 }
 
+Playing::ICourierReleaseView* GameplayUIManager::ReleaseButton() {
+    auto* screen = Screen();
+    return screen ? screen->ReleaseButton() : nullptr;
+}
+
+Playing::ICourierCancelView* GameplayUIManager::CourierCancelButton() {
+    auto* screen = Screen();
+    return screen ? screen->GetCourierCancelButton() : nullptr;
+}
+
 PostDefeatOfferScreen* GameplayUIManager::OfferScreen() const {
     return _postDefeatOfferScreen.Get();
 }

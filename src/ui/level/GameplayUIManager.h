@@ -33,8 +33,9 @@ public:
     engine::Task<> PlayIntroAsync(const Levels::LevelState& currentLevel) override;
     // The courier's views are published by the level's player side; until then the HUD's
     // buttons are reached through the gameplay screen and none is handed out here.
-    Playing::ICourierReleaseView* ReleaseButton() override { return nullptr; }
-    Playing::ICourierCancelView* CourierCancelButton() override { return nullptr; }
+    // The HUD's courier buttons once the HUD is loaded, else none.
+    Playing::ICourierReleaseView* ReleaseButton() override;
+    Playing::ICourierCancelView* CourierCancelButton() override;
     Goals::IPostDefeatOfferDisplayer* PostDefeatOfferDisplayer() override { return nullptr; }
     void Begin(const Levels::LevelState& levelState, int levelIndex) override;
     void Tick(float) override {}

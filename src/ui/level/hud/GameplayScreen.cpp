@@ -227,7 +227,8 @@ void DefeatConditionsUI::Stop() {
 
 void CourierReleaseButton::Awake() {
     if (_button) {
-        _clickSound = _button->OnClick().AddListener([] {
+        _clickSound = _button->OnClick().AddListener([this] {
+            _onRelease.Emit();
             if (auto* audio = GameServices::GetService<Audio::IPetShopAudioService>()) {
                 audio
                     ->PlayAudio(ZizivodiVuruv::SoundNames::CLICK_TAKEDROPBUTTON, {},
@@ -264,6 +265,15 @@ void CourierReleaseButton::Redraw() {
     if (_image) _image->SetColor(usable ? _holdingItemColor : _handsEmptyColor);
     if (_icon) _icon->SetColor(usable ? _enabledColor : _disabledColor);
     if (_button) _button->SetInteractable(usable);
+}
+
+void CourierCancelButton::Awake() {
+    if (_button) _click = _button->OnClick().AddListener([this] { _onCancel.Emit(); });
+    Redraw();
+}
+
+void CourierCancelButton::OnDestroy() {
+    if (_button && _click) _button->OnClick().RemoveListener(_click);
 }
 
 void CourierCancelButton::SetCanCancelOrders(bool canCancel) {

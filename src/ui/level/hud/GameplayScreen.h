@@ -9,6 +9,7 @@
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
+#include "level/rules/player/CourierViews.h"
 #include "ui/framework/screens/UIScreen.h"
 
 namespace engine::ui {
@@ -118,11 +119,14 @@ public:
 
 // The courier's drop button: usable while it holds something, releasing is allowed and it is
 // enabled.
-class CourierReleaseButton : public engine::Behaviour {
+class CourierReleaseButton : public engine::Behaviour, public Playing::ICourierReleaseView {
 public:
     void SetBusy(bool busy);
-    void SetCanRelease(bool canRelease);
+    void SetCanRelease(bool canRelease) override;
     void SetHoldingItem(bool holding);
+    // The level player's view of the button: a click asks the courier to release.
+    engine::Signal<>& OnRelease() override { return _onRelease; }
+    void SetHasItem(bool hasItem) override { SetHoldingItem(hasItem); }
     bool IsUsable() const;
     engine::ui::Button* _button = nullptr;
     engine::ui::Image* _image = nullptr;
@@ -140,14 +144,20 @@ private:
     void Redraw();
     bool _isHoldingItem = false, _isBusy = false, _isEnabled = true;
     uint64_t _clickSound = 0;
+    engine::Signal<> _onRelease;
 };
 
 // The courier's cancel button: usable while enabled and orders can be cancelled; hidden while
 // a tutorial blocks cancelling.
-class CourierCancelButton : public engine::Behaviour {
+class CourierCancelButton : public engine::Behaviour, public Playing::ICourierCancelView {
 public:
     void SetCanCancelOrders(bool canCancel);
     void SetEnabled(bool enabled);
+    // The level player's view of the button: a click asks the courier to cancel; a tutorial
+    // that blocks cancelling hides it.
+    engine::Signal<>& OnCancel() override { return _onCancel; }
+    void SetCanCancel(bool canCancel) override { SetCanCancelOrders(canCancel); }
+    void SetBlocked(bool blocked) override { SetEnabled(!blocked); }
     bool IsUsable() const { return _isEnabled && _canCancel; }
     engine::ui::Button* _button = nullptr;
     engine::ui::Image* _image = nullptr;
@@ -158,11 +168,14 @@ public:
     engine::Color _disabledColor{1, 1, 1, 0.45f};
 
 protected:
-    void Awake() override { Redraw(); }
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     void Redraw();
     bool _isEnabled = true, _canCancel = false;
+    uint64_t _click = 0;
+    engine::Signal<> _onCancel;
 };
 
 class GameplayScreen : public Voredude::UI::UIScreen {

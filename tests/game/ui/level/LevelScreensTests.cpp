@@ -434,6 +434,34 @@ TEST_F(LevelScreens, TheCourierButtonsAreUsableOnlyWhenTheirActionIsPossible) {
     manager->Stop();
 }
 
+// The level player reaches the HUD's courier buttons through the UI manager; a real click on
+// each asks the courier for its action.
+TEST_F(LevelScreens, TheCourierButtonsAreTheLevelPlayersViews) {
+    auto level = Level(level_test::Record());
+    StartLevel(*level);
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    auto* release = manager->ReleaseButton();
+    auto* cancel = manager->CourierCancelButton();
+    ASSERT_EQ(release, hud->ReleaseButton());
+    ASSERT_EQ(cancel, hud->GetCourierCancelButton());
+    int releases = 0, cancels = 0;
+    auto r = release->OnRelease().Connect([&] { ++releases; });
+    auto c = cancel->OnCancel().Connect([&] { ++cancels; });
+    Click("GameplayScreen", "GameplayScreen/ReleaseButton");
+    EXPECT_EQ(releases, 0) << "empty hands";
+    release->SetHasItem(true);
+    release->SetCanRelease(true);
+    cancel->SetCanCancel(true);
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/ReleaseButton"));
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/CancelButton"));
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(cancels, 1);
+    cancel->SetBlocked(true);
+    EXPECT_FALSE(hud->GetCourierCancelButton()->GetGameObject().ActiveSelf());
+    manager->Stop();
+}
+
 // Pictures of the level's screens on a portrait phone screen, written to the temporary folder
 // for a look; the test checks that each was drawn and that the screens' texts fit their boxes.
 TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
