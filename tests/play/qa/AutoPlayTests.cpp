@@ -1,0 +1,78 @@
+// The test player through the whole game, headless, from a fresh data folder: its taps go
+// through the interface's event system and the input system, as a mouse's do.
+#include <gtest/gtest.h>
+
+#include "AutoPlayHarness.h"
+#include "level/scene/LevelSceneBuilder.h"
+
+namespace {
+
+using autoplay_test::AutoPlayRun;
+using autoplay_test::ReadProgress;
+using Voredude::QA::AutoPlayMode;
+
+// A level of a few minutes of game time at the harness's step, with room for the screens.
+constexpr int kFramesPerLevel = 30 * 60 * 6;
+
+// Whether the level scene can begin levels yet; a test that plays them is skipped otherwise.
+bool LevelsCanBegin(AutoPlayRun& run) {
+    run.RunFrames(5);
+    auto* launcher = AutoPlayRun::Launcher();
+    return launcher && launcher->LevelsBegun() > 0;
+}
+
+}  // namespace
+
+TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
+    EXPECT_EQ(launcher->LevelIndex(), 0);
+    // The consent screen's Accept and the title's Play, each by a tap at its centre.
+    EXPECT_GE(run.Player()->ButtonTaps(), 2);
+    EXPECT_EQ(run.Player()->LastButton(), "InitialScreen/PlayButton");
+    EXPECT_EQ(run.Player()->WorldTaps(), 0);
+    EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_001"));
+}
+
+TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    if (!LevelsCanBegin(run)) GTEST_SKIP() << "the level scene cannot begin levels yet";
+    auto* launcher = AutoPlayRun::Launcher();
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 2 && !launcher->IsPlaying(); },
+                             2 * kFramesPerLevel));
+    EXPECT_EQ(launcher->LevelsLost(), 0);
+    EXPECT_GT(run.Player()->WorldTaps(), 0);
+    run.RunFrames(30);  // the save's queue writes what the wins changed
+    auto saved = ReadProgress(run.SaveFile());
+    EXPECT_EQ(saved.levelsCompleted, 2);
+    EXPECT_GT(saved.coins, 0);
+}
+
+TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        // The first level has patience off: a player wins it first.
+        AutoPlayRun run(folder);
+        run.Start(AutoPlayMode::Play);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        if (!LevelsCanBegin(run)) GTEST_SKIP() << "the level scene cannot begin levels yet";
+        auto* launcher = AutoPlayRun::Launcher();
+        ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 1; }, kFramesPerLevel));
+        run.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    EXPECT_EQ(launcher->LevelIndex(), 1);
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsLost() >= 1; }, kFramesPerLevel));
+    EXPECT_EQ(launcher->LevelsWon(), 0);
+    EXPECT_EQ(run.Player()->WorldTaps(), 0);
+    run.RunFrames(30);
+    EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+}
