@@ -33,6 +33,13 @@ public:
         auto it = delegates.find(typeid(T));
         return it == delegates.end() ? 0 : it->second.size();
     }
+    // The listeners registered now, over every class (slots emptied during a dispatch left out).
+    size_t ListenerCount() const {
+        size_t count = 0;
+        for (const auto& [type, slots] : delegates)
+            for (const auto& slot : slots) count += slot ? 1 : 0;
+        return count;
+    }
     // Whether a dispatch of T is running.
     template <EventClass T>
     bool IsDispatching() const {

@@ -2,7 +2,13 @@
 // through the interface's event system and the input system, as a mouse's do.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "core/KVEventManager.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
 #include "level/scene/LevelSceneBuilder.h"
 
 namespace {
@@ -75,4 +81,58 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     run.RunFrames(30);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+}
+
+namespace {
+
+// What a level leaves behind if it leaks: scene objects, waiting tasks, tweens, listeners.
+struct Residue {
+    size_t objects = 0, tasks = 0, listeners = 0;
+    int tweens = 0;
+    bool operator==(const Residue&) const = default;
+};
+
+size_t CountObjects(const engine::GameObject& object) {
+    size_t count = 1;
+    for (auto* child : object.Children()) count += CountObjects(*child);
+    return count;
+}
+
+Residue Measure(engine::Engine& engine) {
+    Residue residue;
+    for (auto* scene : engine.Scenes().AllScenes())
+        for (auto* root : scene->GetRootGameObjects()) residue.objects += CountObjects(*root);
+    residue.tasks = engine.Tasks().PendingCount();
+    residue.tweens = engine::tween::TweenManager::Instance().ActiveCount();
+    if (auto* bus = dynamic_cast<Voredude::KVEventManager*>(
+            ServiceLocator::GameServices::GetService<Voredude::IEventManager>()))
+        residue.listeners = bus->ListenerCount();
+    return residue;
+}
+
+std::ostream& operator<<(std::ostream& out, const Residue& r) {
+    return out << r.objects << " objects, " << r.tasks << " tasks, " << r.tweens << " tweens, " << r.listeners
+               << " listeners";
+}
+
+}  // namespace
+
+TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    if (!LevelsCanBegin(run)) GTEST_SKIP() << "the level scene cannot begin levels yet";
+    auto* launcher = AutoPlayRun::Launcher();
+    // Measured in the frame after a level began, once for the second level and once for the
+    // eleventh: the same shop scene stands, so every count must be back where it was.
+    auto sampleAtBegin = [&](int begun) {
+        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
+            << "levels begun: " << launcher->LevelsBegun();
+        run.RunFrames(1);
+        return Measure(run.Engine());
+    };
+    Residue second = sampleAtBegin(2);
+    Residue eleventh = sampleAtBegin(11);
+    EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
+    EXPECT_EQ(eleventh, second);
 }
