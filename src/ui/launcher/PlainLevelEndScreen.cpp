@@ -21,14 +21,6 @@ std::string Text(const char* entry, const char* fallback) {
     return Gameplay::UI::LocalizedText(PlainLevelEndScreen::TableName, entry, fallback);
 }
 
-// Replaces the named placeholder "{name}" of a table text.
-std::string Fill(std::string text, const std::string& name, const std::string& value) {
-    const std::string tag = "{" + name + "}";
-    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + value.size()))
-        text.replace(at, tag.size(), value);
-    return text;
-}
-
 }  // namespace
 
 void PlainLevelEndScreen::Setup(const Outcome& outcome, std::function<void()> onNextLevel,
@@ -37,18 +29,23 @@ void PlainLevelEndScreen::Setup(const Outcome& outcome, std::function<void()> on
     _onNextLevel = std::move(onNextLevel);
     _onRetry = std::move(onRetry);
     _chosen = false;
-    if (_titleText) _titleText->SetText(outcome.Won ? Text("won", "Level won!") : Text("lost", "Level lost"));
+    if (_titleText) {
+        _titleText->SetText(outcome.CouldNotBegin ? Text("not_begun", "Could not begin")
+                            : outcome.Won         ? Text("won", "Level won!")
+                                                  : Text("lost", "Level lost"));
+    }
     if (_levelText) {
-        std::string level = Fill(Text("level", "Pet shop {shop} - level {level}"), "shop",
-                                 std::to_string(outcome.ShopNumber));
-        _levelText->SetText(Fill(level, "level", std::to_string(outcome.LevelNumber)));
+        // Numbers are put beside the table's words, so no text needs a placeholder filled.
+        _levelText->SetText(Text("pet_shop", "Pet shop") + " " + std::to_string(outcome.ShopNumber) + " - " +
+                            Text("level", "level") + " " + std::to_string(outcome.LevelNumber));
     }
     if (_coinsText) {
         _coinsText->SetText(
-            outcome.Won ? Fill(Text("coins", "+{coins} coins"), "coins", std::to_string(outcome.Coins))
-                        : Text("try_again", "Not this time. Try again!"));
+            outcome.CouldNotBegin ? Text("not_begun_detail", "Something went wrong. Please try again.")
+            : outcome.Won         ? ("+" + std::to_string(outcome.Coins) + " " + Text("coins", "coins"))
+                                  : Text("try_again", "Not this time. Try again!"));
     }
-    const bool offerNext = outcome.Won && outcome.HasNextLevel;
+    const bool offerNext = outcome.Won && outcome.HasNextLevel && !outcome.CouldNotBegin;
     if (_nextLevelButton) {
         _nextLevelButton->GetGameObject().SetActive(offerNext);
         _nextLevelButton->SetInteractable(offerNext);
@@ -92,7 +89,7 @@ void PlainLevelEndScreen::Build(engine::Scene& scene) {
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();
     screen->_titleText = Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 130}, {0, -110}),
-                                    Text("won", "Level won!"), 78, Kit::kInk, true);
+                                    Text("won", "Level won!"), 64, Kit::kInk, true);
     screen->_levelText =
         Kit::Label(Kit::Place(p, "Level", {0.5f, 1}, {800, 90}, {0, -230}), "", 46, Kit::kDeepTeal);
     screen->_coinsText =

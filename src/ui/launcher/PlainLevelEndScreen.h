@@ -27,6 +27,7 @@ public:
         int LevelNumber = 1;  // 1-based, as shown
         int Coins = 0;        // paid for a won level
         bool HasNextLevel = true;
+        bool CouldNotBegin = false;  // the level never began (its reason is in the log)
     };
 
     void Setup(const Outcome& outcome, std::function<void()> onNextLevel, std::function<void()> onRetry);

@@ -158,9 +158,14 @@ bool PlainLevelLauncher::EnsureShop(const std::string& petShopKey) {
 }
 
 engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIndex) {
+    _petShopKey = petShopKey;
+    _levelIndex = levelIndex;
+    _lastWon = false;
+    _lastCoins = 0;
+    _couldNotBegin = false;
     if (!EnsureShop(petShopKey)) {
         CloseLoadingScreen();
-        _playing = false;
+        co_await ShowCouldNotBeginAsync();
         co_return;
     }
     // A new scene's level controller wires its managers when it starts, in the next frame.
@@ -172,16 +177,13 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
                              " levels; the saved progress points past them, so its last level is played");
         levelIndex = count - 1;
     }
-    _petShopKey = petShopKey;
     _levelIndex = levelIndex;
-    _lastWon = false;
-    _lastCoins = 0;
     engine::Log::Info(std::string(LogPrefix) + "Beginning level " + std::to_string(levelIndex + 1) + " of " +
                       petShopKey);
     if (!_level->BeginLevel(levelIndex)) {
         engine::Log::Error(std::string(LogPrefix) + "Level " + std::to_string(levelIndex + 1) + " of " +
                            petShopKey + " could not begin");
-        _playing = false;
+        co_await ShowCouldNotBeginAsync();
         co_return;
     }
     ++_levelsBegun;
@@ -232,9 +234,17 @@ void PlainLevelLauncher::HandleTransitionFinished(Events::LevelEndTransitionFini
     StartTask([this] { return ShowEndScreenAsync(); }).Forget();
 }
 
+engine::Task<> PlainLevelLauncher::ShowCouldNotBeginAsync() {
+    // The player is told and may try again, rather than left in front of an empty shop.
+    _playing = false;
+    _couldNotBegin = true;
+    co_await ShowEndScreenAsync();
+}
+
 engine::Task<> PlainLevelLauncher::ShowEndScreenAsync() {
     auto* ui = GameServices::GetService<IUIService>();
     if (!ui) {
+        if (_couldNotBegin) co_return;
         engine::Log::Warning(std::string(LogPrefix) + "No screen service: the next level begins at once");
         if (_lastWon)
             PlayNext();
@@ -246,6 +256,7 @@ engine::Task<> PlainLevelLauncher::ShowEndScreenAsync() {
     if (!screen) co_return;
     PlainLevelEndScreen::Outcome outcome;
     outcome.Won = _lastWon;
+    outcome.CouldNotBegin = _couldNotBegin;
     const auto& keys = PetShopKeys();
     outcome.ShopNumber =
         static_cast<int>(std::find(keys.begin(), keys.end(), _petShopKey) - keys.begin()) + 1;

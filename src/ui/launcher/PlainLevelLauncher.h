@@ -10,7 +10,9 @@
 //   with "LevelReward", in one write of the save (LevelRewardWrite);
 // - after LevelEndTransitionFinishedEvent it shows PlainLevelEndScreen: "Next level" (after a
 //   won level that has a successor) or "Retry";
-// - after the last level of the first shop the next level is the first of the second shop.
+// - after the last level of the first shop the next level is the first of the second shop;
+// - a shop that cannot be built or a level that cannot begin is logged with its reason, and the
+//   same screen says so and offers Retry, so the player is never left in front of an empty shop.
 //
 // What it leaves out: the map itself, lives, boosters, extra levels (once every shop is
 // completed, Next is not offered and Retry replays the last level), tutorials, the level-start
@@ -85,6 +87,7 @@ private:
     void HandleTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent* finished);
     engine::Task<> PlayAsync(std::string petShopKey, int levelIndex);
     engine::Task<> ShowEndScreenAsync();
+    engine::Task<> ShowCouldNotBeginAsync();
     // The shop and level the save says come next.
     void NextBySave(std::string& petShopKey, int& levelIndex, bool& hasNext) const;
     bool EnsureShop(const std::string& petShopKey);
@@ -98,6 +101,7 @@ private:
     bool _playing = false;
     bool _listening = false;
     bool _lastWon = false;
+    bool _couldNotBegin = false;
     int _lastCoins = 0;
 };
 

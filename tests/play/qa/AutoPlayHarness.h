@@ -59,12 +59,7 @@ public:
 
     // Runs until the launcher has tried to begin its first level (true) or gives up.
     bool RunIntoTheFirstLevel(int maxFrames = 1500) {
-        return RunUntil(
-            [] {
-                auto* launcher = Launcher();
-                return launcher && !launcher->PetShopKey().empty();
-            },
-            maxFrames);
+        return RunUntil([this] { return log_.Contains("[PlainLevelLauncher] Beginning level"); }, maxFrames);
     }
 
     static Voredude::UI::Launcher::PlainLevelLauncher* Launcher() {
