@@ -33,11 +33,10 @@ public:
         auto it = delegates.find(typeid(T));
         return it == delegates.end() ? 0 : it->second.size();
     }
-    // The listeners registered now, over every class (slots emptied during a dispatch left out).
+    // Listeners registered now, over every class (a leak check for scenes that come and go).
     size_t ListenerCount() const {
         size_t count = 0;
-        for (const auto& [type, slots] : delegates)
-            for (const auto& slot : slots) count += slot ? 1 : 0;
+        for (const auto& [key, pairs] : delegateCache) count += pairs.size();
         return count;
     }
     // Whether a dispatch of T is running.

@@ -1,18 +1,197 @@
 #include "level/scene/LevelSceneBuilder.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "content/BundleResources.h"
+#include "content/ConfigDefaults.h"
+#include "content/IRemoteConfigService.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/camera/PetShopCameraData.h"
+#include "core/camera/PetShopCameraSystem.h"
+#include "core/navigation/NavigationLoader.h"
+#include "core/navigation/NavigationSystem.h"
+#include "core/navigation/PathFollower.h"
+#include "core/navigation/SurfaceKinds.h"
+#include "core/navigation/Waypoint.h"
+#include "engine/bundles/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "level/carrying/Carrier.h"
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
+#include "level/controller/Selector.h"
+#include "level/equipment/EquipmentComponent.h"
+#include "level/equipment/EquipmentSlotType.h"
+#include "level/equipment/ReptileGloves.h"
+#include "level/pets/Pet.h"
+#include "level/pets/PetBreedProvider.h"
+#include "level/rules/camera/GameplayCameraManager.h"
+#include "level/rules/events/LevelEvents.h"
+#include "level/rules/levels/LevelCollection.h"
+#include "level/rules/levels/SerializedLevelData.h"
+#include "level/rules/objectives/ObjectiveManager.h"
+#include "level/rules/pets/PetBreed.h"
+#include "level/rules/pets/PetType.h"
+#include "level/rules/pets/capital/CapitalPetManager.h"
+#include "level/rules/pets/capital/PetAquarium.h"
+#include "level/rules/pets/services/ServiceManager.h"
+#include "level/rules/player/PlayerManager.h"
+#include "level/stations/containers/ReservableContainer.h"
+#include "level/stations/containers/ServicingStationPetContainer.h"
+#include "level/stations/feeding/FeedingStations.h"
+#include "level/stations/queues/PetShopQueue.h"
+#include "level/stations/resting/RestingStations.h"
+#include "level/stations/services/TreatmentStations.h"
+#include "level/stations/shop/ShopStation.h"
+#include "level/workers/Courier.h"
+#include "level/workers/Worker.h"
+#include "level/workers/WorkerData.h"
+#include "level/workers/WorkerManager.h"
+#include "level/workers/WorkerTypes.h"
+#include "level/workstations/CleanableBase.h"
+#include "level/workstations/Workstation.h"
+#include "level/workstations/WorkstationDataSet.h"
+#include "level/workstations/WorkstationManager.h"
+#include "level/workstations/save/WorkstationSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "ui/level/views/pets/PetView.h"
+#include "ui/level/views/workers/WorkerView.h"
 
 namespace Voredude::Gameplay::Scene {
 
 using ServiceLocator::GameServices;
+using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+namespace St = Voredude::Gameplay::Stations;
+namespace Ws = Voredude::Gameplay::Workstations;
+
+namespace {
+
+// The calm palette of the furniture: soft tints that keep the emoji on top readable.
+constexpr engine::Color kWall{0.93f, 0.90f, 0.84f, 1};
+constexpr engine::Color kFloor{0.72f, 0.62f, 0.52f, 1};
+constexpr engine::Color kStreet{0.70f, 0.74f, 0.72f, 1};
+constexpr engine::Color kShaft{0.80f, 0.80f, 0.86f, 1};
+constexpr engine::Color kDesk{0.66f, 0.80f, 0.86f, 1};
+constexpr engine::Color kService{0.76f, 0.87f, 0.78f, 1};
+constexpr engine::Color kRest{0.93f, 0.82f, 0.72f, 1};
+constexpr engine::Color kSpot{0.88f, 0.88f, 0.80f, 1};
+constexpr engine::Color kLabel{0.30f, 0.28f, 0.26f, 1};
+
+// Layers of the world drawing, back to front.
+constexpr const char* kLayerBackground = "Default";
+constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1,
+              kOrderCharacter = 10, kOrderPet = 12;
+
+// The selection layer of everything a tap may find.
+constexpr int kTapLayer = 0;
+
+struct StationLook {
+    const char* emoji;
+    engine::Color color;
+};
+
+// Station kinds by the id of their data set.
+StationLook LookOf(const std::string& kind) {
+    static const std::map<std::string, StationLook> looks{
+        {"grooming", {"scissors", kService}},  {"shower", {"shower", kService}},
+        {"esthetics", {"ribbon", kService}},   {"clinic", {"stethoscope", kService}},
+        {"surgery", {"syringe", kService}},    {"biscuit_station", {"bone", kRest}},
+        {"birdseed_station", {"bowl", kRest}}, {"cushion", {"bed", kRest}},
+        {"utility_locker", {"hand", kSpot}},   {"shop", {"basket", kSpot}},
+        {"play_pen", {"box", kRest}},          {"reception", {"megaphone", kDesk}},
+    };
+    auto it = looks.find(kind);
+    return it != looks.end() ? it->second : StationLook{"question", kSpot};
+}
+
+const char* EmojiOfPetType(const std::string& typeName) {
+    static const std::map<std::string, const char*> emoji{
+        {"Dog", "dog"}, {"Cat", "cat"}, {"Rodent", "hamster"}, {"Bird", "bird"}, {"Reptile", "lizard"}};
+    auto it = emoji.find(typeName);
+    return it != emoji.end() ? it->second : "question";
+}
+
+engine::SpriteRenderer* AddShape(engine::GameObject& parent, const std::string& name, engine::Vector2 size,
+                                 engine::Color color, int order, engine::Vector2 pivot = {0.5f, 0.f}) {
+    auto* object = engine::GameObject::Create(name, &parent);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetShape(engine::SpriteShape::RoundedRectangle);
+    renderer->SetCornerRadius(std::min(size.x, size.y) * 0.2f);
+    renderer->SetSize(size);
+    renderer->SetShapePivot(pivot);
+    renderer->SetColor(color);
+    renderer->SetSortingLayerName(kLayerBackground);
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
+engine::SpriteRenderer* AddEmoji(engine::GameObject& parent, const std::string& emoji, float size,
+                                 engine::Vector3 offset, int order) {
+    auto* object = engine::GameObject::Create("Icon", &parent);
+    object->SetLocalPosition(offset);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(engine::EmojiSprites::Get(emoji));
+    if (!renderer->GetSprite()) {
+        renderer->SetShape(engine::SpriteShape::Circle);
+        renderer->SetColor(kLabel);
+    }
+    renderer->SetSize({size, size});
+    renderer->SetSortingLayerName(kLayerBackground);
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
+void AddTapBox(engine::GameObject& object, engine::Vector2 size, engine::Vector2 offset) {
+    auto* collider = object.AddComponent<engine::BoxCollider2D>();
+    collider->SetSize(size);
+    collider->SetOffset(offset);
+    collider->SetLayer(kTapLayer);
+}
+
+}  // namespace
+
+// What the scene's objects need for as long as they live: the managers that are plain objects
+// and the data they point into. It sits on the scene's root object, so it goes only after every
+// behaviour of the scene has heard its OnDestroy (the level controller disposes the managers
+// then), whether the scene is torn down or unloaded with its engine scene.
+class LevelSceneObjects : public engine::Behaviour {
+public:
+    std::unique_ptr<Cameras::PetShopCameraData> cameraData;
+    std::unique_ptr<GameplayCamera::GameplayCameraManager> cameraManager;
+    std::unique_ptr<Playing::PlayerManager> playerManager;
+    std::unique_ptr<Goals::ObjectiveManager> objectiveManager;
+    std::unique_ptr<Save::WorkstationSaveData> ownWorkstationSave;
+    // Equipment the utility locker hands out.
+    std::unique_ptr<EquipmentSlotType> handSlot;
+    std::unique_ptr<ReptileGloves> gloves;
+
+    GameplaySystem* system = nullptr;
+    LevelManagers managers;
+
+protected:
+    // The scene may go while a level runs (a give-up screen closed, a scene unloaded): what the
+    // level began is stopped first, in the level controller's own order, so no listener, goal or
+    // order outlives it. The root's behaviours hear OnDestroy before the controller below it.
+    void OnDestroy() override {
+        if (!system || system->Phase() == GameplaySystem::LevelPhase::Idle) return;
+        auto& m = managers;
+        if (m.ClientManager) m.ClientManager->Stop();
+        if (m.WorkerManager) m.WorkerManager->Stop();
+        if (m.PlayerManager) m.PlayerManager->Stop();
+        if (m.ObjectiveManager) m.ObjectiveManager->Stop();
+        if (m.ServiceManager) m.ServiceManager->Stop();
+        if (m.WorkstationManager) m.WorkstationManager->Stop();
+    }
+};
 
 class LevelSceneState {
 public:
@@ -20,9 +199,35 @@ public:
     Content::ShopSceneData data;
     engine::Scene* scene = nullptr;
     engine::GameObject* root = nullptr;
+    engine::Ref<engine::GameObject> rootLife;
+    LevelSceneObjects* objects = nullptr;
     engine::Camera* camera = nullptr;
     GameplaySystem* system = nullptr;
+    Navigation::NavigationScene navigation;
+    std::map<std::string, Waypoint*> waypoints;
+    Cameras::PetShopCameraSystem* cameraSystem = nullptr;
+
+    Ws::WorkstationManager* workstationManager = nullptr;
+    Workers::WorkerManager* workerManager = nullptr;
+    Pets::Capital::CapitalPetManager* petManager = nullptr;
+    Pets::ServiceManager* serviceManager = nullptr;
+
+    std::vector<engine::GameObject*> stations;
+    std::vector<engine::GameObject*> workers;
+    std::vector<engine::Ref<engine::GameObject>> pets;
+    std::vector<engine::ScopedConnection> connections;
+
+    std::optional<Levels::LevelCollection> levels;
     bool tornDown = false;
+
+    bool Alive() const { return !tornDown && rootLife.IsAlive(); }
+    Waypoint* At(const std::string& name) const {
+        auto it = waypoints.find(name);
+        if (it == waypoints.end())
+            throw LevelSceneError("[LevelScene] " + petShopKey + ": no waypoint '" + name + "'");
+        return it->second;
+    }
+    engine::Vector3 PositionOf(const std::string& name) const { return At(name)->GetGameObject().Position(); }
 };
 
 LevelScene::LevelScene(std::unique_ptr<LevelSceneState> state) : _state(std::move(state)) {}
@@ -41,29 +246,84 @@ engine::Scene& LevelScene::EngineScene() const {
     return *_state->scene;
 }
 GameplaySystem* LevelScene::System() const {
-    return _state->tornDown ? nullptr : _state->system;
+    return _state->Alive() ? _state->system : nullptr;
 }
 engine::Camera* LevelScene::Camera() const {
-    return _state->tornDown ? nullptr : _state->camera;
+    return _state->Alive() ? _state->camera : nullptr;
 }
 
-bool LevelScene::BeginLevel(int) {
-    engine::Log::Error("[LevelScene] levels cannot begin in " + _state->petShopKey + " yet");
-    return false;
+namespace {
+
+Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
+    auto content = Content::PetShopContent::WithCatalogues();
+    if (auto* remote = GameServices::GetService<RemoteConfig::IRemoteConfigService>())
+        return Levels::LevelCollection::Load(*remote, petShopKey, shopId, false, content);
+    // Without the remote configuration the local defaults are all there is.
+    const auto key = Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false);
+    std::string defaultText;
+    try {
+        const auto& defaults = ZizivodiVuruv::Firebase::ConfigDefaults::Get();
+        if (auto it = defaults.find(key); it != defaults.end()) defaultText = it->second;
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("[LevelScene] the level defaults cannot be read: ") + error.what());
+    }
+    return Levels::LevelCollection::FromTexts(petShopKey, "", defaultText, content);
+}
+
+}  // namespace
+
+bool LevelScene::BeginLevel(int levelIndex) {
+    if (!_state->Alive()) return false;
+    auto* events = GameServices::GetService<IEventManager>();
+    if (!events) {
+        engine::Log::Error("[LevelScene] no event bus: level " + std::to_string(levelIndex) + " of " +
+                           _state->petShopKey + " cannot begin");
+        return false;
+    }
+    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    auto level = _state->levels->BuildLevel(levelIndex);
+    if (!level) return false;  // BuildLevel logged why
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
+    events->DispatchEvent(begin);
+    return true;
 }
 
 int LevelScene::LevelCount() const {
-    return 0;
+    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    return _state->levels->Count();
 }
 
 engine::Vector2 LevelScene::ScreenPoint(const engine::GameObject& object) const {
     if (!Camera()) return {};
-    auto p = _state->camera->WorldToScreenPoint(object.Position());
+    engine::Vector3 at = object.Position();
+    // A collider's centre is where a tap lands best.
+    if (auto* collider = object.GetComponent<engine::Collider2D>()) {
+        auto bounds = collider->Bounds();
+        at = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2, at.z};
+    }
+    auto p = _state->camera->WorldToScreenPoint(at);
     return {p.x, p.y};
 }
 
 std::vector<Tappable> LevelScene::Tappables() const {
-    return {};
+    std::vector<Tappable> out;
+    if (!_state->Alive()) return out;
+    auto add = [&](TappableKind kind, engine::GameObject* object) {
+        if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) return;
+        Tappable t;
+        t.Kind = kind;
+        t.Object = object;
+        t.Name = object->Name();
+        t.ScreenPoint = ScreenPoint(*object);
+        t.OnScreen = t.ScreenPoint.x >= 0 && t.ScreenPoint.y >= 0 &&
+                     t.ScreenPoint.x <= static_cast<float>(engine::kDesignWidth) &&
+                     t.ScreenPoint.y <= static_cast<float>(engine::kDesignHeight);
+        out.push_back(std::move(t));
+    };
+    for (auto* station : _state->stations) add(TappableKind::Station, station);
+    for (auto* worker : _state->workers) add(TappableKind::Worker, worker);
+    for (auto& pet : _state->pets) add(TappableKind::Pet, pet.Get());
+    return out;
 }
 
 std::vector<Tappable> LevelScene::Tappables(TappableKind kind) const {
@@ -75,28 +335,455 @@ std::vector<Tappable> LevelScene::Tappables(TappableKind kind) const {
 
 void LevelScene::TearDown() {
     if (!_state || _state->tornDown) return;
-    _state->tornDown = true;
-    if (_state->root) engine::GameObject::Destroy(_state->root);
+    auto& s = *_state;
+    s.tornDown = true;
+    s.connections.clear();
+    // The level controller stops and disposes the managers when its object goes.
+    if (s.rootLife.IsAlive()) engine::GameObject::Destroy(s.root);
+    s.root = nullptr;
+    s.stations.clear();
+    s.workers.clear();
+    s.pets.clear();
 }
 
 bool LevelScene::IsTornDown() const {
     return _state->tornDown;
 }
 
+namespace {
+
+class Builder {
+public:
+    Builder(LevelSceneState& s) : s_(s) {}
+
+    void Build() {
+        Ws::WorkstationDataSet::RegisterAssetType();
+        Workers::RegisterWorkerTypes();
+        s_.root = engine::GameObject::Create("Level_" + s_.petShopKey, *s_.scene);
+        s_.rootLife = engine::Ref<engine::GameObject>(s_.root);
+        s_.objects = s_.root->AddComponent<LevelSceneObjects>();
+        BuildCamera();
+        BuildNavigation();
+        BuildShell();
+        managers_ = engine::GameObject::Create("Managers", s_.root);
+        s_.workstationManager = managers_->AddComponent<Ws::WorkstationManager>();
+        BuildReception();
+        BuildStations();
+        s_.workstationManager->SetGroups(groups_);
+        BuildWorkers();
+        BuildPoints();
+        BuildPets();
+        BuildManagers();
+    }
+
+private:
+    template <typename T>
+    std::shared_ptr<T> Asset(const std::string& name, const std::string& bundle) {
+        auto asset = BundleResources::LoadAsset<T>(bundle, name);
+        if (!asset)
+            throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": no asset '" + name + "' in bundle '" +
+                                  bundle + "'");
+        return asset;
+    }
+
+    void BuildCamera() {
+        auto json = Asset<engine::JsonAsset>(s_.data.Camera, s_.petShopKey);
+        s_.objects->cameraData = std::make_unique<Cameras::PetShopCameraData>(
+            Cameras::PetShopCameraData::FromJson(json->Data(), s_.petShopKey + "/" + s_.data.Camera));
+        auto* object = engine::GameObject::Create("Main Camera", s_.root);
+        s_.camera = object->AddComponent<engine::Camera>();
+        s_.camera->SetMain(true);
+        s_.camera->SetBackgroundColor(kWall);
+        s_.cameraSystem =
+            object->AddComponent<Cameras::PetShopCameraSystem>(s_.camera, *s_.objects->cameraData);
+        s_.cameraSystem->SetCameraData(s_.objects->cameraData.get());
+    }
+
+    void BuildNavigation() {
+        auto json = Asset<engine::JsonAsset>(s_.data.Navigation, s_.petShopKey);
+        auto data =
+            Navigation::NavigationLoader::Parse(json->Data(), s_.petShopKey + "/" + s_.data.Navigation);
+        for (auto& surface : data.surfaces) surfaces_.push_back(surface.get());
+        s_.navigation = Navigation::NavigationLoader::Build(std::move(data), s_.root);
+        for (auto* waypoint : s_.navigation.waypoints)
+            s_.waypoints[waypoint->GetGameObject().Name()] = waypoint;
+        for (const auto& name : s_.data.ReferencedWaypoints()) (void)s_.At(name);
+    }
+
+    // The building: walls, floors, the street and the lift shaft.
+    void BuildShell() {
+        auto* shell = engine::GameObject::Create("Shell", s_.root);
+        float minX = 1e9f, maxX = -1e9f, maxY = 0;
+        for (auto* surface : surfaces_) {
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            minX = std::min({minX, a.x, b.x});
+            maxX = std::max({maxX, a.x, b.x});
+            maxY = std::max({maxY, a.y, b.y});
+        }
+        for (auto* surface : surfaces_) {
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            bool vertical = std::abs(a.x - b.x) < 0.01f;
+            bool street = surface->SortingLayer() == "Street";
+            if (vertical) {
+                auto* shaft =
+                    AddShape(*shell, "Shaft", {1.6f, std::abs(b.y - a.y) + 3.2f}, kShaft, kOrderWall + 1);
+                shaft->GetGameObject().SetPosition({a.x, std::min(a.y, b.y) - 0.2f, 0});
+            } else {
+                auto* floor = AddShape(*shell, street ? "Street" : "Floor", {std::abs(b.x - a.x), 0.35f},
+                                       street ? kStreet : kFloor, kOrderFloor, {0.5f, 1.f});
+                floor->GetGameObject().SetPosition({(a.x + b.x) / 2, a.y, 0});
+            }
+        }
+        (void)minX;
+        (void)maxX;
+        (void)maxY;
+    }
+
+    engine::GameObject* PlaceAt(const std::string& name, const std::string& waypoint,
+                                engine::GameObject* parent) {
+        auto* object = engine::GameObject::Create(name, parent ? parent : s_.root);
+        object->SetPosition(s_.PositionOf(waypoint));
+        return object;
+    }
+
+    // The looks and the tap area of a station object.
+    void Furnish(engine::GameObject& object, const std::string& kind, engine::Vector2 size) {
+        auto look = LookOf(kind);
+        AddShape(object, "Body", size, look.color, kOrderFurniture);
+        AddEmoji(object, look.emoji, std::min(1.1f, size.y * 0.8f), {0, size.y * 0.55f, 0},
+                 kOrderFurnitureIcon);
+        AddTapBox(object, size, {0, size.y / 2});
+    }
+
+    std::vector<const Pets::PetType*> AllPetTypes() {
+        std::vector<const Pets::PetType*> types;
+        for (auto* breed : Pets::PetBreedProvider::Breeds())
+            if (breed && breed->Type() && std::find(types.begin(), types.end(), breed->Type()) == types.end())
+                types.push_back(breed->Type());
+        return types;
+    }
+    const Pets::PetType* PetTypeNamed(const std::string& name) {
+        for (auto* breed : Pets::PetBreedProvider::Breeds())
+            if (breed && breed->Type() && breed->TypeAssetName() == name) return breed->Type();
+        return nullptr;
+    }
+
+    std::shared_ptr<Ws::WorkstationDataSet> DataSet(const std::string& name) {
+        return Asset<Ws::WorkstationDataSet>(name, s_.petShopKey);
+    }
+
+    void AddToGroup(Ws::IWorkstation* station) {
+        // Instances of one kind share a group; their order is their instance number.
+        auto* dataSet = station->DataSet();
+        for (size_t i = 0; i < groupSets_.size(); ++i) {
+            if (groupSets_[i] == dataSet) {
+                groups_[i].Workstations.push_back(station);
+                return;
+            }
+        }
+        groupSets_.push_back(dataSet);
+        groups_.push_back({{station}});
+    }
+
+    template <typename T>
+    T* AddStation(engine::GameObject& object, std::shared_ptr<Ws::WorkstationDataSet> set) {
+        object.AddComponent<Waypoint>();
+        auto* station = object.AddComponent<T>();
+        station->SetDataSet(std::move(set));
+        AddToGroup(station);
+        s_.stations.push_back(&object);
+        return station;
+    }
+
+    void BuildReception() {
+        const auto& r = s_.data.Reception;
+        auto* reception = PlaceAt("Reception", r.Waypoint, nullptr);
+        Furnish(*reception, "reception", {2.4f, 1.2f});
+        s_.stations.push_back(reception);
+        reception_ = reception;
+        // The queue runs from its head at the desk to its last place.
+        auto* queue = engine::GameObject::Create("Queue", reception)->AddComponent<St::PetShopQueue>();
+        queue->SetEnds(s_.At(r.Queue.front()), s_.At(r.Queue.back()));
+        for (const auto& name : r.DropOffs) {
+            auto* spot = PlaceAt(name, name, reception);
+            spot->AddComponent<St::ReceptionPetContainer>();
+            AddShape(*spot, "Mat", {0.9f, 0.15f}, kSpot, kOrderFurniture);
+        }
+        for (const auto& name : r.PetContainerStorage) {
+            auto* spot = PlaceAt(name, name, reception);
+            spot->AddComponent<St::ReservableContainer>();
+            AddShape(*spot, "Shelf", {0.9f, 0.5f}, kRest, kOrderFurniture);
+        }
+        // The play pen: a workstation of its own, with places for pets and their boxes.
+        auto* pen = PlaceAt("PlayPen", r.PlayPenWaypoint, nullptr);
+        Furnish(*pen, "play_pen", {2.6f, 1.0f});
+        auto* group = pen->AddComponent<ObjectContainerGroup>();
+        auto types = AllPetTypes();
+        for (int i = 0; i < 3; ++i) {
+            auto* slotObject = engine::GameObject::Create("Spot" + std::to_string(i), pen);
+            slotObject->SetLocalPosition({-0.8f + 0.8f * static_cast<float>(i), 0.2f, 0});
+            auto* slot = slotObject->AddComponent<St::PlayPenPetSlot>();
+            slot->SetAllowedPets(types);
+            group->AddSlot(slot);
+        }
+        auto* cleanup = engine::GameObject::Create("Boxes", pen)->AddComponent<PetCleanupContainerGroup>();
+        auto* pp = AddStation<St::PlayPen>(*pen, DataSet(r.PlayPenDataSet));
+        pp->SetCleanupContainerGroup(cleanup);
+        playPen_ = pp;
+    }
+
+    void BuildStations() {
+        for (size_t i = 0; i < s_.data.Stations.size(); ++i) {
+            const auto& placement = s_.data.Stations[i];
+            auto set = DataSet(placement.DataSet);
+            const std::string kind = set->Id();
+            auto* object = PlaceAt(placement.DataSet + "_" + std::to_string(i), placement.Waypoint, nullptr);
+            object->SetName(placement.Waypoint);
+            const ServiceType* service = placement.ServiceType.empty()
+                                             ? nullptr
+                                             : Content::PetShopContent::FindService(placement.ServiceType);
+            if (!placement.ServiceType.empty() && !service)
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
+                                      "]: no service '" + placement.ServiceType + "'");
+            Furnish(*object, kind, {2.0f, 1.4f});
+            auto serviceStation = [&]<typename T>(T*) {
+                object->AddComponent<Ws::Cleanable>();
+                object->AddComponent<St::ServicingStationPetContainer>();
+                if constexpr (std::is_same_v<T, St::SurgeryStation>)
+                    object->AddComponent<St::RecuperationTable>();
+                auto* station = AddStation<T>(*object, set);
+                station->SetServiceType(service);
+            };
+            if (kind == "grooming")
+                serviceStation(static_cast<St::GroomingStation*>(nullptr));
+            else if (kind == "shower")
+                serviceStation(static_cast<St::ShowerStation*>(nullptr));
+            else if (kind == "esthetics")
+                serviceStation(static_cast<St::EstheticsStation*>(nullptr));
+            else if (kind == "clinic")
+                serviceStation(static_cast<St::Clinic*>(nullptr));
+            else if (kind == "surgery")
+                serviceStation(static_cast<St::SurgeryStation*>(nullptr));
+            else if (kind == "biscuit_station") {
+                auto* station = AddStation<St::BiscuitStation>(*object, set);
+                station->SetServiceType(service);
+            } else if (kind == "birdseed_station") {
+                auto* station = AddStation<St::BirdseedStation>(*object, set);
+                station->SetServiceType(service);
+            } else if (kind == "cushion") {
+                auto* group = object->AddComponent<St::GenericPetCushionSlotGroup>();
+                auto types = AllPetTypes();
+                for (int k = 0; k < 4; ++k) {
+                    auto* slotObject = engine::GameObject::Create("Slot" + std::to_string(k), object);
+                    slotObject->SetLocalPosition({-0.75f + 0.5f * static_cast<float>(k), 0.3f, 0});
+                    auto* slot = slotObject->AddComponent<St::GenericPetCushionSlot>();
+                    slot->SetAllowedPets(types);
+                    group->AddSlot(slot);
+                }
+                AddStation<St::GenericPetCushion>(*object, set);
+            } else if (kind == "utility_locker") {
+                auto* locker = AddStation<St::UtilityLocker>(*object, set);
+                s_.objects->gloves = std::make_unique<ReptileGloves>();
+                s_.objects->gloves->SetReptileType(PetTypeNamed("Reptile"));
+                s_.objects->gloves->SetEquipmentSlots(
+                    {{HandSlot(), [](engine::GameObject* parent) {
+                          auto* view = engine::GameObject::Create("Gloves", parent);
+                          AddEmoji(*view, "hand", 0.5f, {0.3f, 0.6f, 0}, kOrderPet + 1);
+                          return view;
+                      }}});
+                locker->SetEquipment(s_.objects->gloves.get());
+            } else if (kind == "shop") {
+                object->AddComponent<Ws::Cleanable>();
+                auto* queue = engine::GameObject::Create("Line", object)->AddComponent<St::PetShopQueue>();
+                queue->SetEnds(s_.At(placement.Waypoint), s_.At(placement.Waypoint));
+                auto* shop = AddStation<St::ShopStation>(*object, set);
+                shop->SetQueue(queue);
+            } else {
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
+                                      "]: no station kind for data set id '" + kind + "'");
+            }
+        }
+    }
+
+    static Navigation::SurfaceKindList WalkerKinds() {
+        auto kinds = Navigation::SurfaceKinds::DefaultKinds();
+        if (auto lift = Navigation::SurfaceKinds::Find("ElevatorSurface")) kinds.push_back(*lift);
+        return kinds;
+    }
+
+    const EquipmentSlotType* HandSlot() {
+        if (!s_.objects->handSlot) s_.objects->handSlot = std::make_unique<EquipmentSlotType>();
+        return s_.objects->handSlot.get();
+    }
+
+    void BuildWorkers() {
+        std::vector<Workers::Worker*> workers;
+        int couriers = 0;
+        for (size_t i = 0; i < s_.data.Workers.size(); ++i) {
+            const auto& placement = s_.data.Workers[i];
+            auto data = Asset<Workers::WorkerData>(placement.Data, "workers");
+            auto* object = PlaceAt(placement.Waypoint, placement.Waypoint, nullptr);
+            auto* walker = object->AddComponent<Navigation::PathFollower>();
+            walker->SetValidSurfaceTypes(WalkerKinds());
+            Workers::Worker* worker = nullptr;
+            if (placement.Type == "Courier") {
+                object->AddComponent<Carrier>();
+                auto* equipment = object->AddComponent<EquipmentComponent>();
+                equipment->SetEquipmentSlots({{HandSlot(), object}});
+                worker = object->AddComponent<Workers::Courier>();
+                object->SetName("Courier_" + std::to_string(couriers++));
+                object->AddComponent<Workers::View::CourierView>()->Bind(worker);
+                AddEmoji(*object, "worker", 1.3f, {0, 0.65f, 0}, kOrderCharacter);
+            } else if (placement.Type == "Receptionist") {
+                worker = object->AddComponent<Workers::Receptionist>();
+                object->SetName("Receptionist");
+                object->AddComponent<Workers::View::WorkerView>()->Bind(worker);
+                AddEmoji(*object, "woman", 1.3f, {0, 0.65f, 0}, kOrderCharacter);
+            } else {
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": workers[" + std::to_string(i) +
+                                      "]: no worker type '" + placement.Type + "'");
+            }
+            worker->SetData(std::move(data));
+            AddTapBox(*object, {1.0f, 1.4f}, {0, 0.7f});
+            workers.push_back(worker);
+            s_.workers.push_back(object);
+        }
+        s_.workerManager = managers_->AddComponent<Workers::WorkerManager>();
+        s_.workerManager->Configure(std::move(workers), {});
+    }
+
+    // The exits and the points clients and escaping pets walk to: marked, not furnished.
+    void BuildPoints() {
+        auto mark = [&](const std::string& name, const char* emoji) {
+            auto* object = s_.At(name)->GetGameObject().GetComponent<engine::SpriteRenderer>();
+            if (object) return;
+            AddEmoji(s_.At(name)->GetGameObject(), emoji, 0.6f, {0, 0.3f, 0}, kOrderFurniture);
+        };
+        mark(s_.data.StoreExit, "door");
+        for (const auto& name : s_.data.HidingSpots) mark(name, "plant");
+    }
+
+    void BuildPets() {
+        s_.petManager = managers_->AddComponent<Pets::Capital::CapitalPetManager>();
+        s_.petManager->SetPickUpPoints({playPen_});
+        const auto& aquarium = s_.data.Aquarium;
+        if (!aquarium.Pets.empty()) {
+            std::vector<Pets::PetBreed*> breeds;
+            for (const auto& name : aquarium.Pets) {
+                auto* breed = Pets::PetBreedProvider::GetBreed(name);
+                if (!breed)
+                    throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": aquarium.pets: no breed '" +
+                                          name + "'");
+                breeds.push_back(breed);
+            }
+            s_.petManager->SetAquariumPets(std::move(breeds));
+            engine::GameObject* parent = s_.root;
+            float shrink = aquarium.PetShrinkPercentage;
+            s_.petManager->SetAquariumTemplate([parent, shrink](engine::Vector3 position) {
+                auto* object = engine::GameObject::Create("Aquarium", parent);
+                object->SetPosition(position);
+                auto* tank = object->AddComponent<Pets::Capital::PetAquarium>();
+                tank->SetPetShrinkPercentage(shrink);
+                AddShape(*object, "Glass", {0.9f, 0.7f}, {0.70f, 0.86f, 0.93f, 0.8f}, kOrderPet + 1);
+                return tank;
+            });
+        }
+        auto* root = s_.root;
+        auto* state = &s_;
+        s_.connections.emplace_back(s_.petManager->OnPetCreated().Connect([state, root](Pets::Pet* pet) {
+            if (!pet) return;
+            auto& object = pet->GetGameObject();
+            if (object.Parent() == nullptr) object.SetParent(root, true);
+            const auto* breed = pet->Breed();
+            AddEmoji(object, EmojiOfPetType(breed ? breed->TypeAssetName() : ""), 0.9f, {0, 0.45f, 0},
+                     kOrderPet);
+            if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {0.9f, 0.9f}, {0, 0.45f});
+            object.AddComponent<Pets::View::PetView>()->Bind(pet);
+            std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
+            state->pets.emplace_back(&object);
+        }));
+    }
+
+    void BuildManagers() {
+        s_.serviceManager = managers_->AddComponent<Pets::ServiceManager>();
+        s_.objects->playerManager = std::make_unique<Playing::PlayerManager>();
+        s_.objects->objectiveManager = std::make_unique<Goals::ObjectiveManager>();
+        auto framing =
+            s_.objects->cameraData->StartWidth() > 0 ? s_.objects->cameraData->StartWidth() : 19.2f;
+        engine::Vector3 centre = FramingCentre();
+        s_.objects->cameraManager = std::make_unique<GameplayCamera::GameplayCameraManager>(
+            s_.cameraSystem, centre, framing, FramingHeight());
+        LevelManagers managers;
+        managers.WorkstationManager = s_.workstationManager;
+        managers.WorkerManager = s_.workerManager;
+        managers.PetManager = s_.petManager;
+        managers.ServiceManager = s_.serviceManager;
+        managers.PlayerManager = s_.objects->playerManager.get();
+        managers.ObjectiveManager = s_.objects->objectiveManager.get();
+        managers.CameraManager = s_.objects->cameraManager.get();
+        auto* selector = managers_->AddComponent<Selector>();
+        selector->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
+        s_.system = managers_->AddComponent<GameplaySystem>();
+        s_.system->SetPetShopKey(s_.petShopKey);
+        s_.system->SetManagers(managers);
+        s_.objects->system = s_.system;
+        s_.objects->managers = managers;
+        auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+        if (!save || !save->SaveData() || !save->SaveData()->GetData<Save::WorkstationSaveData>()) {
+            // Outside the game (tools, tests) the stations start at their first level.
+            s_.objects->ownWorkstationSave = std::make_unique<Save::WorkstationSaveData>();
+            s_.system->SetWorkstationSaveData(s_.objects->ownWorkstationSave.get());
+        }
+        // The camera starts on the shop, not on the street.
+        s_.camera->GetGameObject().SetPosition({centre.x, centre.y, -10});
+        s_.camera->SetOrthographicSize(GameplayCamera::GameplayCameraManager::TargetWidth(
+                                           s_.camera->Aspect(), framing, FramingHeight()) /
+                                       s_.camera->Aspect() / 2);
+    }
+
+    engine::Vector3 FramingCentre() const {
+        float minX = 1e9f, maxX = -1e9f, maxY = 0;
+        for (auto* surface : surfaces_) {
+            if (surface->SortingLayer() == "Street") continue;
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            minX = std::min({minX, a.x, b.x});
+            maxX = std::max({maxX, a.x, b.x});
+            maxY = std::max({maxY, a.y, b.y});
+        }
+        return {(minX + maxX) / 2, maxY / 2 + 1, 0};
+    }
+    float FramingHeight() const {
+        float maxY = 0;
+        for (auto* surface : surfaces_)
+            maxY = std::max({maxY, surface->StartPosition().y, surface->EndPosition().y});
+        return maxY + 4;
+    }
+
+    LevelSceneState& s_;
+    engine::GameObject* managers_ = nullptr;
+    engine::GameObject* reception_ = nullptr;
+    St::PlayPen* playPen_ = nullptr;
+    std::vector<Navigation::Surface*> surfaces_;
+    std::vector<Ws::WorkstationGroup> groups_;
+    std::vector<const Ws::WorkstationDataSet*> groupSets_;
+};
+
+}  // namespace
+
 std::unique_ptr<LevelScene> LevelSceneBuilder::Build(const std::string& petShopKey, engine::Scene& scene) {
     auto state = std::make_unique<LevelSceneState>();
     state->petShopKey = petShopKey;
+    state->scene = &scene;
     try {
         state->data = Content::PetShopContent::LoadScene(petShopKey);
+        Builder(*state).Build();
+    } catch (const LevelSceneError&) {
+        if (state->rootLife.IsAlive()) engine::GameObject::Destroy(state->root);
+        throw;
     } catch (const std::exception& e) {
+        if (state->rootLife.IsAlive()) engine::GameObject::Destroy(state->root);
         throw LevelSceneError(std::string("[LevelScene] ") + petShopKey + ": " + e.what());
     }
-    state->scene = &scene;
-    state->root = engine::GameObject::Create("Level_" + petShopKey, scene);
-    auto* cameraObject = engine::GameObject::Create("Main Camera", state->root);
-    state->camera = cameraObject->AddComponent<engine::Camera>();
-    state->system = state->root->AddComponent<GameplaySystem>();
-    state->system->SetPetShopKey(petShopKey);
     return std::unique_ptr<LevelScene>(new LevelScene(std::move(state)));
 }
 
