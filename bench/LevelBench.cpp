@@ -164,6 +164,10 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         const double gameSeconds = game.Engine().Time() - gameStart;
+        if (launcher->IsPlaying()) {
+            state.SkipWithError("the level did not end within ten hours of game time");
+            return;
+        }
         state.counters["game_seconds"] = gameSeconds;
         state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
         // Only the level itself counts, not the boot before it.

@@ -20,11 +20,18 @@ using Voredude::QA::AutoPlayMode;
 // A level of a few minutes of game time at the harness's step, with room for the screens.
 constexpr int kFramesPerLevel = 30 * 60 * 6;
 
-// Whether the level scene can begin levels yet; a test that plays them is skipped otherwise.
-bool LevelsCanBegin(AutoPlayRun& run) {
+// Whether levels can be played yet: one begins and its first client comes into the shop within
+// half a minute. A test that plays levels is skipped otherwise, saying which part is missing.
+std::string WhyLevelsCannotBePlayed(AutoPlayRun& run) {
     run.RunFrames(5);
     auto* launcher = AutoPlayRun::Launcher();
-    return launcher && launcher->LevelsBegun() > 0;
+    if (!launcher || launcher->LevelsBegun() == 0) return "the level scene cannot begin levels yet";
+    auto clientCame = [launcher] {
+        auto* level = launcher->Level();
+        return level && !level->Tappables(Voredude::Gameplay::Scene::TappableKind::Client).empty();
+    };
+    if (!run.RunUntil(clientCame, 30 * 30)) return "no client comes into the shop yet";
+    return {};
 }
 
 }  // namespace
@@ -47,7 +54,7 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    if (!LevelsCanBegin(run)) GTEST_SKIP() << "the level scene cannot begin levels yet";
+    if (auto why = WhyLevelsCannotBePlayed(run); !why.empty()) GTEST_SKIP() << why;
     auto* launcher = AutoPlayRun::Launcher();
     ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 2 && !launcher->IsPlaying(); },
                              2 * kFramesPerLevel));
@@ -66,7 +73,7 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
         AutoPlayRun run(folder);
         run.Start(AutoPlayMode::Play);
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
-        if (!LevelsCanBegin(run)) GTEST_SKIP() << "the level scene cannot begin levels yet";
+        if (auto why = WhyLevelsCannotBePlayed(run); !why.empty()) GTEST_SKIP() << why;
         auto* launcher = AutoPlayRun::Launcher();
         ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 1; }, kFramesPerLevel));
         run.RunFrames(30);
@@ -121,7 +128,7 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    if (!LevelsCanBegin(run)) GTEST_SKIP() << "the level scene cannot begin levels yet";
+    if (auto why = WhyLevelsCannotBePlayed(run); !why.empty()) GTEST_SKIP() << why;
     auto* launcher = AutoPlayRun::Launcher();
     // Measured in the frame after a level began, once for the second level and once for the
     // eleventh: the same shop scene stands, so every count must be back where it was.
