@@ -10,6 +10,11 @@ bool CheckInTask::CanPerform() const {
     if (!_station || !_station->HasClient()) return false;
     if (!_dropOff || !_dropOff->HasAvailableSlot()) return false;
     if (ICanCheckIn* checkIn = _station->CurrentCheckIn()) {
+        // A free slot that does not take this pet (a cushion's other slots may take other
+        // types) is no free slot for it: the check-in waits instead of ending with nowhere to
+        // take the pet.
+        if (Pets::Pet* pet = checkIn->PetSpec().Pet; pet && !_dropOff->GetContainerForDropOff(pet))
+            return false;
         if (ICarriableObject* container = checkIn->CarriedPetContainer()) {
             std::string blockType;
             return _petContainerStorage && _petContainerStorage->CanStore(container, blockType);

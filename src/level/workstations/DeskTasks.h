@@ -11,8 +11,8 @@ public:
     CheckInTask(ICheckInStation* station, IPetDropOff* dropOff, IObjectContainer* petContainerStorage)
         : _station(station), _dropOff(dropOff), _petContainerStorage(petContainerStorage) {}
 
-    // A client is at the desk, the drop-off point has a free slot, and a pet container the
-    // client carries fits the storage.
+    // A client is at the desk, the drop-off point has a free slot (one that takes the client's
+    // pet), and a pet container the client carries fits the storage.
     bool CanPerform() const override;
     float Duration() const override { return 1.f; }
     void UpdateDropOff(IPetDropOff* dropOff) { _dropOff = dropOff; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "level/stations/queues/IHasQueue.h"
 #include "level/stations/queues/PetShopQueue.h"
 #include "level/workstations/DeskTasks.h"
 #include "level/workstations/IHasTasks.h"
@@ -29,15 +30,6 @@ public:
     virtual ~ICanShop() = default;
     virtual void HandleShoppingStarted() = 0;
     virtual void HandleShoppingFinished(int cost) = 0;
-};
-
-// A station clients line up at.
-class IHasQueue {
-public:
-    virtual ~IHasQueue() = default;
-    virtual PetShopQueue* Queue() const = 0;
-    virtual void Join(ICanQueue* member) = 0;
-    virtual void Leave(ICanQueue* member) = 0;
 };
 
 class ShopStation final : public Workstations::Workstation,

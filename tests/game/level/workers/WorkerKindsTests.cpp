@@ -21,6 +21,9 @@ class TestDesk : public TestStation,
 public:
     bool HasClient() const override { return client; }
     Workstations::ICanCheckIn* CurrentCheckIn() const override { return nullptr; }
+    Workstations::IPetDropOff* CurrentDropOff() const override { return const_cast<TestDesk*>(this); }
+    void BeginCheckIn(Workstations::ICanCheckIn*) override {}
+    void BeginCheckOut(Workstations::ICanCheckOut*) override {}
     bool HasAvailableSlot() const override { return freeSlot; }
     Voredude::Gameplay::IReservable* GetContainerForDropOff(Voredude::Gameplay::ICarriableObject*) override {
         return nullptr;

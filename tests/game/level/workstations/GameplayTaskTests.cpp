@@ -32,6 +32,9 @@ int FramesToComplete(GameplayTask& task, float performance, float frameSeconds, 
 struct Station final : ICheckInStation, ICheckOutStation, IShopStation, IPetDropOff {
     bool HasClient() const override { return client; }
     ICanCheckIn* CurrentCheckIn() const override { return checkIn; }
+    IPetDropOff* CurrentDropOff() const override { return nullptr; }
+    void BeginCheckIn(ICanCheckIn*) override {}
+    void BeginCheckOut(ICanCheckOut*) override {}
     bool IsEmpty() const override { return empty; }
     bool HasAvailableSlot() const override { return freeSlot; }
     Voredude::Gameplay::IReservable* GetContainerForDropOff(ICarriableObject*) override { return nullptr; }
@@ -41,7 +44,10 @@ struct Station final : ICheckInStation, ICheckOutStation, IShopStation, IPetDrop
 };
 
 struct Carrying final : ICanCheckIn {
+    Voredude::Gameplay::Pets::PetSpawnSpec PetSpec() const override { return {}; }
     ICarriableObject* CarriedPetContainer() const override { return container; }
+    void HandleCheckInStarted() override {}
+    void HandleCheckInFinished(Voredude::Gameplay::IReservable*) override {}
     ICarriableObject* container = nullptr;
 };
 

@@ -47,6 +47,9 @@ public:
     ICheckOutStation* CheckOut() override { return this; }
     bool HasClient() const override { return false; }
     ICanCheckIn* CurrentCheckIn() const override { return nullptr; }
+    IPetDropOff* CurrentDropOff() const override { return nullptr; }
+    void BeginCheckIn(ICanCheckIn*) override {}
+    void BeginCheckOut(ICanCheckOut*) override {}
     int setups = 0;
 };
 
