@@ -76,7 +76,9 @@ namespace Ws = Voredude::Gameplay::Workstations;
 namespace {
 
 // The calm palette of the furniture: soft tints that keep the emoji on top readable.
-constexpr engine::Color kWall{0.93f, 0.90f, 0.84f, 1};
+constexpr engine::Color kOutside{0.84f, 0.90f, 0.92f, 1};
+constexpr engine::Color kWall{0.96f, 0.93f, 0.87f, 1};
+constexpr engine::Color kRoof{0.62f, 0.50f, 0.44f, 1};
 constexpr engine::Color kFloor{0.72f, 0.62f, 0.52f, 1};
 constexpr engine::Color kStreet{0.70f, 0.74f, 0.72f, 1};
 constexpr engine::Color kShaft{0.80f, 0.80f, 0.86f, 1};
@@ -90,6 +92,9 @@ constexpr engine::Color kLabel{0.30f, 0.28f, 0.26f, 1};
 constexpr const char* kLayerBackground = "Default";
 constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1,
               kOrderCharacter = 10, kOrderPet = 12;
+
+// Height of the room over each floor's walkway, in world units.
+constexpr float kRoomHeight = 3.4f;
 
 // The selection layer of everything a tap may find.
 constexpr int kTapLayer = 0;
@@ -107,7 +112,7 @@ StationLook LookOf(const std::string& kind) {
         {"surgery", {"syringe", kService}},    {"biscuit_station", {"bone", kRest}},
         {"birdseed_station", {"bowl", kRest}}, {"cushion", {"bed", kRest}},
         {"utility_locker", {"hand", kSpot}},   {"shop", {"basket", kSpot}},
-        {"play_pen", {"box", kRest}},          {"reception", {"megaphone", kDesk}},
+        {"play_pen", {"hearts", kRest}},       {"reception", {"megaphone", kDesk}},
     };
     auto it = looks.find(kind);
     return it != looks.end() ? it->second : StationLook{"question", kSpot};
@@ -393,7 +398,7 @@ private:
         auto* object = engine::GameObject::Create("Main Camera", s_.root);
         s_.camera = object->AddComponent<engine::Camera>();
         s_.camera->SetMain(true);
-        s_.camera->SetBackgroundColor(kWall);
+        s_.camera->SetBackgroundColor(kOutside);
         s_.cameraSystem =
             object->AddComponent<Cameras::PetShopCameraSystem>(s_.camera, *s_.objects->cameraData);
         s_.cameraSystem->SetCameraData(s_.objects->cameraData.get());
@@ -434,9 +439,16 @@ private:
                 floor->GetGameObject().SetPosition({(a.x + b.x) / 2, a.y, 0});
             }
         }
+        // The shop's inside: a wall behind the floors, up to a roof over the top floor.
+        const float width = InsideWidth();
+        const float centre = FramingCentre().x;
+        auto* wall = AddShape(*shell, "Wall", {width, maxY + kRoomHeight}, kWall, kOrderWall - 1);
+        wall->SetCornerRadius(0);
+        wall->GetGameObject().SetPosition({centre, 0, 0});
+        auto* roof = AddShape(*shell, "Roof", {width + 1, 0.5f}, kRoof, kOrderWall);
+        roof->GetGameObject().SetPosition({centre, maxY + kRoomHeight, 0});
         (void)minX;
         (void)maxX;
-        (void)maxY;
     }
 
     engine::GameObject* PlaceAt(const std::string& name, const std::string& waypoint,
@@ -450,7 +462,7 @@ private:
     void Furnish(engine::GameObject& object, const std::string& kind, engine::Vector2 size) {
         auto look = LookOf(kind);
         AddShape(object, "Body", size, look.color, kOrderFurniture);
-        AddEmoji(object, look.emoji, std::min(1.1f, size.y * 0.8f), {0, size.y * 0.55f, 0},
+        AddEmoji(object, look.emoji, std::min({1.5f, size.y * 0.8f, size.x * 0.8f}), {0, size.y * 0.5f, 0},
                  kOrderFurnitureIcon);
         AddTapBox(object, size, {0, size.y / 2});
     }
@@ -498,7 +510,12 @@ private:
     void BuildReception() {
         const auto& r = s_.data.Reception;
         auto* reception = PlaceAt("Reception", r.Waypoint, nullptr);
-        Furnish(*reception, "reception", {2.4f, 1.2f});
+        Furnish(*reception, "reception", {2.4f, 1.6f});
+        // The desk's sign sits beside the receptionist, not behind her.
+        if (auto* sign = reception->Find("Icon")) {
+            sign->SetLocalPosition({-0.75f, 0.8f, 0});
+            sign->GetComponent<engine::SpriteRenderer>()->SetSize({0.8f, 0.8f});
+        }
         s_.stations.push_back(reception);
         reception_ = reception;
         // The queue runs from its head at the desk to its last place.
@@ -507,21 +524,23 @@ private:
         for (const auto& name : r.DropOffs) {
             auto* spot = PlaceAt(name, name, reception);
             spot->AddComponent<St::ReceptionPetContainer>();
-            AddShape(*spot, "Mat", {0.9f, 0.15f}, kSpot, kOrderFurniture);
+            AddShape(*spot, "Mat", {0.9f, 0.15f}, kDesk, kOrderFurniture);
+            AddEmoji(*spot, "basket", 0.6f, {0, 0.45f, 0}, kOrderFurnitureIcon);
         }
         for (const auto& name : r.PetContainerStorage) {
             auto* spot = PlaceAt(name, name, reception);
             spot->AddComponent<St::ReservableContainer>();
-            AddShape(*spot, "Shelf", {0.9f, 0.5f}, kRest, kOrderFurniture);
+            AddShape(*spot, "Shelf", {0.55f, 1.2f}, kRest, kOrderFurniture);
+            AddEmoji(*spot, "box", 0.5f, {0, 0.9f, 0}, kOrderFurnitureIcon);
         }
         // The play pen: a workstation of its own, with places for pets and their boxes.
         auto* pen = PlaceAt("PlayPen", r.PlayPenWaypoint, nullptr);
-        Furnish(*pen, "play_pen", {2.6f, 1.0f});
+        Furnish(*pen, "play_pen", {1.8f, 1.2f});
         auto* group = pen->AddComponent<ObjectContainerGroup>();
         auto types = AllPetTypes();
         for (int i = 0; i < 3; ++i) {
             auto* slotObject = engine::GameObject::Create("Spot" + std::to_string(i), pen);
-            slotObject->SetLocalPosition({-0.8f + 0.8f * static_cast<float>(i), 0.2f, 0});
+            slotObject->SetLocalPosition({-0.6f + 0.6f * static_cast<float>(i), 0.2f, 0});
             auto* slot = slotObject->AddComponent<St::PlayPenPetSlot>();
             slot->SetAllowedPets(types);
             group->AddSlot(slot);
@@ -545,7 +564,7 @@ private:
             if (!placement.ServiceType.empty() && !service)
                 throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
                                       "]: no service '" + placement.ServiceType + "'");
-            Furnish(*object, kind, {2.0f, 1.4f});
+            Furnish(*object, kind, {2.0f, 2.2f});
             auto serviceStation = [&]<typename T>(T*) {
                 object->AddComponent<Ws::Cleanable>();
                 object->AddComponent<St::ServicingStationPetContainer>();
@@ -633,18 +652,19 @@ private:
                 worker = object->AddComponent<Workers::Courier>();
                 object->SetName("Courier_" + std::to_string(couriers++));
                 object->AddComponent<Workers::View::CourierView>()->Bind(worker);
-                AddEmoji(*object, "worker", 1.3f, {0, 0.65f, 0}, kOrderCharacter);
+                AddEmoji(*object, "worker", 1.6f, {0, 0.8f, 0}, kOrderCharacter);
             } else if (placement.Type == "Receptionist") {
                 worker = object->AddComponent<Workers::Receptionist>();
                 object->SetName("Receptionist");
                 object->AddComponent<Workers::View::WorkerView>()->Bind(worker);
-                AddEmoji(*object, "woman", 1.3f, {0, 0.65f, 0}, kOrderCharacter);
+                // She stands behind the desk: the counter hides her lower half.
+                AddEmoji(*object, "woman", 1.6f, {0, 1.75f, 0}, kOrderFurniture - 1);
             } else {
                 throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": workers[" + std::to_string(i) +
                                       "]: no worker type '" + placement.Type + "'");
             }
             worker->SetData(std::move(data));
-            AddTapBox(*object, {1.0f, 1.4f}, {0, 0.7f});
+            AddTapBox(*object, {1.2f, 1.6f}, {0, placement.Type == "Receptionist" ? 1.75f : 0.8f});
             workers.push_back(worker);
             s_.workers.push_back(object);
         }
@@ -659,7 +679,10 @@ private:
             if (object) return;
             AddEmoji(s_.At(name)->GetGameObject(), emoji, 0.6f, {0, 0.3f, 0}, kOrderFurniture);
         };
-        mark(s_.data.StoreExit, "door");
+        // The way out, drawn where the street meets the shop.
+        auto* exit = engine::GameObject::Create("ExitDoor", s_.root);
+        exit->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.4f, 0, 0});
+        AddEmoji(*exit, "door", 1.2f, {0, 0.6f, 0}, kOrderFurniture);
         for (const auto& name : s_.data.HidingSpots) mark(name, "plant");
     }
 
@@ -695,9 +718,9 @@ private:
             auto& object = pet->GetGameObject();
             if (object.Parent() == nullptr) object.SetParent(root, true);
             const auto* breed = pet->Breed();
-            AddEmoji(object, EmojiOfPetType(breed ? breed->TypeAssetName() : ""), 0.9f, {0, 0.45f, 0},
+            AddEmoji(object, EmojiOfPetType(breed ? breed->TypeAssetName() : ""), 1.1f, {0, 0.55f, 0},
                      kOrderPet);
-            if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {0.9f, 0.9f}, {0, 0.45f});
+            if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {1.1f, 1.1f}, {0, 0.55f});
             object.AddComponent<Pets::View::PetView>()->Bind(pet);
             std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
             state->pets.emplace_back(&object);
@@ -708,8 +731,8 @@ private:
         s_.serviceManager = managers_->AddComponent<Pets::ServiceManager>();
         s_.objects->playerManager = std::make_unique<Playing::PlayerManager>();
         s_.objects->objectiveManager = std::make_unique<Goals::ObjectiveManager>();
-        auto framing =
-            s_.objects->cameraData->StartWidth() > 0 ? s_.objects->cameraData->StartWidth() : 19.2f;
+        // The level's fixed framing: the inside of the shop, wall to wall, with a little margin.
+        const float framing = InsideWidth() + 1;
         engine::Vector3 centre = FramingCentre();
         s_.objects->cameraManager = std::make_unique<GameplayCamera::GameplayCameraManager>(
             s_.cameraSystem, centre, framing, FramingHeight());
@@ -750,13 +773,22 @@ private:
             maxX = std::max({maxX, a.x, b.x});
             maxY = std::max({maxY, a.y, b.y});
         }
-        return {(minX + maxX) / 2, maxY / 2 + 1, 0};
+        return {(minX + maxX) / 2, (maxY + kRoomHeight) / 2, 0};
+    }
+    float InsideWidth() const {
+        float minX = 1e9f, maxX = -1e9f;
+        for (auto* surface : surfaces_) {
+            if (surface->SortingLayer() == "Street") continue;
+            minX = std::min({minX, surface->StartPosition().x, surface->EndPosition().x});
+            maxX = std::max({maxX, surface->StartPosition().x, surface->EndPosition().x});
+        }
+        return maxX - minX;
     }
     float FramingHeight() const {
         float maxY = 0;
         for (auto* surface : surfaces_)
             maxY = std::max({maxY, surface->StartPosition().y, surface->EndPosition().y});
-        return maxY + 4;
+        return maxY + kRoomHeight + 1;
     }
 
     LevelSceneState& s_;

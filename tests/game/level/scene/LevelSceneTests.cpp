@@ -3,109 +3,24 @@
 // down leaves nothing behind.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "content/BundleResources.h"
-#include "content/BundleResourcesProvider.h"
-#include "core/GameServices.h"
-#include "core/KVEventManager.h"
-#include "economy/currencies/CurrencyProvider.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Folders.h"
-#include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/tween/TweenManager.h"
+#include "game/level/scene/LevelSceneWorld.h"
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
-#include "level/pets/PetBreedProvider.h"
-#include "level/rules/pets/services/ServiceTypeProvider.h"
-#include "level/rules/pets/states/PetStateFactory.h"
 #include "level/scene/LevelSceneBuilder.h"
-#include "level/workers/WorkerTypes.h"
 #include "level/workstations/Workstation.h"
-#include "level/workstations/WorkstationDataSet.h"
 
 namespace {
 
-using namespace Voredude;
-using namespace Voredude::Gameplay;
+using namespace level_scene_test;
 using Scene::LevelSceneBuilder;
 using Scene::TappableKind;
-using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
-using ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider;
-
-size_t CountObjects(const engine::GameObject& object) {
-    size_t count = 1;
-    for (auto* child : object.Children()) count += CountObjects(*child);
-    return count;
-}
-
-class LevelSceneTest : public ::testing::Test {
-protected:
-    static engine::EngineConfig TenthSecondFrames() {
-        engine::EngineConfig config;
-        config.fixedDeltaTime = 0.1f;
-        return config;
-    }
-
-    void SetUp() override {
-        engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
-        Currencies::CurrencyProvider::ResetForTesting();
-        Workstations::WorkstationDataSet::RegisterAssetType();
-        Workers::RegisterWorkerTypes();
-        Pets::RegisterPetTypes();
-        static const bool states =
-            (Pets::States::RegisterPetStateTypes(engine::TypeRegistry::Global()), true);
-        (void)states;
-        auto provider = std::make_unique<BundleResourcesProvider>();
-        provider->Init();
-        BundleResources::SetProviderForTesting(std::move(provider));
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
-        ServiceLocator::GameServices::RegisterService<IEventManager>(&bus_);
-    }
-    void TearDown() override {
-        ServiceLocator::GameServices::DeregisterService<IEventManager>();
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
-        BundleResources::SetProviderForTesting(nullptr);
-        engine::Folders::SetStreamingAssetsPath({});
-    }
-
-    size_t LiveObjects() {
-        size_t count = 0;
-        for (auto* scene : engine_.Scenes().AllScenes())
-            for (auto* root : scene->GetRootGameObjects()) count += CountObjects(*root);
-        return count;
-    }
-    struct Counts {
-        size_t objects, tasks, listeners;
-        int tweens;
-        bool operator==(const Counts&) const = default;
-    };
-    Counts Now() {
-        return {LiveObjects(), engine_.Tasks().PendingCount(), bus_.ListenerCount(),
-                engine::tween::TweenManager::Instance().ActiveCount()};
-    }
-
-    engine::Engine engine_{TenthSecondFrames()};
-    KVEventManager bus_;
-};
-
-std::string Errors(const engine::LogCapture& log) {
-    std::string text;
-    for (const auto& entry : log.Entries())
-        if (entry.level >= engine::LogLevel::Error) text += std::string(entry.message) + "\n";
-    return text;
-}
+using LevelSceneTest = LevelSceneWorld;
 
 TEST_F(LevelSceneTest, EachShopBuildsEveryPlacedObjectAndPlaysALevelWithoutErrors) {
     for (int shopId = 1; shopId <= 2; ++shopId) {
@@ -142,7 +57,9 @@ TEST_F(LevelSceneTest, EachShopBuildsEveryPlacedObjectAndPlaysALevelWithoutError
         // The stations were set up at their saved (here: first) level and are active.
         for (const auto& t : level->Tappables(TappableKind::Station)) {
             auto* station = t.Object->GetComponent<Workstations::Workstation>();
-            if (station) EXPECT_TRUE(station->IsActive()) << t.Name;
+            if (station) {
+                EXPECT_TRUE(station->IsActive()) << t.Name;
+            }
         }
         engine_.RunFrames(50);  // five seconds of play
         EXPECT_EQ(Errors(log), "");

@@ -1,8 +1,7 @@
 #include "ui/level/views/pets/PetHeadAnimations.h"
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <map>
+#include <memory>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Folders.h"
@@ -11,8 +10,10 @@
 #include "level/pets/ServiceType.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/pets/effects/Satisfied.h"
+#include "level/rules/pets/PetBreed.h"
 #include "level/rules/pets/PetPatience.h"
 #include "level/rules/pets/services/IServiceable.h"
+#include "ui/level/views/clients/ViewDataFile.h"
 
 namespace Voredude::Gameplay::Pets::View::Animations {
 
@@ -23,39 +24,80 @@ std::string PetAnimationData::GetAnimationForService(const ServiceType* service)
     return {};
 }
 
-const PetAnimationData& PetAnimationData::Default() {
-    static const PetAnimationData data = [] {
-        PetAnimationData out;
-        // The installed data, else the source tree's (tests point the streaming assets elsewhere).
-        auto path = engine::Folders::StreamingAssetsPath() / "views" / "PetAnimationData.json";
-        if (!std::filesystem::exists(path))
-            path = std::filesystem::path(PETSHOP_SOURCE_DATA_DIR) / "views" / "PetAnimationData.json";
-        std::ifstream in(path);
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
-            engine::Log::Error("PetAnimationData: cannot read " + path.string() + "; the defaults are used");
-            return out;
+void PetAnimationData::Read(const nlohmann::json& json, const std::string& where) {
+    if (!json.is_object()) return;
+    const std::pair<const char*, std::string*> texts[] = {{"bodyIdle", &_bodyIdle},
+                                                          {"bodySitting", &_bodySitting},
+                                                          {"bodyCarried", &_bodyCarried},
+                                                          {"bodyWalk", &_bodyWalk},
+                                                          {"bodyRun", &_bodyRun},
+                                                          {"bodyLieDown", &_bodyLieDown},
+                                                          {"headIdle", &_headIdle},
+                                                          {"headHappy", &_headHappy},
+                                                          {"headSick", &_headSick},
+                                                          {"headSad", &_headSad},
+                                                          {"headStressed", &_headStressed},
+                                                          {"headResting", &_headResting},
+                                                          {"specialCushion", &_specialCushion},
+                                                          {"specialPlaypen", &_specialPlaypen},
+                                                          {"specialSurgery", &_specialSurgery},
+                                                          {"accessory", &_accessory}};
+    for (const auto& [key, into] : texts) ViewData::ReadText(json, key, *into, where);
+    const std::pair<const char*, float*> numbers[] = {
+        {"happyDuration", &_happyDuration},
+        {"jumpDuration", &_jumpDuration},
+        {"clearPoseMixDuration", &_clearPoseMixDuration},
+        {"walkingAnimationUnitsPerSecond", &_walkingAnimationUnitsPerSecond},
+        {"runningAnimationUnitsPerSecond", &_runningAnimationUnitsPerSecond}};
+    for (const auto& [key, into] : numbers) ViewData::ReadNumber(json, key, *into, where);
+    if (json.contains("timeRangeBetweenDecorators")) {
+        const auto& range = json["timeRangeBetweenDecorators"];
+        if (range.is_array() && range.size() == 2 && range[0].is_number() && range[1].is_number() &&
+            range[0].get<float>() <= range[1].get<float>()) {
+            _timeRangeBetweenDecoratorsMin = range[0].get<float>();
+            _timeRangeBetweenDecoratorsMax = range[1].get<float>();
+        } else {
+            engine::Log::Error(
+                "[ViewData] " + where +
+                ": 'timeRangeBetweenDecorators' must be [min, max] seconds; the default is kept");
         }
-        auto text = [&](const char* key, std::string& into) {
-            if (json.contains(key) && json[key].is_string()) into = json[key].get<std::string>();
-        };
-        text("headIdle", out._headIdle);
-        text("headHappy", out._headHappy);
-        text("headSick", out._headSick);
-        text("headSad", out._headSad);
-        text("headStressed", out._headStressed);
-        text("headResting", out._headResting);
-        for (const auto& entry : json.value("serviceAnimations", nlohmann::json::array())) {
+    }
+    if (json.contains("serviceAnimations")) {
+        _serviceAnimations.clear();
+        for (const auto& entry : json["serviceAnimations"]) {
             if (entry.is_object() && entry.value("service", nlohmann::json()).is_string() &&
                 entry.value("animation", nlohmann::json()).is_string())
-                out._serviceAnimations.push_back({entry["service"], entry["animation"]});
+                _serviceAnimations.push_back({entry["service"], entry["animation"]});
             else
                 engine::Log::Error(
                     "PetAnimationData: a service animation needs text 'service' and 'animation'");
         }
+    }
+}
+
+const PetAnimationData& PetAnimationData::Default() {
+    static const PetAnimationData data = [] {
+        PetAnimationData out;
+        out.Read(ViewData::ReadViewData("PetAnimationData.json"), "PetAnimationData.json");
         return out;
     }();
     return data;
+}
+
+const PetAnimationData& PetAnimationData::ForBreed(const Pets::PetBreed* breed) {
+    if (breed == nullptr || !breed->AnimationData().is_object() || breed->AnimationData().empty())
+        return Default();
+    static std::map<const Pets::PetBreed*, std::unique_ptr<PetAnimationData>> byBreed;
+    auto& slot = byBreed[breed];
+    if (!slot) {
+        slot = std::make_unique<PetAnimationData>(Default());
+        slot->Read(breed->AnimationData(), "the animation data of breed '" + breed->BreedName() + "'");
+    }
+    return *slot;
+}
+
+void PetHeadAnimations::Setup(Pet* pet, engine::animation::SkeletonAnimation* skeleton) {
+    Setup(pet, skeleton, PetAnimationData::ForBreed(pet->Breed()));
 }
 
 void PetHeadAnimations::Setup(Pet* pet, engine::animation::SkeletonAnimation* skeleton,

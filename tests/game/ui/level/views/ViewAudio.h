@@ -20,7 +20,7 @@ namespace viewtest {
 
 class ViewAudio {
 public:
-    // Every name becomes a sound of one clip "t/<name>" on the effects group.
+    // Every name becomes a sound of one clip "t/<name>" (1 s long), playable on "Effects" and "UI".
     ViewAudio(engine::Engine& engine, const std::vector<std::string>& names) {
         engine::AudioDevice::Install(std::make_unique<engine::NullAudioBackend>());
         auto json = nlohmann::json::parse(R"({
@@ -31,14 +31,16 @@ public:
             {"soundGroupID": "Music", "mixerGroup": "Music", "volumeKey": "MusicVolume", "minDB": -80, "maxDB": 0},
             {"soundGroupID": "EffectsMaster", "childGroupIds": ["Effects"], "mixerGroup": "EffectsMaster",
              "volumeKey": "EffectsMasterVolume", "minDB": -80, "maxDB": 0},
-            {"soundGroupID": "Effects", "mixerGroup": "Effects", "volumeKey": "EffectsVolume", "minDB": -80, "maxDB": 0}
+            {"soundGroupID": "Effects", "mixerGroup": "Effects", "volumeKey": "EffectsVolume", "minDB": -80, "maxDB": 0},
+            {"soundGroupID": "UI", "mixerGroup": "UI", "volumeKey": "UIVolume", "minDB": -80, "maxDB": 0}
           ],
           "AudioMixer": {"Name": "TestMixer",
             "Groups": [{"Name": "Master"},
                        {"Name": "MusicMaster", "Parent": "Master", "VolumeParameter": "MusicMasterVolume"},
                        {"Name": "Music", "Parent": "MusicMaster", "VolumeParameter": "MusicVolume"},
                        {"Name": "EffectsMaster", "Parent": "Master", "VolumeParameter": "EffectsMasterVolume"},
-                       {"Name": "Effects", "Parent": "EffectsMaster", "VolumeParameter": "EffectsVolume"}],
+                       {"Name": "Effects", "Parent": "EffectsMaster", "VolumeParameter": "EffectsVolume"},
+                       {"Name": "UI", "Parent": "EffectsMaster", "VolumeParameter": "UIVolume"}],
             "Snapshots": [{"Name": "Default"}]},
           "Clips": {}
         })");
