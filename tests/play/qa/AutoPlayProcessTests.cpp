@@ -120,8 +120,17 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         pid_t pid =
             Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
                   dir / "play.log");
-        // Kill points spread over the boot, the way into the level and the level itself.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + (kill * 137) % 900));
+        // Odd kills fall anywhere in the boot; even ones once a level has begun, at points spread
+        // over the level (the machine's speed decides how far the boot gets in a given time).
+        if (kill % 2 == 0) {
+            for (int wait = 0; wait < 200; ++wait) {
+                if (ReadFile(dir / "play.log").find("[PlainLevelLauncher] Beginning level") !=
+                    std::string::npos)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + (kill * 137) % 700));
         ::kill(pid, SIGKILL);
         Wait(pid);
 
@@ -147,7 +156,7 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         EXPECT_EQ(bootLog.find("damaged"), std::string::npos) << "kill " << kill << "\n" << bootLog;
         EXPECT_TRUE(fs::exists(save)) << "kill " << kill;
     }
-    // Most kills came while a level was being played.
+    // Half the kills at least came while a level was being played.
     EXPECT_GE(levelsSeen, 10);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
