@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputInjector.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
@@ -98,6 +99,7 @@ bool AutoPlayer::TapButton() {
             _lastButton = button.path;
             ++_buttonTaps;
             _nextButtonTime = now + kSecondsBetweenButtons;
+            engine::Log::Info(std::string("[AutoPlayer] Taps ") + button.path);
             Press(engine::ui::PointerInjector::CenterOf(*node));
             return true;
         }
@@ -113,6 +115,7 @@ bool AutoPlayer::TapWorld() {
     if (!point) return false;
     ++_worldTaps;
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "core/KVEventManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 
 namespace {
@@ -20,8 +21,9 @@ using Voredude::QA::AutoPlayMode;
 // A level of a few minutes of game time at the harness's step, with room for the screens.
 constexpr int kFramesPerLevel = 30 * 60 * 6;
 
-// Whether levels can be played yet: one begins and its first client comes into the shop within
-// half a minute. A test that plays levels is skipped otherwise, saying which part is missing.
+// Whether levels can be played yet: one begins, its first client comes into the shop within half
+// a minute and is checked in at the reception within a minute. A test that plays levels is skipped otherwise,
+// saying which part of the level is missing.
 std::string WhyLevelsCannotBePlayed(AutoPlayRun& run) {
     run.RunFrames(5);
     auto* launcher = AutoPlayRun::Launcher();
@@ -31,6 +33,17 @@ std::string WhyLevelsCannotBePlayed(AutoPlayRun& run) {
         return level && !level->Tappables(Voredude::Gameplay::Scene::TappableKind::Client).empty();
     };
     if (!run.RunUntil(clientCame, 30 * 30)) return "no client comes into the shop yet";
+    // The reception checks the first client in.
+    auto* bus = ServiceLocator::GameServices::GetService<Voredude::IEventManager>();
+    if (!bus) return "no event bus";
+    static bool checkedIn;
+    checkedIn = false;
+    Voredude::IEventManager::EventDelegate<Voredude::Gameplay::Events::CheckInFinishedEvent> heard =
+        [](Voredude::Gameplay::Events::CheckInFinishedEvent*) { checkedIn = true; };
+    bus->AddEventListener(heard);
+    const bool done = run.RunUntil([] { return checkedIn; }, 30 * 60);
+    bus->RemoveEventListener(heard);
+    if (!done) return "no client is checked in at the reception yet";
     return {};
 }
 
