@@ -96,7 +96,9 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         if (!IsInteractable(t)) continue;
         if (t.Kind == TappableKind::Station) stations.push_back(t);
         if (t.Kind == TappableKind::Pet) pets.push_back(t);
-        others.push_back(t);
+        // Stations are tapped only to bring them a carried pet: a tap on an idle station would
+        // only send a worker away from where it is needed.
+        if (t.Kind != TappableKind::Station) others.push_back(t);
     }
     auto answer = [&](const Tappable& t, const char* why) -> std::optional<engine::Vector2> {
         _lastTapped[t.Object] = now;
@@ -119,6 +121,11 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             for (const auto& station : stations)
                 if (rested(station) && CanTake(station, pet, service))
                     return answer(station, "takes the carried pet");
+        } else {
+            // Every service done: the pet goes back to the reception's storage for its owner.
+            for (const auto& station : stations)
+                if (rested(station) && station.Name == "Reception")
+                    return answer(station, "takes the served pet");
         }
     }
     if (!anyCourierFree) return std::nullopt;
@@ -131,7 +138,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         for (const auto& station : stations)
             if (CanTake(station, pet, service)) return answer(t, "waits for a free station");
     }
-    // Everything else in turn, clients first, the longest untapped first.
+    // The clients and pets in turn, clients first, the longest untapped first.
     std::stable_sort(others.begin(), others.end(), [](const Tappable& a, const Tappable& b) {
         return static_cast<int>(a.Kind) < static_cast<int>(b.Kind);
     });

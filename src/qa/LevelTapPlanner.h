@@ -4,11 +4,11 @@
 // waiting) and answers the screen point of the object a player would tap; the tap itself goes
 // through the game's input like any other, and the game decides what it does.
 //
-// In order: a courier carrying a pet takes it to a free station of the service it wants now;
-// an idle courier fetches a waiting pet whose wanted service has a free station; otherwise the
-// interactable clients, pets and stations are tapped in turn (clients first, as the game's own
-// ranking does), each object at most once every few seconds, and never while every courier
-// already has orders queued.
+// In order: a courier carrying a pet takes it to a free station of the service it wants now (or,
+// all its services done, back to the reception); an idle courier fetches a waiting pet whose
+// wanted service has a free station; otherwise the interactable clients and pets are tapped in
+// turn (clients first, as the game's own ranking does). Each object is tapped at most once every
+// few seconds, and nothing while every courier already has orders queued.
 #include <map>
 #include <optional>
 #include <string>
