@@ -18,6 +18,7 @@
 #include "core/navigation/Waypoint.h"
 #include "engine/bundles/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
@@ -35,6 +36,8 @@
 #include "level/pets/Pet.h"
 #include "level/pets/PetBreedProvider.h"
 #include "level/rules/camera/GameplayCameraManager.h"
+#include "level/rules/clients/Client.h"
+#include "level/rules/clients/ClientManager.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/SerializedLevelData.h"
@@ -43,17 +46,21 @@
 #include "level/rules/pets/PetType.h"
 #include "level/rules/pets/capital/CapitalPetManager.h"
 #include "level/rules/pets/capital/PetAquarium.h"
+#include "level/rules/pets/escapes/EscapeWaypointProvider.h"
+#include "level/rules/pets/escapes/HidingSpot.h"
 #include "level/rules/pets/services/ServiceManager.h"
 #include "level/rules/player/PlayerManager.h"
 #include "level/stations/containers/ReservableContainer.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
 #include "level/stations/feeding/FeedingStations.h"
 #include "level/stations/queues/PetShopQueue.h"
+#include "level/stations/reception/NewReception.h"
 #include "level/stations/resting/RestingStations.h"
 #include "level/stations/services/TreatmentStations.h"
 #include "level/stations/shop/ShopStation.h"
 #include "level/workers/Courier.h"
 #include "level/workers/Worker.h"
+#include "level/workers/WorkerController.h"
 #include "level/workers/WorkerData.h"
 #include "level/workers/WorkerManager.h"
 #include "level/workers/WorkerTypes.h"
@@ -98,6 +105,8 @@ constexpr float kRoomHeight = 3.4f;
 
 // The selection layer of everything a tap may find.
 constexpr int kTapLayer = 0;
+// Hiding spots are found by their area, never tapped.
+constexpr int kHidingLayer = 1;
 
 struct StationLook {
     const char* emoji;
@@ -164,6 +173,16 @@ void AddTapBox(engine::GameObject& object, engine::Vector2 size, engine::Vector2
 
 }  // namespace
 
+const char* const kClientLooks[] = {"woman", "man", "girl", "boy", "person"};
+
+void Dress(Clients::Client& client) {
+    auto& object = client.GetGameObject();
+    auto* look = engine::GameObject::Create("Look", &object);
+    AddEmoji(*look, kClientLooks[static_cast<size_t>(std::abs(client.SpawnIndex())) % 5], 1.5f, {0, 0.75f, 0},
+             kOrderCharacter);
+    AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
+}
+
 // What the scene's objects need for as long as they live: the managers that are plain objects
 // and the data they point into. It sits on the scene's root object, so it goes only after every
 // behaviour of the scene has heard its OnDestroy (the level controller disposes the managers
@@ -181,14 +200,34 @@ public:
 
     GameplaySystem* system = nullptr;
     LevelManagers managers;
+    Clients::ClientManager* clients = nullptr;
 
 protected:
+    // Clients are made by their manager during the level; each new one gets its look, its tap
+    // area and hands that hold what it carries.
+    void Update(float) override {
+        if (!clients) return;
+        for (auto* client : clients->Clients()) {
+            if (!client) continue;
+            auto& object = client->GetGameObject();
+            if (!object.Find("Look")) Dress(*client);
+            // A client's carrier has no attach point, so what it holds is left at the scene's
+            // root; it is drawn in the client's arms.
+            if (auto* carrier = object.GetComponent<Carrier>()) {
+                if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr)
+                    held->transform().SetPosition(object.Position() + engine::Vector3{0.45f, 0.4f, 0});
+            }
+        }
+    }
     // The scene may go while a level runs (a give-up screen closed, a scene unloaded): what the
     // level began is stopped first, in the level controller's own order, so no listener, goal or
     // order outlives it. The root's behaviours hear OnDestroy before the controller below it.
     void OnDestroy() override {
-        if (!system || system->Phase() == GameplaySystem::LevelPhase::Idle) return;
         auto& m = managers;
+        // Clients (and their pets) go through their manager while every part of them is still
+        // there: a client's own teardown reaches into its other components.
+        if (m.ClientManager) m.ClientManager->DestroyAllClients();
+        if (!system || system->Phase() == GameplaySystem::LevelPhase::Idle) return;
         if (m.ClientManager) m.ClientManager->Stop();
         if (m.WorkerManager) m.WorkerManager->Stop();
         if (m.PlayerManager) m.PlayerManager->Stop();
@@ -216,6 +255,7 @@ public:
     Workers::WorkerManager* workerManager = nullptr;
     Pets::Capital::CapitalPetManager* petManager = nullptr;
     Pets::ServiceManager* serviceManager = nullptr;
+    Clients::ClientManager* clientManager = nullptr;
 
     std::vector<engine::GameObject*> stations;
     std::vector<engine::GameObject*> workers;
@@ -328,6 +368,9 @@ std::vector<Tappable> LevelScene::Tappables() const {
     for (auto* station : _state->stations) add(TappableKind::Station, station);
     for (auto* worker : _state->workers) add(TappableKind::Worker, worker);
     for (auto& pet : _state->pets) add(TappableKind::Pet, pet.Get());
+    if (_state->clientManager)
+        for (auto* client : _state->clientManager->Clients())
+            if (client) add(TappableKind::Client, &client->GetGameObject());
     return out;
 }
 
@@ -357,6 +400,19 @@ bool LevelScene::IsTornDown() const {
 
 namespace {
 
+// Breeds name the stations their pets are dropped off at and picked up from by class name.
+void RegisterStationNames() {
+    static const bool registered = [] {
+        auto& registry = engine::TypeRegistry::Global();
+        registry.Register<St::PlayPen>("PlayPen");
+        registry.Register<St::GenericPetCushion>("GenericPetCushion");
+        registry.Register<St::Terrarium>("Terrarium");
+        registry.Register<St::NewClientReception>("NewClientReception");
+        return true;
+    }();
+    (void)registered;
+}
+
 class Builder {
 public:
     Builder(LevelSceneState& s) : s_(s) {}
@@ -364,6 +420,7 @@ public:
     void Build() {
         Ws::WorkstationDataSet::RegisterAssetType();
         Workers::RegisterWorkerTypes();
+        RegisterStationNames();
         s_.root = engine::GameObject::Create("Level_" + s_.petShopKey, *s_.scene);
         s_.rootLife = engine::Ref<engine::GameObject>(s_.root);
         s_.objects = s_.root->AddComponent<LevelSceneObjects>();
@@ -375,6 +432,7 @@ public:
         BuildReception();
         BuildStations();
         s_.workstationManager->SetGroups(groups_);
+        ResolveDropOffs();
         BuildWorkers();
         BuildPoints();
         BuildPets();
@@ -516,23 +574,27 @@ private:
             sign->SetLocalPosition({-0.75f, 0.8f, 0});
             sign->GetComponent<engine::SpriteRenderer>()->SetSize({0.8f, 0.8f});
         }
-        s_.stations.push_back(reception);
         reception_ = reception;
         // The queue runs from its head at the desk to its last place.
         auto* queue = engine::GameObject::Create("Queue", reception)->AddComponent<St::PetShopQueue>();
         queue->SetEnds(s_.At(r.Queue.front()), s_.At(r.Queue.back()));
-        for (const auto& name : r.DropOffs) {
-            auto* spot = PlaceAt(name, name, reception);
-            spot->AddComponent<St::ReceptionPetContainer>();
-            AddShape(*spot, "Mat", {0.9f, 0.15f}, kDesk, kOrderFurniture);
-            AddEmoji(*spot, "basket", 0.6f, {0, 0.45f, 0}, kOrderFurnitureIcon);
-        }
+        // The pet containers clients arrive with wait on the storage shelves.
+        auto* storage = engine::GameObject::Create("PetContainerStorage", reception)
+                            ->AddComponent<ObjectContainerGroup>();
         for (const auto& name : r.PetContainerStorage) {
-            auto* spot = PlaceAt(name, name, reception);
-            spot->AddComponent<St::ReservableContainer>();
+            auto* spot = PlaceAt(name, name, &storage->GetGameObject());
+            storage->AddSlot(spot->AddComponent<ContainerSlot>());
             AddShape(*spot, "Shelf", {0.55f, 1.2f}, kRest, kOrderFurniture);
             AddEmoji(*spot, "box", 0.5f, {0, 0.9f, 0}, kOrderFurnitureIcon);
         }
+        storage_ = storage;
+        // The desk: one line of clients, checked in and out at the same counter.
+        desk_ = AddStation<St::NewClientReception>(*reception, DataSet(r.DataSet));
+        deskWiring_ = reception->AddComponent<St::NewReception>();
+        deskWiring_->SetClientReception(desk_);
+        deskWiring_->SetQueue(queue);
+        deskWiring_->SetPetContainerStorage(storage);
+        s_.workstationManager->SetNewReception(deskWiring_);
         // The play pen: a workstation of its own, with places for pets and their boxes.
         auto* pen = PlaceAt("PlayPen", r.PlayPenWaypoint, nullptr);
         Furnish(*pen, "play_pen", {1.8f, 1.2f});
@@ -545,7 +607,10 @@ private:
             slot->SetAllowedPets(types);
             group->AddSlot(slot);
         }
-        auto* cleanup = engine::GameObject::Create("Boxes", pen)->AddComponent<PetCleanupContainerGroup>();
+        auto* boxes = engine::GameObject::Create("Boxes", pen);
+        boxes->SetLocalPosition({-0.6f, 0, 0});
+        auto* cleanup = boxes->AddComponent<PetCleanupContainerGroup>();
+        cleanup->Configure({3, 0.6f, false, boxes, ""});
         auto* pp = AddStation<St::PlayPen>(*pen, DataSet(r.PlayPenDataSet));
         pp->SetCleanupContainerGroup(cleanup);
         playPen_ = pp;
@@ -630,6 +695,25 @@ private:
         return kinds;
     }
 
+    // The reception's drop-off points are the drop-off stations standing at the named places.
+    void ResolveDropOffs() {
+        std::vector<Ws::IPetDropOff*> dropOffs;
+        for (const auto& name : s_.data.Reception.DropOffs) {
+            Ws::IPetDropOff* found = nullptr;
+            for (auto* station : s_.stations) {
+                auto* waypoint = station->GetComponent<Waypoint>();
+                if (waypoint == s_.At(name) || station->Name() == name)
+                    found = station->GetComponent<Ws::IPetDropOff>();
+                if (found) break;
+            }
+            if (!found)
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey +
+                                      ": reception.dropOffs: no drop-off station at '" + name + "'");
+            dropOffs.push_back(found);
+        }
+        deskWiring_->SetDropOffPoints(std::move(dropOffs));
+    }
+
     const EquipmentSlotType* HandSlot() {
         if (!s_.objects->handSlot) s_.objects->handSlot = std::make_unique<EquipmentSlotType>();
         return s_.objects->handSlot.get();
@@ -637,6 +721,7 @@ private:
 
     void BuildWorkers() {
         std::vector<Workers::Worker*> workers;
+        std::vector<Workers::WorkerController*> controllers;
         int couriers = 0;
         for (size_t i = 0; i < s_.data.Workers.size(); ++i) {
             const auto& placement = s_.data.Workers[i];
@@ -646,7 +731,10 @@ private:
             walker->SetValidSurfaceTypes(WalkerKinds());
             Workers::Worker* worker = nullptr;
             if (placement.Type == "Courier") {
-                object->AddComponent<Carrier>();
+                auto* carrier = object->AddComponent<Carrier>();
+                auto* hands = engine::GameObject::Create("Hands", object);
+                hands->SetLocalPosition({0.5f, 0.6f, 0});
+                carrier->SetAttachPosition(hands);
                 auto* equipment = object->AddComponent<EquipmentComponent>();
                 equipment->SetEquipmentSlots({{HandSlot(), object}});
                 worker = object->AddComponent<Workers::Courier>();
@@ -655,6 +743,11 @@ private:
                 AddEmoji(*object, "worker", 1.6f, {0, 0.8f, 0}, kOrderCharacter);
             } else if (placement.Type == "Receptionist") {
                 worker = object->AddComponent<Workers::Receptionist>();
+                // The receptionist works the desk by herself.
+                auto* controller = object->AddComponent<Workers::WorkerController>();
+                controller->Configure(worker, s_.workstationManager,
+                                      {std::type_index(typeid(St::NewClientReception))});
+                controllers.push_back(controller);
                 object->SetName("Receptionist");
                 object->AddComponent<Workers::View::WorkerView>()->Bind(worker);
                 // She stands behind the desk: the counter hides her lower half.
@@ -669,7 +762,7 @@ private:
             s_.workers.push_back(object);
         }
         s_.workerManager = managers_->AddComponent<Workers::WorkerManager>();
-        s_.workerManager->Configure(std::move(workers), {});
+        s_.workerManager->Configure(std::move(workers), std::move(controllers));
     }
 
     // The exits and the points clients and escaping pets walk to: marked, not furnished.
@@ -683,7 +776,22 @@ private:
         auto* exit = engine::GameObject::Create("ExitDoor", s_.root);
         exit->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.4f, 0, 0});
         AddEmoji(*exit, "door", 1.2f, {0, 0.6f, 0}, kOrderFurniture);
-        for (const auto& name : s_.data.HidingSpots) mark(name, "plant");
+        // Escaping pets run between the escape waypoints and hide behind the plants.
+        std::vector<Waypoint*> escapes;
+        for (const auto& name : s_.data.EscapeWaypoints) escapes.push_back(s_.At(name));
+        auto* escapeObject = engine::GameObject::Create("EscapeWaypoints", s_.root);
+        escapeObject->AddComponent<Pets::Escape::EscapeWaypointProvider>()->SetWaypoints(std::move(escapes));
+        for (const auto& name : s_.data.HidingSpots) {
+            auto* spotObject = engine::GameObject::Create("HidingSpot_" + name, s_.root);
+            spotObject->SetPosition(s_.PositionOf(name));
+            auto* spot = spotObject->AddComponent<Pets::Escape::HidingSpot>();
+            spot->SetWaypoint(s_.At(name));
+            auto* area = spotObject->AddComponent<engine::CircleCollider2D>();
+            area->SetRadius(0.5f);
+            area->SetOffset({0, 0.4f});
+            area->SetLayer(kHidingLayer);
+            mark(name, "plant");
+        }
     }
 
     void BuildPets() {
@@ -744,8 +852,9 @@ private:
         managers.PlayerManager = s_.objects->playerManager.get();
         managers.ObjectiveManager = s_.objects->objectiveManager.get();
         managers.CameraManager = s_.objects->cameraManager.get();
-        auto* selector = managers_->AddComponent<Selector>();
-        selector->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
+        s_.objects->playerManager->SetPlayerParent(managers_);
+        s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
+        managers.ClientManager = BuildClients();
         s_.system = managers_->AddComponent<GameplaySystem>();
         s_.system->SetPetShopKey(s_.petShopKey);
         s_.system->SetManagers(managers);
@@ -762,6 +871,22 @@ private:
         s_.camera->SetOrthographicSize(GameplayCamera::GameplayCameraManager::TargetWidth(
                                            s_.camera->Aspect(), framing, FramingHeight()) /
                                        s_.camera->Aspect() / 2);
+    }
+
+    // Clients come in from the street, queue at the desk, wait for their pets by the door and
+    // walk off down the street.
+    Clients::ClientManager* BuildClients() {
+        auto* object = engine::GameObject::Create("Clients", s_.root);
+        auto* clients = object->AddComponent<Clients::ClientManager>();
+        auto* entrance = engine::GameObject::Create("ShopEntrance", s_.root);
+        entrance->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.6f, 0, 0});
+        clients->SetStoreExit(s_.At(s_.data.StoreExit));
+        clients->SetShopEnterPosition(entrance->AddComponent<Waypoint>());
+        clients->SetReturnPosition(s_.At(s_.data.ReturnPoints.front()));
+        clients->SetDespawnPoint(s_.At(s_.data.DespawnPoints.front()));
+        s_.clientManager = clients;
+        s_.objects->clients = clients;
+        return clients;
     }
 
     engine::Vector3 FramingCentre() const {
@@ -795,6 +920,9 @@ private:
     engine::GameObject* managers_ = nullptr;
     engine::GameObject* reception_ = nullptr;
     St::PlayPen* playPen_ = nullptr;
+    St::NewClientReception* desk_ = nullptr;
+    St::NewReception* deskWiring_ = nullptr;
+    ObjectContainerGroup* storage_ = nullptr;
     std::vector<Navigation::Surface*> surfaces_;
     std::vector<Ws::WorkstationGroup> groups_;
     std::vector<const Ws::WorkstationDataSet*> groupSets_;

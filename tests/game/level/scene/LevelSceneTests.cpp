@@ -3,6 +3,7 @@
 // down leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,7 +62,15 @@ TEST_F(LevelSceneTest, EachShopBuildsEveryPlacedObjectAndPlaysALevelWithoutError
                 EXPECT_TRUE(station->IsActive()) << t.Name;
             }
         }
-        engine_.RunFrames(50);  // five seconds of play
+        // A minute of play: clients come in with their pets and queue at the desk.
+        size_t clientsSeen = 0, petsSeen = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            engine_.RunFrames(1);
+            clientsSeen = std::max(clientsSeen, level->Tappables(TappableKind::Client).size());
+            petsSeen = std::max(petsSeen, level->Tappables(TappableKind::Pet).size());
+        }
+        EXPECT_GT(clientsSeen, 0u);
+        EXPECT_GT(petsSeen, 0u);
         EXPECT_EQ(Errors(log), "");
 
         level->TearDown();
@@ -69,6 +78,7 @@ TEST_F(LevelSceneTest, EachShopBuildsEveryPlacedObjectAndPlaysALevelWithoutError
         EXPECT_EQ(level->System(), nullptr);
         engine_.RunFrames(2);
         EXPECT_EQ(Now(), before);
+
         EXPECT_EQ(engine::Camera::Main(), nullptr);
     }
 }
