@@ -303,3 +303,68 @@ TEST(ClientJourney, AClientQueuedThirdDrainsStopsWhileSteppingForwardAndBeginsOn
     EXPECT_TRUE(third.GetState<CheckingIn>()->HasBegunService());
     EXPECT_EQ(w.checkIn->begun, 3);
 }
+
+TEST(ClientJourney, AtTheReceptionDeskTheDesksTasksCheckInAndCheckOut) {
+    ClientWorld w;
+    Heard heard(w.pets.events);
+    w.pets.manager->SetPatienceEnabled(false);
+    Pets::PetBreed* tabby = Pets::PetBreedProvider::GetBreed("Tabby");
+    tabby->SetDesiredDropOff(engine::TypeRef("GenericPetCushion"));
+    auto* desk = w.UseReceptionDesk(tabby->Type());
+    w.Begin(w.Level(kOneClient, kOneClientEnd));
+    w.Step();
+    Client& client = *w.Last();
+    Pet* pet = client.Pet();
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<CheckingIn>(); }));
+    ASSERT_EQ(desk->CurrentCheckIn(), client.GetState<CheckingIn>());
+    desk->CheckInTask()->Begin();
+    EXPECT_FALSE(client.Patience()->IsDraining());
+    desk->CheckInTask()->Perform(1.f);
+    ASSERT_TRUE(client.IsIn<DroppingOffPet>());
+    EXPECT_FALSE(desk->HasClient());
+    EXPECT_TRUE(desk->Queue()->Members().empty());
+    ASSERT_TRUE(w.RunUntil([&] { return pet->Container() != nullptr && !client.IsCarryingPet(); }));
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<Idle>(); }));
+
+    // Served, the pet waits in the play pen; the owner queues at the same desk.
+    dynamic_cast<IHasObject*>(pet->Container())->Remove(pet);
+    w.playPen->Store(pet);
+    w.pets.events.DispatchEvent(PetReadyToLeaveEvent(pet));
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsCheckingOut() && desk->CurrentCheckOut() != nullptr; }));
+    EXPECT_TRUE(client.IsCheckingOut());
+    ClientTestServices& bill = ClientWorld::Bill(client);
+    bill.cost = 10;
+    desk->CheckOutTask()->Begin();
+    desk->CheckOutTask()->Perform(1.f);
+    ASSERT_EQ(heard.payments.size(), 1u);
+    EXPECT_EQ(heard.payments[0][0], 10);
+    EXPECT_EQ(heard.payments[0][2],
+              static_cast<int>(std::floor((desk->Data()->SmilePayMultiplier() - 1) * 10)));  // smiled
+    ASSERT_TRUE(w.RunUntil([&] { return w.manager->Clients().empty(); }));
+    EXPECT_TRUE(desk->Queue()->Members().empty());
+}
+
+TEST(ClientJourney, AShopperGoesShoppingOnlyWithTheSwitchOnAndACounter) {
+    const struct {
+        bool switchOn;
+        bool withShop;
+        bool shops;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.switchOn ? "switch on" : "switch off") + (c.withShop ? ", counter" : ", none"));
+        ClientWorld w;
+        w.pets.manager->SetPatienceEnabled(false);
+        w.shopSwitch.SetIsEnabled(c.switchOn);
+        if (!c.withShop) w.manager->Setup(&w.factory, w.checkOut, w.checkIn, w.storage, nullptr);
+        w.Begin(w.Level(kOneShopper, kOneClientEnd));
+        w.Step();
+        Client& client = *w.Last();
+        ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<CheckingIn>(); }));
+        w.checkIn->StartTask();
+        w.checkIn->FinishTask(w.dropOff);
+        ASSERT_TRUE(w.RunUntil([&] { return !client.IsIn<DroppingOffPet>(); }));
+        EXPECT_EQ(client.IsIn<MovingToShop>(), c.shops);
+        EXPECT_EQ(client.IsIn<Leaving>(), !c.shops);
+        EXPECT_EQ(w.manager->ControllerOf(&client)->WantsToGoShopping(), c.shops);
+    }
+}

@@ -12,6 +12,7 @@
 #include "core/ModularMechanicReference.h"
 #include "engine/core/Folders.h"
 #include "game/level/rules/clients/ClientTestWorld.h"
+#include "level/pets/effects/MovementEffects.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/clients/ClientPatience.h"
 #include "level/rules/clients/ClientSpawningBehaviour.h"
@@ -241,4 +242,38 @@ TEST(ClientData, TheShippedBundlesHoldTheClientTemplatesAndTheShopSwitch) {
     EXPECT_EQ(shop->MechanicKey(), "shop");
     ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
     engine::Folders::SetStreamingAssetsPath({});
+}
+
+TEST(ClientManager, NearTheEndOfATimedLevelCheckOutsAndOwnersSentForPickUpWalkFasterOnce) {
+    ClientWorld w;
+    w.pets.manager->SetPatienceEnabled(false);
+    w.Begin(w.Level(Records({0, 0}), R"({"Type": "Time", "Amount": 45})", false));
+    ASSERT_TRUE(w.RunUntil([&] { return w.manager->Clients().size() == 2; }, 2));
+    Client& early = *w.manager->Clients()[0];
+    Client& late = *w.manager->Clients()[1];
+    for (Client* c : {&early, &late}) {
+        ASSERT_TRUE(w.RunUntil([&] { return c->IsIn<CheckingIn>() && w.checkIn->client != nullptr; }, 10));
+        w.checkIn->StartTask();
+        w.checkIn->FinishTask(c == &early ? w.dropOff : w.playPen);
+    }
+    // The early owner is called back at once and waits at the check-out, unserved.
+    w.pets.events.DispatchEvent(Events::PetReadyToLeaveEvent(early.Pet()));
+    ASSERT_TRUE(w.RunUntil([&] { return early.IsCheckingOut(); }, 14));
+    EXPECT_FALSE(w.manager->ShouldBoostCheckOut());
+    EXPECT_FALSE(early.HasStatusEffect<StatusEffects::SpeedBonus>());
+    const float speed = early.Mover()->Speed().Value();
+
+    ASSERT_TRUE(w.RunUntil([&] { return w.manager->ShouldBoostCheckOut(); }, 20));
+    w.Step();
+    EXPECT_TRUE(early.HasStatusEffect<StatusEffects::SpeedBonus>());
+    EXPECT_GT(early.Mover()->Speed().Value(), speed);
+    EXPECT_FALSE(late.HasStatusEffect<StatusEffects::SpeedBonus>());
+
+    // Sent for pick-up from now on, an owner gets the bonus when it is sent; nobody gets it twice.
+    ASSERT_TRUE(w.RunUntil([&] { return late.IsIn<Idle>(); }, 20));
+    w.pets.events.DispatchEvent(Events::PetReadyToLeaveEvent(late.Pet()));
+    EXPECT_TRUE(late.HasStatusEffect<StatusEffects::SpeedBonus>());
+    const float boosted = early.Mover()->Speed().Value();
+    w.pets.events.DispatchEvent(Events::PetReadyToLeaveEvent(early.Pet()));
+    EXPECT_FLOAT_EQ(early.Mover()->Speed().Value(), boosted);
 }

@@ -30,6 +30,8 @@
 #include "level/rules/objectives/LevelRules.h"
 #include "level/rules/pets/capital/PetAquarium.h"
 #include "level/stations/queues/PetShopQueue.h"
+#include "level/stations/reception/NewReception.h"
+#include "level/stations/resting/RestingStations.h"
 #include "level/stations/shop/ShopStation.h"
 #include "level/workstations/CleanableBase.h"
 
@@ -199,6 +201,32 @@ public:
         shower->Setup("shower", "shower");
     }
 
+    // The combined reception desk serves both check-in and check-out from one line at 6..10;
+    // checked-in pets go to a cushion of three slots at 20 that takes the pet type given.
+    Stations::NewClientReception* UseReceptionDesk(const Pets::PetType* type) {
+        auto* cushionObject = engine::GameObject::Create("Cushion");
+        auto* group = cushionObject->AddComponent<Stations::GenericPetCushionSlotGroup>();
+        group->SetWaypoint(Spot("CushionSpot", 20));
+        for (int i = 0; i < 3; ++i) {
+            auto* slot = engine::GameObject::Create("CushionSlot" + std::to_string(i), cushionObject)
+                             ->AddComponent<Stations::GenericPetCushionSlot>();
+            slot->SetAllowedPets({type});
+            group->AddSlot(slot);
+        }
+        cushion = cushionObject->AddComponent<Stations::GenericPetCushion>();
+        cushion->SetCushionType(Stations::GenericPetCushion::CushionType::Default);
+        cushion->SetDataSet(stationData.Set("Cushion"));
+        cushion->Setup(4);
+        auto* line = engine::GameObject::Create("ReceptionLine")->AddComponent<Stations::PetShopQueue>();
+        line->SetEnds(Spot("ReceptionHead", 6), Spot("ReceptionTail", 10));
+        reception = engine::GameObject::Create("Reception")->AddComponent<Stations::NewClientReception>();
+        reception->SetDataSet(stationData.Set("Reception"));
+        reception->Setup(0);
+        reception->Setup(line, {cushion}, storage);
+        manager->Setup(&factory, reception, reception, storage, shop);
+        return reception;
+    }
+
     // A level of these client records ("Tabby" pets wanting "shower"), ending as given.
     std::shared_ptr<Levels::LevelState> Level(const std::string& clients, const std::string& levelEnd,
                                               bool patience = true) {
@@ -295,6 +323,8 @@ public:
     ContainerSlot* storage = nullptr;
     ContainerSlot* playPen = nullptr;
     Stations::ShopStation* shop = nullptr;
+    Stations::GenericPetCushion* cushion = nullptr;
+    Stations::NewClientReception* reception = nullptr;
     ClientManager* manager = nullptr;
 
 private:
