@@ -1,14 +1,14 @@
 #pragma once
-// Something tapped on behalf of another interactable: a client being served stands for the
-// station that serves it.
-#include "level/workers/IInteractable.h"
-
+// A tap target that stands for another one: a client being served is tapped to reach the
+// station serving it.
 namespace Voredude::Gameplay {
+
+class IInteractable;
 
 class IInteractableComposite {
 public:
     virtual ~IInteractableComposite() = default;
-    // The interactable a tap on this one means, or nullptr when it stands for nothing now.
+    // What a tap on it orders instead; none while it stands for nothing.
     virtual IInteractable* OtherInteractable() = 0;
 };
 

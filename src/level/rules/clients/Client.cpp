@@ -51,7 +51,8 @@ IEventManager* Bus() {
 Client::Client() : _data(std::make_shared<ClientData>()) {}
 
 Client::~Client() {
-    Dispose();
+    // The other components may be gone already: only the subscriptions end here.
+    _connections.clear();
 }
 
 void Client::SetRemoteData(const std::optional<ClientRemoteData>& remote) {
@@ -103,7 +104,10 @@ void Client::Tick(float deltaTime) {
 
 void Client::Dispose() {
     // A state still waiting in a queue leaves it, so no station keeps naming the client.
-    if (_stateMachine && !_switching) _stateMachine->SetState(nullptr);
+    if (_stateMachine && !_switching) {
+        _nextState = nullptr;
+        _stateMachine->SetState(nullptr);
+    }
     _connections.clear();
 }
 
@@ -114,12 +118,16 @@ void Client::SwitchTo(ClientState* state) {
         return;
     }
     _switching = true;
+    _nextState = state;
     _stateMachine->SetState(state);
     while (_pendingState != nullptr) {
         ClientState* next = std::exchange(_pendingState, nullptr);
+        _nextState = next;
         _stateMachine->SetState(next);
     }
+    _nextState = nullptr;
     _switching = false;
+    if (std::exchange(_leavingPending, false)) OnLeaving.Emit(this);
 }
 
 // Steps --------------------------------------------------------------------------------------------
@@ -182,6 +190,11 @@ void Client::Leave(const Navigation::PositionInSurface& position) {
     if (auto* state = GetState<Leaving>(); state != nullptr && CurrentState() != state)
         state->Position = position;
     SetState<Leaving>();
+    // Asked from inside another switch, the client is leaving only once that switch is done.
+    if (_switching) {
+        _leavingPending = true;
+        return;
+    }
     OnLeaving.Emit(this);
 }
 

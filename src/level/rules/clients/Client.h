@@ -20,6 +20,7 @@
 #include "level/stations/queues/PetShopQueue.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/IInteractableComposite.h"
+#include "level/workstations/StationInterfaces.h"
 
 namespace Voredude::Gameplay {
 class Carrier;
@@ -44,6 +45,7 @@ class Client : public Entity,
                public IHasStatusEffects,
                public IInteractableComposite,
                public IInteractable,
+               public Workstations::IDeskClient,
                public Pets::StandIns::IPetOwner {
 public:
     using PositionInQueue = Stations::ICanQueue::PositionInQueue;
@@ -151,11 +153,13 @@ public:
     bool IsGoingAway() const;
     bool IsReturning() const;
     bool IsShopping() const;
-    bool IsCheckingOut() const;
+    bool IsCheckingOut() const override;
     bool IsLeavingImpatiently() const { return _isLeavingImpatiently; }
     bool EnteredPetShop() const { return _enteredPetShop; }
     bool ShouldShowServiceMeter() const;
     ClientState* CurrentState() const { return _stateMachine ? _stateMachine->State() : nullptr; }
+    // During a switch, the state being switched to (nullptr when the client is disposed).
+    ClientState* NextState() const { return _nextState; }
     template <typename T>
     T* GetState() const {
         return _stateMachine ? _stateMachine->GetState<T>() : nullptr;
@@ -206,7 +210,9 @@ private:
     bool _isLeavingImpatiently = false;
     bool _enteredPetShop = false;
     bool _switching = false;
+    bool _leavingPending = false;
     ClientState* _pendingState = nullptr;
+    ClientState* _nextState = nullptr;
     std::vector<engine::ScopedConnection> _connections;
 };
 

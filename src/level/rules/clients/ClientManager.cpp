@@ -195,6 +195,7 @@ void ClientManager::CreateClient(const Levels::RemoteSerialization::ClientSpecs&
     engine::GameObject* object = nullptr;
     Client* client = nullptr;
     try {
+        if (pet.Pet == nullptr) throw std::runtime_error("The pet factory made no pet for the client");
         const int count = static_cast<int>(_data->ClientTemplates.size());
         const ClientTemplate& chosen = _data->ClientTemplates[engine::Random::Default().Range(0, count)];
         object = engine::GameObject::Create(chosen.Name, &GetGameObject());

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "engine/scene/GameObject.h"
+#include "level/controller/LevelManagers.h"
+#include "level/rules/clients/ClientManager.h"
 #include "level/rules/clients/ClientSpawningBehaviour.h"
 #include "level/rules/levels/LevelContent.h"
 #include "level/rules/objectives/DefeatConditionKinds.h"
@@ -46,6 +49,17 @@ void InstallLevelRules(Levels::LevelContent& content) {
     content.CanOfferSecondChance = [](const Clients::ClientSpawningBehaviour& spawning) {
         return spawning.CanOfferSecondChance();
     };
+}
+
+Clients::ClientManager* AddClientManager(engine::GameObject& managersObject, LevelManagers& managers,
+                                         const ClientPlaces& places) {
+    auto* clients = managersObject.AddComponent<Clients::ClientManager>();
+    clients->SetStoreExit(places.StoreExit);
+    clients->SetReturnPosition(places.ReturnPosition);
+    clients->SetShopEnterPosition(places.ShopEnterPosition);
+    clients->SetDespawnPoint(places.DespawnPoint);
+    managers.ClientManager = clients;
+    return clients;
 }
 
 namespace {

@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "level/pets/Pet.h"
+#include "level/rules/clients/Client.h"
 #include "level/workers/IInteractable.h"
-#include "level/workers/IInteractableComposite.h"
 
 namespace Voredude::Gameplay::Playing {
 
@@ -16,8 +16,7 @@ bool Is(IInteractable* interactable) {
 }  // namespace
 
 SelectionSorter::SelectionSorter() {
-    // A client is the one target that stands for another (its station).
-    _priorities.push_back({&Is<IInteractableComposite>, -2});
+    _priorities.push_back({&Is<Clients::Client>, -2});
     _priorities.push_back({&Is<Pets::Pet>, -1});
 }
 

@@ -95,6 +95,9 @@ public:
 protected:
     // Joins the station's queue; false when there is no station or no queue to join.
     virtual bool JoinQueue() = 0;
+    virtual void LeaveQueue() = 0;
+    // The service the walk leads to: the one state that keeps the place in the queue.
+    virtual bool IsOwnService(const ClientState* next) const = 0;
     virtual void HandlePathFinished() = 0;
 
 private:

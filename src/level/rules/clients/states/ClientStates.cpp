@@ -92,6 +92,9 @@ void MovingToClientStation::Enter() {
 
 void MovingToClientStation::Exit() {
     _connections.clear();
+    // Sent anywhere but to the station's service (away, home, or gone), the client gives up its
+    // place, so the line never waits for somebody who is not coming.
+    if (!IsOwnService(_client.NextState())) LeaveQueue();
 }
 
 void WaitingAnimation::Enter() {
@@ -124,6 +127,14 @@ bool MovingToCheckIn::JoinQueue() {
     return true;
 }
 
+void MovingToCheckIn::LeaveQueue() {
+    if (Stations::IHasQueue* queue = QueueOf(Station)) queue->Leave(&_client);
+}
+
+bool MovingToCheckIn::IsOwnService(const ClientState* next) const {
+    return dynamic_cast<const CheckingIn*>(next) != nullptr;
+}
+
 void MovingToCheckIn::HandlePathFinished() {
     _client.CheckIn(Station);
 }
@@ -133,6 +144,14 @@ bool MovingToCheckOut::JoinQueue() {
     if (queue == nullptr) return false;
     queue->Join(&_client);
     return true;
+}
+
+void MovingToCheckOut::LeaveQueue() {
+    if (Stations::IHasQueue* queue = QueueOf(Station)) queue->Leave(&_client);
+}
+
+bool MovingToCheckOut::IsOwnService(const ClientState* next) const {
+    return dynamic_cast<const CheckingOut*>(next) != nullptr;
 }
 
 void MovingToCheckOut::HandlePathFinished() {
@@ -158,6 +177,14 @@ bool MovingToShop::JoinQueue() {
     if (queue == nullptr) return false;
     queue->Join(&_client);
     return true;
+}
+
+void MovingToShop::LeaveQueue() {
+    if (Stations::IHasQueue* queue = QueueOf(Station)) queue->Leave(&_client);
+}
+
+bool MovingToShop::IsOwnService(const ClientState* next) const {
+    return dynamic_cast<const Shopping*>(next) != nullptr;
 }
 
 void MovingToShop::HandlePathFinished() {
@@ -187,7 +214,7 @@ void CheckingIn::HandleCheckInFinished(IReservable* container) {
 }
 
 void CheckingIn::AskStation() {
-    if (auto* desk = dynamic_cast<StandIns::ICheckInDesk*>(Station)) desk->BeginCheckIn(this);
+    if (Station != nullptr) Station->BeginCheckIn(this);
 }
 
 void CheckingIn::LeaveQueue() {
@@ -211,7 +238,7 @@ void CheckingOut::HandleCheckOutFinished(float smilePayMultiplier) {
 }
 
 void CheckingOut::AskStation() {
-    if (auto* desk = dynamic_cast<StandIns::ICheckOutDesk*>(Station)) desk->BeginCheckOut(this);
+    if (Station != nullptr) Station->BeginCheckOut(this);
 }
 
 void CheckingOut::LeaveQueue() {

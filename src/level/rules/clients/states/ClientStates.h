@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/navigation/PositionInSurface.h"
-#include "level/rules/clients/DeskStandIns.h"
 #include "level/rules/clients/states/ClientState.h"
 #include "level/stations/shop/ShopStation.h"
 #include "level/workstations/StationInterfaces.h"
@@ -32,6 +31,8 @@ public:
 protected:
     bool JoinQueue() override;
     void HandlePathFinished() override;
+    void LeaveQueue() override;
+    bool IsOwnService(const ClientState* next) const override;
 };
 
 class MovingToCheckOut : public MovingToClientStation {
@@ -42,6 +43,8 @@ public:
 protected:
     bool JoinQueue() override;
     void HandlePathFinished() override;
+    void LeaveQueue() override;
+    bool IsOwnService(const ClientState* next) const override;
 };
 
 class MovingToShop : public MovingToClientStation {
@@ -55,11 +58,11 @@ public:
 protected:
     bool JoinQueue() override;
     void HandlePathFinished() override;
+    void LeaveQueue() override;
+    bool IsOwnService(const ClientState* next) const override;
 };
 
-class CheckingIn : public ClientServiceState,
-                   public Workstations::ICanCheckIn,
-                   public StandIns::ICheckInClient {
+class CheckingIn : public ClientServiceState, public Workstations::ICanCheckIn {
 public:
     using ClientServiceState::ClientServiceState;
     Workstations::ICheckInStation* Station = nullptr;
@@ -76,7 +79,7 @@ protected:
     void LeaveQueue() override;
 };
 
-class CheckingOut : public ClientServiceState, public StandIns::ICheckOutClient {
+class CheckingOut : public ClientServiceState, public Workstations::ICanCheckOut {
 public:
     using ClientServiceState::ClientServiceState;
     Workstations::ICheckOutStation* Station = nullptr;

@@ -24,6 +24,7 @@
 #include "game/level/stations/StationTestSupport.h"
 #include "game/level/workers/WorkerTestWorld.h"
 #include "level/controller/ControllerEvents.h"
+#include "level/rules/clients/Client.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/rules/pets/states/PetStates.h"
 #include "level/rules/player/CourierViews.h"
@@ -53,9 +54,9 @@ public:
     }
 };
 
-// A customer standing in front of a station: while its service has begun it stands for the
-// station, before that for nothing.
-class StandingCustomer : public Decoration, public IInteractableComposite {
+// A client standing in front of a station, with its state reduced to the one question a tap
+// asks: while its service has begun it stands for the station, before that for nothing.
+class StandingCustomer : public Clients::Client {
 public:
     bool IsInteractable() override { return serviceBegun; }
     IInteractable* OtherInteractable() override { return serviceBegun ? station : nullptr; }
@@ -199,7 +200,7 @@ protected:
 TEST(SelectionSorter, ClientsBeforePetsBeforeTheRest) {
     engine::Engine engine;
     auto* object = engine::GameObject::Create("Things");
-    auto* customer = object->AddComponent<StandingCustomer>();
+    auto* customer = object->AddComponent<Clients::Client>();
     auto* decoration = object->AddComponent<Decoration>();
     stations_test::StationPet realPet({});
     Pet* pet = realPet.get();
