@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "level/workers/IInteractable.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ using Voredude::QA::AutoPlayMode;
 constexpr int kFramesPerLevel = 30 * 60 * 6;
 
 // Whether levels can be played yet: one begins, its first client comes into the shop within half
-// a minute and is checked in at the reception within a minute. A test that plays levels is skipped otherwise,
-// saying which part of the level is missing.
+// a minute, is checked in at the reception within a minute, and its pet can then be picked up. A test that
+// plays levels is skipped otherwise, saying which part of the level is missing.
 std::string WhyLevelsCannotBePlayed(AutoPlayRun& run) {
     run.RunFrames(5);
     auto* launcher = AutoPlayRun::Launcher();
@@ -44,6 +45,18 @@ std::string WhyLevelsCannotBePlayed(AutoPlayRun& run) {
     const bool done = run.RunUntil([] { return checkedIn; }, 30 * 60);
     bus->RemoveEventListener(heard);
     if (!done) return "no client is checked in at the reception yet";
+    // Then its pet waits where a courier can pick it up.
+    auto petReady = [launcher] {
+        auto* level = launcher->Level();
+        if (!level) return false;
+        for (const auto& pet : level->Tappables(Voredude::Gameplay::Scene::TappableKind::Pet)) {
+            auto* interactable =
+                pet.Object ? pet.Object->GetComponent<Voredude::Gameplay::IInteractable>() : nullptr;
+            if (interactable && interactable->IsInteractable()) return true;
+        }
+        return false;
+    };
+    if (!run.RunUntil(petReady, 30 * 60)) return "no checked-in pet can be picked up yet";
     return {};
 }
 
