@@ -108,6 +108,9 @@ constexpr const char* kLayerBackground = "Default";
 constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1,
               kOrderCharacter = 10, kOrderPet = 12;
 
+// The character views' figures are made for a closer camera; this shop shows them larger.
+constexpr float kFigureScale = 1.6f;
+
 // Height of the room over each floor's walkway, in world units.
 constexpr float kRoomHeight = 3.4f;
 
@@ -178,7 +181,9 @@ void Dress(Clients::Client& client) {
     auto& object = client.GetGameObject();
     // The marker that the client is dressed; its figure is the client view's.
     engine::GameObject::Create("Look", &object);
-    Clients::View::ClientView::Create(&client);
+    // The figure is drawn at the size of the shop's furniture, so a client reads at a glance.
+    if (auto* view = Clients::View::ClientView::Create(&client); view && &view->GetGameObject() != &object)
+        view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
     AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
 }
 
@@ -959,7 +964,8 @@ private:
             const auto* breed = pet->Breed();
             (void)breed;
             if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {1.1f, 1.1f}, {0, 0.55f});
-            Pets::View::PetView::Create(pet);
+            if (auto* view = Pets::View::PetView::Create(pet); view && &view->GetGameObject() != &object)
+                view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
             std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
             state->pets.emplace_back(&object);
         }));
