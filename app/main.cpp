@@ -23,6 +23,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/SdlPointerInput.h"
 #include "persistence/DataFolderLock.h"
+#include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string screenshot;
+    std::optional<Voredude::QA::AutoPlayMode> autoplay;
 };
 
 void PrintUsage() {
@@ -45,6 +47,8 @@ void PrintUsage() {
         "  --seed N          seed for the random numbers (0 to 18446744073709551615)\n"
         "  --screenshot FILE run headless, then draw the last frame offscreen into a PNG\n"
         "                    (1080x1920; after --frames N frames, 1 by default)\n"
+        "  --autoplay [idle] the test player plays level after level by tapping, as a\n"
+        "                    person would; with idle it taps only the buttons between levels\n"
         "  --help            show this text");
 }
 
@@ -119,6 +123,19 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.screenshot = v;
+        } else if (arg == "--autoplay") {
+            o.autoplay = Voredude::QA::AutoPlayMode::Play;
+            // An optional mode word follows; anything else is the next option.
+            if (i + 1 < argc) {
+                if (auto mode = Voredude::QA::ParseAutoPlayMode(argv[i + 1])) {
+                    o.autoplay = mode;
+                    ++i;
+                } else if (argv[i + 1][0] != '-') {
+                    std::fprintf(stderr, "petshop: --autoplay takes 'play' or 'idle', not '%s'\n",
+                                 argv[i + 1]);
+                    return 2;
+                }
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             return 0;
@@ -144,6 +161,7 @@ int RunScreenshot(const Options& options) {
     }
     engine::Engine engine;
     Voredude::Startup::BeginGame(engine);
+    if (options.autoplay) Voredude::QA::AutoPlayer::Start(engine, *options.autoplay);
     engine.RunFrames(static_cast<int>(options.frames.value_or(1)));
     engine::OffscreenRenderer renderer;
     engine::RenderSystem::DrawFrame(renderer);
@@ -204,5 +222,9 @@ int main(int argc, char** argv) {
     engine::Engine engine({}, std::move(platform));
     Voredude::Startup::GameOptions game;
     game.frames = options.frames;
+    if (options.autoplay) {
+        auto mode = *options.autoplay;
+        game.onBegun = [mode](engine::Engine& e) { Voredude::QA::AutoPlayer::Start(e, mode); };
+    }
     return Voredude::Startup::RunGame(engine, game);
 }

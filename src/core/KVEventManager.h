@@ -33,6 +33,12 @@ public:
         auto it = delegates.find(typeid(T));
         return it == delegates.end() ? 0 : it->second.size();
     }
+    // Listeners registered now, over every class (a leak check for scenes that come and go).
+    size_t ListenerCount() const {
+        size_t count = 0;
+        for (const auto& [key, pairs] : delegateCache) count += pairs.size();
+        return count;
+    }
     // Whether a dispatch of T is running.
     template <EventClass T>
     bool IsDispatching() const {

@@ -33,6 +33,7 @@ int ExitCodeOf(const engine::Engine& engine) {
 
 int RunGame(engine::Engine& engine, const GameOptions& options) {
     BeginGame(engine);
+    if (options.onBegun) options.onBegun(engine);
     const bool headless = engine.IsHeadless();
     for (long i = 0; !engine.IsQuitting() && (!options.frames || i < *options.frames); ++i) {
         engine.RunFrame();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's start: registers the scenes, loads the boot scene and runs the engine, windowed
 // or headless. Play tests drive the same start frame by frame with BeginGame and EndGame.
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -12,6 +13,8 @@ namespace Voredude::Startup {
 struct GameOptions {
     // Run this many frames, then quit; none: run until the game quits (or the window closes).
     std::optional<long> frames;
+    // Called once the boot scene is loading, before the first frame (the test player starts here).
+    std::function<void(engine::Engine&)> onBegun;
 };
 
 // Registers every scene of start-up and loads the boot scene; the next frames run the boot.

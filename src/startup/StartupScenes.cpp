@@ -7,15 +7,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
+#include "startup/ServicesInitializator.h"
 #include "startup/StartupManager.h"
 #include "ui/framework/screens/FrameworkScreenScenes.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/UISystem.h"
+#include "ui/launcher/PlainLevelEndScreen.h"
+#include "ui/launcher/PlainLevelLauncher.h"
 #include "ui/level/screens/LevelScreenScenes.h"
 
 namespace Voredude::Master::Startup {
@@ -153,7 +157,13 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();
     });
-    engine::SceneRegistry::Register(Main, [](Scene&) {});
+    // Until the pet-shop map is built, the game scene holds the plain level launcher.
+    engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
+                                    &UI::Launcher::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(Main, [](Scene& scene) {
+        auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
+        UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
+    });
 }
 
 }  // namespace Voredude::Master::Startup

@@ -375,8 +375,8 @@ TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
     EXPECT_EQ(launch.Engine().Scenes().GetActiveScene(),
               launch.Engine().Scenes().GetSceneByName(StartupScenes::Main));
 
-    // The picked save is the one in play and in the device's file.
-    EXPECT_EQ(CoreId(), takeCloud ? otherDeviceId : deviceId);
+    // The picked save is the one in play and in the device's file. (The game scene begins a
+    // level at once, which may save again under a new id: the progress tells the saves apart.)
     auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
     EXPECT_EQ(petShops->GetData(PetShopSaveData::DefaultPetShopKey).LevelsCompleted, takeCloud ? 7 : 3);
     launch.RunFrames(30);

@@ -45,10 +45,8 @@ void RouteSearch::Assign(Surface* surface, bool enterable) {
 // Indexes every surface a route can touch: the origin's, those it can enter (valid kinds) and
 // their neighbours; the destination's surface is entered but never left. Numbers the states:
 // one per connection of every surface a route can leave.
-bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes,
-                          Vector3 goal) {
+bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes) {
     _surfaces.clear();
-    _out.clear();
     _enterable.clear();
     _stateOffset.clear();
     _stateCount = 0;
@@ -70,8 +68,21 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
                 if (_surfaces.size() >= MaxSurfaces) return false;
                 Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
             }
-            // What every step across this connection needs, worked out once: the same float
-            // operations as the comparer's, so the sums stay exact.
+        }
+    }
+    return true;
+}
+
+// What every step across a connection of a surface a route can leave needs, worked out once per
+// search, by state number: the same float operations as the comparer's, so the sums stay exact.
+// Left until the search is known to run, since a sanity break needs none of it.
+void RouteSearch::MakeSteps(Vector3 goal) {
+    _out.clear();
+    for (uint32_t u = 0; u < _surfaces.size(); ++u) {
+        if (_stateOffset[u] == kNone) continue;
+        Surface* current = _surfaces[u];
+        for (const Connection& connection : current->Connections()) {
+            Surface* next = Across(connection, current);
             const ConnectionInPath step{current, next, connection};
             Step out;
             out.next = next == current ? kNone : IndexOf(next);
@@ -82,7 +93,6 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
             _out.push_back(out);
         }
     }
-    return true;
 }
 
 // The enumeration's last pass makes a branch when some route of that many connections exists
@@ -265,11 +275,27 @@ bool RouteSearch::ExhaustiveLongRoute(uint32_t target, size_t kLastPass) {
     return false;
 }
 
+// Jumps to ancestors at the lengths of a skew-binary number system, so two labels of the same
+// length find where their routes part in a logarithmic number of steps.
+int RouteSearch::JumpUnder(int parent) const {
+    const Label& up = _labels[parent];
+    const Label& jumped = _labels[up.jump];
+    if (up.length - jumped.length == jumped.length - _labels[jumped.jump].length) return jumped.jump;
+    return parent;
+}
+
 bool RouteSearch::EnumeratedBefore(int a, int b) const {
     const int length = _labels[a].length;
+    // Same length, so their jumps land on the same lengths: jump while the jumps still differ
+    // (the routes part further up), else step up one.
     while (_labels[a].parent != _labels[b].parent) {
-        a = _labels[a].parent;
-        b = _labels[b].parent;
+        if (_labels[a].jump != _labels[b].jump) {
+            a = _labels[a].jump;
+            b = _labels[b].jump;
+        } else {
+            a = _labels[a].parent;
+            b = _labels[b].parent;
+        }
     }
     // Siblings are made in connection order; every further pass walks the list backwards.
     const bool lower = _labels[a].connection < _labels[b].connection;
@@ -334,7 +360,7 @@ bool RouteSearch::Offer(const Label& offered, uint32_t state, double bound, doub
     _labels[id].nextAtState = _stateHead[state];
     _stateHead[state] = id;
     _queue.push_back({bound, label.length, id});
-    std::push_heap(_queue.begin(), _queue.end(), Later);
+    std::push_heap(_queue.begin(), _queue.end(), Later{});
     return true;
 }
 
@@ -343,7 +369,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _steps.clear();
     _generation = ++gLastGeneration;
     Surface* targetSurface = destination.Surface;
-    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes, destination.Position)) {
+    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes)) {
         return Outcome::Undecided;
     }
     const uint32_t target = IndexOf(targetSurface);
@@ -356,6 +382,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _ordinaryCosts = _ordinaryCosts && Ordinary(targetCost);
     if (!_ordinaryCosts) return Outcome::Undecided;
     _minCost = std::min(_minCost, targetCost);
+    MakeSteps(destination.Position);
 
     // Every leg of the rest of a route costs at least its length times the cheapest surface,
     // and the legs together are at least as long as the straight line to the destination; the
@@ -376,17 +403,18 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _labels.clear();
     _queue.clear();
     _stateHead.assign(_stateCount, -1);
-    _labels.push_back({-1, -1, 0, kNone, -1, 0, 0.0f, false, origin.Position});
+    _labels.push_back({-1, 0, -1, 0, kNone, -1, 0, 0.0f, false, origin.Position});
     _queue.push_back({lowerBound(0.0f, origin.Position), 0, 0});
     while (!_queue.empty()) {
-        std::pop_heap(_queue.begin(), _queue.end(), Later);
+        std::pop_heap(_queue.begin(), _queue.end(), Later{});
         const Queued queued = _queue.back();
         _queue.pop_back();
+        if (_labels[queued.label].dead) continue;
         const Label at = _labels[queued.label];
-        if (at.dead) continue;
         if (queued.bound > double(best) + slack) break;
         if (at.cost > best) continue;
         const float factor = _surfaces[at.surface]->Cost();
+        const int jump = JumpUnder(queued.label);
         const uint32_t first = _stateOffset[at.surface];
         const uint32_t last = first + static_cast<uint32_t>(_surfaces[at.surface]->Connections().size());
         for (uint32_t state = first; state < last; ++state) {
@@ -399,8 +427,9 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
             cost += step.hop;
             if (!std::isfinite(cost)) return Outcome::Undecided;
             if (cost > best) continue;
-            const Label branch{queued.label,  -1,   n,     at.surface, static_cast<int>(state - first),
-                               at.length + 1, cost, false, step.to};
+            const Label branch{
+                queued.label,  jump, -1,    n,      at.surface, static_cast<int>(state - first),
+                at.length + 1, cost, false, step.to};
             if (n == target) {
                 const float total = cost + step.toGoal * targetCost;
                 if (!std::isfinite(total)) return Outcome::Undecided;

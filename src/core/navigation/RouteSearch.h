@@ -61,6 +61,7 @@ private:
 
     struct Label {
         int parent;         // -1 for the start
+        int jump;           // an ancestor further up (skew-binary: depends only on the length)
         int nextAtState;    // the next rival at the same state, -1 at the end
         uint32_t surface;   // the surface entered (dense index)
         uint32_t previous;  // the surface left, kNone for the start
@@ -78,22 +79,27 @@ private:
 
     uint32_t IndexOf(const Surface* surface) const;
     void Assign(Surface* surface, bool enterable);
-    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes,
-                 engine::Vector3 goal);
+    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
+    void MakeSteps(engine::Vector3 goal);
     bool MayRunPastTheLastPass(uint32_t target);
     // The most surfaces a route from the origin can leave (an upper bound).
     size_t LongestRouteBound(uint32_t count);
     bool GreedyLongRoute(uint32_t count, uint32_t target, size_t needed);
     bool ExhaustiveLongRoute(uint32_t target, size_t kLastPass);
+    // The jump of a new label under `parent`.
+    int JumpUnder(int parent) const;
     // Whether `a` comes before `b` (labels of the same length) in the enumeration order.
     bool EnumeratedBefore(int a, int b) const;
     // Whether a completion `a` beats the best one so far, `b` (-1 when none).
     bool Beats(int a, float totalA, int b, float totalB) const;
     // Keeps the label unless a rival dominates it; false when the search must give up.
     bool Offer(const Label& label, uint32_t state, double bound, double slack);
-    static bool Later(const Queued& x, const Queued& y) {
-        return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
-    }
+    // An object, not a function, so the heap's comparisons are inlined.
+    struct Later {
+        bool operator()(const Queued& x, const Queued& y) const {
+            return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
+        }
+    };
 
     // A step across one connection of an expanded surface, by state number.
     struct Step {

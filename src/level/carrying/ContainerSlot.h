@@ -20,7 +20,7 @@ namespace Voredude::Gameplay {
 class ContainerSlot : public engine::Behaviour,
                       public IReservable,
                       public IObjectContainer,
-                      public Navigation::IGrounded {
+                      public virtual Navigation::IGrounded {
 public:
     ObjectChangeHandler& OnObjectChanged() override { return _onObjectChanged; }
 

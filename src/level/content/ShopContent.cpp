@@ -119,6 +119,17 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
     data.ReturnPoints = r.Names(document, "returnPoints", "");
     data.EscapeWaypoints = r.Names(document, "escapeWaypoints", "");
     data.HidingSpots = r.Names(document, "hidingSpots", "");
+    if (document.contains("aquarium")) {
+        const auto& aquarium = document.at("aquarium");
+        if (!aquarium.is_object()) r.Fail("aquarium", "expected an object");
+        data.Aquarium.Pets = r.Names(aquarium, "pets", "aquarium.");
+        if (aquarium.contains("petShrinkPercentage")) {
+            const auto& shrink = aquarium.at("petShrinkPercentage");
+            if (!shrink.is_number() || shrink.get<float>() <= 0 || shrink.get<float>() > 100)
+                r.Fail("aquarium.petShrinkPercentage", "expected a number above 0 and at most 100");
+            data.Aquarium.PetShrinkPercentage = shrink.get<float>();
+        }
+    }
     return data;
 }
 

@@ -46,6 +46,12 @@ struct ShopElevatorPlacement {
     std::vector<std::string> Stops;
 };
 
+// Capital pets: the breeds that come in a carried aquarium, and the pet's scale inside it.
+struct ShopAquariumPlacement {
+    std::vector<std::string> Pets;  // breed names; empty: the shop has no capital pets
+    float PetShrinkPercentage = 60;
+};
+
 struct ShopSceneData {
     std::string PetShop;
     int ShopId = 0;
@@ -61,6 +67,7 @@ struct ShopSceneData {
     std::vector<std::string> ReturnPoints;
     std::vector<std::string> EscapeWaypoints;
     std::vector<std::string> HidingSpots;
+    ShopAquariumPlacement Aquarium;  // optional in the file
 
     // Throws ShopContentError naming `source` and the field.
     static ShopSceneData FromJson(const nlohmann::json& document, const std::string& source);

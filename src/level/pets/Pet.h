@@ -6,6 +6,7 @@
 // of its patience it escapes.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Entity.h"
@@ -27,6 +28,7 @@
 #include "level/pets/ServiceType.h"
 #include "level/rules/pets/appearances/PetAppearance.h"
 #include "level/rules/pets/states/PetState.h"
+#include "level/workers/IInteractable.h"
 
 namespace Voredude {
 class ICanMove;
@@ -52,7 +54,7 @@ class Pet : public Entity,
             public IPet,
             public ICarriableObject,
             public IHasBreed,
-            public Navigation::IGrounded {
+            public IInteractable {
 public:
     // (previous holder, current holder), after every change of holder.
     engine::Signal<IHasObject*, IHasObject*> OnContainerChanged;
@@ -108,9 +110,10 @@ public:
     Voredude::StatusEffects::StatusEffectsComponent& StatusEffects() override { return *_statusEffects; }
 
     // IInteractable
-    engine::GameObject& Transform() { return GetGameObject(); }
+    engine::GameObject& Transform() override { return GetGameObject(); }
     // The current state lets the pet be tapped.
     bool IsInteractable() const;
+    bool IsInteractable() override { return std::as_const(*this).IsInteractable(); }
 
     // IGrounded (read from the walker)
     Navigation::Surface* GetSurface() override;

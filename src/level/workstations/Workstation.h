@@ -4,11 +4,13 @@
 // on its object.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Entity.h"
 #include "core/navigation/IGrounded.h"
 #include "engine/core/Signal.h"
+#include "level/workers/IInteractable.h"
 #include "level/workstations/IHasTasks.h"
 #include "level/workstations/IWorkstation.h"
 
@@ -20,7 +22,7 @@ namespace Voredude::Gameplay::Workstations {
 
 class WorkstationData;
 
-class Workstation : public Entity, public IWorkstation, public Navigation::IGrounded {
+class Workstation : public Entity, public IWorkstation, public IInteractable {
 public:
     engine::Signal<> OnSetup;
     engine::Signal<> OnStopped;
@@ -39,7 +41,8 @@ public:
     bool IsActive() const override;
     // A worker may be ordered to the station.
     virtual bool IsInteractable() const { return true; }
-    engine::GameObject& Transform() const { return GetGameObject(); }
+    bool IsInteractable() override { return std::as_const(*this).IsInteractable(); }
+    engine::GameObject& Transform() override { return GetGameObject(); }
     Navigation::Surface* GetSurface() override;
     Navigation::PositionInSurface GetPositionInSurface() override;
 

@@ -1,13 +1,23 @@
 #include "level/rules/player/Player.h"
 
 #include "level/controller/SoundEffects.h"
+#include "level/rules/player/PlayerController.h"
 
 namespace Voredude::Gameplay::Playing {
 
-void Player::Setup(PlayerSoundEffects* soundEffects) {
+void Player::Setup(PlayerSoundEffects* soundEffects, PlayerController* controller) {
     _soundEffects = soundEffects;
+    _controller = controller;
+    _touchMissed.Disconnect();
+    if (controller) _touchMissed = controller->OnTouchMiss.Connect([this] { AddMissedTouch(); });
     _hearts = 0;
     _smiles = 0;
+}
+
+void Player::Dispose() {
+    _touchMissed.Disconnect();
+    if (auto* controller = _controller.Get()) controller->Dispose();
+    _controller = {};
 }
 
 void Player::AddCoins(int baseCoins, int heartBonusCoins, int smileBonusCoins, int boosterBonusCoins) {

@@ -2,6 +2,7 @@
 // The level player: what the player earned in one level. Coins are kept in four parts (base
 // price, heart bonus, smile bonus, booster bonus); goals follow the change events.
 #include "engine/core/Signal.h"
+#include "engine/scene/Object.h"
 #include "level/rules/events/PlayerGameplayStats.h"
 
 namespace Voredude::Gameplay {
@@ -10,6 +11,8 @@ class PlayerSoundEffects;
 
 namespace Voredude::Gameplay::Playing {
 
+class PlayerController;
+
 class Player {
 public:
     // (previous, current) after every change.
@@ -17,8 +20,12 @@ public:
     engine::Signal<int, int> OnSmilesChanged;
     engine::Signal<int, int> OnHeartsChanged;
 
-    // The sound effects may be none (silent).
-    void Setup(PlayerSoundEffects* soundEffects = nullptr);
+    // The sound effects may be none (silent); so may the controller (no taps: each miss it
+    // reports counts as a missed touch).
+    void Setup(PlayerSoundEffects* soundEffects = nullptr, PlayerController* controller = nullptr);
+    // Disposes the controller.
+    void Dispose();
+    PlayerController* Controller() const { return _controller.Get(); }
     void AddCoins(int baseCoins, int heartBonusCoins, int smileBonusCoins, int boosterBonusCoins);
     void AddSmile();
     void AddHeart();
@@ -37,6 +44,9 @@ public:
 
 private:
     PlayerSoundEffects* _soundEffects = nullptr;
+    // The controller lives on a scene object, which a scene change may take first.
+    engine::Ref<PlayerController> _controller;
+    engine::ScopedConnection _touchMissed;
     int _hearts = 0;
     int _smiles = 0;
     int _missedTouches = 0;

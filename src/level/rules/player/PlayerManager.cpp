@@ -2,7 +2,12 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "level/controller/Selector.h"
+#include "level/controller/SoundEffects.h"
 #include "level/rules/events/ClientPetEvents.h"
+#include "level/rules/player/PlayerController.h"
 
 namespace Voredude::Gameplay::Playing {
 
@@ -12,10 +17,22 @@ PlayerManager::~PlayerManager() {
     Stop();
 }
 
-void PlayerManager::Begin(const std::vector<Workers::Worker*>&, ICourierReleaseView*, ICourierCancelView*) {
+void PlayerManager::Begin(const std::vector<Workers::Worker*>& workers, ICourierReleaseView* releaseView,
+                          ICourierCancelView* cancelView) {
     if (_player) Stop();
     _player = std::make_unique<Player>();
-    _player->Setup();
+    PlayerSoundEffects* soundEffects = nullptr;
+    PlayerController* controller = nullptr;
+    if (engine::Engine::Current() != nullptr) {
+        auto* parent = engine::IsNullOrDestroyed(_playerParent) ? nullptr : _playerParent;
+        auto* object = engine::GameObject::Create("Player", parent);
+        object->AddComponent<Selector>()->SetSelectionLayerMask(_selectionLayerMask);
+        soundEffects = object->AddComponent<PlayerSoundEffects>();
+        controller = object->AddComponent<PlayerController>();
+        controller->Setup(workers, releaseView, cancelView, _inputService);
+        _playerObject = object;
+    }
+    _player->Setup(soundEffects, controller);
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
         events->AddEventListener<ServiceFinishedEvent>(this, &PlayerManager::HandleServiceFinished);
         events->AddEventListener<ShoppingFinishedEvent>(this, &PlayerManager::HandleShoppingFinished);
@@ -23,8 +40,15 @@ void PlayerManager::Begin(const std::vector<Workers::Worker*>&, ICourierReleaseV
     }
 }
 
+PlayerController* PlayerManager::Controller() const {
+    return _player ? _player->Controller() : nullptr;
+}
+
 void PlayerManager::Stop() {
+    if (_player) _player->Dispose();
     _player.reset();
+    if (auto* object = _playerObject.Get()) engine::GameObject::Destroy(object);
+    _playerObject = {};
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
         events->RemoveEventListener<ServiceFinishedEvent>(this, &PlayerManager::HandleServiceFinished);
         events->RemoveEventListener<ShoppingFinishedEvent>(this, &PlayerManager::HandleShoppingFinished);

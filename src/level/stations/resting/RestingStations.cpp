@@ -34,6 +34,10 @@ bool GenericPetCushionSlot::Allows(const Pets::PetType* type) const {
     return HasType(_allowedPets, type);
 }
 
+engine::GameObject& GenericPetCushionSlot::Transform() {
+    return _parent != nullptr ? _parent->GetGameObject() : GetGameObject();
+}
+
 void GenericPetCushionSlot::Setup(GenericPetCushion* parent,
                                   const std::vector<GenericPetCushionSlot*>& neighbours) {
     _parent = parent;

@@ -10,6 +10,7 @@
 #include "level/carrying/ContainerSlot.h"
 #include "level/carrying/ObjectContainerGroup.h"
 #include "level/carrying/PetCleanupContainerGroup.h"
+#include "level/workers/IInteractable.h"
 #include "level/workstations/StationInterfaces.h"
 #include "level/workstations/Workstation.h"
 #include "level/workstations/WorkstationData.h"
@@ -32,8 +33,8 @@ namespace Voredude::Gameplay::Stations {
 class GenericPetCushion;
 
 // One resting place of a cushion. A pet that finds it full goes to the nearest free neighbour
-// that takes its type.
-class GenericPetCushionSlot : public ContainerSlot {
+// that takes its type. The slots, not the cushion, are what a tap orders a worker to.
+class GenericPetCushionSlot : public ContainerSlot, public IInteractable {
 public:
     engine::Signal<> OnPetPatienceFilled;
 
@@ -46,6 +47,10 @@ public:
     // The other slots become the neighbours, nearest first. Setting up again replaces them.
     virtual void Setup(GenericPetCushion* parent, const std::vector<GenericPetCushionSlot*>& neighbours);
     virtual void Dispose();
+
+    // IInteractable: always open; it stands where its cushion stands.
+    engine::GameObject& Transform() override;
+    bool IsInteractable() override { return true; }
 
     bool CanStore(ICarriableObject* object, std::string& blockType) override;
     // This slot alone: the type rule, then the slot's own rule.

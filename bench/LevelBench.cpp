@@ -1,0 +1,179 @@
+// Whole levels of the real game, booted headless in a temporary data folder, played by the test
+// player through its taps: one frame of a busy level of "pet_shop_002" against the 16.7 ms frame
+// budget, and a whole level simulated back to back (game seconds per wall-clock second).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/GameServices.h"
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
+#include "engine/backend/BackendDependencies.h"
+#include "engine/backend/CrashReports.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/net/FakeHttpClient.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/Attribution.h"
+#include "engine/sdk/MobileBackend.h"
+#include "engine/sdk/Notifications.h"
+#include "engine/sdk/StoreReview.h"
+#include "level/controller/GameplaySystem.h"
+#include "level/scene/LevelSceneBuilder.h"
+#include "persistence/DataMigration.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "qa/AutoPlayer.h"
+#include "startup/Game.h"
+#include "startup/ServicesInitializator.h"
+#include "ui/launcher/PlainLevelLauncher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Voredude::UI::Launcher::PlainLevelLauncher;
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// One booted game whose launcher plays the chosen level of a shop next.
+class BenchGame {
+public:
+    BenchGame() {
+        std::string pattern = (fs::temp_directory_path() / "petshop-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+        engine::Folders::SetPersistentDataPath(dir_);
+        engine_ = std::make_unique<engine::Engine>();
+        http_ = std::make_unique<engine::FakeHttpClient>(*engine_);
+        http_->SetScript(
+            [](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
+        Voredude::Master::Base::ServicesInitializatorSettings settings;
+        settings.httpClient = http_.get();
+        Voredude::Master::Base::ServicesInitializator::Configure(settings);
+        Voredude::Startup::BeginGame(*engine_);
+    }
+    ~BenchGame() {
+        Voredude::Startup::EndGame();
+        Voredude::Master::Base::ServicesInitializator::Configure({});
+        http_.reset();
+        engine_.reset();
+        ZizivodiVuruv::Database::DataMigration::SetVersionSource(nullptr);
+        // The outside services' stand-ins are process-wide: the next game starts them afresh.
+        engine::backend::BackendDependencies::Reset();
+        engine::sdk::AdMediation::Instance().Reset();
+        engine::sdk::Notifications::Instance().Reset();
+        engine::sdk::StoreReview::Instance().Reset();
+        engine::sdk::MobileBackend::Instance().Reset();
+        engine::backend::BackendAuth::Reset();
+        engine::backend::BackendAnalytics::Reset();
+        engine::backend::CrashReports::Reset();
+        engine::sdk::Attribution::Instance().Reset();
+        engine::Folders::SetPersistentDataPath({});
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Marks the first shop completed and `levelIndex` levels of the second one, then lets the
+    // test player tap its way in; true once that level runs.
+    bool EnterSecondShopLevel(int levelIndex) {
+        using Voredude::SaveService::ISaveService;
+        using Voredude::SaveService::PetShopSaveData;
+        auto saveReady = [] {
+            auto* save = ServiceLocator::GameServices::GetService<ISaveService>();
+            return save && save->SaveData();
+        };
+        if (!engine_->RunUntil(saveReady, 3000)) return false;
+        auto* shops =
+            ServiceLocator::GameServices::GetService<ISaveService>()->SaveData()->GetData<PetShopSaveData>();
+        shops->GetData("pet_shop_001");
+        shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
+        shops->GetData("pet_shop_002");
+        shops->SetLevelsCompleted("pet_shop_002", levelIndex, 0, false);
+        Voredude::QA::AutoPlayer::Start(*engine_, Voredude::QA::AutoPlayMode::Play);
+        return engine_->RunUntil([] { return Running(); }, 6000);
+    }
+
+    static PlainLevelLauncher* Launcher() { return PlainLevelLauncher::Current(); }
+    static bool Running() {
+        auto* launcher = Launcher();
+        auto* level = launcher ? launcher->Level() : nullptr;
+        auto* system = level ? level->System() : nullptr;
+        return launcher && launcher->IsPlaying() && system &&
+               system->Phase() == Voredude::Gameplay::GameplaySystem::LevelPhase::Running;
+    }
+    static size_t Count(Voredude::Gameplay::Scene::TappableKind kind) {
+        auto* launcher = Launcher();
+        auto* level = launcher ? launcher->Level() : nullptr;
+        return level ? level->Tappables(kind).size() : 0;
+    }
+
+    engine::Engine& Engine() { return *engine_; }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::FakeHttpClient> http_;
+};
+
+// The level of "pet_shop_002" with the most clients (14, all in the shop within a minute).
+constexpr int kBusyLevelIndex = 10;
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    BenchGame game;
+    if (!game.EnterSecondShopLevel(kBusyLevelIndex)) {
+        state.SkipWithError("the level scene cannot begin levels of pet_shop_002 yet");
+        return;
+    }
+    using Kind = Voredude::Gameplay::Scene::TappableKind;
+    // Until at least ten clients are in the shop and the player keeps the stations busy.
+    game.Engine().RunUntil([] { return BenchGame::Count(Kind::Client) >= 10 || !BenchGame::Running(); },
+                           60 * 90);
+    if (BenchGame::Count(Kind::Client) < 10) {
+        state.SkipWithError("fewer than ten clients came into the shop");
+        return;
+    }
+    size_t clients = 0, frames = 0;
+    for (auto _ : state) {
+        game.Engine().RunFrame();
+        clients += BenchGame::Count(Kind::Client);
+        ++frames;
+    }
+    state.counters["clients"] = frames ? static_cast<double>(clients) / static_cast<double>(frames) : 0;
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    state.SetLabel("against the 16.7 ms frame budget");
+}
+BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_WholeLevelHeadless(benchmark::State& state) {
+    engine::LogCapture quiet;
+    for (auto _ : state) {
+        BenchGame game;
+        if (!game.EnterSecondShopLevel(0)) {
+            state.SkipWithError("the level scene cannot begin levels of pet_shop_002 yet");
+            return;
+        }
+        auto* launcher = BenchGame::Launcher();
+        const double gameStart = game.Engine().Time();
+        const auto wallStart = std::chrono::steady_clock::now();
+        game.Engine().RunUntil([&] { return !launcher->IsPlaying(); }, 60 * 60 * 10);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double gameSeconds = game.Engine().Time() - gameStart;
+        if (launcher->IsPlaying()) {
+            state.SkipWithError("the level did not end within ten hours of game time");
+            return;
+        }
+        state.counters["game_seconds"] = gameSeconds;
+        state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
+        // Only the level itself counts, not the boot before it.
+        state.SetIterationTime(wall);
+    }
+}
+BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace

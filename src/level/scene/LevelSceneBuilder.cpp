@@ -1,0 +1,1086 @@
+#include "level/scene/LevelSceneBuilder.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "content/BundleResources.h"
+#include "content/ConfigDefaults.h"
+#include "content/IRemoteConfigService.h"
+#include "core/GameServices.h"
+#include "core/IEventManager.h"
+#include "core/camera/PetShopCameraData.h"
+#include "core/camera/PetShopCameraSystem.h"
+#include "core/navigation/NavigationLoader.h"
+#include "core/navigation/NavigationSystem.h"
+#include "core/navigation/PathFollower.h"
+#include "core/navigation/SurfaceKinds.h"
+#include "core/navigation/Waypoint.h"
+#include "engine/bundles/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "level/carrying/Carrier.h"
+#include "level/content/ShopContent.h"
+#include "level/controller/GameplaySystem.h"
+#include "level/controller/Selector.h"
+#include "level/elevators/Elevator.h"
+#include "level/elevators/ElevatorView.h"
+#include "level/equipment/EquipmentComponent.h"
+#include "level/equipment/EquipmentSlotType.h"
+#include "level/equipment/ReptileGloves.h"
+#include "level/pets/Pet.h"
+#include "level/pets/PetBreedProvider.h"
+#include "level/rules/camera/GameplayCameraManager.h"
+#include "level/rules/clients/Client.h"
+#include "level/rules/clients/ClientManager.h"
+#include "level/rules/events/LevelEvents.h"
+#include "level/rules/levels/LevelCollection.h"
+#include "level/rules/levels/SerializedLevelData.h"
+#include "level/rules/objectives/ObjectiveManager.h"
+#include "level/rules/pets/PetBreed.h"
+#include "level/rules/pets/PetType.h"
+#include "level/rules/pets/capital/CapitalPetManager.h"
+#include "level/rules/pets/capital/PetAquarium.h"
+#include "level/rules/pets/escapes/EscapeWaypointProvider.h"
+#include "level/rules/pets/escapes/HidingSpot.h"
+#include "level/rules/pets/services/ServiceManager.h"
+#include "level/rules/player/PlayerManager.h"
+#include "level/stations/containers/ReservableContainer.h"
+#include "level/stations/containers/ServicingStationPetContainer.h"
+#include "level/stations/feeding/FeedingStations.h"
+#include "level/stations/queues/PetShopQueue.h"
+#include "level/stations/reception/NewReception.h"
+#include "level/stations/resting/RestingStations.h"
+#include "level/stations/services/TreatmentStations.h"
+#include "level/stations/shop/ShopStation.h"
+#include "level/workers/Courier.h"
+#include "level/workers/Worker.h"
+#include "level/workers/WorkerController.h"
+#include "level/workers/WorkerData.h"
+#include "level/workers/WorkerManager.h"
+#include "level/workers/WorkerTypes.h"
+#include "level/workstations/CleanableBase.h"
+#include "level/workstations/Workstation.h"
+#include "level/workstations/WorkstationDataSet.h"
+#include "level/workstations/WorkstationManager.h"
+#include "level/workstations/save/WorkstationSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "ui/level/views/clients/ClientView.h"
+#include "ui/level/views/pets/PetView.h"
+#include "ui/level/views/workers/WorkerView.h"
+#include "ui/level/views/workstations/DirtViews.h"
+#include "ui/level/views/workstations/ServiceStationViews.h"
+#include "ui/level/views/workstations/StationViews.h"
+#include "ui/level/views/workstations/WorkstationView.h"
+
+namespace Voredude::Gameplay::Scene {
+
+using ServiceLocator::GameServices;
+using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+namespace St = Voredude::Gameplay::Stations;
+namespace Ws = Voredude::Gameplay::Workstations;
+namespace WsView = Voredude::Gameplay::Workstations::View;
+
+namespace {
+
+// The calm palette of the furniture: soft tints that keep the emoji on top readable.
+constexpr engine::Color kOutside{0.84f, 0.90f, 0.92f, 1};
+constexpr engine::Color kWall{0.96f, 0.93f, 0.87f, 1};
+constexpr engine::Color kRoof{0.62f, 0.50f, 0.44f, 1};
+constexpr engine::Color kFloor{0.72f, 0.62f, 0.52f, 1};
+constexpr engine::Color kStreet{0.70f, 0.74f, 0.72f, 1};
+constexpr engine::Color kShaft{0.80f, 0.80f, 0.86f, 1};
+constexpr engine::Color kDesk{0.66f, 0.80f, 0.86f, 1};
+constexpr engine::Color kService{0.76f, 0.87f, 0.78f, 1};
+constexpr engine::Color kRest{0.93f, 0.82f, 0.72f, 1};
+constexpr engine::Color kSpot{0.88f, 0.88f, 0.80f, 1};
+constexpr engine::Color kLabel{0.30f, 0.28f, 0.26f, 1};
+
+// Layers of the world drawing, back to front.
+constexpr const char* kLayerBackground = "Default";
+constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1,
+              kOrderCharacter = 10, kOrderPet = 12;
+
+// The character views' figures are made for a closer camera; this shop shows them larger.
+constexpr float kFigureScale = 1.6f;
+
+// Height of the room over each floor's walkway, in world units.
+constexpr float kRoomHeight = 3.4f;
+
+// The selection layer of everything a tap may find.
+constexpr int kTapLayer = 0;
+// Hiding spots and lift doors are found by their areas, never tapped.
+constexpr int kHidingLayer = 1;
+
+struct StationLook {
+    const char* emoji;
+    engine::Color color;
+};
+
+// Station kinds by the id of their data set.
+StationLook LookOf(const std::string& kind) {
+    static const std::map<std::string, StationLook> looks{
+        {"grooming", {"scissors", kService}},  {"shower", {"shower", kService}},
+        {"esthetics", {"ribbon", kService}},   {"clinic", {"stethoscope", kService}},
+        {"surgery", {"syringe", kService}},    {"biscuit_station", {"bone", kRest}},
+        {"birdseed_station", {"bowl", kRest}}, {"cushion", {"bed", kRest}},
+        {"utility_locker", {"hand", kSpot}},   {"shop", {"basket", kSpot}},
+        {"play_pen", {"hearts", kRest}},       {"reception", {"megaphone", kDesk}},
+    };
+    auto it = looks.find(kind);
+    return it != looks.end() ? it->second : StationLook{"question", kSpot};
+}
+
+engine::SpriteRenderer* AddShape(engine::GameObject& parent, const std::string& name, engine::Vector2 size,
+                                 engine::Color color, int order, engine::Vector2 pivot = {0.5f, 0.f}) {
+    auto* object = engine::GameObject::Create(name, &parent);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetShape(engine::SpriteShape::RoundedRectangle);
+    renderer->SetCornerRadius(std::min(size.x, size.y) * 0.2f);
+    renderer->SetSize(size);
+    renderer->SetShapePivot(pivot);
+    renderer->SetColor(color);
+    renderer->SetSortingLayerName(kLayerBackground);
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
+engine::SpriteRenderer* AddEmoji(engine::GameObject& parent, const std::string& emoji, float size,
+                                 engine::Vector3 offset, int order) {
+    auto* object = engine::GameObject::Create("Icon", &parent);
+    object->SetLocalPosition(offset);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(engine::EmojiSprites::Get(emoji));
+    if (!renderer->GetSprite()) {
+        renderer->SetShape(engine::SpriteShape::Circle);
+        renderer->SetColor(kLabel);
+    }
+    renderer->SetSize({size, size});
+    renderer->SetSortingLayerName(kLayerBackground);
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
+
+void AddTapBox(engine::GameObject& object, engine::Vector2 size, engine::Vector2 offset) {
+    auto* collider = object.AddComponent<engine::BoxCollider2D>();
+    collider->SetSize(size);
+    collider->SetOffset(offset);
+    collider->SetLayer(kTapLayer);
+}
+
+}  // namespace
+
+void Dress(Clients::Client& client) {
+    auto& object = client.GetGameObject();
+    // The marker that the client is dressed; its figure is the client view's.
+    engine::GameObject::Create("Look", &object);
+    // The figure is drawn at the size of the shop's furniture, so a client reads at a glance.
+    if (auto* view = Clients::View::ClientView::Create(&client); view && &view->GetGameObject() != &object)
+        view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
+    AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
+}
+
+// What the scene's objects need for as long as they live: the managers that are plain objects
+// and the data they point into. It sits on the scene's root object, so it goes only after every
+// behaviour of the scene has heard its OnDestroy (the level controller disposes the managers
+// then), whether the scene is torn down or unloaded with its engine scene.
+class LevelSceneObjects : public engine::Behaviour {
+public:
+    std::unique_ptr<Cameras::PetShopCameraData> cameraData;
+    std::unique_ptr<GameplayCamera::GameplayCameraManager> cameraManager;
+    std::unique_ptr<Playing::PlayerManager> playerManager;
+    std::unique_ptr<Goals::ObjectiveManager> objectiveManager;
+    std::unique_ptr<Save::WorkstationSaveData> ownWorkstationSave;
+    // Equipment the utility locker hands out.
+    std::unique_ptr<EquipmentSlotType> handSlot;
+    std::unique_ptr<ReptileGloves> gloves;
+
+    GameplaySystem* system = nullptr;
+    LevelManagers managers;
+    Clients::ClientManager* clients = nullptr;
+    Pets::PetManager* pets = nullptr;
+
+protected:
+    // Clients are made by their manager during the level; each new one gets its look, its tap
+    // area and hands that hold what it carries.
+    void Update(float) override {
+        if (!clients) return;
+        for (auto* client : clients->Clients()) {
+            if (!client) continue;
+            auto& object = client->GetGameObject();
+            if (!object.Find("Look")) Dress(*client);
+            // A client's carrier has no attach point, so what it holds is left at the scene's
+            // root; it is drawn in the client's arms.
+            if (auto* carrier = object.GetComponent<Carrier>()) {
+                if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr)
+                    held->transform().SetPosition(object.Position() + engine::Vector3{0.45f, 0.4f, 0});
+            }
+        }
+    }
+    // The scene may go while a level runs (a give-up screen closed, a scene unloaded): what the
+    // level began is stopped first, in the level controller's own order, so no listener, goal or
+    // order outlives it. The root's behaviours hear OnDestroy before the controller below it.
+public:
+    // Clients and their pets go through their managers while every part of them and of the
+    // stations holding them is still there: a client's own teardown reaches into its other
+    // components, and a pet let go by a station during the scene's destruction would be left
+    // at the scene's root. Run before the root is destroyed, and again when it is.
+    void SendEveryoneAway() {
+        auto& m = managers;
+        // Each pet (and its box) stands alone first, so its own destruction takes it whatever
+        // holds it now.
+        if (pets) {
+            for (const auto& spec : pets->PetSpecs()) {
+                if (spec.Carriable && !spec.Carriable->transform().IsDestroyed())
+                    spec.Carriable->transform().SetParent(nullptr, true);
+                if (spec.Pet && !spec.Pet->GetGameObject().IsDestroyed())
+                    spec.Pet->GetGameObject().SetParent(nullptr, true);
+            }
+        }
+        if (m.ClientManager) m.ClientManager->DestroyAllClients();
+        if (pets) {
+            const auto specs = pets->PetSpecs();
+            for (const auto& spec : specs) pets->DestroyPet(spec);
+        }
+    }
+
+protected:
+    void OnDestroy() override {
+        auto& m = managers;
+        SendEveryoneAway();
+        if (!system || system->Phase() == GameplaySystem::LevelPhase::Idle) return;
+        if (m.ClientManager) m.ClientManager->Stop();
+        if (m.WorkerManager) m.WorkerManager->Stop();
+        if (m.PlayerManager) m.PlayerManager->Stop();
+        if (m.ObjectiveManager) m.ObjectiveManager->Stop();
+        if (m.ServiceManager) m.ServiceManager->Stop();
+        if (m.WorkstationManager) m.WorkstationManager->Stop();
+    }
+};
+
+class LevelSceneState {
+public:
+    std::string petShopKey;
+    Content::ShopSceneData data;
+    engine::Scene* scene = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::Ref<engine::GameObject> rootLife;
+    LevelSceneObjects* objects = nullptr;
+    engine::Camera* camera = nullptr;
+    GameplaySystem* system = nullptr;
+    Navigation::NavigationScene navigation;
+    std::map<std::string, Waypoint*> waypoints;
+    Cameras::PetShopCameraSystem* cameraSystem = nullptr;
+
+    Ws::WorkstationManager* workstationManager = nullptr;
+    Workers::WorkerManager* workerManager = nullptr;
+    Pets::Capital::CapitalPetManager* petManager = nullptr;
+    Pets::ServiceManager* serviceManager = nullptr;
+    Clients::ClientManager* clientManager = nullptr;
+
+    std::vector<engine::GameObject*> stations;
+    std::vector<engine::GameObject*> workers;
+    std::vector<engine::Ref<engine::GameObject>> pets;
+    std::vector<engine::ScopedConnection> connections;
+
+    std::optional<Levels::LevelCollection> levels;
+    bool tornDown = false;
+
+    bool Alive() const { return !tornDown && rootLife.IsAlive(); }
+    Waypoint* At(const std::string& name) const {
+        auto it = waypoints.find(name);
+        if (it == waypoints.end())
+            throw LevelSceneError("[LevelScene] " + petShopKey + ": no waypoint '" + name + "'");
+        return it->second;
+    }
+    engine::Vector3 PositionOf(const std::string& name) const { return At(name)->GetGameObject().Position(); }
+};
+
+LevelScene::LevelScene(std::unique_ptr<LevelSceneState> state) : _state(std::move(state)) {}
+
+LevelScene::~LevelScene() {
+    TearDown();
+}
+
+const std::string& LevelScene::PetShopKey() const {
+    return _state->petShopKey;
+}
+int LevelScene::ShopId() const {
+    return _state->data.ShopId;
+}
+engine::Scene& LevelScene::EngineScene() const {
+    return *_state->scene;
+}
+GameplaySystem* LevelScene::System() const {
+    return _state->Alive() ? _state->system : nullptr;
+}
+engine::Camera* LevelScene::Camera() const {
+    return _state->Alive() ? _state->camera : nullptr;
+}
+
+namespace {
+
+Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
+    auto content = Content::PetShopContent::WithCatalogues();
+    if (auto* remote = GameServices::GetService<RemoteConfig::IRemoteConfigService>())
+        return Levels::LevelCollection::Load(*remote, petShopKey, shopId, false, content);
+    // Without the remote configuration the local defaults are all there is.
+    const auto key = Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false);
+    std::string defaultText;
+    try {
+        const auto& defaults = ZizivodiVuruv::Firebase::ConfigDefaults::Get();
+        if (auto it = defaults.find(key); it != defaults.end()) defaultText = it->second;
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("[LevelScene] the level defaults cannot be read: ") + error.what());
+    }
+    return Levels::LevelCollection::FromTexts(petShopKey, "", defaultText, content);
+}
+
+}  // namespace
+
+bool LevelScene::BeginLevel(int levelIndex) {
+    if (!_state->Alive()) return false;
+    auto* events = GameServices::GetService<IEventManager>();
+    if (!events) {
+        engine::Log::Error("[LevelScene] no event bus: level " + std::to_string(levelIndex) + " of " +
+                           _state->petShopKey + " cannot begin");
+        return false;
+    }
+    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    auto level = _state->levels->BuildLevel(levelIndex);
+    if (!level) return false;  // BuildLevel logged why
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
+    events->DispatchEvent(begin);
+    return true;
+}
+
+int LevelScene::LevelCount() const {
+    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    return _state->levels->Count();
+}
+
+engine::Vector2 LevelScene::ScreenPoint(const engine::GameObject& object) const {
+    if (!Camera()) return {};
+    engine::Vector3 at = object.Position();
+    // A collider's centre is where a tap lands best.
+    if (auto* collider = object.GetComponent<engine::Collider2D>()) {
+        auto bounds = collider->Bounds();
+        at = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2, at.z};
+    }
+    auto p = _state->camera->WorldToScreenPoint(at);
+    return {p.x, p.y};
+}
+
+std::vector<Tappable> LevelScene::Tappables() const {
+    std::vector<Tappable> out;
+    if (!_state->Alive()) return out;
+    auto add = [&](TappableKind kind, engine::GameObject* object) {
+        if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) return;
+        Tappable t;
+        t.Kind = kind;
+        t.Object = object;
+        t.Name = object->Name();
+        t.ScreenPoint = ScreenPoint(*object);
+        t.OnScreen = t.ScreenPoint.x >= 0 && t.ScreenPoint.y >= 0 &&
+                     t.ScreenPoint.x <= static_cast<float>(engine::kDesignWidth) &&
+                     t.ScreenPoint.y <= static_cast<float>(engine::kDesignHeight);
+        out.push_back(std::move(t));
+    };
+    for (auto* station : _state->stations) add(TappableKind::Station, station);
+    for (auto* worker : _state->workers) add(TappableKind::Worker, worker);
+    for (auto& pet : _state->pets) add(TappableKind::Pet, pet.Get());
+    if (_state->clientManager)
+        for (auto* client : _state->clientManager->Clients())
+            if (client) add(TappableKind::Client, &client->GetGameObject());
+    return out;
+}
+
+std::vector<Tappable> LevelScene::Tappables(TappableKind kind) const {
+    std::vector<Tappable> out;
+    for (auto& t : Tappables())
+        if (t.Kind == kind) out.push_back(t);
+    return out;
+}
+
+void LevelScene::TearDown() {
+    if (!_state || _state->tornDown) return;
+    auto& s = *_state;
+    s.tornDown = true;
+    s.connections.clear();
+    // The level controller stops and disposes the managers when its object goes.
+    if (s.rootLife.IsAlive()) {
+        s.objects->SendEveryoneAway();
+        engine::GameObject::Destroy(s.root);
+    }
+    s.root = nullptr;
+    s.stations.clear();
+    s.workers.clear();
+    s.pets.clear();
+}
+
+bool LevelScene::IsTornDown() const {
+    return _state->tornDown;
+}
+
+namespace {
+
+// Breeds name the stations their pets are dropped off at and picked up from by class name.
+void RegisterStationNames() {
+    static const bool registered = [] {
+        auto& registry = engine::TypeRegistry::Global();
+        // A name some other part already bound is left as it is.
+        auto bind = [&registry]<typename T>(const char* name, T*) {
+            if (!registry.Find(name)) registry.Register<T>(name);
+        };
+        bind("PlayPen", static_cast<St::PlayPen*>(nullptr));
+        bind("GenericPetCushion", static_cast<St::GenericPetCushion*>(nullptr));
+        bind("Terrarium", static_cast<St::Terrarium*>(nullptr));
+        bind("NewClientReception", static_cast<St::NewClientReception*>(nullptr));
+        return true;
+    }();
+    (void)registered;
+}
+
+class Builder {
+public:
+    Builder(LevelSceneState& s) : s_(s) {}
+
+    void Build() {
+        Ws::WorkstationDataSet::RegisterAssetType();
+        Workers::RegisterWorkerTypes();
+        RegisterStationNames();
+        s_.root = engine::GameObject::Create("Level_" + s_.petShopKey, *s_.scene);
+        s_.rootLife = engine::Ref<engine::GameObject>(s_.root);
+        s_.objects = s_.root->AddComponent<LevelSceneObjects>();
+        BuildCamera();
+        BuildNavigation();
+        BuildShell();
+        managers_ = engine::GameObject::Create("Managers", s_.root);
+        s_.workstationManager = managers_->AddComponent<Ws::WorkstationManager>();
+        BuildReception();
+        BuildStations();
+        s_.workstationManager->SetGroups(groups_);
+        ResolveDropOffs();
+        BuildWorkers();
+        BuildElevator();
+        BuildPoints();
+        BuildPets();
+        BuildManagers();
+        PlaceSlots();
+    }
+
+private:
+    template <typename T>
+    std::shared_ptr<T> Asset(const std::string& name, const std::string& bundle) {
+        auto asset = BundleResources::LoadAsset<T>(bundle, name);
+        if (!asset)
+            throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": no asset '" + name + "' in bundle '" +
+                                  bundle + "'");
+        return asset;
+    }
+
+    void BuildCamera() {
+        auto json = Asset<engine::JsonAsset>(s_.data.Camera, s_.petShopKey);
+        s_.objects->cameraData = std::make_unique<Cameras::PetShopCameraData>(
+            Cameras::PetShopCameraData::FromJson(json->Data(), s_.petShopKey + "/" + s_.data.Camera));
+        auto* object = engine::GameObject::Create("Main Camera", s_.root);
+        s_.camera = object->AddComponent<engine::Camera>();
+        s_.camera->SetMain(true);
+        s_.camera->SetBackgroundColor(kOutside);
+        s_.cameraSystem =
+            object->AddComponent<Cameras::PetShopCameraSystem>(s_.camera, *s_.objects->cameraData);
+        s_.cameraSystem->SetCameraData(s_.objects->cameraData.get());
+    }
+
+    void BuildNavigation() {
+        auto json = Asset<engine::JsonAsset>(s_.data.Navigation, s_.petShopKey);
+        auto data =
+            Navigation::NavigationLoader::Parse(json->Data(), s_.petShopKey + "/" + s_.data.Navigation);
+        for (auto& surface : data.surfaces) surfaces_.push_back(surface.get());
+        s_.navigation = Navigation::NavigationLoader::Build(std::move(data), s_.root);
+        for (auto* waypoint : s_.navigation.waypoints)
+            s_.waypoints[waypoint->GetGameObject().Name()] = waypoint;
+        for (const auto& name : s_.data.ReferencedWaypoints()) (void)s_.At(name);
+    }
+
+    // The building: walls, floors, the street and the lift shaft.
+    void BuildShell() {
+        auto* shell = engine::GameObject::Create("Shell", s_.root);
+        float minX = 1e9f, maxX = -1e9f, maxY = 0;
+        for (auto* surface : surfaces_) {
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            minX = std::min({minX, a.x, b.x});
+            maxX = std::max({maxX, a.x, b.x});
+            maxY = std::max({maxY, a.y, b.y});
+        }
+        for (auto* surface : surfaces_) {
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            bool vertical = std::abs(a.x - b.x) < 0.01f;
+            bool street = surface->SortingLayer() == "Street";
+            if (vertical) {
+                auto* shaft =
+                    AddShape(*shell, "Shaft", {1.6f, std::abs(b.y - a.y) + 3.2f}, kShaft, kOrderWall + 1);
+                shaft->GetGameObject().SetPosition({a.x, std::min(a.y, b.y) - 0.2f, 0});
+            } else {
+                auto* floor = AddShape(*shell, street ? "Street" : "Floor", {std::abs(b.x - a.x), 0.35f},
+                                       street ? kStreet : kFloor, kOrderFloor, {0.5f, 1.f});
+                floor->GetGameObject().SetPosition({(a.x + b.x) / 2, a.y, 0});
+            }
+        }
+        // The shop's inside: a wall behind the floors, up to a roof over the top floor.
+        const float width = InsideWidth();
+        const float centre = FramingCentre().x;
+        auto* wall = AddShape(*shell, "Wall", {width, maxY + kRoomHeight}, kWall, kOrderWall - 1);
+        wall->SetCornerRadius(0);
+        wall->GetGameObject().SetPosition({centre, 0, 0});
+        auto* roof = AddShape(*shell, "Roof", {width + 1, 0.5f}, kRoof, kOrderWall);
+        roof->GetGameObject().SetPosition({centre, maxY + kRoomHeight, 0});
+        (void)minX;
+        (void)maxX;
+    }
+
+    engine::GameObject* PlaceAt(const std::string& name, const std::string& waypoint,
+                                engine::GameObject* parent) {
+        auto* object = engine::GameObject::Create(name, parent ? parent : s_.root);
+        object->SetPosition(s_.PositionOf(waypoint));
+        return object;
+    }
+
+    // The looks and the tap area of a station object.
+    void Furnish(engine::GameObject& object, const std::string& kind, engine::Vector2 size) {
+        auto look = LookOf(kind);
+        AddShape(object, "Body", size, look.color, kOrderFurniture);
+        AddEmoji(object, look.emoji, std::min({1.5f, size.y * 0.8f, size.x * 0.8f}), {0, size.y * 0.5f, 0},
+                 kOrderFurnitureIcon);
+        AddTapBox(object, size, {0, size.y / 2});
+    }
+
+    std::vector<const Pets::PetType*> AllPetTypes() {
+        std::vector<const Pets::PetType*> types;
+        for (auto* breed : Pets::PetBreedProvider::Breeds())
+            if (breed && breed->Type() && std::find(types.begin(), types.end(), breed->Type()) == types.end())
+                types.push_back(breed->Type());
+        return types;
+    }
+    const Pets::PetType* PetTypeNamed(const std::string& name) {
+        for (auto* breed : Pets::PetBreedProvider::Breeds())
+            if (breed && breed->Type() && breed->TypeAssetName() == name) return breed->Type();
+        return nullptr;
+    }
+
+    std::shared_ptr<Ws::WorkstationDataSet> DataSet(const std::string& name) {
+        return Asset<Ws::WorkstationDataSet>(name, s_.petShopKey);
+    }
+
+    void AddToGroup(Ws::IWorkstation* station) {
+        // Instances of one kind share a group; their order is their instance number.
+        auto* dataSet = station->DataSet();
+        for (size_t i = 0; i < groupSets_.size(); ++i) {
+            if (groupSets_[i] == dataSet) {
+                groups_[i].Workstations.push_back(station);
+                return;
+            }
+        }
+        groupSets_.push_back(dataSet);
+        groups_.push_back({{station}});
+    }
+
+    // A station's view sits on a child of its object and follows the station's set-up.
+    template <typename V, typename S>
+    V* AddView(engine::GameObject& object, S* station) {
+        auto* view = engine::GameObject::Create("View", &object)->AddComponent<V>();
+        view->Bind(station);
+        return view;
+    }
+
+    template <typename T>
+    T* AddStation(engine::GameObject& object, std::shared_ptr<Ws::WorkstationDataSet> set) {
+        object.AddComponent<Waypoint>();
+        auto* station = object.AddComponent<T>();
+        station->SetDataSet(std::move(set));
+        AddToGroup(station);
+        s_.stations.push_back(&object);
+        return station;
+    }
+
+    void BuildReception() {
+        const auto& r = s_.data.Reception;
+        auto* reception = PlaceAt("Reception", r.Waypoint, nullptr);
+        Furnish(*reception, "reception", {2.4f, 1.6f});
+        // The desk's sign sits beside the receptionist, not behind her.
+        if (auto* sign = reception->Find("Icon")) {
+            sign->SetLocalPosition({-0.75f, 0.8f, 0});
+            sign->GetComponent<engine::SpriteRenderer>()->SetSize({0.8f, 0.8f});
+        }
+        reception_ = reception;
+        // The queue runs from its head at the desk to its last place.
+        auto* queue = engine::GameObject::Create("Queue", reception)->AddComponent<St::PetShopQueue>();
+        queue->SetEnds(s_.At(r.Queue.front()), s_.At(r.Queue.back()));
+        // The pet containers clients arrive with wait on the storage shelves.
+        auto* storage = engine::GameObject::Create("PetContainerStorage", reception)
+                            ->AddComponent<ObjectContainerGroup>();
+        for (const auto& name : r.PetContainerStorage) {
+            auto* spot = PlaceAt(name, name, &storage->GetGameObject());
+            storage->AddSlot(spot->AddComponent<ContainerSlot>());
+            AddShape(*spot, "Shelf", {0.55f, 1.2f}, kRest, kOrderFurniture);
+            AddEmoji(*spot, "box", 0.5f, {0, 0.9f, 0}, kOrderFurnitureIcon);
+        }
+        storage_ = storage;
+        // The desk: one line of clients, checked in and out at the same counter.
+        desk_ = AddStation<St::NewClientReception>(*reception, DataSet(r.DataSet));
+        AddView<WsView::NewReceptionView>(*reception, desk_);
+        deskWiring_ = reception->AddComponent<St::NewReception>();
+        deskWiring_->SetClientReception(desk_);
+        deskWiring_->SetQueue(queue);
+        deskWiring_->SetPetContainerStorage(storage);
+        s_.workstationManager->SetNewReception(deskWiring_);
+        // The play pen: a workstation of its own, with places for pets and their boxes.
+        auto* pen = PlaceAt("PlayPen", r.PlayPenWaypoint, nullptr);
+        Furnish(*pen, "play_pen", {1.8f, 1.2f});
+        auto* group = pen->AddComponent<ObjectContainerGroup>();
+        auto types = AllPetTypes();
+        for (int i = 0; i < 3; ++i) {
+            auto* slotObject = engine::GameObject::Create("Spot" + std::to_string(i), pen);
+            slotObject->SetLocalPosition({-0.6f + 0.6f * static_cast<float>(i), 0.2f, 0});
+            auto* slot = slotObject->AddComponent<St::PlayPenPetSlot>();
+            slot->SetAllowedPets(types);
+            group->AddSlot(slot);
+        }
+        auto* boxes = engine::GameObject::Create("Boxes", pen);
+        boxes->SetLocalPosition({-0.6f, 0, 0});
+        auto* cleanup = boxes->AddComponent<PetCleanupContainerGroup>();
+        cleanup->Configure({3, 0.6f, false, boxes, ""});
+        auto* pp = AddStation<St::PlayPen>(*pen, DataSet(r.PlayPenDataSet));
+        AddView<WsView::PlayPenView>(*pen, pp);
+        pp->SetCleanupContainerGroup(cleanup);
+        playPen_ = pp;
+    }
+
+    void BuildStations() {
+        for (size_t i = 0; i < s_.data.Stations.size(); ++i) {
+            const auto& placement = s_.data.Stations[i];
+            auto set = DataSet(placement.DataSet);
+            const std::string kind = set->Id();
+            auto* object = PlaceAt(placement.DataSet + "_" + std::to_string(i), placement.Waypoint, nullptr);
+            object->SetName(placement.Waypoint);
+            const ServiceType* service = placement.ServiceType.empty()
+                                             ? nullptr
+                                             : Content::PetShopContent::FindService(placement.ServiceType);
+            if (!placement.ServiceType.empty() && !service)
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
+                                      "]: no service '" + placement.ServiceType + "'");
+            Furnish(*object, kind, {2.0f, 2.2f});
+            auto serviceStation = [&]<typename T, typename V>(T*, V*) {
+                object->AddComponent<Ws::Cleanable>();
+                object->AddComponent<St::ServicingStationPetContainer>();
+                if constexpr (std::is_same_v<T, St::SurgeryStation>)
+                    object->AddComponent<St::RecuperationTable>();
+                auto* station = AddStation<T>(*object, set);
+                station->SetServiceType(service);
+                AddView<V>(*object, station);
+                AddView<WsView::CleanableView>(*object, static_cast<St::PetServiceStation*>(station));
+            };
+            if (kind == "grooming")
+                serviceStation(static_cast<St::GroomingStation*>(nullptr),
+                               static_cast<WsView::GroomingView*>(nullptr));
+            else if (kind == "shower")
+                serviceStation(static_cast<St::ShowerStation*>(nullptr),
+                               static_cast<WsView::ShowerStationView*>(nullptr));
+            else if (kind == "esthetics")
+                serviceStation(static_cast<St::EstheticsStation*>(nullptr),
+                               static_cast<WsView::EstheticsView*>(nullptr));
+            else if (kind == "clinic")
+                serviceStation(static_cast<St::Clinic*>(nullptr), static_cast<WsView::ClinicView*>(nullptr));
+            else if (kind == "surgery")
+                serviceStation(static_cast<St::SurgeryStation*>(nullptr),
+                               static_cast<WsView::SurgeryStationView*>(nullptr));
+            else if (kind == "biscuit_station") {
+                auto* station = AddStation<St::BiscuitStation>(*object, set);
+                station->SetServiceType(service);
+                AddView<Voredude::Gameplay::BiscuitStationView>(*object, station);
+            } else if (kind == "birdseed_station") {
+                auto* station = AddStation<St::BirdseedStation>(*object, set);
+                station->SetServiceType(service);
+                AddView<Voredude::Gameplay::BirdseedStationView>(*object, station);
+            } else if (kind == "cushion") {
+                auto* group = object->AddComponent<St::GenericPetCushionSlotGroup>();
+                auto types = AllPetTypes();
+                for (int k = 0; k < 4; ++k) {
+                    auto* slotObject = engine::GameObject::Create("Slot" + std::to_string(k), object);
+                    slotObject->SetLocalPosition({-0.75f + 0.5f * static_cast<float>(k), 0.3f, 0});
+                    auto* slot = slotObject->AddComponent<St::GenericPetCushionSlot>();
+                    slot->SetAllowedPets(types);
+                    group->AddSlot(slot);
+                }
+                AddView<WsView::CushionView>(*object, AddStation<St::GenericPetCushion>(*object, set));
+            } else if (kind == "utility_locker") {
+                auto* locker = AddStation<St::UtilityLocker>(*object, set);
+                AddView<WsView::UtilityLockerView>(*object, locker);
+                s_.objects->gloves = std::make_unique<ReptileGloves>();
+                s_.objects->gloves->SetReptileType(PetTypeNamed("Reptile"));
+                s_.objects->gloves->SetEquipmentSlots(
+                    {{HandSlot(), [](engine::GameObject* parent) {
+                          auto* view = engine::GameObject::Create("Gloves", parent);
+                          AddEmoji(*view, "hand", 0.5f, {0.3f, 0.6f, 0}, kOrderPet + 1);
+                          return view;
+                      }}});
+                locker->SetEquipment(s_.objects->gloves.get());
+            } else if (kind == "shop") {
+                object->AddComponent<Ws::Cleanable>();
+                auto* queue = engine::GameObject::Create("Line", object)->AddComponent<St::PetShopQueue>();
+                queue->SetEnds(s_.At(placement.Waypoint), s_.At(placement.Waypoint));
+                auto* shop = AddStation<St::ShopStation>(*object, set);
+                AddView<WsView::ShopView>(*object, shop);
+                AddView<WsView::RefillableView>(*object, shop);
+                shop->SetQueue(queue);
+            } else {
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
+                                      "]: no station kind for data set id '" + kind + "'");
+            }
+        }
+    }
+
+    static Navigation::SurfaceKindList WalkerKinds() {
+        auto kinds = Navigation::SurfaceKinds::DefaultKinds();
+        if (auto lift = Navigation::SurfaceKinds::Find("ElevatorSurface")) kinds.push_back(*lift);
+        return kinds;
+    }
+
+    // The reception's drop-off points are the drop-off stations standing at the named places.
+    void ResolveDropOffs() {
+        std::vector<Ws::IPetDropOff*> dropOffs;
+        for (const auto& name : s_.data.Reception.DropOffs) {
+            Ws::IPetDropOff* found = nullptr;
+            for (auto* station : s_.stations) {
+                auto* waypoint = station->GetComponent<Waypoint>();
+                if (waypoint == s_.At(name) || station->Name() == name)
+                    found = station->GetComponent<Ws::IPetDropOff>();
+                if (found) break;
+            }
+            if (!found)
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey +
+                                      ": reception.dropOffs: no drop-off station at '" + name + "'");
+            dropOffs.push_back(found);
+        }
+        deskWiring_->SetDropOffPoints(std::move(dropOffs));
+    }
+
+    const EquipmentSlotType* HandSlot() {
+        if (!s_.objects->handSlot) s_.objects->handSlot = std::make_unique<EquipmentSlotType>();
+        return s_.objects->handSlot.get();
+    }
+
+    void BuildWorkers() {
+        std::vector<Workers::Worker*> workers;
+        std::vector<Workers::WorkerController*> controllers;
+        int couriers = 0;
+        for (size_t i = 0; i < s_.data.Workers.size(); ++i) {
+            const auto& placement = s_.data.Workers[i];
+            auto data = Asset<Workers::WorkerData>(placement.Data, "workers");
+            auto* object = PlaceAt(placement.Waypoint, placement.Waypoint, nullptr);
+            auto* walker = object->AddComponent<Navigation::PathFollower>();
+            walker->SetValidSurfaceTypes(WalkerKinds());
+            Workers::Worker* worker = nullptr;
+            if (placement.Type == "Courier") {
+                auto* carrier = object->AddComponent<Carrier>();
+                auto* hands = engine::GameObject::Create("Hands", object);
+                hands->SetLocalPosition({0.5f, 0.6f, 0});
+                carrier->SetAttachPosition(hands);
+                auto* equipment = object->AddComponent<EquipmentComponent>();
+                equipment->SetEquipmentSlots({{HandSlot(), object}});
+                worker = object->AddComponent<Workers::Courier>();
+                object->SetName("Courier_" + std::to_string(couriers++));
+                object->AddComponent<Workers::View::CourierView>()->Bind(worker);
+                AddEmoji(*object, "worker", 1.6f, {0, 0.8f, 0}, kOrderCharacter);
+            } else if (placement.Type == "Receptionist") {
+                worker = object->AddComponent<Workers::Receptionist>();
+                // The receptionist works the desk by herself.
+                auto* controller = object->AddComponent<Workers::WorkerController>();
+                controller->Configure(worker, s_.workstationManager,
+                                      {std::type_index(typeid(St::NewClientReception))});
+                controllers.push_back(controller);
+                object->SetName("Receptionist");
+                object->AddComponent<Workers::View::ReceptionistView>()->Bind(worker);
+                // She stands behind the desk: the counter hides her lower half.
+                AddEmoji(*object, "woman", 1.6f, {0, 1.75f, 0}, kOrderFurniture - 1);
+            } else {
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": workers[" + std::to_string(i) +
+                                      "]: no worker type '" + placement.Type + "'");
+            }
+            worker->SetData(std::move(data));
+            AddTapBox(*object, {1.2f, 1.6f}, {0, placement.Type == "Receptionist" ? 1.75f : 0.8f});
+            workers.push_back(worker);
+            s_.workers.push_back(object);
+        }
+        s_.workerManager = managers_->AddComponent<Workers::WorkerManager>();
+        s_.workerManager->Configure(std::move(workers), std::move(controllers));
+    }
+
+    // Every place that holds a pet or a box stands on the floor below it: that is where a
+    // worker walks to put something there or take it.
+    void PlaceSlots() {
+        std::vector<ContainerSlot*> slots;
+        s_.root->GetComponentsInChildren<ContainerSlot>(slots, true);
+        for (auto* slot : slots) {
+            Navigation::Surface* surface = nullptr;
+            engine::Vector3 point{};
+            const auto at = slot->GetGameObject().Position();
+            if (!s_.navigation.system->TryGetNearestSurface(at, surface, point, 1.5f))
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": '" + slot->GetGameObject().Name() +
+                                      "' stands on no floor");
+            slot->Setup({surface, point});
+        }
+        // A group of places is walked to at its station's point (or its own); it hands that
+        // point to its places when it starts.
+        std::vector<ObjectContainerGroup*> groups;
+        s_.root->GetComponentsInChildren<ObjectContainerGroup>(groups, true);
+        for (auto* group : groups) {
+            Waypoint* waypoint = nullptr;
+            for (auto* o = &group->GetGameObject(); o && !waypoint; o = o->Parent())
+                waypoint = o->GetComponent<Waypoint>();
+            if (!waypoint || waypoint->GetGameObject().Name() == "Navigation")
+                waypoint = group->GetGameObject().AddComponent<Waypoint>();
+            group->SetWaypoint(waypoint);
+        }
+    }
+
+    // The lift: a door elevator opens its doors at a stop for whoever is about to step in; a
+    // panoramic one is a glass shaft riders are seen through.
+    void BuildElevator() {
+        const auto& lift = s_.data.Elevator;
+        auto* root = engine::GameObject::Create("Elevator", s_.root);
+        for (const auto& stopName : lift.Stops) {
+            const auto stop = s_.PositionOf(stopName);
+            auto* stopObject = engine::GameObject::Create("Stop_" + stopName, root);
+            stopObject->SetPosition(stop);
+            if (lift.Kind != "DoorElevator") {
+                AddShape(*stopObject, "Glass", {1.5f, 2.4f}, {0.78f, 0.88f, 0.95f, 0.55f},
+                         kOrderCharacter + 5);
+                continue;
+            }
+            // The two door leaves slide apart by their own width.
+            auto* left = engine::GameObject::Create("LeftDoor", stopObject);
+            left->SetLocalPosition({-0.37f, 0, 0});
+            auto* leftSprite = left->AddComponent<engine::SpriteRenderer>();
+            auto* right = engine::GameObject::Create("RightDoor", stopObject);
+            right->SetLocalPosition({0.37f, 0, 0});
+            auto* rightSprite = right->AddComponent<engine::SpriteRenderer>();
+            for (auto* door : {leftSprite, rightSprite}) {
+                door->SetShape(engine::SpriteShape::Rectangle);
+                door->SetSize({0.74f, 2.4f});
+                door->SetShapePivot({0.5f, 0.f});
+                door->SetColor({0.60f, 0.64f, 0.70f, 1});
+                door->SetSortingLayerName(kLayerBackground);
+                door->SetSortingOrder(kOrderCharacter + 5);
+            }
+            auto* inside = engine::GameObject::Create("Inside", stopObject);
+            inside->SetPosition(stop + engine::Vector3{0, stop.y > 0 ? -0.5f : 0.5f, 0});
+            auto* outside = engine::GameObject::Create("Outside", stopObject);
+            outside->SetPosition(stop + engine::Vector3{-1.2f, 0, 0});
+            auto* elevator = stopObject->AddComponent<Elevator>();
+            auto* area = stopObject->AddComponent<engine::BoxCollider2D>();
+            area->SetIsTrigger(true);
+            area->SetSize({3.f, 2.4f});
+            area->SetOffset({0, 1.2f});
+            area->SetLayer(kHidingLayer);
+            ElevatorView::Settings settings;
+            settings.Elevator = elevator;
+            settings.LeftDoorTransform = left;
+            settings.RightDoorTransform = right;
+            settings.InternalWaypoint = inside->AddComponent<Waypoint>();
+            settings.ExternalWaypoint = outside->AddComponent<Waypoint>();
+            stopObject->AddComponent<ElevatorView>()->Configure(settings);
+        }
+    }
+
+    // The exits and the points clients and escaping pets walk to: marked, not furnished.
+    void BuildPoints() {
+        auto mark = [&](const std::string& name, const char* emoji) {
+            auto* object = s_.At(name)->GetGameObject().GetComponent<engine::SpriteRenderer>();
+            if (object) return;
+            AddEmoji(s_.At(name)->GetGameObject(), emoji, 0.6f, {0, 0.3f, 0}, kOrderFurniture);
+        };
+        // The way out, drawn where the street meets the shop.
+        auto* exit = engine::GameObject::Create("ExitDoor", s_.root);
+        exit->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.4f, 0, 0});
+        AddEmoji(*exit, "door", 1.2f, {0, 0.6f, 0}, kOrderFurniture);
+        // Escaping pets run between the escape waypoints and hide behind the plants.
+        std::vector<Waypoint*> escapes;
+        for (const auto& name : s_.data.EscapeWaypoints) escapes.push_back(s_.At(name));
+        auto* escapeObject = engine::GameObject::Create("EscapeWaypoints", s_.root);
+        escapeObject->AddComponent<Pets::Escape::EscapeWaypointProvider>()->SetWaypoints(std::move(escapes));
+        for (const auto& name : s_.data.HidingSpots) {
+            auto* spotObject = engine::GameObject::Create("HidingSpot_" + name, s_.root);
+            spotObject->SetPosition(s_.PositionOf(name));
+            auto* spot = spotObject->AddComponent<Pets::Escape::HidingSpot>();
+            spot->SetWaypoint(s_.At(name));
+            auto* area = spotObject->AddComponent<engine::CircleCollider2D>();
+            area->SetRadius(0.5f);
+            area->SetOffset({0, 0.4f});
+            area->SetLayer(kHidingLayer);
+            mark(name, "plant");
+        }
+    }
+
+    void BuildPets() {
+        s_.petManager = managers_->AddComponent<Pets::Capital::CapitalPetManager>();
+        s_.objects->pets = s_.petManager;
+        s_.petManager->SetPickUpPoints({playPen_});
+        const auto& aquarium = s_.data.Aquarium;
+        if (!aquarium.Pets.empty()) {
+            std::vector<Pets::PetBreed*> breeds;
+            for (const auto& name : aquarium.Pets) {
+                auto* breed = Pets::PetBreedProvider::GetBreed(name);
+                if (!breed)
+                    throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": aquarium.pets: no breed '" +
+                                          name + "'");
+                breeds.push_back(breed);
+            }
+            s_.petManager->SetAquariumPets(std::move(breeds));
+            engine::GameObject* parent = s_.root;
+            float shrink = aquarium.PetShrinkPercentage;
+            s_.petManager->SetAquariumTemplate([parent, shrink](engine::Vector3 position) {
+                auto* object = engine::GameObject::Create("Aquarium", parent);
+                object->SetPosition(position);
+                auto* tank = object->AddComponent<Pets::Capital::PetAquarium>();
+                tank->SetPetShrinkPercentage(shrink);
+                AddShape(*object, "Glass", {0.9f, 0.7f}, {0.70f, 0.86f, 0.93f, 0.8f}, kOrderPet + 1);
+                return tank;
+            });
+        }
+        auto* root = s_.root;
+        auto* state = &s_;
+        s_.connections.emplace_back(s_.petManager->OnPetCreated().Connect([state, root](Pets::Pet* pet) {
+            if (!pet) return;
+            auto& object = pet->GetGameObject();
+            if (object.Parent() == nullptr) object.SetParent(root, true);
+            const auto* breed = pet->Breed();
+            (void)breed;
+            if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {1.1f, 1.1f}, {0, 0.55f});
+            if (auto* view = Pets::View::PetView::Create(pet); view && &view->GetGameObject() != &object)
+                view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
+            std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
+            state->pets.emplace_back(&object);
+        }));
+    }
+
+    void BuildManagers() {
+        s_.serviceManager = managers_->AddComponent<Pets::ServiceManager>();
+        s_.objects->playerManager = std::make_unique<Playing::PlayerManager>();
+        s_.objects->objectiveManager = std::make_unique<Goals::ObjectiveManager>();
+        // The level's fixed framing: the inside of the shop, wall to wall, with a little margin.
+        const float framing = InsideWidth() + 1;
+        engine::Vector3 centre = FramingCentre();
+        s_.objects->cameraManager = std::make_unique<GameplayCamera::GameplayCameraManager>(
+            s_.cameraSystem, centre, framing, FramingHeight());
+        LevelManagers managers;
+        managers.WorkstationManager = s_.workstationManager;
+        managers.WorkerManager = s_.workerManager;
+        managers.PetManager = s_.petManager;
+        managers.ServiceManager = s_.serviceManager;
+        managers.PlayerManager = s_.objects->playerManager.get();
+        managers.ObjectiveManager = s_.objects->objectiveManager.get();
+        managers.CameraManager = s_.objects->cameraManager.get();
+        s_.objects->playerManager->SetPlayerParent(managers_);
+        s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
+        managers.ClientManager = BuildClients();
+        s_.system = managers_->AddComponent<GameplaySystem>();
+        s_.system->SetPetShopKey(s_.petShopKey);
+        s_.system->SetManagers(managers);
+        s_.objects->system = s_.system;
+        s_.objects->managers = managers;
+        auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+        if (!save || !save->SaveData() || !save->SaveData()->GetData<Save::WorkstationSaveData>()) {
+            // Outside the game (tools, tests) the stations start at their first level.
+            s_.objects->ownWorkstationSave = std::make_unique<Save::WorkstationSaveData>();
+            s_.system->SetWorkstationSaveData(s_.objects->ownWorkstationSave.get());
+        }
+        // The camera starts on the shop, not on the street.
+        s_.camera->GetGameObject().SetPosition({centre.x, centre.y, -10});
+        s_.camera->SetOrthographicSize(GameplayCamera::GameplayCameraManager::TargetWidth(
+                                           s_.camera->Aspect(), framing, FramingHeight()) /
+                                       s_.camera->Aspect() / 2);
+    }
+
+    // Clients come in from the street, queue at the desk, wait for their pets by the door and
+    // walk off down the street.
+    Clients::ClientManager* BuildClients() {
+        auto* object = engine::GameObject::Create("Clients", s_.root);
+        auto* clients = object->AddComponent<Clients::ClientManager>();
+        auto* entrance = engine::GameObject::Create("ShopEntrance", s_.root);
+        entrance->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.6f, 0, 0});
+        clients->SetStoreExit(s_.At(s_.data.StoreExit));
+        clients->SetShopEnterPosition(entrance->AddComponent<Waypoint>());
+        clients->SetReturnPosition(s_.At(s_.data.ReturnPoints.front()));
+        clients->SetDespawnPoint(s_.At(s_.data.DespawnPoints.front()));
+        s_.clientManager = clients;
+        s_.objects->clients = clients;
+        return clients;
+    }
+
+    engine::Vector3 FramingCentre() const {
+        float minX = 1e9f, maxX = -1e9f, maxY = 0;
+        for (auto* surface : surfaces_) {
+            if (surface->SortingLayer() == "Street") continue;
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            minX = std::min({minX, a.x, b.x});
+            maxX = std::max({maxX, a.x, b.x});
+            maxY = std::max({maxY, a.y, b.y});
+        }
+        return {(minX + maxX) / 2, (maxY + kRoomHeight) / 2, 0};
+    }
+    float InsideWidth() const {
+        float minX = 1e9f, maxX = -1e9f;
+        for (auto* surface : surfaces_) {
+            if (surface->SortingLayer() == "Street") continue;
+            minX = std::min({minX, surface->StartPosition().x, surface->EndPosition().x});
+            maxX = std::max({maxX, surface->StartPosition().x, surface->EndPosition().x});
+        }
+        return maxX - minX;
+    }
+    float FramingHeight() const {
+        float maxY = 0;
+        for (auto* surface : surfaces_)
+            maxY = std::max({maxY, surface->StartPosition().y, surface->EndPosition().y});
+        return maxY + kRoomHeight + 1;
+    }
+
+    LevelSceneState& s_;
+    engine::GameObject* managers_ = nullptr;
+    engine::GameObject* reception_ = nullptr;
+    St::PlayPen* playPen_ = nullptr;
+    St::NewClientReception* desk_ = nullptr;
+    St::NewReception* deskWiring_ = nullptr;
+    ObjectContainerGroup* storage_ = nullptr;
+    std::vector<Navigation::Surface*> surfaces_;
+    std::vector<Ws::WorkstationGroup> groups_;
+    std::vector<const Ws::WorkstationDataSet*> groupSets_;
+};
+
+}  // namespace
+
+std::unique_ptr<LevelScene> LevelSceneBuilder::Build(const std::string& petShopKey, engine::Scene& scene) {
+    auto state = std::make_unique<LevelSceneState>();
+    state->petShopKey = petShopKey;
+    state->scene = &scene;
+    try {
+        state->data = Content::PetShopContent::LoadScene(petShopKey);
+        Builder(*state).Build();
+    } catch (const LevelSceneError&) {
+        if (state->rootLife.IsAlive()) engine::GameObject::Destroy(state->root);
+        throw;
+    } catch (const std::exception& e) {
+        if (state->rootLife.IsAlive()) engine::GameObject::Destroy(state->root);
+        throw LevelSceneError(std::string("[LevelScene] ") + petShopKey + ": " + e.what());
+    }
+    return std::unique_ptr<LevelScene>(new LevelScene(std::move(state)));
+}
+
+}  // namespace Voredude::Gameplay::Scene

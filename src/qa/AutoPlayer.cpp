@@ -1,0 +1,138 @@
+#include "qa/AutoPlayer.h"
+
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputInjector.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInjector.h"
+#include "qa/LevelTapPlanner.h"
+
+namespace Voredude::QA {
+
+namespace {
+
+// The buttons a player presses to get into a level and from one level to the next, by their
+// path from a screen scene's root, in the order they are preferred when two show at once.
+struct ButtonPath {
+    const char* path;
+};
+constexpr std::array<ButtonPath, 7> kButtons{{
+    {"CertainScreen/Panel/ConfirmButton"},
+    {"PostDefeatOfferScreen/Panel/GiveUpButton"},
+    {"TermsScreen/Panel/AcceptButton"},
+    {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
+    {"InitialScreen/PlayButton"},
+    {"PlainLevelEndScreen/Panel/NextLevelButton"},
+    {"PlainLevelEndScreen/Panel/RetryButton"},
+}};
+
+// Screens fade in and out: a button is pressed only once it has been in place for a moment,
+// as a person would, and never twice in quick succession.
+constexpr double kButtonSettleSeconds = 0.6;
+constexpr double kSecondsBetweenButtons = 0.8;
+// A player taps a few times a second at most.
+constexpr double kSecondsBetweenWorldTaps = 0.35;
+
+double Now() {
+    auto* engine = engine::Engine::Current();
+    return engine ? engine->UnscaledTime() : 0;
+}
+
+bool IsPressable(engine::GameObject* node) {
+    if (!node || !node->ActiveInHierarchy()) return false;
+    auto* button = node->GetComponent<engine::ui::Button>();
+    if (!button || !button->IsInteractable()) return false;
+    return engine::ui::PointerInjector::IsReachable(*node);
+}
+
+}  // namespace
+
+std::optional<AutoPlayMode> ParseAutoPlayMode(const std::string& text) {
+    if (text == "play") return AutoPlayMode::Play;
+    if (text == "idle") return AutoPlayMode::Idle;
+    return std::nullopt;
+}
+
+const char* ToString(AutoPlayMode mode) {
+    return mode == AutoPlayMode::Idle ? "idle" : "play";
+}
+
+AutoPlayer::AutoPlayer() : _planner(std::make_unique<LevelTapPlanner>()) {}
+AutoPlayer::~AutoPlayer() = default;
+
+AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
+    auto* object = engine::GameObject::Create(ObjectName, engine.Scenes().PersistentScene());
+    auto* player = object->AddComponent<AutoPlayer>();
+    player->_mode = mode;
+    return player;
+}
+
+void AutoPlayer::Update(float) {
+    if (_pressed) {
+        Release();
+        return;
+    }
+    if (TapButton()) return;
+    if (_mode == AutoPlayMode::Play) TapWorld();
+}
+
+bool AutoPlayer::TapButton() {
+    const double now = Now();
+    if (now < _nextButtonTime) return false;
+    auto* engine = engine::Engine::Current();
+    if (!engine) return false;
+    for (const auto& button : kButtons) {
+        for (auto* scene : engine->Scenes().LoadedScenes()) {
+            auto* node = scene->Find(button.path);
+            if (!IsPressable(node)) continue;
+            // First seen now: come back once it has settled.
+            auto [it, added] = _seenButtons.try_emplace(node, now);
+            if (added || now - it->second < kButtonSettleSeconds) return false;
+            _seenButtons.clear();
+            _lastButton = button.path;
+            ++_buttonTaps;
+            _nextButtonTime = now + kSecondsBetweenButtons;
+            engine::Log::Info(std::string("[AutoPlayer] Taps ") + button.path);
+            Press(engine::ui::PointerInjector::CenterOf(*node));
+            return true;
+        }
+    }
+    _seenButtons.clear();
+    return false;
+}
+
+bool AutoPlayer::TapWorld() {
+    const double now = Now();
+    if (now < _nextWorldTime) return false;
+    auto point = _planner->NextTap();
+    if (!point) return false;
+    ++_worldTaps;
+    _nextWorldTime = now + kSecondsBetweenWorldTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
+    Press(*point);
+    return true;
+}
+
+// The same two paths a mouse click in the window takes: the interface's pointer and the input
+// system's mouse.
+void AutoPlayer::Press(engine::Vector2 point) {
+    _pressed = point;
+    engine::ui::EventSystem::Current().PointerDown(point);
+    if (engine::input::InputSystem::Current()) engine::input::InputInjector().MousePress(point);
+}
+
+void AutoPlayer::Release() {
+    engine::Vector2 point = *_pressed;
+    _pressed.reset();
+    engine::ui::EventSystem::Current().PointerUp(point);
+    if (engine::input::InputSystem::Current()) engine::input::InputInjector().MouseRelease(point);
+}
+
+}  // namespace Voredude::QA

@@ -1,0 +1,72 @@
+#pragma once
+// The test player: plays the game as a person would, only by tapping screen points. A tap is a
+// press in one frame and a release in the next, fed both to the interface's event system and to
+// the input system, exactly as a mouse click in the window is; what it hits is decided by the
+// game (the interface ray cast, then the level's selector), never by the test player.
+//
+// It taps the buttons that stand between the player and a level (consent, title, save choice,
+// the screen between levels, the second-chance offer's refusal and its confirmation) in every
+// mode. In the Play mode it also plays each level: it looks at what waits in the shop (see
+// LevelTapPlanner) and taps the object a player would tap next. The Idle mode taps nothing in a
+// level, so patience runs out and levels are lost.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace Voredude::QA {
+
+enum class AutoPlayMode { Play, Idle };
+
+// "play" or "idle"; none for another word.
+std::optional<AutoPlayMode> ParseAutoPlayMode(const std::string& text);
+const char* ToString(AutoPlayMode mode);
+
+class LevelTapPlanner;
+
+class AutoPlayer : public engine::Behaviour {
+public:
+    static constexpr const char* ObjectName = "AutoPlayer";
+
+    AutoPlayer();
+    ~AutoPlayer() override;
+
+    // Puts a test player into the engine's persistent scene (it lives until the engine ends).
+    static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode);
+
+    AutoPlayMode Mode() const { return _mode; }
+    int ButtonTaps() const { return _buttonTaps; }
+    int WorldTaps() const { return _worldTaps; }
+    // The last button tapped, by its path ("PlainLevelEndScreen/Panel/RetryButton").
+    const std::string& LastButton() const { return _lastButton; }
+
+protected:
+    void Update(float deltaTime) override;
+
+private:
+    bool TapButton();
+    bool TapWorld();
+    void Press(engine::Vector2 point);
+    void Release();
+
+    AutoPlayMode _mode = AutoPlayMode::Play;
+    std::unique_ptr<LevelTapPlanner> _planner;
+    std::optional<engine::Vector2> _pressed;
+    double _nextButtonTime = 0;
+    double _nextWorldTime = 0;
+    int _buttonTaps = 0;
+    int _worldTaps = 0;
+    std::string _lastButton;
+    // When each pressable button was first seen (compared by address only).
+    std::map<const engine::GameObject*, double> _seenButtons;
+};
+
+}  // namespace Voredude::QA

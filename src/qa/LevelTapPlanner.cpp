@@ -1,0 +1,161 @@
+#include "qa/LevelTapPlanner.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "level/carrying/ICarriableObject.h"
+#include "level/controller/GameplaySystem.h"
+#include "level/pets/Pet.h"
+#include "level/rules/pets/services/IServiceable.h"
+#include "level/scene/LevelSceneBuilder.h"
+#include "level/stations/containers/ServicingStationPetContainer.h"
+#include "level/stations/services/PetServiceStation.h"
+#include "level/workers/Courier.h"
+#include "level/workers/IInteractable.h"
+#include "level/workers/WorkerOrders.h"
+#include "ui/launcher/PlainLevelLauncher.h"
+
+namespace Voredude::QA {
+
+namespace {
+
+using Gameplay::Scene::Tappable;
+using Gameplay::Scene::TappableKind;
+
+// An object is not tapped again this soon: its order needs time to show.
+constexpr double kSecondsBeforeTappingAgain = 3.0;
+// Orders a courier may have queued before the player waits for it.
+constexpr int kOrdersToWaitFor = 2;
+
+const char* KindName(TappableKind kind) {
+    switch (kind) {
+        case TappableKind::Client:
+            return "Client";
+        case TappableKind::Pet:
+            return "Pet";
+        case TappableKind::Station:
+            return "Station";
+        case TappableKind::Worker:
+            return "Worker";
+    }
+    return "?";
+}
+
+double GameTime() {
+    auto* engine = engine::Engine::Current();
+    return engine ? engine->Time() : 0;
+}
+
+bool IsInteractable(const Tappable& t) {
+    if (!t.OnScreen || !t.Object || !t.Object->ActiveInHierarchy()) return false;
+    auto* interactable = t.Object->GetComponent<Gameplay::IInteractable>();
+    return interactable && interactable->IsInteractable();
+}
+
+// A station that gives the service and has room for the pet now.
+bool CanTake(const Tappable& station, Gameplay::Pets::Pet* pet, const Gameplay::ServiceType* service) {
+    auto* serviceStation = station.Object->GetComponent<Gameplay::Stations::PetServiceStation>();
+    if (!serviceStation || serviceStation->ServiceType() != service) return false;
+    auto* container = serviceStation->PetContainer();
+    std::string blocked;
+    return container && pet && container->CanStore(pet, blocked);
+}
+
+const Gameplay::ServiceType* WantedService(Gameplay::Pets::Pet* pet) {
+    auto* services = pet ? pet->Services() : nullptr;
+    return services ? services->CurrentService() : nullptr;
+}
+
+}  // namespace
+
+std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
+    auto* launcher = UI::Launcher::PlainLevelLauncher::Current();
+    if (!launcher || !launcher->IsPlaying() || !launcher->Level()) return std::nullopt;
+    return NextTap(*launcher->Level());
+}
+
+std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelScene& level) {
+    if (level.IsTornDown()) return std::nullopt;
+    auto* system = level.System();
+    if (!system || system->Phase() != Gameplay::GameplaySystem::LevelPhase::Running) return std::nullopt;
+    const double now = GameTime();
+    // Objects tapped long ago (some gone since) are forgotten.
+    std::erase_if(_lastTapped,
+                  [now](const auto& entry) { return now - entry.second > 10 * kSecondsBeforeTappingAgain; });
+    auto all = level.Tappables();
+    std::vector<Gameplay::Workers::Courier*> couriers;
+    std::vector<Tappable> stations, pets, others;
+    for (const auto& t : all) {
+        if (!t.Object) continue;
+        if (t.Kind == TappableKind::Worker) {
+            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
+                couriers.push_back(courier);
+            continue;
+        }
+        if (!IsInteractable(t)) continue;
+        if (t.Kind == TappableKind::Station) stations.push_back(t);
+        if (t.Kind == TappableKind::Pet) pets.push_back(t);
+        // Stations are tapped only to bring them a carried pet: a tap on an idle station would
+        // only send a worker away from where it is needed.
+        if (t.Kind != TappableKind::Station) others.push_back(t);
+    }
+    auto answer = [&](const Tappable& t, const char* why) -> std::optional<engine::Vector2> {
+        _lastTapped[t.Object] = now;
+        _lastReason = std::string(KindName(t.Kind)) + " " + t.Name + " (" + why + ")";
+        return t.ScreenPoint;
+    };
+    auto rested = [&](const Tappable& t) {
+        auto it = _lastTapped.find(t.Object);
+        return it == _lastTapped.end() || now - it->second >= kSecondsBeforeTappingAgain;
+    };
+
+    bool anyCourierFree = couriers.empty();
+    for (auto* courier : couriers) {
+        const int orders = courier->Orders().Count();
+        if (orders < kOrdersToWaitFor) anyCourierFree = true;
+        auto* carried = courier->CarriedObject();
+        auto* pet = carried ? carried->AsPet() : nullptr;
+        if (!pet || orders > 0) continue;
+        if (auto* service = WantedService(pet)) {
+            for (const auto& station : stations)
+                if (rested(station) && CanTake(station, pet, service))
+                    return answer(station, "takes the carried pet");
+        } else {
+            // Every service done: the pet goes back to the reception's storage for its owner.
+            for (const auto& station : stations)
+                if (rested(station) && station.Name == "Reception")
+                    return answer(station, "takes the served pet");
+        }
+    }
+    if (!anyCourierFree) return std::nullopt;
+    // A waiting pet whose wanted service has room somewhere.
+    for (const auto& t : pets) {
+        if (!rested(t)) continue;
+        auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
+        auto* service = WantedService(pet);
+        if (!pet || !service || !pet->IsInContainer()) continue;
+        for (const auto& station : stations)
+            if (CanTake(station, pet, service)) return answer(t, "waits for a free station");
+    }
+    // The clients and pets in turn, clients first, the longest untapped first.
+    std::stable_sort(others.begin(), others.end(), [](const Tappable& a, const Tappable& b) {
+        return static_cast<int>(a.Kind) < static_cast<int>(b.Kind);
+    });
+    const Tappable* best = nullptr;
+    double bestTime = 0;
+    for (const auto& t : others) {
+        if (!rested(t)) continue;
+        auto it = _lastTapped.find(t.Object);
+        double last = it == _lastTapped.end() ? -1e9 : it->second;
+        if (!best || static_cast<int>(t.Kind) < static_cast<int>(best->Kind) ||
+            (t.Kind == best->Kind && last < bestTime)) {
+            best = &t;
+            bestTime = last;
+        }
+    }
+    if (!best) return std::nullopt;
+    return answer(*best, "in turn");
+}
+
+}  // namespace Voredude::QA

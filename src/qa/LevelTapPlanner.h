@@ -1,0 +1,42 @@
+#pragma once
+// What the test player taps next in a running level. It reads the shop the way a player reads
+// the screen (what the courier carries, what a pet still needs, which station is free, who is
+// waiting) and answers the screen point of the object a player would tap; the tap itself goes
+// through the game's input like any other, and the game decides what it does.
+//
+// In order: a courier carrying a pet takes it to a free station of the service it wants now (or,
+// all its services done, back to the reception); an idle courier fetches a waiting pet whose
+// wanted service has a free station; otherwise the interactable clients and pets are tapped in
+// turn (clients first, as the game's own ranking does). Each object is tapped at most once every
+// few seconds, and nothing while every courier already has orders queued.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+namespace Voredude::Gameplay::Scene {
+class LevelScene;
+}
+
+namespace Voredude::QA {
+
+class LevelTapPlanner {
+public:
+    // The point to tap now, or none when nothing in the level wants a tap (or no level runs).
+    std::optional<engine::Vector2> NextTap();
+    // The same for a given level scene (the benchmarks and tests that build one themselves).
+    std::optional<engine::Vector2> NextTap(Gameplay::Scene::LevelScene& level);
+    // What the last answer was for ("Pet Beagle_3", "Station Grooming_0").
+    const std::string& LastReason() const { return _lastReason; }
+
+private:
+    std::string _lastReason;
+    // When each object was last tapped (game time), compared by address only.
+    std::map<const engine::GameObject*, double> _lastTapped;
+};
+
+}  // namespace Voredude::QA

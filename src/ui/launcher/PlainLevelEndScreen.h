@@ -1,0 +1,56 @@
+#pragma once
+// The plain screen between two levels while the pet-shop map is not there: whether the level
+// was won, which level of which shop it was, the coins it paid, and two buttons, "Next level"
+// and "Retry". A lost level offers only Retry (the next level opens by winning this one). Each
+// button answers once: the first press makes both non-interactive and closes the screen.
+#include <functional>
+#include <string>
+
+#include "ui/framework/screens/UIScreen.h"
+#include "ui/level/screens/LevelScreens.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+namespace Voredude::UI::Launcher {
+
+class PlainLevelEndScreen : public UIScreen {
+public:
+    static constexpr const char* SceneName = "PlainLevelEndScreen";
+    static constexpr const char* TableName = "PlainLevelEndScreen";
+
+    struct Outcome {
+        bool Won = false;
+        int ShopNumber = 1;   // 1-based, as shown
+        int LevelNumber = 1;  // 1-based, as shown
+        int Coins = 0;        // paid for a won level
+        bool HasNextLevel = true;
+        bool CouldNotBegin = false;  // the level never began (its reason is in the log)
+    };
+
+    void Setup(const Outcome& outcome, std::function<void()> onNextLevel, std::function<void()> onRetry);
+    void Dispose() override;
+    const Outcome& Shown() const { return _outcome; }
+
+    // The screen's scene builder.
+    static void Build(engine::Scene& scene);
+
+    // Designer fields.
+    engine::ui::Text* _titleText = nullptr;
+    engine::ui::Text* _levelText = nullptr;
+    engine::ui::Text* _coinsText = nullptr;
+    engine::ui::Button* _nextLevelButton = nullptr;
+    engine::ui::Button* _retryButton = nullptr;
+
+private:
+    void Choose(std::function<void()>& choice);
+
+    Outcome _outcome;
+    std::function<void()> _onNextLevel, _onRetry;
+    Gameplay::UI::ClickBindings _handlers;
+    bool _chosen = false;
+};
+
+}  // namespace Voredude::UI::Launcher

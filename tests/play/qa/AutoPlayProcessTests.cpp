@@ -1,0 +1,164 @@
+// The test player in the real executable: two runs with one seed end with one save, and a game
+// killed again and again while it plays keeps a save that is whole, boots, and never loses what
+// it had committed. Every run points the connectivity probe at a closed loopback port.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AutoPlayHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using autoplay_test::ReadProgress;
+
+// Starts the game with the arguments, its output into `logFile`; returns its process id.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    std::vector<std::string> all{PETSHOP_EXECUTABLE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    FILE* out = std::freopen(logFile.c_str(), "w", stdout);
+    if (out) ::dup2(::fileno(stdout), 2);
+    ::setenv("PETSHOP_CONNECTIVITY_URL", "http://127.0.0.1:9/generate_204", 1);
+    ::execv(PETSHOP_EXECUTABLE, argv.data());
+    ::_exit(127);
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string IntegrityOf(const fs::path& file) {
+    auto rows = boot_test::Rows(file, "PRAGMA integrity_check");
+    return rows.empty() || rows[0].empty() ? "(no answer)" : rows[0][0];
+}
+
+// Every table of the save with its rows, leaving out what differs between any two runs: the
+// save's id and time, and the wall-clock times of the records.
+std::map<std::string, std::vector<std::vector<std::string>>> Content(const fs::path& saveFile) {
+    std::map<std::string, std::vector<std::vector<std::string>>> content;
+    for (const auto& table : boot_test::Tables(saveFile)) {
+        // The table's column names (bound, not written into the text), then the rows of the kept
+        // columns in key order.
+        std::vector<std::string> kept;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(saveFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const bool saveStamp = table == "CoreSaveDao" && (name == "Id" || name == "SaveTimeUtc");
+            if (!saveStamp && name.find("Time") == std::string::npos &&
+                name.find("Date") == std::string::npos)
+                kept.push_back("\"" + name + "\"");
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        if (kept.empty()) continue;
+        std::string columns;
+        for (const auto& k : kept) columns += (columns.empty() ? "" : ", ") + k;
+        content[table] =
+            boot_test::Rows(saveFile, "SELECT " + columns + " FROM \"" + table + "\" ORDER BY 1");
+    }
+    return content;
+}
+
+fs::path Folder(const std::string& name) {
+    auto dir = persistence_test::MakeTempFolder("petshop-autoplay-" + name);
+    return dir;
+}
+
+}  // namespace
+
+TEST(AutoPlayProcess, TwoRunsWithTheSameSeedEndWithTheSameSave) {
+    const std::vector<fs::path> dirs{Folder("seed-a"), Folder("seed-b")};
+    std::vector<std::map<std::string, std::vector<std::vector<std::string>>>> saves;
+    for (const auto& dir : dirs) {
+        pid_t pid = Spawn(
+            {"--headless", "--autoplay", "--frames", "12000", "--data-dir", dir.string(), "--seed", "42"},
+            dir / "run.log");
+        ASSERT_EQ(Wait(pid), 0) << ReadFile(dir / "run.log");
+        saves.push_back(Content(dir / "SaveData.db"));
+    }
+    ASSERT_FALSE(saves[0].empty());
+    EXPECT_TRUE(saves[0].count("PetShopDao"));
+    EXPECT_EQ(saves[0], saves[1]);
+    for (const auto& dir : dirs) fs::remove_all(dir);
+}
+
+TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverGoesBack) {
+    const fs::path dir = Folder("kills");
+    const fs::path save = dir / "SaveData.db";
+    autoplay_test::SavedProgress committed;
+    int levelsSeen = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        pid_t pid =
+            Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
+                  dir / "play.log");
+        // Odd kills fall anywhere in the boot; even ones once a level has begun, at points spread
+        // over the level (the machine's speed decides how far the boot gets in a given time).
+        if (kill % 2 == 0) {
+            for (int wait = 0; wait < 200; ++wait) {
+                if (ReadFile(dir / "play.log").find("[PlainLevelLauncher] Beginning level") !=
+                    std::string::npos)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + (kill * 137) % 700));
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+
+        // A kill before the save was first made leaves none; the boot below makes it.
+        if (fs::exists(save)) {
+            ASSERT_EQ(IntegrityOf(save), "ok") << "kill " << kill;
+            auto now = ReadProgress(save);
+            EXPECT_GE(now.levelsCompleted, committed.levelsCompleted) << "kill " << kill;
+            EXPECT_GE(now.coins, committed.coins) << "kill " << kill;
+            committed = now;
+        }
+        if (ReadFile(dir / "play.log").find("[PlainLevelLauncher] Beginning level") != std::string::npos)
+            ++levelsSeen;
+
+        // The save boots: the start-up ends normally and nothing was set aside as damaged.
+        pid_t boot = Spawn({"--headless", "--frames", "120", "--data-dir", dir.string()}, dir / "boot.log");
+        const int bootCode = Wait(boot);
+        const std::string bootLog = ReadFile(dir / "boot.log");
+        EXPECT_EQ(bootCode, 0) << "kill " << kill << "\n" << bootLog;
+        EXPECT_NE(bootLog.find("[StartupManager] Start-up finished"), std::string::npos)
+            << "kill " << kill << "\n"
+            << bootLog;
+        EXPECT_EQ(bootLog.find("damaged"), std::string::npos) << "kill " << kill << "\n" << bootLog;
+        EXPECT_TRUE(fs::exists(save)) << "kill " << kill;
+    }
+    // Half the kills at least came while a level was being played.
+    EXPECT_GE(levelsSeen, 10);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    fs::remove_all(dir);
+}

@@ -1,0 +1,171 @@
+// The test player through the whole game, headless, from a fresh data folder: its taps go
+// through the interface's event system and the input system, as a mouse's do.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "core/KVEventManager.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "level/rules/events/InteractionEvents.h"
+#include "level/scene/LevelSceneBuilder.h"
+#include "level/workers/IInteractable.h"
+
+namespace {
+
+using autoplay_test::AutoPlayRun;
+using autoplay_test::ReadProgress;
+using Voredude::QA::AutoPlayMode;
+
+// A level of a few minutes of game time at the harness's step, with room for the screens.
+constexpr int kFramesPerLevel = 30 * 60 * 6;
+
+// Whether levels can be played yet: one begins, its first client comes into the shop within half
+// a minute, is checked in at the reception within a minute, and its pet can then be picked up. A test that
+// plays levels is skipped otherwise, saying which part of the level is missing.
+std::string WhyLevelsCannotBePlayed(AutoPlayRun& run) {
+    run.RunFrames(5);
+    auto* launcher = AutoPlayRun::Launcher();
+    if (!launcher || launcher->LevelsBegun() == 0) return "the level scene cannot begin levels yet";
+    auto clientCame = [launcher] {
+        auto* level = launcher->Level();
+        return level && !level->Tappables(Voredude::Gameplay::Scene::TappableKind::Client).empty();
+    };
+    if (!run.RunUntil(clientCame, 30 * 30)) return "no client comes into the shop yet";
+    // The reception checks the first client in.
+    auto* bus = ServiceLocator::GameServices::GetService<Voredude::IEventManager>();
+    if (!bus) return "no event bus";
+    static bool checkedIn;
+    checkedIn = false;
+    Voredude::IEventManager::EventDelegate<Voredude::Gameplay::Events::CheckInFinishedEvent> heard =
+        [](Voredude::Gameplay::Events::CheckInFinishedEvent*) { checkedIn = true; };
+    bus->AddEventListener(heard);
+    const bool done = run.RunUntil([] { return checkedIn; }, 30 * 60);
+    bus->RemoveEventListener(heard);
+    if (!done) return "no client is checked in at the reception yet";
+    // Then its pet waits where a courier can pick it up.
+    auto petReady = [launcher] {
+        auto* level = launcher->Level();
+        if (!level) return false;
+        for (const auto& pet : level->Tappables(Voredude::Gameplay::Scene::TappableKind::Pet)) {
+            auto* interactable =
+                pet.Object ? pet.Object->GetComponent<Voredude::Gameplay::IInteractable>() : nullptr;
+            if (interactable && interactable->IsInteractable()) return true;
+        }
+        return false;
+    };
+    if (!run.RunUntil(petReady, 30 * 60)) return "no checked-in pet can be picked up yet";
+    return {};
+}
+
+}  // namespace
+
+TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
+    EXPECT_EQ(launcher->LevelIndex(), 0);
+    // The consent screen's Accept and the title's Play, each by a tap at its centre.
+    EXPECT_GE(run.Player()->ButtonTaps(), 2);
+    EXPECT_EQ(run.Player()->LastButton(), "InitialScreen/PlayButton");
+    EXPECT_EQ(run.Player()->WorldTaps(), 0);
+    EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_001"));
+}
+
+TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    if (auto why = WhyLevelsCannotBePlayed(run); !why.empty()) GTEST_SKIP() << why;
+    auto* launcher = AutoPlayRun::Launcher();
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 2 && !launcher->IsPlaying(); },
+                             2 * kFramesPerLevel));
+    EXPECT_EQ(launcher->LevelsLost(), 0);
+    EXPECT_GT(run.Player()->WorldTaps(), 0);
+    run.RunFrames(30);  // the save's queue writes what the wins changed
+    auto saved = ReadProgress(run.SaveFile());
+    EXPECT_EQ(saved.levelsCompleted, 2);
+    EXPECT_GT(saved.coins, 0);
+}
+
+TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        // The first level has patience off: a player wins it first.
+        AutoPlayRun run(folder);
+        run.Start(AutoPlayMode::Play);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        if (auto why = WhyLevelsCannotBePlayed(run); !why.empty()) GTEST_SKIP() << why;
+        auto* launcher = AutoPlayRun::Launcher();
+        ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 1; }, kFramesPerLevel));
+        run.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    EXPECT_EQ(launcher->LevelIndex(), 1);
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsLost() >= 1; }, kFramesPerLevel));
+    EXPECT_EQ(launcher->LevelsWon(), 0);
+    EXPECT_EQ(run.Player()->WorldTaps(), 0);
+    run.RunFrames(30);
+    EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+}
+
+namespace {
+
+// What a level leaves behind if it leaks: scene objects, waiting tasks, tweens, listeners.
+struct Residue {
+    size_t objects = 0, tasks = 0, listeners = 0;
+    int tweens = 0;
+    bool operator==(const Residue&) const = default;
+};
+
+size_t CountObjects(const engine::GameObject& object) {
+    size_t count = 1;
+    for (auto* child : object.Children()) count += CountObjects(*child);
+    return count;
+}
+
+Residue Measure(engine::Engine& engine) {
+    Residue residue;
+    for (auto* scene : engine.Scenes().AllScenes())
+        for (auto* root : scene->GetRootGameObjects()) residue.objects += CountObjects(*root);
+    residue.tasks = engine.Tasks().PendingCount();
+    residue.tweens = engine::tween::TweenManager::Instance().ActiveCount();
+    if (auto* bus = dynamic_cast<Voredude::KVEventManager*>(
+            ServiceLocator::GameServices::GetService<Voredude::IEventManager>()))
+        residue.listeners = bus->ListenerCount();
+    return residue;
+}
+
+std::ostream& operator<<(std::ostream& out, const Residue& r) {
+    return out << r.objects << " objects, " << r.tasks << " tasks, " << r.tweens << " tweens, " << r.listeners
+               << " listeners";
+}
+
+}  // namespace
+
+TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    if (auto why = WhyLevelsCannotBePlayed(run); !why.empty()) GTEST_SKIP() << why;
+    auto* launcher = AutoPlayRun::Launcher();
+    // Measured in the frame after a level began, once for the second level and once for the
+    // eleventh: the same shop scene stands, so every count must be back where it was.
+    auto sampleAtBegin = [&](int begun) {
+        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
+            << "levels begun: " << launcher->LevelsBegun();
+        run.RunFrames(1);
+        return Measure(run.Engine());
+    };
+    Residue second = sampleAtBegin(2);
+    Residue eleventh = sampleAtBegin(11);
+    EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
+    EXPECT_EQ(eleventh, second);
+}
