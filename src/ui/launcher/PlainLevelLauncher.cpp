@@ -17,6 +17,7 @@
 #include "ui/framework/screens/LoadingScreen.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/launcher/LevelRewardWrite.h"
+#include "ui/launcher/PlainFeatureSwitches.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 
 namespace Voredude::UI::Launcher {
@@ -163,6 +164,10 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     _lastWon = false;
     _lastCoins = 0;
     _couldNotBegin = false;
+    // The feature switches follow the saved progress before the shop is built.
+    if (auto* save = Save()) {
+        if (auto* shops = save->GetData<SaveService::PetShopSaveData>()) PlainFeatureSwitches::Evaluate(*shops);
+    }
     if (!EnsureShop(petShopKey)) {
         CloseLoadingScreen();
         co_await ShowCouldNotBeginAsync();
