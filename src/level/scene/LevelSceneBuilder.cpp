@@ -30,6 +30,8 @@
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/controller/Selector.h"
+#include "level/elevators/Elevator.h"
+#include "level/elevators/ElevatorView.h"
 #include "level/equipment/EquipmentComponent.h"
 #include "level/equipment/EquipmentSlotType.h"
 #include "level/equipment/ReptileGloves.h"
@@ -105,7 +107,7 @@ constexpr float kRoomHeight = 3.4f;
 
 // The selection layer of everything a tap may find.
 constexpr int kTapLayer = 0;
-// Hiding spots are found by their area, never tapped.
+// Hiding spots and lift doors are found by their areas, never tapped.
 constexpr int kHidingLayer = 1;
 
 struct StationLook {
@@ -434,6 +436,7 @@ public:
         s_.workstationManager->SetGroups(groups_);
         ResolveDropOffs();
         BuildWorkers();
+        BuildElevator();
         BuildPoints();
         BuildPets();
         BuildManagers();
@@ -763,6 +766,55 @@ private:
         }
         s_.workerManager = managers_->AddComponent<Workers::WorkerManager>();
         s_.workerManager->Configure(std::move(workers), std::move(controllers));
+    }
+
+    // The lift: a door elevator opens its doors at a stop for whoever is about to step in; a
+    // panoramic one is a glass shaft riders are seen through.
+    void BuildElevator() {
+        const auto& lift = s_.data.Elevator;
+        auto* root = engine::GameObject::Create("Elevator", s_.root);
+        for (const auto& stopName : lift.Stops) {
+            const auto stop = s_.PositionOf(stopName);
+            auto* stopObject = engine::GameObject::Create("Stop_" + stopName, root);
+            stopObject->SetPosition(stop);
+            if (lift.Kind != "DoorElevator") {
+                AddShape(*stopObject, "Glass", {1.5f, 2.4f}, {0.78f, 0.88f, 0.95f, 0.55f},
+                         kOrderCharacter + 5);
+                continue;
+            }
+            // The two door leaves slide apart by their own width.
+            auto* left = engine::GameObject::Create("LeftDoor", stopObject);
+            left->SetLocalPosition({-0.37f, 0, 0});
+            auto* leftSprite = left->AddComponent<engine::SpriteRenderer>();
+            auto* right = engine::GameObject::Create("RightDoor", stopObject);
+            right->SetLocalPosition({0.37f, 0, 0});
+            auto* rightSprite = right->AddComponent<engine::SpriteRenderer>();
+            for (auto* door : {leftSprite, rightSprite}) {
+                door->SetShape(engine::SpriteShape::Rectangle);
+                door->SetSize({0.74f, 2.4f});
+                door->SetShapePivot({0.5f, 0.f});
+                door->SetColor({0.60f, 0.64f, 0.70f, 1});
+                door->SetSortingLayerName(kLayerBackground);
+                door->SetSortingOrder(kOrderCharacter + 5);
+            }
+            auto* inside = engine::GameObject::Create("Inside", stopObject);
+            inside->SetPosition(stop + engine::Vector3{0, stop.y > 0 ? -0.5f : 0.5f, 0});
+            auto* outside = engine::GameObject::Create("Outside", stopObject);
+            outside->SetPosition(stop + engine::Vector3{-1.2f, 0, 0});
+            auto* elevator = stopObject->AddComponent<Elevator>();
+            auto* area = stopObject->AddComponent<engine::BoxCollider2D>();
+            area->SetIsTrigger(true);
+            area->SetSize({3.f, 2.4f});
+            area->SetOffset({0, 1.2f});
+            area->SetLayer(kHidingLayer);
+            ElevatorView::Settings settings;
+            settings.Elevator = elevator;
+            settings.LeftDoorTransform = left;
+            settings.RightDoorTransform = right;
+            settings.InternalWaypoint = inside->AddComponent<Waypoint>();
+            settings.ExternalWaypoint = outside->AddComponent<Waypoint>();
+            stopObject->AddComponent<ElevatorView>()->Configure(settings);
+        }
     }
 
     // The exits and the points clients and escaping pets walk to: marked, not furnished.

@@ -32,6 +32,8 @@ public:
     void SetDataSet(std::shared_ptr<WorkstationDataSet> dataSet) { _dataSet = std::move(dataSet); }
 
     WorkstationDataSet* DataSet() const override { return _dataSet.get(); }
+    // The same data set, shared (for the views that keep it, such as the station's tooltip).
+    const std::shared_ptr<WorkstationDataSet>& SharedDataSet() const { return _dataSet; }
     WorkstationData* Data() const { return _data; }
     int Level() const override { return _level; }
     // The data set's id ("" without a data set).

@@ -7,6 +7,7 @@
 #include "engine/animation/CharacterData.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
+#include "level/carrying/Carrier.h"
 #include "ui/framework/characters/ReplicatedAnimationState.h"
 #include "ui/level/views/clients/ViewDataFile.h"
 
@@ -119,7 +120,7 @@ void ClientAnimationSetter::OnStateEnter(engine::animation::Animator&) {
 
 void ClientMovementSetup::Setup(Client* client, engine::animation::SkeletonAnimation* skeleton) {
     const auto* data = _data ? _data : &ClientAnimationData::Default();
-    _movement.Setup(client->Movement(), skeleton,
+    _movement.Setup(client->Mover(), skeleton,
                     {data->_bodyIdle,
                      {data->_bodyWalking, data->_walkAnimationUnitsPerSecond},
                      {data->_bodyWalking, data->_walkAnimationUnitsPerSecond},
@@ -140,7 +141,7 @@ void ClientAnimations::Setup(Client* client) {
         }
     }
     if (_armsAnimator)
-        _armsAnimator->Setup(_skeleton, client->Carrier(),
+        _armsAnimator->Setup(_skeleton, client->GetCarrier(),
                              {Tracks::Arms, _data->_carrying, _data->_releaseMixDuration});
     _headAnimations = std::make_unique<HeadAnimations>(client, _data, _skeleton);
     StateMachineReplicator<ClientState>::Setup(client->StateMachine());

@@ -171,7 +171,7 @@ void ClientView::Start() {
     if (_started || _client == nullptr) return;
     _started = true;
     _clientLife = _client;
-    _movement = _client->Movement();
+    _movement = _client->Mover();
     if (_movement)
         _surface = _movement->OnSurfaceChanged().Connect(
             [this](Navigation::Surface* previous, Navigation::Surface* current) {
@@ -190,7 +190,7 @@ void ClientView::Start() {
     if (auto* current = _client->StateMachine().State()) HandleStateChanged(nullptr, current);
     _queue = _client->OnPositionInQueueChanged.Connect(
         [this](const PositionInQueue& position) { HandlePositionInQueueChanged(position); });
-    HandlePositionInQueueChanged(_client->GetPositionInQueue());
+    HandlePositionInQueueChanged(_client->CurrentPositionInQueue());
     _outOfPatience = _client->OnOutOfPatience.Connect([this] { HandleOutOfPatience(); });
     if (auto* surface = _client->GetSurface()) HandleSurfaceChanged(nullptr, surface);
 }
@@ -274,7 +274,7 @@ void ClientView::Update(float) {
     auto* state = _client->StateMachine().State();
     if (dynamic_cast<CheckingIn*>(state) || dynamic_cast<CheckingOut*>(state) ||
         dynamic_cast<Shopping*>(state)) {
-        auto facing = _client->GetPositionInQueue().FacingDirection;
+        auto facing = _client->CurrentPositionInQueue().FacingDirection;
         const float length = std::sqrt(facing.x * facing.x + facing.y * facing.y + facing.z * facing.z);
         if (length < 0.00001f) return;
         const float x = facing.x / length;

@@ -182,13 +182,14 @@ void PetView::CreateModel() {
         _sorting = _model->AddComponent<Utilities::Sorting::SortingOverrideGroup>();
         _sorting->sorted = {groupOverride};
     }
-    // The smoke of a dirty pet, hidden until the shower is its service.
+    // The smoke of a dirty pet, hidden until the shower is its service: a grey puff behind it.
     auto* smoke = engine::GameObject::Create("DirtySmoke", _model);
-    smoke->SetLocalPosition({-0.22f, 0.62f, 0});
+    smoke->SetLocalPosition({0, 0.36f, 0});
     auto* smokeRenderer = smoke->AddComponent<engine::SpriteRenderer>();
-    smokeRenderer->SetSprite(engine::EmojiSprites::Get("dirt"));
-    smokeRenderer->SetSize({0.3f, 0.3f});
-    smokeRenderer->SetSortingOrder(20);
+    smokeRenderer->SetShape(engine::SpriteShape::Circle);
+    smokeRenderer->SetSize({0.78f, 0.62f});
+    smokeRenderer->SetColor({0.45f, 0.42f, 0.38f, 0.35f});
+    smokeRenderer->SetSortingOrder(-1);
     smoke->AddComponent<DirtySmoke>();
     smoke->SetActive(false);
     _model->AddComponent<Animations::PetHeadAnimations>();

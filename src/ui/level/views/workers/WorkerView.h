@@ -3,6 +3,8 @@
 // looping work sound while it performs a task, and (for couriers) plays the grab and release
 // sounds. Every subscription ends with the view, so a worker that outlives its view never calls
 // into it, and a view whose worker goes away stops its sound at once.
+#include <string>
+
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -16,7 +18,19 @@ class GameplayTask;
 namespace engine::animation {
 class SkeletonAnimation;
 }
+namespace engine {
+class GameObject;
+}
+namespace Voredude::Navigation {
+class Surface;
+}
+namespace Voredude::Utilities::Sorting {
+class SortingOverrideGroup;
+}
 
+namespace Voredude::Gameplay {
+class IInteractable;
+}
 namespace Voredude::Gameplay::Workers {
 class Worker;
 class WorkerState;
@@ -27,6 +41,7 @@ namespace Voredude::Gameplay::Workers::View {
 
 class WorkerSoundEffects;
 class CourierSoundEffects;
+class ConfusionFeedback;
 
 // Progress of the task under way, over the worker's head.
 class TaskProgressView : public engine::Behaviour {
@@ -53,6 +68,8 @@ public:
     TaskProgressView* _taskView = nullptr;
     Worker* _worker = nullptr;
     engine::animation::SkeletonAnimation* _animations = nullptr;
+    ConfusionFeedback* _confusionFeedback = nullptr;
+    Utilities::Sorting::SortingOverrideGroup* _sorting = nullptr;
 
     // Follows the worker: at once when it is set up, else on its OnSetup.
     void Bind(Worker* worker);
@@ -73,6 +90,8 @@ protected:
 
 private:
     void HandleStateChanged(WorkerState* previous, WorkerState* current);
+    void HandleConfusion(IInteractable* orderTarget, const std::string& blockType);
+    void HandleSurfaceChanged(Navigation::Surface* previous, Navigation::Surface* current);
     void Stop();
 
     // The worker may be destroyed before this view in the same frame.
@@ -83,9 +102,14 @@ private:
     engine::ScopedConnection _setupSubscription;
     engine::ScopedConnection _stateSubscription;
     engine::ScopedConnection _pathSubscription;
+    engine::ScopedConnection _surfaceSubscription;
 };
 
 class CourierView : public WorkerView {
+public:
+    // Designer field: shown while the speed booster runs.
+    engine::GameObject* _speedBoosterParticles = nullptr;
+
 protected:
     void HandleWorkerSetup() override;
     void OnDestroy() override;
@@ -93,7 +117,22 @@ protected:
 private:
     Courier* _courier = nullptr;
     CourierSoundEffects* _courierSoundEffects = nullptr;
-    engine::ScopedConnection _carriedSubscription;
+    engine::ScopedConnection _carriedSubscription, _boosterSubscription;
+};
+
+// The desk worker: the speed booster, and turned toward the queue it serves when it arrives.
+class ReceptionistView : public WorkerView {
+public:
+    engine::GameObject* _speedBoosterParticles = nullptr;
+
+protected:
+    void HandleWorkerSetup() override;
+    void HandlePathFinished() override;
+    void OnDestroy() override;
+
+private:
+    engine::ScopedConnection _boosterSubscription;
+    bool _receptionistSetUp = false;
 };
 
 }  // namespace Voredude::Gameplay::Workers::View

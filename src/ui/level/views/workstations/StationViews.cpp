@@ -234,6 +234,8 @@ void PetReceptionView::Setup() {
     WorkstationView::Setup();
     if (IsStopped()) return;
     _containerSoundEffects.Setup(Data().counterSound);
+    // Unless given, the reception's own slot: the holder on the station's object.
+    if (_petSlot == nullptr) _petSlot = _workstation->GetGameObject().GetComponent<IReservable>();
     if (_petSlot == nullptr) return;
     _setupConnections.emplace_back(
         _petSlot->OnObjectChanged().Connect([this](ICarriableObject*, ICarriableObject* current) {

@@ -129,7 +129,8 @@ class PetReceptionView : public WorkstationView {
 public:
     PetReceptionView();
 
-    // Designer field: the slot pets are put on at the counter.
+    // Designer field: the slot pets are put on at the counter; unset, the first holder on the
+    // station's object.
     IReservable* _petSlot = nullptr;
     ContainerSlotSoundEffects _containerSoundEffects;
 

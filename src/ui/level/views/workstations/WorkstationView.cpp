@@ -73,7 +73,7 @@ void WorkstationView::Setup() {
     // A station set up again: the earlier set-up's hooks go first.
     if (_isViewSetup) Dispose();
     _isViewSetup = true;
-    if (_tooltip) _tooltip->Setup(_workstation->DataSet(), _workstation->Level());
+    if (_tooltip) _tooltip->Setup(_workstation->SharedDataSet(), _workstation->Level());
     if (auto* bus = Bus()) {
         bus->AddEventListener<Events::UpgradeClaimedEvent>(this, &WorkstationView::HandleUpgradeClaimed);
         _listening = true;

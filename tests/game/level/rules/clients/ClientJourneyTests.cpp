@@ -351,7 +351,8 @@ TEST(ClientJourney, AShopperGoesShoppingOnlyWithTheSwitchOnAndACounter) {
         bool shops;
     } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.switchOn ? "switch on" : "switch off") + (c.withShop ? ", counter" : ", none"));
+        SCOPED_TRACE(std::string(c.switchOn ? "switch on" : "switch off") +
+                     (c.withShop ? ", counter" : ", none"));
         ClientWorld w;
         w.pets.manager->SetPatienceEnabled(false);
         w.shopSwitch.SetIsEnabled(c.switchOn);

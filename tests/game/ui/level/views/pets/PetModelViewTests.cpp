@@ -15,6 +15,7 @@
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/pets/PetPatience.h"
+#include "ui/framework/characters/CharacterRig.h"
 #include "ui/level/views/pets/PetAnimations.h"
 #include "ui/level/views/pets/PetPopups.h"
 #include "ui/level/views/pets/PetSoundEffects.h"
@@ -180,6 +181,34 @@ TEST_F(PetModelViews, DirtySmokeFromShowerServiceUntilShoweredAndServicePopup) {
     EXPECT_EQ(popup->_icon->GetSprite(), popup->_data->PlayPenIcon()) << "every service done";
     popup->ShakeIcon();
     EXPECT_TRUE(popup->Shaking());
+}
+
+TEST_F(PetModelViews, LargePetWalksBesideItsCarrierOnTheSideItFaces) {
+    Pet* pet = world.Create("Bulky", {&grooming});
+    auto* view = ViewOf(pet);
+    auto* worker = world.Make<TestCarrier>("Worker");
+    worker->GetGameObject().SetPosition({2, 0, 0});
+    engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
+    auto figure =
+        Voredude::Gameplay::View::CharacterRig::Create("worker", {"person"}, &worker->GetGameObject());
+    ASSERT_NE(figure.Skeleton, nullptr);
+    worker->Store(pet);
+    const auto& data = PetAnimationData::Default();
+    struct Case {
+        const char* name;
+        bool workerFacesRight;  // the people pictures face left: mirrored is facing right
+        float expectX;
+        bool expectPetFacesRight;
+    };
+    for (const Case c : {Case{"facing right: on its right, facing right", true, 2.45f, true},
+                         Case{"turned half round: on its left, facing left", false, 1.55f, false}}) {
+        SCOPED_TRACE(c.name);
+        figure.Skeleton->SetFlipX(c.workerFacesRight);
+        world.engine.RunFrames(2);
+        EXPECT_NEAR(pet->GetGameObject().Position().x, c.expectX, 1e-4);
+        EXPECT_EQ(view->ModelSkeleton()->FlipX(), c.expectPetFacesRight);
+        EXPECT_NE(Track(view, Tracks::Body), data._bodyCarried) << "a large pet is not held in the arms";
+    }
 }
 
 TEST_F(PetModelViews, PetTakenAwayStopsEverythingInTheSameFrame) {

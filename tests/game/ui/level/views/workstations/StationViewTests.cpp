@@ -124,10 +124,9 @@ TEST_F(StationViews, DoorsOpenAndCloseOnEveryInteraction) {
 }
 
 TEST_F(StationViews, ArrivalSoundsPlayForPetsPutDownWithEachRecordsPitch) {
-    // The counter: a plain slot stands for the reception's pet slot.
+    // The counter: a plain slot on the station's object stands for the reception's pet slot.
     auto* desk = engine::GameObject::Create("Reception");
-    auto* slot =
-        engine::GameObject::Create("PetSlot", desk)->AddComponent<Voredude::Gameplay::ContainerSlot>();
+    auto* slot = desk->AddComponent<Voredude::Gameplay::ContainerSlot>();
     auto* reception = desk->AddComponent<Voredude::Gameplay::Stations::ShopStation>();  // any station kind
     reception->SetQueue(engine::GameObject::Create("Line")->AddComponent<PetShopQueue>());
     desk->AddComponent<Voredude::Gameplay::Workstations::Cleanable>();
@@ -135,7 +134,7 @@ TEST_F(StationViews, ArrivalSoundsPlayForPetsPutDownWithEachRecordsPitch) {
     reception->Setup(0);
     auto* counter = MakeView<PetReceptionView>("Reception");
     counter->_containerSoundEffects._pitchRange = {0.5f, 0.5f};
-    counter->Bind(reception, slot);
+    counter->Bind(reception);
 
     PlayPenPetSlot* spot = nullptr;
     auto* pen = MakePen(&spot);

@@ -27,7 +27,8 @@ namespace {
 
 class RecordingTooltip : public IWorkstationTooltip {
 public:
-    void Setup(Voredude::Gameplay::Workstations::WorkstationDataSet* dataSet, int level) override {
+    void Setup(std::shared_ptr<const Voredude::Gameplay::Workstations::WorkstationDataSet> dataSet,
+               int level) override {
         calls.push_back("Setup " + std::string(dataSet ? "set" : "none") + " " + std::to_string(level));
     }
     void SetLevel(int level) override { calls.push_back("SetLevel " + std::to_string(level)); }
@@ -394,4 +395,31 @@ TEST_F(WorkstationViews, AViewWhoseStationOrItselfGoesAwayStopsEverythingAtOnce)
         if (!c.destroyView) engine::GameObject::Destroy(root);
         Frames(1);
     }
+}
+
+TEST_F(WorkstationViews, TheEstheticsWorkLoopRunsOnlyWhileItsTaskRuns) {
+    auto* station = MakeStation<EstheticsStation>("Esthetics", services_.esthetics.get());
+    auto* view = MakeView<EstheticsView>("Esthetics");
+    view->_workstationServiceParticle = Effect(&view->GetGameObject(), "Polish", "sparkles");
+    view->Bind(station);
+    for (bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "completed" : "interrupted");
+        StationPet pet({services_.esthetics.get()});
+        station->PetContainer()->Store(pet.get());
+        auto* task = BeginTask(*station);
+        ASSERT_NE(task, nullptr);
+        Frames(2);
+        EXPECT_EQ(Live("workstation_aesthetics"), 1u);
+        EXPECT_TRUE(view->IsWorkSoundPlaying());
+        if (complete) {
+            while (task->InProgress()) WorkFrame(task);
+        } else {
+            task->Interrupt();
+            station->PetContainer()->Remove(pet.get());
+        }
+        Frames(1);
+        EXPECT_EQ(Live("workstation_aesthetics"), 0u);
+        EXPECT_FALSE(view->_workstationServiceParticle->IsEmitting());
+    }
+    EXPECT_EQ(Played("workstation_aesthetics"), 2u);
 }
