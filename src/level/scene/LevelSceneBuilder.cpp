@@ -72,8 +72,13 @@
 #include "level/workstations/WorkstationManager.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "persistence/save/ISaveService.h"
+#include "ui/level/views/clients/ClientView.h"
 #include "ui/level/views/pets/PetView.h"
 #include "ui/level/views/workers/WorkerView.h"
+#include "ui/level/views/workstations/DirtViews.h"
+#include "ui/level/views/workstations/ServiceStationViews.h"
+#include "ui/level/views/workstations/StationViews.h"
+#include "ui/level/views/workstations/WorkstationView.h"
 
 namespace Voredude::Gameplay::Scene {
 
@@ -81,6 +86,7 @@ using ServiceLocator::GameServices;
 using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
 namespace St = Voredude::Gameplay::Stations;
 namespace Ws = Voredude::Gameplay::Workstations;
+namespace WsView = Voredude::Gameplay::Workstations::View;
 
 namespace {
 
@@ -101,6 +107,9 @@ constexpr engine::Color kLabel{0.30f, 0.28f, 0.26f, 1};
 constexpr const char* kLayerBackground = "Default";
 constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1,
               kOrderCharacter = 10, kOrderPet = 12;
+
+// The character views' figures are made for a closer camera; this shop shows them larger.
+constexpr float kFigureScale = 1.6f;
 
 // Height of the room over each floor's walkway, in world units.
 constexpr float kRoomHeight = 3.4f;
@@ -127,13 +136,6 @@ StationLook LookOf(const std::string& kind) {
     };
     auto it = looks.find(kind);
     return it != looks.end() ? it->second : StationLook{"question", kSpot};
-}
-
-const char* EmojiOfPetType(const std::string& typeName) {
-    static const std::map<std::string, const char*> emoji{
-        {"Dog", "dog"}, {"Cat", "cat"}, {"Rodent", "hamster"}, {"Bird", "bird"}, {"Reptile", "lizard"}};
-    auto it = emoji.find(typeName);
-    return it != emoji.end() ? it->second : "question";
 }
 
 engine::SpriteRenderer* AddShape(engine::GameObject& parent, const std::string& name, engine::Vector2 size,
@@ -175,13 +177,13 @@ void AddTapBox(engine::GameObject& object, engine::Vector2 size, engine::Vector2
 
 }  // namespace
 
-const char* const kClientLooks[] = {"woman", "man", "girl", "boy", "person"};
-
 void Dress(Clients::Client& client) {
     auto& object = client.GetGameObject();
-    auto* look = engine::GameObject::Create("Look", &object);
-    AddEmoji(*look, kClientLooks[static_cast<size_t>(std::abs(client.SpawnIndex())) % 5], 1.5f, {0, 0.75f, 0},
-             kOrderCharacter);
+    // The marker that the client is dressed; its figure is the client view's.
+    engine::GameObject::Create("Look", &object);
+    // The figure is drawn at the size of the shop's furniture, so a client reads at a glance.
+    if (auto* view = Clients::View::ClientView::Create(&client); view && &view->GetGameObject() != &object)
+        view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
     AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
 }
 
@@ -203,6 +205,7 @@ public:
     GameplaySystem* system = nullptr;
     LevelManagers managers;
     Clients::ClientManager* clients = nullptr;
+    Pets::PetManager* pets = nullptr;
 
 protected:
     // Clients are made by their manager during the level; each new one gets its look, its tap
@@ -224,11 +227,34 @@ protected:
     // The scene may go while a level runs (a give-up screen closed, a scene unloaded): what the
     // level began is stopped first, in the level controller's own order, so no listener, goal or
     // order outlives it. The root's behaviours hear OnDestroy before the controller below it.
+public:
+    // Clients and their pets go through their managers while every part of them and of the
+    // stations holding them is still there: a client's own teardown reaches into its other
+    // components, and a pet let go by a station during the scene's destruction would be left
+    // at the scene's root. Run before the root is destroyed, and again when it is.
+    void SendEveryoneAway() {
+        auto& m = managers;
+        // Each pet (and its box) stands alone first, so its own destruction takes it whatever
+        // holds it now.
+        if (pets) {
+            for (const auto& spec : pets->PetSpecs()) {
+                if (spec.Carriable && !spec.Carriable->transform().IsDestroyed())
+                    spec.Carriable->transform().SetParent(nullptr, true);
+                if (spec.Pet && !spec.Pet->GetGameObject().IsDestroyed())
+                    spec.Pet->GetGameObject().SetParent(nullptr, true);
+            }
+        }
+        if (m.ClientManager) m.ClientManager->DestroyAllClients();
+        if (pets) {
+            const auto specs = pets->PetSpecs();
+            for (const auto& spec : specs) pets->DestroyPet(spec);
+        }
+    }
+
+protected:
     void OnDestroy() override {
         auto& m = managers;
-        // Clients (and their pets) go through their manager while every part of them is still
-        // there: a client's own teardown reaches into its other components.
-        if (m.ClientManager) m.ClientManager->DestroyAllClients();
+        SendEveryoneAway();
         if (!system || system->Phase() == GameplaySystem::LevelPhase::Idle) return;
         if (m.ClientManager) m.ClientManager->Stop();
         if (m.WorkerManager) m.WorkerManager->Stop();
@@ -389,7 +415,10 @@ void LevelScene::TearDown() {
     s.tornDown = true;
     s.connections.clear();
     // The level controller stops and disposes the managers when its object goes.
-    if (s.rootLife.IsAlive()) engine::GameObject::Destroy(s.root);
+    if (s.rootLife.IsAlive()) {
+        s.objects->SendEveryoneAway();
+        engine::GameObject::Destroy(s.root);
+    }
     s.root = nullptr;
     s.stations.clear();
     s.workers.clear();
@@ -406,10 +435,14 @@ namespace {
 void RegisterStationNames() {
     static const bool registered = [] {
         auto& registry = engine::TypeRegistry::Global();
-        registry.Register<St::PlayPen>("PlayPen");
-        registry.Register<St::GenericPetCushion>("GenericPetCushion");
-        registry.Register<St::Terrarium>("Terrarium");
-        registry.Register<St::NewClientReception>("NewClientReception");
+        // A name some other part already bound is left as it is.
+        auto bind = [&registry]<typename T>(const char* name, T*) {
+            if (!registry.Find(name)) registry.Register<T>(name);
+        };
+        bind("PlayPen", static_cast<St::PlayPen*>(nullptr));
+        bind("GenericPetCushion", static_cast<St::GenericPetCushion*>(nullptr));
+        bind("Terrarium", static_cast<St::Terrarium*>(nullptr));
+        bind("NewClientReception", static_cast<St::NewClientReception*>(nullptr));
         return true;
     }();
     (void)registered;
@@ -440,6 +473,7 @@ public:
         BuildPoints();
         BuildPets();
         BuildManagers();
+        PlaceSlots();
     }
 
 private:
@@ -558,6 +592,14 @@ private:
         groups_.push_back({{station}});
     }
 
+    // A station's view sits on a child of its object and follows the station's set-up.
+    template <typename V, typename S>
+    V* AddView(engine::GameObject& object, S* station) {
+        auto* view = engine::GameObject::Create("View", &object)->AddComponent<V>();
+        view->Bind(station);
+        return view;
+    }
+
     template <typename T>
     T* AddStation(engine::GameObject& object, std::shared_ptr<Ws::WorkstationDataSet> set) {
         object.AddComponent<Waypoint>();
@@ -593,6 +635,7 @@ private:
         storage_ = storage;
         // The desk: one line of clients, checked in and out at the same counter.
         desk_ = AddStation<St::NewClientReception>(*reception, DataSet(r.DataSet));
+        AddView<WsView::NewReceptionView>(*reception, desk_);
         deskWiring_ = reception->AddComponent<St::NewReception>();
         deskWiring_->SetClientReception(desk_);
         deskWiring_->SetQueue(queue);
@@ -615,6 +658,7 @@ private:
         auto* cleanup = boxes->AddComponent<PetCleanupContainerGroup>();
         cleanup->Configure({3, 0.6f, false, boxes, ""});
         auto* pp = AddStation<St::PlayPen>(*pen, DataSet(r.PlayPenDataSet));
+        AddView<WsView::PlayPenView>(*pen, pp);
         pp->SetCleanupContainerGroup(cleanup);
         playPen_ = pp;
     }
@@ -633,30 +677,38 @@ private:
                 throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
                                       "]: no service '" + placement.ServiceType + "'");
             Furnish(*object, kind, {2.0f, 2.2f});
-            auto serviceStation = [&]<typename T>(T*) {
+            auto serviceStation = [&]<typename T, typename V>(T*, V*) {
                 object->AddComponent<Ws::Cleanable>();
                 object->AddComponent<St::ServicingStationPetContainer>();
                 if constexpr (std::is_same_v<T, St::SurgeryStation>)
                     object->AddComponent<St::RecuperationTable>();
                 auto* station = AddStation<T>(*object, set);
                 station->SetServiceType(service);
+                AddView<V>(*object, station);
+                AddView<WsView::CleanableView>(*object, static_cast<St::PetServiceStation*>(station));
             };
             if (kind == "grooming")
-                serviceStation(static_cast<St::GroomingStation*>(nullptr));
+                serviceStation(static_cast<St::GroomingStation*>(nullptr),
+                               static_cast<WsView::GroomingView*>(nullptr));
             else if (kind == "shower")
-                serviceStation(static_cast<St::ShowerStation*>(nullptr));
+                serviceStation(static_cast<St::ShowerStation*>(nullptr),
+                               static_cast<WsView::ShowerStationView*>(nullptr));
             else if (kind == "esthetics")
-                serviceStation(static_cast<St::EstheticsStation*>(nullptr));
+                serviceStation(static_cast<St::EstheticsStation*>(nullptr),
+                               static_cast<WsView::EstheticsView*>(nullptr));
             else if (kind == "clinic")
-                serviceStation(static_cast<St::Clinic*>(nullptr));
+                serviceStation(static_cast<St::Clinic*>(nullptr), static_cast<WsView::ClinicView*>(nullptr));
             else if (kind == "surgery")
-                serviceStation(static_cast<St::SurgeryStation*>(nullptr));
+                serviceStation(static_cast<St::SurgeryStation*>(nullptr),
+                               static_cast<WsView::SurgeryStationView*>(nullptr));
             else if (kind == "biscuit_station") {
                 auto* station = AddStation<St::BiscuitStation>(*object, set);
                 station->SetServiceType(service);
+                AddView<Voredude::Gameplay::BiscuitStationView>(*object, station);
             } else if (kind == "birdseed_station") {
                 auto* station = AddStation<St::BirdseedStation>(*object, set);
                 station->SetServiceType(service);
+                AddView<Voredude::Gameplay::BirdseedStationView>(*object, station);
             } else if (kind == "cushion") {
                 auto* group = object->AddComponent<St::GenericPetCushionSlotGroup>();
                 auto types = AllPetTypes();
@@ -667,9 +719,10 @@ private:
                     slot->SetAllowedPets(types);
                     group->AddSlot(slot);
                 }
-                AddStation<St::GenericPetCushion>(*object, set);
+                AddView<WsView::CushionView>(*object, AddStation<St::GenericPetCushion>(*object, set));
             } else if (kind == "utility_locker") {
                 auto* locker = AddStation<St::UtilityLocker>(*object, set);
+                AddView<WsView::UtilityLockerView>(*object, locker);
                 s_.objects->gloves = std::make_unique<ReptileGloves>();
                 s_.objects->gloves->SetReptileType(PetTypeNamed("Reptile"));
                 s_.objects->gloves->SetEquipmentSlots(
@@ -684,6 +737,8 @@ private:
                 auto* queue = engine::GameObject::Create("Line", object)->AddComponent<St::PetShopQueue>();
                 queue->SetEnds(s_.At(placement.Waypoint), s_.At(placement.Waypoint));
                 auto* shop = AddStation<St::ShopStation>(*object, set);
+                AddView<WsView::ShopView>(*object, shop);
+                AddView<WsView::RefillableView>(*object, shop);
                 shop->SetQueue(queue);
             } else {
                 throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
@@ -752,7 +807,7 @@ private:
                                       {std::type_index(typeid(St::NewClientReception))});
                 controllers.push_back(controller);
                 object->SetName("Receptionist");
-                object->AddComponent<Workers::View::WorkerView>()->Bind(worker);
+                object->AddComponent<Workers::View::ReceptionistView>()->Bind(worker);
                 // She stands behind the desk: the counter hides her lower half.
                 AddEmoji(*object, "woman", 1.6f, {0, 1.75f, 0}, kOrderFurniture - 1);
             } else {
@@ -766,6 +821,34 @@ private:
         }
         s_.workerManager = managers_->AddComponent<Workers::WorkerManager>();
         s_.workerManager->Configure(std::move(workers), std::move(controllers));
+    }
+
+    // Every place that holds a pet or a box stands on the floor below it: that is where a
+    // worker walks to put something there or take it.
+    void PlaceSlots() {
+        std::vector<ContainerSlot*> slots;
+        s_.root->GetComponentsInChildren<ContainerSlot>(slots, true);
+        for (auto* slot : slots) {
+            Navigation::Surface* surface = nullptr;
+            engine::Vector3 point{};
+            const auto at = slot->GetGameObject().Position();
+            if (!s_.navigation.system->TryGetNearestSurface(at, surface, point, 1.5f))
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": '" + slot->GetGameObject().Name() +
+                                      "' stands on no floor");
+            slot->Setup({surface, point});
+        }
+        // A group of places is walked to at its station's point (or its own); it hands that
+        // point to its places when it starts.
+        std::vector<ObjectContainerGroup*> groups;
+        s_.root->GetComponentsInChildren<ObjectContainerGroup>(groups, true);
+        for (auto* group : groups) {
+            Waypoint* waypoint = nullptr;
+            for (auto* o = &group->GetGameObject(); o && !waypoint; o = o->Parent())
+                waypoint = o->GetComponent<Waypoint>();
+            if (!waypoint || waypoint->GetGameObject().Name() == "Navigation")
+                waypoint = group->GetGameObject().AddComponent<Waypoint>();
+            group->SetWaypoint(waypoint);
+        }
     }
 
     // The lift: a door elevator opens its doors at a stop for whoever is about to step in; a
@@ -848,6 +931,7 @@ private:
 
     void BuildPets() {
         s_.petManager = managers_->AddComponent<Pets::Capital::CapitalPetManager>();
+        s_.objects->pets = s_.petManager;
         s_.petManager->SetPickUpPoints({playPen_});
         const auto& aquarium = s_.data.Aquarium;
         if (!aquarium.Pets.empty()) {
@@ -878,10 +962,10 @@ private:
             auto& object = pet->GetGameObject();
             if (object.Parent() == nullptr) object.SetParent(root, true);
             const auto* breed = pet->Breed();
-            AddEmoji(object, EmojiOfPetType(breed ? breed->TypeAssetName() : ""), 1.1f, {0, 0.55f, 0},
-                     kOrderPet);
+            (void)breed;
             if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {1.1f, 1.1f}, {0, 0.55f});
-            object.AddComponent<Pets::View::PetView>()->Bind(pet);
+            if (auto* view = Pets::View::PetView::Create(pet); view && &view->GetGameObject() != &object)
+                view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
             std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
             state->pets.emplace_back(&object);
         }));

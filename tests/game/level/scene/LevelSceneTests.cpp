@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,41 @@ TEST_F(LevelSceneTest, AShopThatCannotBeBuiltSaysWhichAndLeavesNothing) {
     }
     engine_.RunFrames(1);
     EXPECT_EQ(Now(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelSceneTest, TheCapitalPetsAquariumIsReadFromThePlacementAndABadOneIsNamed) {
+    const auto shop = Content::PetShopContent::LoadScene("pet_shop_002");
+    EXPECT_EQ(shop.Aquarium.Pets, (std::vector<std::string>{"Hamster", "Gecko"}));
+    EXPECT_FLOAT_EQ(shop.Aquarium.PetShrinkPercentage, 60.f);
+    EXPECT_TRUE(Content::PetShopContent::LoadScene("pet_shop_001").Aquarium.Pets.empty());
+
+    auto document = nlohmann::json::parse(
+        std::ifstream(std::string(PETSHOP_SOURCE_DATA_DIR) + "/Bundles/Android/pet_shop_002/scene.json"));
+    struct Case {
+        nlohmann::json aquarium;
+        std::string field;
+    };
+    const Case cases[] = {
+        {nlohmann::json::array(), "aquarium"},
+        {{{"pets", nlohmann::json::array()}}, "aquarium.pets"},
+        {{{"pets", {"Hamster"}}, {"petShrinkPercentage", 0}}, "aquarium.petShrinkPercentage"},
+        {{{"pets", {"Hamster"}}, {"petShrinkPercentage", 150}}, "aquarium.petShrinkPercentage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aquarium.dump());
+        document["aquarium"] = c.aquarium;
+        try {
+            Content::ShopSceneData::FromJson(document, "shop");
+            ADD_FAILURE() << "accepted";
+        } catch (const Content::ShopContentError& error) {
+            EXPECT_NE(std::string(error.what()).find("shop: " + c.field + ":"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 }  // namespace

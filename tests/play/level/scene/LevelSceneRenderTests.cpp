@@ -57,7 +57,7 @@ TEST_F(LevelSceneImage, EachShopDrawsItsStationsAndWorkersLegibly) {
         auto level = LevelSceneBuilder::Build(key, engine_.Scenes().ActiveScene());
         engine_.RunFrames(2);
         ASSERT_TRUE(level->BeginLevel(0));
-        engine_.RunFrames(60);
+        engine_.RunFrames(300);  // half a minute: clients queue, pets are checked in
 
         engine::OffscreenRenderer renderer;
         engine::RenderSystem::DrawFrame(renderer);
