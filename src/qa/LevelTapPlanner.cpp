@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/Pet.h"
@@ -14,6 +16,8 @@
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerOrders.h"
+#include "level/workstations/GameplayTask.h"
+#include "level/workstations/IHasTasks.h"
 #include "ui/launcher/PlainLevelLauncher.h"
 
 namespace Voredude::QA {
@@ -67,6 +71,15 @@ const Gameplay::ServiceType* WantedService(Gameplay::Pets::Pet* pet) {
     return services ? services->CurrentService() : nullptr;
 }
 
+// Whether the pet sits in a container that belongs to the object (or below it).
+bool IsHeldBy(Gameplay::Pets::Pet* pet, const engine::GameObject* object) {
+    auto* component = pet ? dynamic_cast<engine::Behaviour*>(pet->Container()) : nullptr;
+    for (const engine::GameObject* at = component ? &component->GetGameObject() : nullptr; at;
+         at = at->Parent())
+        if (at == object) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
@@ -93,9 +106,14 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
                 couriers.push_back(courier);
             continue;
         }
+        // A pet resting in a container is not itself a target: a tap on it lands on the
+        // container that holds it, which sends a courier to fetch it.
+        if (t.Kind == TappableKind::Pet && t.OnScreen) {
+            auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
+            if (pet && pet->IsInContainer()) pets.push_back(t);
+        }
         if (!IsInteractable(t)) continue;
         if (t.Kind == TappableKind::Station) stations.push_back(t);
-        if (t.Kind == TappableKind::Pet) pets.push_back(t);
         // Stations are tapped only to bring them a carried pet: a tap on an idle station would
         // only send a worker away from where it is needed.
         if (t.Kind != TappableKind::Station) others.push_back(t);
@@ -110,6 +128,12 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         return it == _lastTapped.end() || now - it->second >= kSecondsBeforeTappingAgain;
     };
 
+    if (_pendingStation) {
+        const engine::GameObject* pending = _pendingStation;
+        _pendingStation = nullptr;
+        for (const auto& station : stations)
+            if (station.Object == pending) return answer(station, "takes the fetched pet");
+    }
     bool anyCourierFree = couriers.empty();
     for (auto* courier : couriers) {
         const int orders = courier->Orders().Count();
@@ -122,21 +146,46 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
                 if (rested(station) && CanTake(station, pet, service))
                     return answer(station, "takes the carried pet");
         } else {
-            // Every service done: the pet goes back to the reception's storage for its owner.
+            // Every service done: the pet waits for its owner in the play pen.
             for (const auto& station : stations)
-                if (rested(station) && station.Name == "Reception")
+                if (rested(station) && station.Name == "PlayPen")
                     return answer(station, "takes the served pet");
         }
     }
+    // A station with work a worker can start now: a service, a cleaning, a check-in or out.
+    for (const auto& station : stations) {
+        if (!rested(station)) continue;
+        auto* hasTasks = station.Object->GetComponent<Gameplay::Workstations::IHasTasks>();
+        if (!hasTasks) continue;
+        std::vector<Gameplay::Workstations::GameplayTask*> tasks;
+        hasTasks->GetAllTasks(tasks);
+        for (auto* task : tasks)
+            if (task && !task->InProgress() && task->CanPerform())
+                return answer(station, "has work to start");
+    }
     if (!anyCourierFree) return std::nullopt;
+    const Tappable* playPen = nullptr;
+    for (const auto& station : stations)
+        if (station.Name == "PlayPen") playPen = &station;
+    // A served pet still at a station goes to the play pen, where its owner collects it.
+    for (const auto& t : pets) {
+        if (!rested(t) || !playPen) continue;
+        auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
+        if (!pet || pet->NeedsAnyServices() || IsHeldBy(pet, playPen->Object)) continue;
+        _pendingStation = playPen->Object;
+        return answer(t, "is served");
+    }
     // A waiting pet whose wanted service has room somewhere.
     for (const auto& t : pets) {
         if (!rested(t)) continue;
         auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
         auto* service = WantedService(pet);
         if (!pet || !service || !pet->IsInContainer()) continue;
-        for (const auto& station : stations)
-            if (CanTake(station, pet, service)) return answer(t, "waits for a free station");
+        for (const auto& station : stations) {
+            if (!CanTake(station, pet, service)) continue;
+            _pendingStation = station.Object;
+            return answer(t, "waits for a free station");
+        }
     }
     // The clients and pets in turn, clients first, the longest untapped first.
     std::stable_sort(others.begin(), others.end(), [](const Tappable& a, const Tappable& b) {

@@ -37,6 +37,9 @@ private:
     std::string _lastReason;
     // When each object was last tapped (game time), compared by address only.
     std::map<const engine::GameObject*, double> _lastTapped;
+    // The station a just-tapped pet goes to: tapped next, so the courier that fetches the pet
+    // has both orders queued, as a player taps pet then station.
+    const engine::GameObject* _pendingStation = nullptr;
 };
 
 }  // namespace Voredude::QA

@@ -35,7 +35,7 @@ private:
     void ResumeGame();
 
     IMusicHandler* _audioManager = nullptr;
-    Audio::IPetShopAudioService* _petShopAudioService = nullptr;
+    ::Voredude::Audio::IPetShopAudioService* _petShopAudioService = nullptr;
     bool _listening = false;
     int _pauseCount = 0;
     int _tutorialPauseCount = 0;

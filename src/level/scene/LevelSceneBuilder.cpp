@@ -52,6 +52,7 @@
 #include "level/rules/pets/escapes/HidingSpot.h"
 #include "level/rules/pets/services/ServiceManager.h"
 #include "level/rules/player/PlayerManager.h"
+#include "level/stations/FeatureSwitches.h"
 #include "level/stations/containers/ReservableContainer.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
 #include "level/stations/feeding/FeedingStations.h"
@@ -72,6 +73,10 @@
 #include "level/workstations/WorkstationManager.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "persistence/save/ISaveService.h"
+#include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/level/GameplayUIManager.h"
+#include "ui/level/audio/AudioManager.h"
 #include "ui/level/views/clients/ClientView.h"
 #include "ui/level/views/pets/PetView.h"
 #include "ui/level/views/workers/WorkerView.h"
@@ -684,6 +689,9 @@ private:
                     object->AddComponent<St::RecuperationTable>();
                 auto* station = AddStation<T>(*object, set);
                 station->SetServiceType(service);
+                // The shower opens with its feature switch.
+                if constexpr (std::is_same_v<T, St::ShowerStation>)
+                    station->SetMechanicReference({St::FeatureSwitchBundle, "ShowerMechanic"});
                 AddView<V>(*object, station);
                 AddView<WsView::CleanableView>(*object, static_cast<St::PetServiceStation*>(station));
             };
@@ -708,6 +716,7 @@ private:
             } else if (kind == "birdseed_station") {
                 auto* station = AddStation<St::BirdseedStation>(*object, set);
                 station->SetServiceType(service);
+                station->SetMechanicReference({St::FeatureSwitchBundle, "BirdseedMechanic"});
                 AddView<Voredude::Gameplay::BirdseedStationView>(*object, station);
             } else if (kind == "cushion") {
                 auto* group = object->AddComponent<St::GenericPetCushionSlotGroup>();
@@ -717,6 +726,8 @@ private:
                     slotObject->SetLocalPosition({-0.75f + 0.5f * static_cast<float>(k), 0.3f, 0});
                     auto* slot = slotObject->AddComponent<St::GenericPetCushionSlot>();
                     slot->SetAllowedPets(types);
+                    // A tap on a resting pet lands on its slot: the courier fetches it from there.
+                    AddTapBox(*slotObject, {0.5f, 0.8f}, {0, 0.2f});
                     group->AddSlot(slot);
                 }
                 AddView<WsView::CushionView>(*object, AddStation<St::GenericPetCushion>(*object, set));
@@ -991,6 +1002,19 @@ private:
         s_.objects->playerManager->SetPlayerParent(managers_);
         s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
         managers.ClientManager = BuildClients();
+        // The level's interface (HUD, intro, pause and offer screens, floating feedback) and
+        // its music and task sounds.
+        // Each is left out where the game runs without the service it stands on.
+        if (ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>()) {
+            auto* ui = managers_->AddComponent<Gameplay::UI::GameplayUIManager>();
+            ui->UseDefaultScreens();
+            managers.UIManager = ui;
+        }
+        if (ServiceLocator::GameServices::GetService<Voredude::Audio::IPetShopAudioService>()) {
+            auto* audio = managers_->AddComponent<Gameplay::Audio::AudioManager>();
+            audio->_taskAudioFeedbacks = managers_->AddComponent<Gameplay::Audio::TaskAudioFeedbacks>();
+            managers.AudioManager = audio;
+        }
         s_.system = managers_->AddComponent<GameplaySystem>();
         s_.system->SetPetShopKey(s_.petShopKey);
         s_.system->SetManagers(managers);

@@ -13,6 +13,7 @@
 #include "level/workstations/DeskTasks.h"
 #include "level/workstations/IWorkstation.h"
 #include "level/workstations/PetTasks.h"
+#include "level/workstations/StationInterfaces.h"
 
 namespace Voredude::Gameplay::Workers {
 
@@ -48,6 +49,10 @@ void RegisterWorkerTypes() {
         registry.Register<SterilizingTask>("SterilizingTask");
 
         InteractableType::Register<IWorkstation>("IWorkstation");
+        // The desks and the shop counter, which the receptionist serves and nothing else.
+        InteractableType::Register<Workstations::ICheckInStation>("ICheckInStation");
+        InteractableType::Register<Workstations::ICheckOutStation>("ICheckOutStation");
+        InteractableType::Register<Workstations::IShopStation>("IShopStation");
         InteractableType::Register<IEquipmentProvider>("IEquipmentProvider");
         InteractableType::Register<IObjectContainer>("IObjectContainer");
         InteractableType::Register<::Voredude::Gameplay::IPetContainer>("IPetContainer");

@@ -16,31 +16,31 @@ namespace {
 using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
 using ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider;
 
-// The shipped switches follow the saved progress of their own pet shop, and a station's
+// The shipped shop-counter switch follows the saved progress of its own pet shop, and a
 // reference sees the same switch turn on.
-TEST(PlainFeatureSwitches, TheShippedSwitchesFollowTheirPetShopsProgress) {
+TEST(PlainFeatureSwitches, TheShopCounterSwitchFollowsItsPetShopsProgress) {
     engine::Engine engine;
     engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
     auto provider = std::make_unique<BundleResourcesProvider>();
     provider->Init();
     BundleResources::SetProviderForTesting(std::move(provider));
-    Voredude::Gameplay::Stations::FeatureSwitch shower;
-    shower.SetReference({Voredude::Gameplay::Stations::FeatureSwitchBundle, "ShowerMechanic"});
-    ASSERT_NE(shower.Mechanic(), nullptr);
-    const int threshold = shower.Mechanic()->EnableAfterLevel();
+    Voredude::Gameplay::Stations::FeatureSwitch shop;
+    shop.SetReference({Voredude::Gameplay::Stations::FeatureSwitchBundle, "ShopMechanic"});
+    ASSERT_NE(shop.Mechanic(), nullptr);
+    const int threshold = shop.Mechanic()->EnableAfterLevel();
     ASSERT_GT(threshold, 0);
-    const auto& shop = shower.Mechanic()->PetShopKey();
+    const auto& shopKey = shop.Mechanic()->PetShopKey();
 
     Voredude::SaveService::PetShopSaveData save;
     EXPECT_GE(Voredude::UI::Launcher::PlainFeatureSwitches::Evaluate(save), 3);
-    EXPECT_FALSE(shower.IsEnabled()) << "a fresh save has completed nothing";
-    save.GetData(shop);
-    save.SetLevelsCompleted(shop, threshold, 0, false);
+    EXPECT_FALSE(shop.IsEnabled()) << "a fresh save has completed nothing";
+    save.GetData(shopKey);
+    save.SetLevelsCompleted(shopKey, threshold, 0, false);
     Voredude::UI::Launcher::PlainFeatureSwitches::Evaluate(save);
-    EXPECT_TRUE(shower.IsEnabled());
-    save.SetLevelsCompleted(shop, threshold - 1, 0, false);
+    EXPECT_TRUE(shop.IsEnabled());
+    save.SetLevelsCompleted(shopKey, threshold - 1, 0, false);
     Voredude::UI::Launcher::PlainFeatureSwitches::Evaluate(save);
-    EXPECT_FALSE(shower.IsEnabled()) << "below the threshold it is off again";
+    EXPECT_FALSE(shop.IsEnabled()) << "below the threshold it is off again";
     BundleResources::SetProviderForTesting(nullptr);
 }
 

@@ -228,16 +228,18 @@ TEST_F(TapWorld, ATapOrdersTheFirstWorkerThatCanActOnTheTopRankedTarget) {
     EXPECT_TRUE(Targets(receptionist).empty());
     EXPECT_EQ(performed, (std::vector<IInteractable*>{pet}));
 
-    // Beside the pet only the station is hit: the first listed worker that serves stations.
+    // Beside the pet only the station is hit: the courier serves it; the receptionist keeps
+    // to the desks and the shop counter.
     Tap({0.8f, 0.8f, 0});
-    EXPECT_EQ(Targets(receptionist), (std::vector<IInteractable*>{station}));
+    EXPECT_EQ(Targets(courier), (std::vector<IInteractable*>{pet, station}));
+    EXPECT_TRUE(Targets(receptionist).empty());
     EXPECT_EQ(performed.back(), station);
 
     // A pet held somewhere cannot be ordered: the station behind it is.
     pet->StateMachine().SetState<Pets::States::Waiting>();
     Tap({0, 0, 0});
-    EXPECT_EQ(Targets(courier), (std::vector<IInteractable*>{pet}));
-    EXPECT_EQ(Targets(receptionist), (std::vector<IInteractable*>{station, station}));
+    EXPECT_EQ(Targets(courier), (std::vector<IInteractable*>{pet, station, station}));
+    EXPECT_TRUE(Targets(receptionist).empty());
     EXPECT_EQ(MissedTouches(), 0);
 }
 
@@ -250,10 +252,10 @@ TEST_F(TapWorld, ACustomerStandsForItsStationOnceItsServiceHasBegun) {
 
     // Still walking up: skipped, the station behind it is tried next.
     Tap({3, 0, 0});
-    EXPECT_EQ(Targets(receptionist), (std::vector<IInteractable*>{station}));
+    EXPECT_EQ(Targets(courier), (std::vector<IInteractable*>{station}));
     customer->serviceBegun = true;
     Tap({3, 0, 0});
-    EXPECT_EQ(Targets(receptionist), (std::vector<IInteractable*>{station, station}));
+    EXPECT_EQ(Targets(courier), (std::vector<IInteractable*>{station, station}));
     EXPECT_EQ(performed, (std::vector<IInteractable*>{station, station})) << "the station, not the customer";
 }
 
@@ -307,8 +309,7 @@ TEST_F(TapWorld, ATapOverAButtonOnlyAsksTheTooltipsAndTheButtonsDriveTheCourier)
     auto* station = Station({-3, -3, 0});
     world.engine.RunFrame();
     Tap({-3, -3, 0});
-    EXPECT_EQ(Targets(receptionist), (std::vector<IInteractable*>{station}));
-    courier->GiveOrder(station);
+    EXPECT_EQ(Targets(courier), (std::vector<IInteractable*>{station}));
     ASSERT_FALSE(buttons->canCancel.empty());
     EXPECT_TRUE(buttons->canCancel.back());
 
@@ -367,12 +368,14 @@ TEST_F(TapWorld, RestrictionsKeepToTheExactClassesAndCountEachRestriction) {
     // A restriction to a base class lets nothing through: the class must be the exact one.
     world.events.DispatchEvent(UnrestrictInteractionEvent(petsOnly));
     world.events.DispatchEvent(RestrictInteractionEvent({typeid(Workstations::Workstation)}));
+    const auto ordersBefore = Targets(courier).size();
     Tap({3.8f, 0.8f, 0});
-    EXPECT_TRUE(Targets(receptionist).empty());
+    EXPECT_EQ(Targets(courier).size(), ordersBefore);
     world.events.DispatchEvent(UnrestrictInteractionEvent({typeid(Workstations::Workstation)}));
     EXPECT_FALSE(controller->IsSelectionRestricted());
     Tap({3.8f, 0.8f, 0});
-    EXPECT_EQ(Targets(receptionist), (std::vector<IInteractable*>{station}));
+    ASSERT_EQ(Targets(courier).size(), ordersBefore + 1);
+    EXPECT_EQ(Targets(courier).back(), station);
 
     // A restriction left over at the end of a level does not carry into the next.
     world.events.DispatchEvent(RestrictInteractionEvent(petsOnly));
