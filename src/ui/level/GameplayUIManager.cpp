@@ -155,15 +155,20 @@ void GameplayUIManager::UpdateGoalProgress(GameplayFeedbackUI* feedback) {
 }
 
 void GameplayUIManager::ShowOverlay() {
+    _overlayShown = true;
     if (_overlay) _overlay->Show();
 }
 
 void GameplayUIManager::HideOverlay() {
+    _overlayShown = false;
     if (_overlay) _overlay->Hide();
 }
 
 bool GameplayUIManager::IsOverlayShowing() const {
-    if (!_overlay || _overlay->IsTransitioning()) return false;
+    // Without an overlay it shows and hides at once, so the level's end and a forced clean-up
+    // never wait for a fade that cannot come.
+    if (!_overlay) return _overlayShown;
+    if (_overlay->IsTransitioning()) return false;
     return _overlay->IsShowing();
 }
 

@@ -55,6 +55,7 @@ public:
 
     // Designer fields.
     View::UIFader* _overlay = nullptr;
+    bool _overlayShown = false;
     const Voredude::UI::ScreenData* _postDefeatOfferData = nullptr;
     const Voredude::UI::ScreenData* _introScreenData = nullptr;
     const Voredude::UI::ScreenData* _gameplayScreenData = nullptr;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 inline engine::EngineConfig FastSteps() {
     engine::EngineConfig config;
-    config.fixedDeltaTime = 1.0f / 30.0f;
+    config.fixedDeltaTime = 1.0f / 60.0f;
     return config;
 }
 
