@@ -166,7 +166,8 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     _couldNotBegin = false;
     // The feature switches follow the saved progress before the shop is built.
     if (auto* save = Save()) {
-        if (auto* shops = save->GetData<SaveService::PetShopSaveData>()) PlainFeatureSwitches::Evaluate(*shops);
+        if (auto* shops = save->GetData<SaveService::PetShopSaveData>())
+            PlainFeatureSwitches::Evaluate(*shops);
     }
     if (!EnsureShop(petShopKey)) {
         CloseLoadingScreen();
