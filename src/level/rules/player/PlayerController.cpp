@@ -49,6 +49,29 @@ PlayerController::~PlayerController() {
     Dispose();
 }
 
+namespace {
+
+template <typename T>
+std::shared_ptr<engine::Object::Life> LifeOf(T* view) {
+    auto* object = dynamic_cast<engine::Object*>(view);
+    return object ? object->LifeToken() : nullptr;
+}
+
+bool Alive(const std::shared_ptr<engine::Object::Life>& life) {
+    // A view that is no scene object lives as long as whoever gave it.
+    return !life || (life->alive && !life->destroyRequested);
+}
+
+}  // namespace
+
+ICourierReleaseView* PlayerController::ReleaseView() const {
+    return Alive(_releaseLife) ? _releaseView : nullptr;
+}
+
+ICourierCancelView* PlayerController::CancelView() const {
+    return Alive(_cancelLife) ? _cancelView : nullptr;
+}
+
 void PlayerController::Setup(const std::vector<Workers::Worker*>& workers,
                              ICourierReleaseView* courierReleaseView, ICourierCancelView* courierCancelView,
                              Input::IInputService* inputService) {
@@ -73,6 +96,8 @@ void PlayerController::Setup(const std::vector<Workers::Worker*>& workers,
 
     _releaseView = courierReleaseView;
     _cancelView = courierCancelView;
+    _releaseLife = LifeOf(courierReleaseView);
+    _cancelLife = LifeOf(courierCancelView);
     if (_releaseView) _releaseClicked = _releaseView->OnRelease().Connect([this] { HandleRelease(); });
     if (_cancelView) _cancelClicked = _cancelView->OnCancel().Connect([this] { HandleCancel(); });
 
@@ -85,16 +110,16 @@ void PlayerController::Setup(const std::vector<Workers::Worker*>& workers,
     if (_courier) {
         _carriedChanged =
             _courier->OnCarriedObjectChanged().Connect([this](ICarriableObject*, ICarriableObject* now) {
-                if (_releaseView) _releaseView->SetHasItem(now != nullptr);
+                if (auto* view = ReleaseView()) view->SetHasItem(now != nullptr);
             });
         _canReleaseChanged = _courier->OnCanReleaseChanged.Connect([this](bool canRelease) {
-            if (_releaseView) _releaseView->SetCanRelease(canRelease);
+            if (auto* view = ReleaseView()) view->SetCanRelease(canRelease);
         });
         _ordersChanged =
             _courier->OnOrdersChanged().Connect([this](const Workers::WorkerOrders::OrderList& orders) {
-                if (_cancelView) _cancelView->SetCanCancel(!orders.empty());
+                if (auto* view = CancelView()) view->SetCanCancel(!orders.empty());
             });
-        if (_releaseView) _releaseView->SetCanRelease(_courier->CanRelease());
+        if (auto* view = ReleaseView()) view->SetCanRelease(_courier->CanRelease());
     }
 
     if (auto* bus = Bus()) {
@@ -120,6 +145,8 @@ void PlayerController::Dispose() {
     _cancelClicked.Disconnect();
     _releaseView = nullptr;
     _cancelView = nullptr;
+    _releaseLife.reset();
+    _cancelLife.reset();
     if (_listening) {
         if (auto* bus = Bus()) {
             bus->RemoveEventListener<RestrictInteractionEvent>(this, &PlayerController::HandleRestrict);
@@ -192,11 +219,11 @@ void PlayerController::HandleUnrestrict(UnrestrictInteractionEvent* unrestrictEv
 }
 
 void PlayerController::HandleBlockCancel(BlockOrdersCancelEvent*) {
-    if (_cancelView) _cancelView->SetBlocked(true);
+    if (auto* view = CancelView()) view->SetBlocked(true);
 }
 
 void PlayerController::HandleUnblockCancel(UnBlockOrdersCancelEvent*) {
-    if (_cancelView) _cancelView->SetBlocked(false);
+    if (auto* view = CancelView()) view->SetBlocked(false);
 }
 
 void PlayerController::HandleRelease() {

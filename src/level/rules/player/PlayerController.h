@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 #include "level/rules/player/SelectionSorter.h"
 
 namespace Voredude::Input {
@@ -76,8 +77,14 @@ private:
     std::vector<std::type_index> _restrictedTypes;
     std::vector<Workers::Worker*> _workers;
     Workers::Courier* _courier = nullptr;
+    // The two views may be scene objects of the interface, which can go before the level
+    // player does (at exit the whole scene goes at once): they are reached only while alive.
+    ICourierReleaseView* ReleaseView() const;
+    ICourierCancelView* CancelView() const;
     ICourierReleaseView* _releaseView = nullptr;
     ICourierCancelView* _cancelView = nullptr;
+    std::shared_ptr<engine::Object::Life> _releaseLife;
+    std::shared_ptr<engine::Object::Life> _cancelLife;
     engine::ScopedConnection _releaseClicked;
     engine::ScopedConnection _cancelClicked;
     engine::ScopedConnection _carriedChanged;
