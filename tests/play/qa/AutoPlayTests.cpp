@@ -53,9 +53,7 @@ TEST(AutoPlay, WinsTheFirstLevelOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
     EXPECT_GT(saved.coins, 0);
 }
 
-// Disabled: the second level does not end yet while nobody taps (its waiting clients never
-// run out of patience), so idle never loses it.
-TEST(AutoPlay, DISABLED_IdleLosesTheFirstLevelThatHasPatienceOn) {
+TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     auto folder = boot_test::NewDataFolder();
     {
         // The first level has patience off: a player wins it first.
