@@ -134,6 +134,9 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         for (const auto& station : stations)
             if (station.Object == pending) return answer(station, "takes the fetched pet");
     }
+    const Tappable* playPen = nullptr;
+    for (const auto& station : stations)
+        if (station.Name == "PlayPen") playPen = &station;
     bool anyCourierFree = couriers.empty();
     for (auto* courier : couriers) {
         const int orders = courier->Orders().Count();
@@ -147,9 +150,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
                     return answer(station, "takes the carried pet");
         } else {
             // Every service done: the pet waits for its owner in the play pen.
-            for (const auto& station : stations)
-                if (rested(station) && station.Name == "PlayPen")
-                    return answer(station, "takes the served pet");
+            if (playPen && rested(*playPen)) return answer(*playPen, "takes the served pet");
         }
     }
     // A station with work a worker can start now: a service, a cleaning, a check-in or out.
@@ -164,9 +165,6 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
                 return answer(station, "has work to start");
     }
     if (!anyCourierFree) return std::nullopt;
-    const Tappable* playPen = nullptr;
-    for (const auto& station : stations)
-        if (station.Name == "PlayPen") playPen = &station;
     // A served pet still at a station goes to the play pen, where its owner collects it.
     for (const auto& t : pets) {
         if (!rested(t) || !playPen) continue;

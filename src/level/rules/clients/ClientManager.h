@@ -16,7 +16,7 @@
 #include "level/rules/clients/ClientData.h"
 #include "level/rules/clients/ClientManagerData.h"
 #include "level/rules/clients/IClientProvider.h"
-#include "level/rules/levels/ClientSpecs.h"
+#include "level/rules/levels/LevelClientRecords.h"
 #include "level/stations/FeatureSwitches.h"
 
 namespace Voredude::Navigation {

@@ -12,7 +12,7 @@
 
 #include "engine/core/Signal.h"
 #include "level/rules/levels/ChanceValues.h"
-#include "level/rules/levels/ClientSpecs.h"
+#include "level/rules/levels/LevelClientRecords.h"
 
 namespace Voredude::Gameplay::Clients {
 

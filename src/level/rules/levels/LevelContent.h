@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "level/rules/levels/ClientSpecs.h"
+#include "level/rules/levels/LevelClientRecords.h"
 
 namespace Voredude::Currencies {
 class CurrencyType;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "economy/currencies/Cost.h"
-#include "level/rules/levels/ClientSpecs.h"
+#include "level/rules/levels/LevelClientRecords.h"
 #include "level/rules/levels/LevelContent.h"
 #include "level/rules/levels/SerializedLevelData.h"
 

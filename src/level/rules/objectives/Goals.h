@@ -9,7 +9,7 @@
 #include "engine/bundles/Asset.h"
 #include "engine/core/Signal.h"
 #include "level/rules/levels/ChanceValues.h"
-#include "level/rules/levels/ClientSpecs.h"
+#include "level/rules/levels/LevelClientRecords.h"
 
 namespace Voredude::Gameplay::Playing {
 class Player;

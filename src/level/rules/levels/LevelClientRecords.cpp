@@ -1,4 +1,4 @@
-#include "level/rules/levels/ClientSpecs.h"
+#include "level/rules/levels/LevelClientRecords.h"
 
 namespace Voredude::Gameplay::Levels::RemoteSerialization {
 
