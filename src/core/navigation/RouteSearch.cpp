@@ -1,6 +1,8 @@
 #include "core/navigation/RouteSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +28,40 @@ bool Ordinary(float cost) {
 Surface* Across(const Connection& connection, const Surface* from) {
     return connection.A() == from ? connection.B() : connection.A();
 }
+
+// The power of two of the lowest bit a positive finite float holds.
+int LowestBitExponent(float value) {
+    const auto bits = std::bit_cast<uint32_t>(value);
+    const int exponent = static_cast<int>((bits >> 23) & 0xffu);
+    const uint32_t fraction = bits & 0x7fffffu;
+    if (exponent == 0) return -149 + std::countr_zero(fraction);
+    return exponent - 150 + std::countr_zero(fraction | 0x800000u);
+}
+
+// Float sums are exact, and so add up in any order, while every term is a multiple of the
+// finest term's lowest bit and no sum reaches 2^24 of those. Adding up every term a search
+// meets bounds every sum a route that visits each surface once can make of them.
+class ExactSums {
+public:
+    // False once some sum of the terms met could round.
+    bool Add(float term) {
+        if (term == 0) return true;
+        const int exponent = LowestBitExponent(term);
+        if (exponent < _finest) {
+            _finest = exponent;
+            _limit = std::ldexp(1.0, 24 + exponent);
+        }
+        _sum += term;
+        return _sum < _limit;
+    }
+
+private:
+    int _finest = INT_MAX;
+    double _sum = 0;
+    double _limit = std::numeric_limits<double>::infinity();
+};
+
+constexpr double kInfinityD = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -85,6 +121,7 @@ void RouteSearch::MakeSteps(Vector3 goal) {
             Surface* next = Across(connection, current);
             const ConnectionInPath step{current, next, connection};
             Step out;
+            out.left = u;
             out.next = next == current ? kNone : IndexOf(next);
             out.from = step.FromPosition();
             out.to = step.ToPosition();
@@ -383,6 +420,8 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     if (!_ordinaryCosts) return Outcome::Undecided;
     _minCost = std::min(_minCost, targetCost);
     MakeSteps(destination.Position);
+    if (RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
+    _steps.clear();
 
     // Every leg of the rest of a route costs at least its length times the cheapest surface,
     // and the legs together are at least as long as the straight line to the destination; the
@@ -473,6 +512,153 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
         PathFinder::ThrowSanityBreak(origin, destination);
     }
     return Outcome::Found;
+}
+
+// Where sums are exact, the best total and the shortest length among the routes of that total
+// are what a plain best-first search over states finds: every prefix of a best route is a best
+// prefix of its state (else swapping it in would make a better route). Every such route then
+// runs along states whose best prefixes chain up, and the enumeration's first of them follows
+// its order step by step. States are searched as walks, as in the label search, and a winner
+// that revisits a surface leaves the decision to it.
+RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
+                                           const PositionInSurface& destination, uint32_t target) {
+    const uint32_t start = _stateCount;  // the origin, as a state of its own
+    _originPosition = origin.Position;
+    _bestCost.assign(_stateCount + 1, kInfinityD);
+    _bestLength.assign(_stateCount + 1, INT_MAX);
+    _bestCost[start] = 0;
+    _bestLength[start] = 0;
+    _exactQueue.clear();
+    const Vector3 goal = destination.Position;
+    const float targetCost = _surfaces[target]->Cost();
+    const float perUnitToGoal = 0.999f * _minCost;
+    const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
+    auto later = [](const ExactQueued& x, const ExactQueued& y) {
+        return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
+    };
+    ExactSums sums;
+    double best = kInfinityD;
+    int bestLength = INT_MAX;
+    double slack = kInfinityD;
+    _exactQueue.push_back({double(perUnitToGoal * Vector3::Distance(origin.Position, goal)), 0.0, 0, start});
+    while (!_exactQueue.empty()) {
+        std::pop_heap(_exactQueue.begin(), _exactQueue.end(), later);
+        const ExactQueued queued = _exactQueue.back();
+        _exactQueue.pop_back();
+        if (queued.cost != _bestCost[queued.state] || queued.length != _bestLength[queued.state]) continue;
+        if (queued.bound > best + slack) break;
+        uint32_t at = 0;
+        Vector3 entry = origin.Position;
+        uint32_t previous = kNone;
+        if (queued.state != start) {
+            const Step& in = _out[queued.state];
+            at = in.next;
+            entry = in.to;
+            previous = in.left;
+        }
+        const float factor = _surfaces[at]->Cost();
+        const uint32_t first = _stateOffset[at];
+        const uint32_t last = first + static_cast<uint32_t>(_surfaces[at]->Connections().size());
+        const int length = queued.length + 1;
+        for (uint32_t state = first; state < last; ++state) {
+            const Step& step = _out[state];
+            const uint32_t n = step.next;
+            if (n == kNone || !_enterable[n] || n == previous) continue;
+            const float walk = Vector3::Distance(entry, step.from) * factor;
+            if (!sums.Add(walk) || !sums.Add(step.hop)) return Outcome::Undecided;
+            const double cost = queued.cost + walk + step.hop;
+            if (cost > _bestCost[state] || (cost == _bestCost[state] && length >= _bestLength[state]))
+                continue;
+            _bestCost[state] = cost;
+            _bestLength[state] = length;
+            if (n == target) {
+                const float toGoal = step.toGoal * targetCost;
+                if (!sums.Add(toGoal)) return Outcome::Undecided;
+                const double total = cost + toGoal;
+                if (total < best || (total == best && length < bestLength)) {
+                    best = total;
+                    bestLength = length;
+                    const float rounded = static_cast<float>(best);
+                    slack = 2.0 * additions * double(std::nextafter(rounded, kInfinity) - rounded);
+                }
+                continue;
+            }
+            const double bound = cost + double(perUnitToGoal * step.toGoal);
+            if (bound > best + slack) continue;
+            _exactQueue.push_back({bound, cost, length, state});
+            std::push_heap(_exactQueue.begin(), _exactQueue.end(), later);
+        }
+    }
+    if (bestLength == INT_MAX || !FirstBestRoute(target, best, bestLength)) return Outcome::Undecided;
+
+    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
+    if (++_visitStamp == 0) {
+        std::fill(_visited.begin(), _visited.end(), 0);
+        _visitStamp = 1;
+    }
+    _visited[0] = _visitStamp;
+    _steps.clear();
+    for (size_t i = 1; i < _exactTrail.size(); ++i) {
+        const uint32_t state = _exactTrail[i].state;
+        const Step& step = _out[state];
+        if (_visited[step.next] == _visitStamp) return Outcome::Undecided;
+        _visited[step.next] = _visitStamp;
+        Surface* from = _surfaces[step.left];
+        _steps.push_back({from, _surfaces[step.next], from->Connections()[state - _stateOffset[step.left]]});
+    }
+    if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
+        PathFinder::ThrowSanityBreak(origin, destination);
+    }
+    return Outcome::Found;
+}
+
+// Depth first from the origin along the states whose best prefixes chain up, trying the steps
+// in the order the enumeration would rank the routes that part there: routes of one length
+// that part after a step swap places with every further pass, so the connection order counts
+// up when an even number of steps follows and down when an odd number does.
+bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length) {
+    const uint32_t start = _stateCount;
+    const float targetCost = _surfaces[target]->Cost();
+    _noBestRoute.assign(_stateCount + 1, 0);
+    _exactTrail.clear();
+    _exactTrail.push_back({start, 0});
+    while (!_exactTrail.empty()) {
+        const uint32_t s = _exactTrail.back().state;
+        uint32_t at = 0;
+        uint32_t previous = kNone;
+        Vector3 entry = _originPosition;
+        if (s != start) {
+            const Step& in = _out[s];
+            at = in.next;
+            entry = in.to;
+            previous = in.left;
+        }
+        const int depth = _bestLength[s];
+        const int count = static_cast<int>(_surfaces[at]->Connections().size());
+        const int k = _exactTrail.back().next++;
+        if (depth >= length || k == count) {
+            _noBestRoute[s] = 1;
+            _exactTrail.pop_back();
+            continue;
+        }
+        const bool countUp = (length - depth - 1) % 2 == 0;
+        const uint32_t state = _stateOffset[at] + static_cast<uint32_t>(countUp ? k : count - 1 - k);
+        const Step& step = _out[state];
+        const uint32_t n = step.next;
+        if (n == kNone || !_enterable[n] || n == previous || _noBestRoute[state]) continue;
+        const float walk = Vector3::Distance(entry, step.from) * _surfaces[at]->Cost();
+        const double cost = _bestCost[s] + walk + step.hop;
+        if (cost != _bestCost[state] || depth + 1 != _bestLength[state]) continue;
+        if (n == target) {
+            if (depth + 1 == length && cost + double(step.toGoal * targetCost) == total) {
+                _exactTrail.push_back({state, 0});
+                return true;
+            }
+            continue;
+        }
+        _exactTrail.push_back({state, 0});
+    }
+    return false;
 }
 
 }  // namespace Voredude::Navigation

@@ -101,8 +101,16 @@ private:
         }
     };
 
+    // Where every sum of the network is exact: one best label per state, then the enumeration's
+    // order picks among the equally good routes. Undecided when a sum could round.
+    Outcome RunExact(const PositionInSurface& origin, const PositionInSurface& destination, uint32_t target);
+    // Whether the state's route on to an arrival at the best total and length exists; fills
+    // _exactTrail with the enumeration's first such route.
+    bool FirstBestRoute(uint32_t target, double total, int length);
+
     // A step across one connection of an expanded surface, by state number.
     struct Step {
+        uint32_t left;  // the surface left (dense index)
         uint32_t next;  // the surface entered (dense index), kNone for a loop onto itself
         float hop;      // the comparer's term for crossing the connection
         float toGoal;   // straight distance from the entry point to the destination
@@ -142,6 +150,24 @@ private:
     std::vector<Choice> _greedyChoices;
     std::vector<GreedyStep> _greedyTrail;
     std::vector<ConnectionInPath> _steps;
+
+    // The exact search's best label per state (the origin's is the virtual state _stateCount).
+    std::vector<double> _bestCost;
+    std::vector<int> _bestLength;
+    std::vector<uint8_t> _noBestRoute;  // proven to have no route on to a best arrival
+    struct ExactQueued {
+        double bound;
+        double cost;
+        int length;
+        uint32_t state;
+    };
+    std::vector<ExactQueued> _exactQueue;
+    struct ExactFrame {
+        uint32_t state;  // the state entered, _stateCount for the origin
+        int next;        // the next choice, counting in the order the enumeration prefers
+    };
+    std::vector<ExactFrame> _exactTrail;
+    engine::Vector3 _originPosition;
 };
 
 }  // namespace Voredude::Navigation
