@@ -76,6 +76,8 @@ void RouteSearch::Assign(Surface* surface, bool enterable) {
     _surfaces.push_back(surface);
     _enterable.push_back(enterable ? 1 : 0);
     _stateOffset.push_back(kNone);
+    _stateEnd.push_back(kNone);
+    _cost.push_back(surface->Cost());
 }
 
 // Indexes every surface a route can touch: the origin's, those it can enter (valid kinds) and
@@ -85,6 +87,8 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
     _surfaces.clear();
     _enterable.clear();
     _stateOffset.clear();
+    _stateEnd.clear();
+    _cost.clear();
     _stateCount = 0;
     _expanded = 0;
     _minCost = kInfinity;
@@ -98,6 +102,7 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
         _minCost = std::min(_minCost, current->Cost());
         _stateOffset[u] = _stateCount;
         _stateCount += static_cast<uint32_t>(current->Connections().size());
+        _stateEnd[u] = _stateCount;
         for (const Connection& connection : current->Connections()) {
             Surface* next = Across(connection, current);
             if (IndexOf(next) == kNone) {
@@ -536,17 +541,28 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     auto later = [](const ExactQueued& x, const ExactQueued& y) {
         return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
     };
+    // The hops and the last legs onto the destination are the same for every route that takes
+    // them; the legs along surfaces are met as the search goes.
     ExactSums sums;
+    for (const Step& step : _out) {
+        if (!sums.Add(step.hop)) return Outcome::Undecided;
+        if (step.next == target && !sums.Add(step.toGoal * targetCost)) return Outcome::Undecided;
+    }
     double best = kInfinityD;
     int bestLength = INT_MAX;
     double slack = kInfinityD;
-    _exactQueue.push_back({double(perUnitToGoal * Vector3::Distance(origin.Position, goal)), 0.0, 0, start});
+    _bestBound.resize(_stateCount + 1);
+    _bestBound[start] = double(perUnitToGoal * Vector3::Distance(origin.Position, goal));
+    _exactQueue.push_back({_bestBound[start], start, 0});
     while (!_exactQueue.empty()) {
         std::pop_heap(_exactQueue.begin(), _exactQueue.end(), later);
         const ExactQueued queued = _exactQueue.back();
         _exactQueue.pop_back();
-        if (queued.cost != _bestCost[queued.state] || queued.length != _bestLength[queued.state]) continue;
+        // A state that found a better prefix since is searched from that one. Two prefixes whose
+        // bounds round alike may both be searched from the better: the second finds nothing new.
+        if (queued.bound != _bestBound[queued.state] || queued.length != _bestLength[queued.state]) continue;
         if (queued.bound > best + slack) break;
+        const double reachedCost = _bestCost[queued.state];
         uint32_t at = 0;
         Vector3 entry = origin.Position;
         uint32_t previous = kNone;
@@ -556,25 +572,22 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
             entry = in.to;
             previous = in.left;
         }
-        const float factor = _surfaces[at]->Cost();
-        const uint32_t first = _stateOffset[at];
-        const uint32_t last = first + static_cast<uint32_t>(_surfaces[at]->Connections().size());
+        const float factor = _cost[at];
+        const uint32_t last = _stateEnd[at];
         const int length = queued.length + 1;
-        for (uint32_t state = first; state < last; ++state) {
+        for (uint32_t state = _stateOffset[at]; state < last; ++state) {
             const Step& step = _out[state];
             const uint32_t n = step.next;
             if (n == kNone || !_enterable[n] || n == previous) continue;
             const float walk = Vector3::Distance(entry, step.from) * factor;
-            if (!sums.Add(walk) || !sums.Add(step.hop)) return Outcome::Undecided;
-            const double cost = queued.cost + walk + step.hop;
+            if (!sums.Add(walk)) return Outcome::Undecided;
+            const double cost = reachedCost + walk + step.hop;
             if (cost > _bestCost[state] || (cost == _bestCost[state] && length >= _bestLength[state]))
                 continue;
             _bestCost[state] = cost;
             _bestLength[state] = length;
             if (n == target) {
-                const float toGoal = step.toGoal * targetCost;
-                if (!sums.Add(toGoal)) return Outcome::Undecided;
-                const double total = cost + toGoal;
+                const double total = cost + step.toGoal * targetCost;
                 if (total < best || (total == best && length < bestLength)) {
                     best = total;
                     bestLength = length;
@@ -584,8 +597,9 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
                 continue;
             }
             const double bound = cost + double(perUnitToGoal * step.toGoal);
+            _bestBound[state] = bound;
             if (bound > best + slack) continue;
-            _exactQueue.push_back({bound, cost, length, state});
+            _exactQueue.push_back({bound, state, length});
             std::push_heap(_exactQueue.begin(), _exactQueue.end(), later);
         }
     }
@@ -618,7 +632,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
 // up when an even number of steps follows and down when an odd number does.
 bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length) {
     const uint32_t start = _stateCount;
-    const float targetCost = _surfaces[target]->Cost();
+    const float targetCost = _cost[target];
     _noBestRoute.assign(_stateCount + 1, 0);
     _exactTrail.clear();
     _exactTrail.push_back({start, 0});
@@ -634,7 +648,7 @@ bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length) {
             previous = in.left;
         }
         const int depth = _bestLength[s];
-        const int count = static_cast<int>(_surfaces[at]->Connections().size());
+        const int count = static_cast<int>(_stateEnd[at] - _stateOffset[at]);
         const int k = _exactTrail.back().next++;
         if (depth >= length || k == count) {
             _noBestRoute[s] = 1;
@@ -646,7 +660,7 @@ bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length) {
         const Step& step = _out[state];
         const uint32_t n = step.next;
         if (n == kNone || !_enterable[n] || n == previous || _noBestRoute[state]) continue;
-        const float walk = Vector3::Distance(entry, step.from) * _surfaces[at]->Cost();
+        const float walk = Vector3::Distance(entry, step.from) * _cost[at];
         const double cost = _bestCost[s] + walk + step.hop;
         if (cost != _bestCost[state] || depth + 1 != _bestLength[state]) continue;
         if (n == target) {

@@ -122,6 +122,8 @@ private:
     std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
     std::vector<uint8_t> _enterable;     // valid kind and not the origin's surface
     std::vector<uint32_t> _stateOffset;  // first state of the surfaces entered from here
+    std::vector<uint32_t> _stateEnd;     // one past the last
+    std::vector<float> _cost;            // each surface's cost
     uint32_t _stateCount = 0;
     uint32_t _expanded = 0;  // surfaces a route may leave from
     float _minCost = 0;
@@ -155,11 +157,11 @@ private:
     std::vector<double> _bestCost;
     std::vector<int> _bestLength;
     std::vector<uint8_t> _noBestRoute;  // proven to have no route on to a best arrival
+    std::vector<double> _bestBound;     // the best prefix's lower bound of a total
     struct ExactQueued {
         double bound;
-        double cost;
-        int length;
         uint32_t state;
+        int length;
     };
     std::vector<ExactQueued> _exactQueue;
     struct ExactFrame {
