@@ -258,8 +258,15 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
                 seen = _greedyChoices[k].surface == w;
             if (!seen) _greedyChoices.push_back({w, unvisitedNeighbours(w)});
         }
-        std::stable_sort(_greedyChoices.begin() + first, _greedyChoices.end(),
-                         [](const Choice& a, const Choice& b) { return a.ways < b.ways; });
+        // Insertion sort: a handful of neighbours, kept in connection order among equals, and
+        // no buffer to allocate as a stable sort would.
+        for (size_t i = first + 1; i < _greedyChoices.size(); ++i) {
+            const Choice choice = _greedyChoices[i];
+            size_t j = i;
+            for (; j > first && _greedyChoices[j - 1].ways > choice.ways; --j)
+                _greedyChoices[j] = _greedyChoices[j - 1];
+            _greedyChoices[j] = choice;
+        }
         _greedyTrail.push_back({v, first, first, static_cast<uint32_t>(_greedyChoices.size())});
     };
     enter(0);
