@@ -432,7 +432,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     if (!_ordinaryCosts) return Outcome::Undecided;
     _minCost = std::min(_minCost, targetCost);
     MakeSteps(destination.Position);
-    if (RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
+    if (_exactSums && RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
     _steps.clear();
 
     // Every leg of the rest of a route costs at least its length times the cheapest surface,

@@ -33,6 +33,10 @@ class Surface;
 
 class RouteSearch {
 public:
+    // Without exact sums only the label search runs, whatever the network (tests hold both
+    // against the enumeration).
+    explicit RouteSearch(bool exactSums = true) : _exactSums(exactSums) {}
+
     enum class Outcome {
         Found,      // Steps() holds the route
         NoRoute,    // the destination's surface cannot be reached
@@ -170,6 +174,7 @@ private:
     };
     std::vector<ExactFrame> _exactTrail;
     engine::Vector3 _originPosition;
+    bool _exactSums = true;
 };
 
 }  // namespace Voredude::Navigation

@@ -51,6 +51,7 @@ struct Tally {
     int routes = 0;
     int searched = 0;  // routes between different surfaces
     int decided = 0;   // of those, found by the fast search itself
+    int decidedByLabels = 0;
 };
 
 Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed) {
@@ -58,6 +59,7 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const Kind kinds[] = {Kind::Default, Kind::Default, Kind::Default, Kind::Elevator, Kind::Narrow};
     RouteSearch search;
+    RouteSearch labelsOnly(false);
     Tally tally;
     for (int round = 0; round < rounds; ++round) {
         std::vector<SurfaceSpec> specs;
@@ -128,6 +130,11 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
             ++tally.decided;
             EXPECT_TRUE(SameSteps(search.Steps(), *expected));
         }
+        // The label search alone, which decides where sums round, on the same network.
+        if (labelsOnly.Run(origin, destination, allowed) == RouteSearch::Outcome::Found) {
+            ++tally.decidedByLabels;
+            EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
+        }
     }
     return tally;
 }
@@ -154,6 +161,7 @@ TEST(RouteSearch, FindsTheEnumerationsRouteOnRandomNetworks) {
         const Tally tally = CompareOnRandomNetworks(variant, 1500, seed++);
         EXPECT_GT(tally.routes, 300) << variant.name;
         EXPECT_GE(tally.decided, variant.decidedAtLeast * tally.searched) << variant.name;
+        EXPECT_GE(tally.decidedByLabels, variant.decidedAtLeast * tally.searched) << variant.name;
     }
 }
 
@@ -304,4 +312,34 @@ TEST(RouteSearch, KeepsARivalThatRoundingLaterTies) {
     RouteSearch search;
     ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
     EXPECT_TRUE(SameSteps(search.Steps(), *expected));
+}
+
+// A 12 x 12 lattice of unit segments is too large for the literal search, and every route
+// across it ties with a great many others. The search over exact sums and the label search
+// decide those ties apart, by different means; both must find the same route, from corners,
+// edges and the middle.
+TEST(RouteSearch, ExactSumsAndLabelsAgreeAcrossALargeUnitGrid) {
+    constexpr int kSide = 12;
+    std::vector<SurfaceSpec> specs;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x + 1 < kSide; ++x) specs.push_back({{float(x), float(y)}, {float(x + 1), float(y)}});
+    }
+    for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y + 1 < kSide; ++y) specs.push_back({{float(x), float(y)}, {float(x), float(y + 1)}});
+    }
+    Network network(specs);
+    std::mt19937 random(2718);
+    RouteSearch exact;
+    RouteSearch labelsOnly(false);
+    for (int round = 0; round < 40; ++round) {
+        const int from = static_cast<int>(random() % specs.size());
+        const int to = static_cast<int>(random() % specs.size());
+        if (from == to) continue;
+        const PositionInSurface origin{network[from], specs[from].start};
+        const PositionInSurface destination{network[to], (specs[to].start + specs[to].end) * 0.5f};
+        SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
+        ASSERT_EQ(exact.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+        ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+        EXPECT_TRUE(SameSteps(exact.Steps(), labelsOnly.Steps()));
+    }
 }
