@@ -610,7 +610,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
             std::push_heap(_exactQueue.begin(), _exactQueue.end(), later);
         }
     }
-    if (bestLength == INT_MAX || !FirstBestRoute(target, best, bestLength)) return Outcome::Undecided;
+    if (bestLength == INT_MAX || !FirstBestRoute(target, best, bestLength, slack)) return Outcome::Undecided;
 
     if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
     if (++_visitStamp == 0) {
@@ -637,7 +637,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
 // in the order the enumeration would rank the routes that part there: routes of one length
 // that part after a step swap places with every further pass, so the connection order counts
 // up when an even number of steps follows and down when an odd number does.
-bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length) {
+bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length, double slack) {
     const uint32_t start = _stateCount;
     const float targetCost = _cost[target];
     _noBestRoute.assign(_stateCount + 1, 0);
@@ -677,6 +677,8 @@ bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length) {
             }
             continue;
         }
+        // A state whose every route on costs more than the best total leads to no best arrival.
+        if (_bestBound[state] > total + slack) continue;
         _exactTrail.push_back({state, 0});
     }
     return false;

@@ -110,7 +110,7 @@ private:
     Outcome RunExact(const PositionInSurface& origin, const PositionInSurface& destination, uint32_t target);
     // Whether the state's route on to an arrival at the best total and length exists; fills
     // _exactTrail with the enumeration's first such route.
-    bool FirstBestRoute(uint32_t target, double total, int length);
+    bool FirstBestRoute(uint32_t target, double total, int length, double slack);
 
     // A step across one connection of an expanded surface, by state number.
     struct Step {
