@@ -2,8 +2,18 @@
 // The fast search behind PathFinder. PathFinder's result is defined by an exhaustive
 // enumeration: of all routes that visit each surface at most once, the cheapest by the
 // comparer's float sum, and of equally cheap ones the shortest, then the one made first in
-// the enumeration's pass order. This search finds that same route with a best-first label
-// search over (surface, entry point) states instead of enumerating routes:
+// the enumeration's pass order. This search finds that same route without enumerating routes,
+// in one of two ways.
+//
+// Where every sum the network can make is exact (the terms are multiples of one power of two
+// and no sum reaches 2^24 of it, as with lengths in whole units or halves), sums
+// add up in any order and a best prefix is a best prefix for every continuation. One label per
+// state then gives the best total and the shortest length of that total, and a depth-first walk
+// along the states whose best prefixes chain up, taking steps in the enumeration's order, finds
+// the enumeration's first such route. That is linear in the states searched, however many
+// routes tie (a grid's corner-to-corner routes all do).
+//
+// Otherwise a best-first label search over (surface, entry connection) states:
 //
 // - A label is a route prefix. Its cost is the comparer's partial sum, computed with the same
 //   float operations in the same order, so totals compare exactly as the comparer compares.
