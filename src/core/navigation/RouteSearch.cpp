@@ -127,7 +127,9 @@ void RouteSearch::MakeSteps(Vector3 goal) {
             const ConnectionInPath step{current, next, connection};
             Step out;
             out.left = u;
-            out.next = next == current ? kNone : IndexOf(next);
+            // A step onto a surface of a kind the walker may not use is no step at all.
+            const uint32_t entered = next == current ? kNone : IndexOf(next);
+            out.next = entered != kNone && _enterable[entered] ? entered : kNone;
             out.from = step.FromPosition();
             out.to = step.ToPosition();
             out.hop = Vector3::Distance(out.from, out.to) * current->Cost();
@@ -472,7 +474,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
             const Step& step = _out[state];
             const uint32_t n = step.next;
             // Stepping straight back revisits a surface: no route of the enumeration does that.
-            if (n == kNone || !_enterable[n] || n == at.previous) continue;
+            if (n == kNone || n == at.previous) continue;
             // The comparer's sum, term by term.
             float cost = at.cost + Vector3::Distance(at.entry, step.from) * factor;
             cost += step.hop;
@@ -585,7 +587,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
         for (uint32_t state = _stateOffset[at]; state < last; ++state) {
             const Step& step = _out[state];
             const uint32_t n = step.next;
-            if (n == kNone || !_enterable[n] || n == previous) continue;
+            if (n == kNone || n == previous) continue;
             const float walk = Vector3::Distance(entry, step.from) * factor;
             if (!sums.Add(walk)) return Outcome::Undecided;
             const double cost = reachedCost + walk + step.hop;
@@ -666,7 +668,7 @@ bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length, doub
         const uint32_t state = _stateOffset[at] + static_cast<uint32_t>(countUp ? k : count - 1 - k);
         const Step& step = _out[state];
         const uint32_t n = step.next;
-        if (n == kNone || !_enterable[n] || n == previous || _noBestRoute[state]) continue;
+        if (n == kNone || n == previous || _noBestRoute[state]) continue;
         const float walk = Vector3::Distance(entry, step.from) * _cost[at];
         const double cost = _bestCost[s] + walk + step.hop;
         if (cost != _bestCost[state] || depth + 1 != _bestLength[state]) continue;

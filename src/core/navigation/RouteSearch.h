@@ -125,7 +125,8 @@ private:
     // A step across one connection of an expanded surface, by state number.
     struct Step {
         uint32_t left;  // the surface left (dense index)
-        uint32_t next;  // the surface entered (dense index), kNone for a loop onto itself
+        uint32_t next;  // the surface entered (dense index); kNone for a loop onto itself or a
+                        // surface the walker may not enter
         float hop;      // the comparer's term for crossing the connection
         float toGoal;   // straight distance from the entry point to the destination
         engine::Vector3 from, to;
