@@ -221,12 +221,36 @@ void BM_RouteFloors(benchmark::State& state) {
     const Shop shop = MakeFloors(static_cast<int>(state.range(0)));
     SearchOrBreak(state, shop);
 }
+// The same grid with a spacing and an offset floats cannot hold exactly: routes that are equally
+// long on paper differ in their last bits, so the search over exact sums does not apply and the
+// label search keeps the near ties apart. Larger grids end in the sanity break as above.
+Shop MakeInexactGrid(int surfaces) {
+    int side = 2;
+    while (2 * side * (side - 1) < surfaces) ++side;
+    Shop shop;
+    auto at = [](int x, int y) { return Vector3(x * 0.37f + 0.1f, y * 0.37f - 0.3f); };
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x) shop.Add<DefaultSurface>(at(x, y), at(x + 1, y));
+    }
+    for (int x = 0; x < side; ++x) {
+        for (int y = 0; y + 1 < side; ++y) shop.Add<DefaultSurface>(at(x, y), at(x, y + 1));
+    }
+    NavigationSystem::BuildConnections(shop.surfaces, shop.connections);
+    return shop;
+}
+
+void BM_RouteInexactGrid(benchmark::State& state) {
+    const Shop shop = MakeInexactGrid(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop);
+}
+
 void BM_RouteGrid(benchmark::State& state) {
     const Shop shop = MakeGrid(static_cast<int>(state.range(0)));
     SearchOrBreak(state, shop);
 }
 BENCHMARK(BM_RouteChain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteFloors)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteInexactGrid)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteGrid)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
