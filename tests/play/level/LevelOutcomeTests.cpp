@@ -75,24 +75,27 @@ TEST_F(LevelOutcomes, AGoalReachedWinsTheLevel) {
 }
 
 // Nobody serves the one Beagle of a level with patience on: the level is lost by the condition its
-// record lists, when the waiting pet meets it.
+// record lists, when the waiting pet meets it. A record that lists none still loses when the pet,
+// out of patience, has run off and its owner comes back for it.
 TEST_F(LevelOutcomes, EachDefeatConditionLosesTheLevel) {
     struct Case {
         const char* conditions;
-        const char* pet;
         const char* services;
         std::string outcome;
     };
     const std::vector<Case> cases = {
-        {R"(["PetAnxious"])", "Beagle", R"(["shower"])", "defeat:PetAnxious"},
-        {R"(["PetPatienceExhausted"])", "Beagle", R"(["shower"])", "defeat:PetPatienceExhausted"},
-        {R"(["PetWish"])", "Beagle", R"(["wish", "shower"])", "defeat:PetWish"},
+        {R"(["PetAnxious"])", R"(["shower"])", "defeat:PetAnxious"},
+        {R"(["PetPatienceExhausted"])", R"(["shower"])", "defeat:PetPatienceExhausted"},
+        {R"(["PetWish"])", R"(["wish", "shower"])", "defeat:PetWish"},
+        // Out of patience, the Beagle jumps out of its cushion and runs; its owner comes back.
+        {"[]", R"(["shower"])", "defeat:ReturnOfTheOwner"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outcome);
         outcomes_.clear();
-        const std::string client = std::string(R"([{"SpawnTime": 0, "WillShop": false, "PetBreed": ")") +
-                                   c.pet + R"(", "PetServices": )" + c.services + "}]";
+        const std::string client =
+            std::string(R"([{"SpawnTime": 0, "WillShop": false, "PetBreed": "Beagle", "PetServices": )") +
+            c.services + "}]";
         ASSERT_TRUE(Begin(Record(client, R"({"Type": "ServeClients", "Amount": 1})", c.conditions, true,
                                  R"({"Type": "Time", "Amount": 900})")));
         ASSERT_TRUE(RunUntilOutcome(900));
