@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "level/rules/clients/ProfitBoosterEvent.h"
 #include "qa/LevelTapPlanner.h"
 #include "tests/play/level/LevelPlayFixture.h"
 #include "ui/framework/screens/CertainScreen.h"
@@ -64,14 +65,33 @@ std::string Record(const std::string& clients, const std::string& goal, const st
 }
 
 // Both Beagles showered earn a heart each (the shower's heart bonus, 3 coins) and smile; each
-// shower costs 5. The smile bonus of a 5-coin service rounds down to nothing.
+// shower costs 5. The smile bonus of a 5-coin service rounds down to nothing. A profit booster
+// started once the level runs doubles what the clients created afterwards pay (the second Beagle's
+// 5 + 3 coins), not what the first, already there, pays; a factor below 1 is refused.
 TEST_F(LevelOutcomes, AGoalReachedWinsTheLevel) {
-    ASSERT_TRUE(Begin(Record(kTwoBeagles, R"({"Type": "ServeClients", "Amount": 2})", "[]", false,
-                             R"({"Type": "Clients", "Amount": 2})")));
-    ASSERT_TRUE(PlayUntilOutcome(300));
-    ASSERT_EQ(outcomes_.size(), 1u);
-    EXPECT_EQ(outcomes_[0].what, "won");
-    EXPECT_EQ(outcomes_[0].stats, (PlayerGameplayStats{2, 2, 2, 0, 10, 6, 0, 0}));
+    struct Case {
+        const char* what;
+        float profitMultiplier;
+        PlayerGameplayStats stats;
+    };
+    const std::vector<Case> cases = {
+        {"no booster", 0, {2, 2, 2, 0, 10, 6, 0, 0}},
+        {"profit doubled", 2, {2, 2, 2, 0, 10, 6, 0, 8}},
+        {"a factor below 1", 0.5f, {2, 2, 2, 0, 10, 6, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        outcomes_.clear();
+        ASSERT_TRUE(Begin(Record(kTwoBeagles, R"({"Type": "ServeClients", "Amount": 2})", "[]", false,
+                                 R"({"Type": "Clients", "Amount": 2})")));
+        if (c.profitMultiplier > 0)
+            bus_.DispatchEvent(Clients::StandIns::DoubleProfitBoosterEvent(c.profitMultiplier));
+        ASSERT_TRUE(PlayUntilOutcome(300));
+        ASSERT_EQ(outcomes_.size(), 1u);
+        EXPECT_EQ(outcomes_[0].what, "won");
+        EXPECT_EQ(outcomes_[0].stats, c.stats);
+        engine_.RunUntil([&] { return level_->System()->Phase() == GameplaySystem::LevelPhase::Idle; }, 3000);
+    }
 }
 
 // Nobody serves the one Beagle of a level with patience on: the level is lost by the condition its
