@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "level/rules/clients/ProfitBoosterEvent.h"
 #include "qa/LevelTapPlanner.h"
 #include "tests/play/level/LevelPlayFixture.h"
@@ -180,6 +181,7 @@ TEST_F(LevelOutcomes, ASecondChanceIsBoughtOrRefusedOnTheOfferScreen) {
         outcomes_.clear();
         ASSERT_TRUE(Begin(record));
         ASSERT_TRUE(WaitForButton("PostDefeatOfferScreen", "PostDefeatOfferScreen/Panel/BuyButton", 600));
+        EXPECT_EQ(engine::Time::TimeScale(), 0) << "the offer pauses the level";
         bus_.DispatchEvent<ClientsOverEvent>();
         bus_.DispatchEvent<TimeEndedEvent>();
         engine_.RunFrames(30);
@@ -190,6 +192,7 @@ TEST_F(LevelOutcomes, ASecondChanceIsBoughtOrRefusedOnTheOfferScreen) {
         EXPECT_EQ(outcomes_[0].stats, c.stats);
         engine_.RunUntil([&] { return level_->System()->Phase() == GameplaySystem::LevelPhase::Idle; }, 3000);
         EXPECT_FALSE(SceneOpen("PostDefeatOfferScreen"));
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
     }
 }
 
