@@ -3,7 +3,6 @@
 // screen. Clients and pets are served by the test player's taps (LevelTapPlanner) through the
 // selector; the offer and its question are answered by taps on their buttons.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "level/rules/clients/ProfitBoosterEvent.h"
 #include "qa/LevelTapPlanner.h"
 #include "tests/play/level/LevelPlayFixture.h"
-#include "ui/framework/screens/CertainScreen.h"
-#include "ui/level/screens/LevelScreens.h"
 
 namespace {
 
@@ -156,6 +153,8 @@ TEST_F(LevelOutcomes, ASecondChanceIsBoughtOrRefusedOnTheOfferScreen) {
              EXPECT_TRUE(engine_.RunUntil([&] { return !SceneOpen("PostDefeatOfferScreen"); }, 300));
              EXPECT_EQ(save_.currencies->GetAmount(gems), 3);
              EXPECT_TRUE(outcomes_.empty());
+             // Beagles keep coming on the extra minute's schedule until the goal is reached; the
+             // ones already in the shop by then are served as well: four, each paying 5 + 3.
              PlayUntilOutcome(300);
          },
          "won", PlayerGameplayStats{4, 4, 4, 0, 20, 12, 0, 0}},
