@@ -107,6 +107,13 @@ void Pet::Setup(const std::vector<const ServiceType*>& services, const PetAppear
                                  "' has no PetPatience");
     }
     _connections.emplace_back(_patience->OnOutOfPatience().Connect([this] { HandleOutOfPatience(); }));
+    // A pet waiting in a container first jumps out and only then runs: its owner hears of the
+    // escape when the running begins, whichever way the pet got there.
+    _connections.emplace_back(
+        _stateMachine->OnStateChanged.Connect([this](States::PetState* previous, States::PetState* next) {
+            if (dynamic_cast<States::Escaping*>(next) && !dynamic_cast<States::Escaping*>(previous))
+                OnEscaped.Emit(this);
+        }));
     _connections.emplace_back(_patience->OnPatienceLevelChanged().Connect(
         [this](int index) { HandlePatienceLevelChanged(index); }));
     std::vector<PetPatienceLevel*> levels;
@@ -343,7 +350,6 @@ void Pet::HandleOutOfPatience() {
     if (IsEscaping()) return;
     AddStatusEffect(std::make_shared<Escaped>());
     _stateMachine->SetState<States::Escaping>();
-    if (IsEscaping()) OnEscaped.Emit(this);
 }
 
 // Services ------------------------------------------------------------------------------------

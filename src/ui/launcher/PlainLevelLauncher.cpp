@@ -17,6 +17,7 @@
 #include "ui/framework/screens/LoadingScreen.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/launcher/LevelRewardWrite.h"
+#include "ui/launcher/PlainConfirmationDialog.h"
 #include "ui/launcher/PlainFeatureSwitches.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 
@@ -54,6 +55,8 @@ PlainLevelLauncher* PlainLevelLauncher::Create(engine::Scene& scene,
     auto* object = engine::GameObject::Create(ObjectName, scene);
     auto* launcher = object->AddComponent<PlainLevelLauncher>();
     launcher->_saveDatabase = saveDatabase;
+    // The questions a level asks (giving up a second chance) get their dialog.
+    object->AddComponent<PlainConfirmationDialog>();
     return launcher;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/level/GameplayUIManager.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/GameServices.h"
 #include "engine/core/Log.h"
@@ -183,12 +184,26 @@ void GameplayUIManager::Display(std::function<void()> onAccepted, std::function<
 engine::Task<> GameplayUIManager::DisplayAsync(std::function<void()> onAccepted,
                                                std::function<void()> onRefused) {
     auto* ui = Screens();
-    if (!ui || !_postDefeatOfferData || !_currentLevel) co_return;
+    const char* missing = !ui                     ? "no screen service"
+                          : !_postDefeatOfferData ? "no offer screen asset"
+                          : !_currentLevel        ? "no level in progress"
+                                                  : nullptr;
+    if (missing) {
+        engine::Log::Error(std::string("[GameplayUIManager] The second-chance offer cannot be shown (") +
+                           missing + "); it counts as refused");
+        if (onRefused) onRefused();
+        co_return;
+    }
     const int generation = _levelGeneration;
     const Levels::LevelState* level = _currentLevel;
     PostDefeatOfferScreen* offer =
         co_await ui->OpenScreenAsync<PostDefeatOfferScreen>(_postDefeatOfferData, true, false);
-    if (!offer) co_return;
+    if (!offer) {
+        engine::Log::Error(
+            "[GameplayUIManager] The second-chance offer screen did not open; it counts as refused");
+        if (generation == _levelGeneration && onRefused) onRefused();
+        co_return;
+    }
     if (generation != _levelGeneration) {
         // The level stopped while the offer opened.
         offer->Abandon();

@@ -10,6 +10,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "level/controller/LevelManagers.h"
+#include "level/rules/objectives/IPostDefeatOfferDisplayer.h"
 
 namespace Voredude::UI {
 struct ScreenData;
@@ -27,7 +28,9 @@ class PauseScreen;
 class GameplayFeedbackUI;
 class GameplayFeedbackUISpawner;
 
-class GameplayUIManager : public engine::Behaviour, public IGameplayUIManager {
+class GameplayUIManager : public engine::Behaviour,
+                          public IGameplayUIManager,
+                          public Goals::IPostDefeatOfferDisplayer {
 public:
     engine::Task<> LoadAndSetupUI(const Levels::LevelState& currentLevel) override;
     engine::Task<> PlayIntroAsync(const Levels::LevelState& currentLevel) override;
@@ -36,7 +39,8 @@ public:
     // The HUD's courier buttons once the HUD is loaded, else none.
     Playing::ICourierReleaseView* ReleaseButton() override;
     Playing::ICourierCancelView* CourierCancelButton() override;
-    Goals::IPostDefeatOfferDisplayer* PostDefeatOfferDisplayer() override { return nullptr; }
+    // The level rules show the second-chance offer through this manager.
+    Goals::IPostDefeatOfferDisplayer* PostDefeatOfferDisplayer() override { return this; }
     void Begin(const Levels::LevelState& levelState, int levelIndex) override;
     void Tick(float) override {}
     void Stop() override;
@@ -45,9 +49,11 @@ public:
     bool IsOverlayShowing() const override;
     bool IsTransitioning() const override;
 
-    // The second-chance offer, for the level rules.
-    void Display(std::function<void()> onAccepted, std::function<void()> onRefused);
-    void CloseScreen();
+    // The second-chance offer, for the level rules. An offer that cannot be shown (no screen
+    // service, no offer screen, or it did not open) is answered as refused, with an error line:
+    // the level ends with its goal missed instead of waiting for an answer that cannot come.
+    void Display(std::function<void()> onAccepted, std::function<void()> onRefused) override;
+    void CloseScreen() override;
     void UpdateGoalProgress(GameplayFeedbackUI* feedback);
 
     GameplayScreen* Screen() const;

@@ -1,8 +1,10 @@
 #include "level/rules/clients/ClientManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "content/BundleResources.h"
 #include "content/IRemoteConfigService.h"
@@ -22,6 +24,7 @@
 #include "level/rules/clients/ClientController.h"
 #include "level/rules/clients/ClientPatience.h"
 #include "level/rules/clients/ClientSpawningBehaviour.h"
+#include "level/rules/clients/ProfitBoosterEvent.h"
 #include "level/rules/events/ClientPetEvents.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelState.h"
@@ -169,6 +172,8 @@ void ClientManager::Listen(bool listen) {
                                                                  &ClientManager::HandleSecondChanceAccepted);
         bus->AddEventListener<Events::SecondChanceOfferedEvent>(this,
                                                                 &ClientManager::HandleSecondChanceOffered);
+        bus->AddEventListener<StandIns::DoubleProfitBoosterEvent>(this,
+                                                                  &ClientManager::HandleDoubleProfitBooster);
     } else {
         bus->RemoveEventListener<Events::PetReadyToLeaveEvent>(this, &ClientManager::HandlePetReadyToLeave);
         bus->RemoveEventListener<Events::PauseClientSpawningEvent>(this, &ClientManager::HandlePause);
@@ -179,7 +184,22 @@ void ClientManager::Listen(bool listen) {
             this, &ClientManager::HandleSecondChanceAccepted);
         bus->RemoveEventListener<Events::SecondChanceOfferedEvent>(this,
                                                                    &ClientManager::HandleSecondChanceOffered);
+        bus->RemoveEventListener<StandIns::DoubleProfitBoosterEvent>(
+            this, &ClientManager::HandleDoubleProfitBooster);
     }
+}
+
+void ClientManager::HandleDoubleProfitBooster(StandIns::DoubleProfitBoosterEvent* event) {
+    if (event == nullptr) return;
+    const float multiplier = event->ProfitMultiplier();
+    // A factor below 1 would take coins from what the clients pay.
+    if (!std::isfinite(multiplier) || multiplier < 1.f) {
+        engine::Log::Error("[ClientManager] Profit multiplier " + std::to_string(multiplier) +
+                           " is not a factor of 1 or more; the clients keep " +
+                           std::to_string(_boosterProfitMultiplier));
+        return;
+    }
+    _boosterProfitMultiplier = multiplier;
 }
 
 // Clients ----------------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ class SecondChanceOfferedEvent;
 
 namespace Voredude::Gameplay::Clients {
 
+namespace StandIns {
+class DoubleProfitBoosterEvent;
+}
+
 class Client;
 class ClientController;
 class ClientSpawningBehaviour;
@@ -92,7 +96,8 @@ public:
     const ClientManagerData* Data() const { return _data.get(); }
     const std::optional<ClientRemoteData>& RemoteData() const { return _remoteData; }
     ModularMechanic* ShopMechanic() const { return _shopMechanic.Mechanic(); }
-    // The profit booster's factor for clients created from now on.
+    // The profit booster's factor for clients created from now on (also set by its event while
+    // the level runs).
     void SetProfitMultiplier(float multiplier) { _boosterProfitMultiplier = multiplier; }
 
     // Loads "ClientManagerData" of the bundle "clients"; none (logged) when it is missing or bad.
@@ -112,6 +117,7 @@ private:
     void HandleGoalFulfilled(Events::GoalFulfilledEvent*);
     void HandleSecondChanceAccepted(Events::SecondChanceAcceptedEvent*);
     void HandleSecondChanceOffered(Events::SecondChanceOfferedEvent*);
+    void HandleDoubleProfitBooster(StandIns::DoubleProfitBoosterEvent* event);
     void HandleClientLeaving(Client* client);
     void HandleSurfaceChanged(Client* client);
     void BoostCheckOut(Client* client);

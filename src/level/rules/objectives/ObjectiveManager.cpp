@@ -118,8 +118,8 @@ void ObjectiveManager::EndLevel() {
     _hasOfferedSecondChance = true;
     _offerPending = true;
     const int offerId = ++_offerId;
-    _postDefeatOfferDisplayer->ShowOffer([this, offerId] { HandleOfferAccepted(offerId); },
-                                         [this, offerId] { HandleOfferRefused(offerId); });
+    _postDefeatOfferDisplayer->Display([this, offerId] { HandleOfferAccepted(offerId); },
+                                       [this, offerId] { HandleOfferRefused(offerId); });
 }
 
 void ObjectiveManager::HandleOfferAccepted(int offerId) {
@@ -127,7 +127,7 @@ void ObjectiveManager::HandleOfferAccepted(int offerId) {
     _offerPending = false;
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>())
         events->DispatchEvent<SecondChanceAcceptedEvent>();
-    if (_postDefeatOfferDisplayer) _postDefeatOfferDisplayer->CloseOffer();
+    if (_postDefeatOfferDisplayer) _postDefeatOfferDisplayer->CloseScreen();
 }
 
 void ObjectiveManager::HandleOfferRefused(int offerId) {

@@ -377,6 +377,23 @@ TEST_F(LevelScreens, AnOfferOpenWhenTheLevelStopsClosesAndItsLateAnswerDoesNothi
     manager->Stop();
 }
 
+// An offer that cannot be shown must not leave the level waiting for an answer: it is refused.
+TEST_F(LevelScreens, AnOfferThatCannotBeShownCountsAsRefused) {
+    auto level = Level(RecordWithSecondChance(R"({"Type": "Clients", "Amount": 8})",
+                                              R"({"Cost": {"gems": 10}, "BonusClients": 1, "BonusTime": 0,
+            "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": ["shower"]}]})"));
+    StartLevel(*level);
+    manager->_postDefeatOfferData = nullptr;
+    int accepted = 0, refused = 0;
+    manager->Display([&] { ++accepted; }, [&] { ++refused; });
+    engine.RunFrames(3);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(Open<PostDefeatOfferScreen>(), nullptr);
+    EXPECT_EQ(Seen().pauses, 0);
+    manager->Stop();
+}
+
 TEST_F(LevelScreens, ClientCountFollowsArrivalsAndTheSecondChance) {
     auto level = Level(RecordWithSecondChance(R"({"Type": "Clients", "Amount": 8})",
                                               R"({"Cost": {"gems": 10}, "BonusClients": 3, "BonusTime": 0,

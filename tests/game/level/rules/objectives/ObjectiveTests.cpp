@@ -38,12 +38,12 @@ namespace {
 struct OfferScreen : Goals::IPostDefeatOfferDisplayer {
     int shown = 0, closed = 0;
     std::function<void()> accept, refuse;
-    void ShowOffer(std::function<void()> onAccepted, std::function<void()> onRefused) override {
+    void Display(std::function<void()> onAccepted, std::function<void()> onRefused) override {
         ++shown;
         accept = std::move(onAccepted);
         refuse = std::move(onRefused);
     }
-    void CloseOffer() override { ++closed; }
+    void CloseScreen() override { ++closed; }
 };
 
 struct PetsStub : Pets::IPetProvider {
