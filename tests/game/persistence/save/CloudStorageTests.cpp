@@ -29,6 +29,8 @@ T Finished(engine::Task<T>& task) {
 
 class ScopedEnvironment {
 public:
+    // The name is copied: callers pass the text of a temporary, which is gone by the time the
+    // variable is put back.
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
         if (const char* old = getenv(name)) previous_ = old;
         if (value) {
@@ -39,14 +41,14 @@ public:
     }
     ~ScopedEnvironment() {
         if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
+            setenv(name_.c_str(), previous_->c_str(), 1);
         } else {
-            unsetenv(name_);
+            unsetenv(name_.c_str());
         }
     }
 
 private:
-    const char* name_;
+    std::string name_;
     std::optional<std::string> previous_;
 };
 
