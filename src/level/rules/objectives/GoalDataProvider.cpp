@@ -21,25 +21,38 @@ std::string Text(const nlohmann::json& data, const char* key) {
     return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// Kept once the bundle gave some goal data. A load that failed or found none (the bundle not
+// loaded yet) is tried again at the next lookup instead of leaving every goal without its
+// presentation for the rest of the run.
+Loaded& Cache() {
+    static Loaded loaded;
+    return loaded;
+}
+
 const Loaded& Assets() {
-    static const Loaded loaded = [] {
-        Loaded l;
-        GoalDataProvider::RegisterAssetTypes();
-        using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
-        try {
-            l.goalData = BundleResources::LoadAllAssets<GoalData>(GoalDataProvider::BundleName);
-            l.defeatConditionData =
-                BundleResources::LoadAllAssets<DefeatConditionData>(GoalDataProvider::BundleName);
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("Couldn't load the goal data of bundle \"level-data\": ") +
-                               e.what());
-        }
-        return l;
-    }();
+    Loaded& loaded = Cache();
+    if (!loaded.goalData.empty()) return loaded;
+    GoalDataProvider::RegisterAssetTypes();
+    using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+    try {
+        auto goals = BundleResources::LoadAllAssets<GoalData>(GoalDataProvider::BundleName);
+        auto conditions = BundleResources::LoadAllAssets<DefeatConditionData>(GoalDataProvider::BundleName);
+        loaded.goalData = std::move(goals);
+        loaded.defeatConditionData = std::move(conditions);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Couldn't load the goal data of bundle \"level-data\": ") + e.what());
+    }
     return loaded;
 }
 
 }  // namespace
+
+void GoalDataProvider::Clear() {
+    // Lookups hand out plain pointers, so what was loaded is kept for the rest of the run.
+    static std::vector<Loaded> retired;
+    retired.push_back(std::move(Cache()));
+    Cache() = Loaded{};
+}
 
 void GoalDataProvider::RegisterAssetTypes() {
     engine::RegisterJsonAssetType<GoalData>("GoalData", [](const nlohmann::json& j) {

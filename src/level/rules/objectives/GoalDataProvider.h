@@ -20,6 +20,9 @@ public:
     static const DefeatConditionData* GetDefeatConditionData(const std::string& defeatConditionTypeName);
 
     static void RegisterAssetTypes();
+    // Forgets what was loaded, so the next lookup reads the bundle again (tests that swap
+    // bundles). Data handed out before stays valid.
+    static void Clear();
 };
 
 }  // namespace Voredude::Gameplay::Goals::Serialization

@@ -3,14 +3,18 @@
 // level definitions are built from records with the game's own rule builders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "content/BundleResources.h"
+#include "content/BundleResourcesProvider.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "game/level/rules/LevelTestContent.h"
 #include "level/pets/PetWishMissedEvent.h"
@@ -153,6 +157,36 @@ TEST(Goals, RulesCarryThePresentationOfTheBundle) {
     auto* limited = dynamic_cast<Clients::Limited*>(level.state->ClientSpawningBehaviour());
     ASSERT_NE(limited, nullptr);
     EXPECT_EQ(limited->MaxClients(), 4);
+}
+
+// Goal data asked for before the bundle can give it (no bundle folder yet) is found once it can,
+// rather than being missing for the rest of the run.
+TEST(GoalDataProvider, ALookupBeforeTheBundleIsThereDoesNotHideItLater) {
+    using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+    using ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider;
+    const auto nowhere = std::filesystem::temp_directory_path() / "petshop-no-bundles";
+    std::filesystem::create_directories(nowhere);
+    auto load = [](const std::filesystem::path& folder) {
+        engine::Folders::SetStreamingAssetsPath(folder);
+        auto provider = std::make_unique<BundleResourcesProvider>();
+        provider->Init();
+        BundleResources::SetProviderForTesting(std::move(provider));
+    };
+    engine::Folders::SetStreamingAssetsPath(nowhere);
+    BundleResources::SetProviderForTesting(nullptr);
+    Goals::Serialization::GoalDataProvider::Clear();
+    engine::LogCapture log;
+    const auto* early = Goals::Serialization::GoalDataProvider::GetGoalData("ServeClients");
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Couldn't load the goal data of bundle \"level-data\""));
+    load(PETSHOP_SOURCE_DATA_DIR);
+    const auto* later = Goals::Serialization::GoalDataProvider::GetGoalData("ServeClients");
+    BundleResources::SetProviderForTesting(nullptr);
+    engine::Folders::SetStreamingAssetsPath({});
+    std::filesystem::remove_all(nowhere);
+    EXPECT_EQ(early, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GoalType, "ServeClients");
 }
 
 TEST(Goals, TargetMetAtSetupReportsOnlyAtTheFirstChange) {
