@@ -38,18 +38,21 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_001"));
 }
 
-TEST(AutoPlay, WinsTheFirstLevelOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
+// The second level has patience on and a pet with two services: the test player must start
+// each service at its station and bring every served pet to the play pen in time.
+TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
-    ASSERT_TRUE(
-        run.RunUntil([&] { return launcher->LevelsWon() >= 1 && !launcher->IsPlaying(); }, kFramesPerLevel));
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 2 && !launcher->IsPlaying(); },
+                             2 * kFramesPerLevel))
+        << "won " << launcher->LevelsWon() << ", lost " << launcher->LevelsLost();
     EXPECT_EQ(launcher->LevelsLost(), 0);
     EXPECT_GT(run.Player()->WorldTaps(), 0);
     run.RunFrames(30);  // the save's queue writes what the wins changed
     auto saved = ReadProgress(run.SaveFile());
-    EXPECT_EQ(saved.levelsCompleted, 1);
+    EXPECT_EQ(saved.levelsCompleted, 2);
     EXPECT_GT(saved.coins, 0);
 }
 
