@@ -113,9 +113,9 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 
 }  // namespace
 
-// Disabled: with the level's interface and audio in the scene, each level leaves a waiting task
-// behind; the counts are not yet back at their start values.
-TEST(AutoPlay, DISABLED_TenLevelsInARowLeaveNothingBehind) {
+// The level scene, with its interface and audio, stands from one level of a shop to the next:
+// whatever a level starts must end with it.
+TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
