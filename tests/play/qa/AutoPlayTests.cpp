@@ -50,6 +50,8 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
         << "won " << launcher->LevelsWon() << ", lost " << launcher->LevelsLost();
     EXPECT_EQ(launcher->LevelsLost(), 0);
     EXPECT_GT(run.Player()->WorldTaps(), 0);
+    // Every sound the two levels asked for was in the library.
+    EXPECT_FALSE(run.Log().Contains("Cannot load the sound"));
     run.RunFrames(30);  // the save's queue writes what the wins changed
     auto saved = ReadProgress(run.SaveFile());
     EXPECT_EQ(saved.levelsCompleted, 2);
