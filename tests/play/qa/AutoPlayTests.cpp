@@ -12,6 +12,7 @@
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
+#include "ui/framework/audio/IPetShopAudioService.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     EXPECT_EQ(run.Player()->LastButton(), "InitialScreen/PlayButton");
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_001"));
+    // Inside the shop the level's music starts: its gameplay snapshot lies on the shop's.
+    auto* audio = ServiceLocator::GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(run.RunUntil([&] { return audio->CurrentSnapshot() == "Gameplay"; }, 600))
+        << "the snapshot stays " << audio->CurrentSnapshot();
 }
 
 // The second level has patience on and a pet with two services: the test player must start
