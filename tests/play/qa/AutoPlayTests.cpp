@@ -2,6 +2,7 @@
 // through the interface's event system and the input system, as a mouse's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "AutoPlayHarness.h"
@@ -134,7 +135,15 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
         EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
             << "levels begun: " << launcher->LevelsBegun();
         run.RunFrames(1);
-        return Measure(run.Engine());
+        Residue residue = Measure(run.Engine());
+        // A screen between levels may still be fading out as the next level begins, and the
+        // previous level's end may still be playing out: such tweens end within moments, a
+        // leaked one never does. The fewest over the next two seconds count.
+        for (int frame = 0; frame < 120; ++frame) {
+            run.RunFrames(1);
+            residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
+        }
+        return residue;
     };
     Residue second = sampleAtBegin(2);
     Residue eleventh = sampleAtBegin(11);
