@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "level/carrying/ICarriableObject.h"
+#include "level/carrying/IObjectCarrier.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/Pet.h"
 #include "level/rules/pets/services/IServiceable.h"
@@ -17,7 +18,7 @@
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerOrders.h"
 #include "level/workstations/GameplayTask.h"
-#include "level/workstations/IHasTasks.h"
+#include "level/workstations/IWorkstation.h"
 #include "ui/launcher/PlainLevelLauncher.h"
 
 namespace Voredude::QA {
@@ -80,6 +81,14 @@ bool IsHeldBy(Gameplay::Pets::Pet* pet, const engine::GameObject* object) {
     return false;
 }
 
+// A pet that lies in a container (not a carrier's hands) and that a courier may take now.
+bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet) {
+    if (!pet || !pet->IsInContainer() || dynamic_cast<Gameplay::IObjectCarrier*>(pet->Container()))
+        return false;
+    std::string blocked;
+    return pet->CanBePickedUp(nullptr, blocked);
+}
+
 }  // namespace
 
 std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
@@ -107,10 +116,11 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             continue;
         }
         // A pet resting in a container is not itself a target: a tap on it lands on the
-        // container that holds it, which sends a courier to fetch it.
+        // container that holds it, which sends a courier to fetch it. A pet in someone's arms
+        // (a courier's, or its owner's on the way out) is nobody's to fetch.
         if (t.Kind == TappableKind::Pet && t.OnScreen) {
-            auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
-            if (pet && pet->IsInContainer()) pets.push_back(t);
+            if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>(); IsWaitingToBeFetched(pet))
+                pets.push_back(t);
         }
         if (!IsInteractable(t)) continue;
         if (t.Kind == TappableKind::Station) stations.push_back(t);
@@ -156,13 +166,15 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // A station with work a worker can start now: a service, a cleaning, a check-in or out.
     for (const auto& station : stations) {
         if (!rested(station)) continue;
-        auto* hasTasks = station.Object->GetComponent<Gameplay::Workstations::IHasTasks>();
-        if (!hasTasks) continue;
+        // What the station offers a worker, as the game reads it when the tap lands: a station
+        // carries several task providers (its service, its cleaning), so asking one of them
+        // would miss a pet waiting for its service.
+        auto* workstation = station.Object->GetComponent<Gameplay::Workstations::IWorkstation>();
+        if (!workstation) continue;
         std::vector<Gameplay::Workstations::GameplayTask*> tasks;
-        hasTasks->GetAllTasks(tasks);
+        workstation->GetAvailableTasks(tasks);
         for (auto* task : tasks)
-            if (task && !task->InProgress() && task->CanPerform())
-                return answer(station, "has work to start");
+            if (task && !task->InProgress()) return answer(station, "has work to start");
     }
     if (!anyCourierFree) return std::nullopt;
     // A served pet still at a station goes to the play pen, where its owner collects it.

@@ -186,9 +186,14 @@ void Dress(Clients::Client& client) {
     auto& object = client.GetGameObject();
     // The marker that the client is dressed; its figure is the client view's.
     engine::GameObject::Create("Look", &object);
-    // The figure is drawn at the size of the shop's furniture, so a client reads at a glance.
-    if (auto* view = Clients::View::ClientView::Create(&client); view && &view->GetGameObject() != &object)
-        view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
+    // The figure is drawn at the size of the shop's furniture, so a client reads at a glance
+    // (as tall as its tap area) and stands taller than the pet in its arms. The view lives on
+    // the client's own object, so its model is what grows.
+    if (auto* view = Clients::View::ClientView::Create(&client)) {
+        engine::GameObject* figure =
+            &view->GetGameObject() != &object ? &view->GetGameObject() : object.Find("ClientModel");
+        if (figure) figure->SetLocalScale({kFigureScale, kFigureScale, 1});
+    }
     AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
 }
 

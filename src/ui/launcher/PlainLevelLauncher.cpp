@@ -12,6 +12,7 @@
 #include "level/scene/LevelSceneBuilder.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
+#include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIScreen.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/LoadingScreen.h"
@@ -36,6 +37,9 @@ const ScreenData& EndScreenData() {
     static const ScreenData data{PlainLevelEndScreen::SceneName};
     return data;
 }
+
+constexpr const char* kInsideSnapshot = "Inside";
+constexpr float kShopSnapshotTransitionSeconds = 0.5f;
 
 SaveService::SaveData* Save() {
     auto* service = GameServices::GetService<SaveService::ISaveService>();
@@ -77,9 +81,17 @@ void PlainLevelLauncher::Start() {
 
 void PlainLevelLauncher::OnDestroy() {
     Listen(false);
+    LeaveShop();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void PlainLevelLauncher::LeaveShop() {
     if (_level) _level->TearDown();
     _level.reset();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (!_holdsInsideSnapshot) return;
+    _holdsInsideSnapshot = false;
+    if (auto* audio = GameServices::GetService<Audio::IPetShopAudioService>())
+        audio->TransitionBackSnapshot(kShopSnapshotTransitionSeconds);
 }
 
 void PlainLevelLauncher::Listen(bool on) {
@@ -148,11 +160,15 @@ bool PlainLevelLauncher::EnsureShop(const std::string& petShopKey) {
     if (_level && !_level->IsTornDown() && _level->PetShopKey() == petShopKey) return true;
     if (_level) {
         engine::Log::Info(std::string(LogPrefix) + "Leaving " + _level->PetShopKey() + " for " + petShopKey);
-        _level->TearDown();
-        _level.reset();
     }
+    LeaveShop();
     try {
         _level = Gameplay::Scene::LevelSceneBuilder::Build(petShopKey, *GetGameObject().GetScene());
+        // Standing in for the pet shop the map would open: inside it, the level music can start.
+        if (auto* audio = GameServices::GetService<Audio::IPetShopAudioService>()) {
+            audio->TransitionAudioSnapshot(kInsideSnapshot, kShopSnapshotTransitionSeconds);
+            _holdsInsideSnapshot = true;
+        }
         return true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string(LogPrefix) + "The pet shop " + petShopKey +

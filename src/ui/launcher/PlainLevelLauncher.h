@@ -91,6 +91,8 @@ private:
     // The shop and level the save says come next.
     void NextBySave(std::string& petShopKey, int& levelIndex, bool& hasNext) const;
     bool EnsureShop(const std::string& petShopKey);
+    // Tears the shop's level scene down, leaving the shop's sound as well.
+    void LeaveShop();
     void CloseLoadingScreen();
 
     ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
@@ -102,6 +104,9 @@ private:
     bool _listening = false;
     bool _lastWon = false;
     bool _couldNotBegin = false;
+    // The "Inside" snapshot pushed on entering a shop, as the pet shop's own audio does; a
+    // level's music starts on top of it.
+    bool _holdsInsideSnapshot = false;
     int _lastCoins = 0;
 };
 

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 
 namespace {
 
@@ -86,6 +89,19 @@ std::map<std::string, std::vector<std::vector<std::string>>> Content(const fs::p
             boot_test::Rows(saveFile, "SELECT " + columns + " FROM \"" + table + "\" ORDER BY 1");
     }
     return content;
+}
+
+// Width and height of a PNG file, from its header; zeros when it is none.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[12] != 'I')
+        return {0, 0};
+    auto word = [&](int at) {
+        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 |
+               uint32_t{header[at + 3]};
+    };
+    return {word(16), word(20)};
 }
 
 fs::path Folder(const std::string& name) {
@@ -161,4 +177,62 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     fs::remove_all(dir);
+}
+
+// The images a maintainer looks at: a busy late level of each shop, played by the test player
+// in the real executable and drawn offscreen. A data folder is prepared first, through the
+// game's own save, as a player who got that far would have it (the second shop opens once the
+// first is completed). With PETSHOP_SCENE_IMAGES set, the images ("autoplay-<shop>.png") and
+// the prepared folders ("autoplay-<shop>-save") stay there, so the same command can be run again
+// on a copy of a folder; see the README.
+TEST(AutoPlayProcess, ScreenshotsOfABusyLevelOfEachShopFromAPreparedSave) {
+    struct Case {
+        const char* shop;
+        int firstShopLevels;  // completed in the first shop
+        bool firstShopCompleted;
+        int secondShopLevels;
+        const char* begins;
+    };
+    const Case cases[] = {
+        {"pet_shop_001", 10, false, 0, "Beginning level 11 of pet_shop_001"},
+        {"pet_shop_002", 12, true, 10, "Beginning level 11 of pet_shop_002"},
+    };
+    const char* kept = std::getenv("PETSHOP_SCENE_IMAGES");
+    const fs::path out = kept && *kept ? fs::path(kept) : Folder("images");
+    fs::create_directories(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shop);
+        const fs::path prepared = out / (std::string("autoplay-") + c.shop + "-save");
+        fs::remove_all(prepared);
+        {
+            autoplay_test::AutoPlayRun run(prepared);
+            run.Start(Voredude::QA::AutoPlayMode::Idle);
+            ASSERT_TRUE(run.RunIntoTheFirstLevel());
+            auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+            auto* shops = save && save->SaveData()
+                              ? save->SaveData()->GetData<Voredude::SaveService::PetShopSaveData>()
+                              : nullptr;
+            ASSERT_NE(shops, nullptr);
+            shops->GetData("pet_shop_001");
+            shops->GetData("pet_shop_002");
+            shops->SetLevelsCompleted("pet_shop_001", c.firstShopLevels, 0, c.firstShopCompleted);
+            shops->SetLevelsCompleted("pet_shop_002", c.secondShopLevels, 0, false);
+            run.RunFrames(30);  // the save's queue writes the progress
+        }
+        ASSERT_EQ(ReadProgress(prepared / "SaveData.db", "pet_shop_002").levelsCompleted, c.secondShopLevels);
+        // Played on a copy, so the prepared folder stays as it was.
+        const fs::path played = Folder(std::string("played-") + c.shop);
+        fs::copy(prepared, played, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::remove(played / "petshop.lock");
+        const fs::path image = out / (std::string("autoplay-") + c.shop + ".png");
+        fs::remove(image);
+        pid_t pid = Spawn({"--headless", "--autoplay", "--data-dir", played.string(), "--seed", "1",
+                           "--frames", "6000", "--screenshot", image.string()},
+                          played / "run.log");
+        const std::string log = (Wait(pid), ReadFile(played / "run.log"));
+        EXPECT_NE(log.find(c.begins), std::string::npos) << log;
+        EXPECT_EQ(PngSize(image), (std::pair<uint32_t, uint32_t>{1080, 1920})) << log;
+        fs::remove_all(played);
+    }
+    if (!(kept && *kept)) fs::remove_all(out);
 }

@@ -2,6 +2,7 @@
 // through the interface's event system and the input system, as a mouse's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "AutoPlayHarness.h"
@@ -12,6 +13,7 @@
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
+#include "ui/framework/audio/IPetShopAudioService.h"
 
 namespace {
 
@@ -36,20 +38,30 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     EXPECT_EQ(run.Player()->LastButton(), "InitialScreen/PlayButton");
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_001"));
+    // Inside the shop the level's music starts: its gameplay snapshot lies on the shop's.
+    auto* audio = ServiceLocator::GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(run.RunUntil([&] { return audio->CurrentSnapshot() == "Gameplay"; }, 600))
+        << "the snapshot stays " << audio->CurrentSnapshot();
 }
 
-TEST(AutoPlay, WinsTheFirstLevelOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
+// The second level has patience on and a pet with two services: the test player must start
+// each service at its station and bring every served pet to the play pen in time.
+TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
-    ASSERT_TRUE(
-        run.RunUntil([&] { return launcher->LevelsWon() >= 1 && !launcher->IsPlaying(); }, kFramesPerLevel));
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 2 && !launcher->IsPlaying(); },
+                             2 * kFramesPerLevel))
+        << "won " << launcher->LevelsWon() << ", lost " << launcher->LevelsLost();
     EXPECT_EQ(launcher->LevelsLost(), 0);
     EXPECT_GT(run.Player()->WorldTaps(), 0);
+    // Every sound the two levels asked for was in the library.
+    EXPECT_FALSE(run.Log().Contains("Cannot load the sound"));
     run.RunFrames(30);  // the save's queue writes what the wins changed
     auto saved = ReadProgress(run.SaveFile());
-    EXPECT_EQ(saved.levelsCompleted, 1);
+    EXPECT_EQ(saved.levelsCompleted, 2);
     EXPECT_GT(saved.coins, 0);
 }
 
@@ -110,9 +122,9 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 
 }  // namespace
 
-// Disabled: with the level's interface and audio in the scene, each level leaves a waiting task
-// behind; the counts are not yet back at their start values.
-TEST(AutoPlay, DISABLED_TenLevelsInARowLeaveNothingBehind) {
+// The level scene, with its interface and audio, stands from one level of a shop to the next:
+// whatever a level starts must end with it.
+TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
@@ -123,7 +135,15 @@ TEST(AutoPlay, DISABLED_TenLevelsInARowLeaveNothingBehind) {
         EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
             << "levels begun: " << launcher->LevelsBegun();
         run.RunFrames(1);
-        return Measure(run.Engine());
+        Residue residue = Measure(run.Engine());
+        // A screen between levels may still be fading out as the next level begins, and the
+        // previous level's end may still be playing out: such tweens end within moments, a
+        // leaked one never does. The fewest over the next two seconds count.
+        for (int frame = 0; frame < 120; ++frame) {
+            run.RunFrames(1);
+            residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
+        }
+        return residue;
     };
     Residue second = sampleAtBegin(2);
     Residue eleventh = sampleAtBegin(11);

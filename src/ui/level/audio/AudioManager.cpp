@@ -92,17 +92,23 @@ engine::Task<> AudioManager::PlayMusicAsync(std::string musicName) {
     const int generation = ++_musicGeneration;
     auto* audio = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
     if (!audio) co_return;
-    // The pet shop's own audio pushes the inside snapshot when it is entered.
-    while (audio->CurrentSnapshot() != _insideSnapshot) co_await engine::NextFrame();
     // A level that ended (or was followed by another) while this start waited pushes nothing:
     // its end already balanced the stack, and a late push would leave the gameplay snapshot on.
-    if (!_shouldPlaySnapshot || generation != _musicGeneration) co_return;
+    auto superseded = [this, generation] { return !_shouldPlaySnapshot || generation != _musicGeneration; };
+    // The pet shop's own audio pushes the inside snapshot when it is entered. The wait ends with
+    // the level too: the level scene outlives its levels, so a wait kept past its level would
+    // pile up, one for every level played in the shop.
+    while (audio->CurrentSnapshot() != _insideSnapshot) {
+        if (superseded()) co_return;
+        co_await engine::NextFrame();
+    }
+    if (superseded()) co_return;
     PushSnapshot(_gameplaySnapshot, _gameplayTransitionDuration);
     co_await engine::Delay(static_cast<int>(_gameplayTransitionDuration * 1000));
-    if (!_shouldPlaySnapshot || generation != _musicGeneration) co_return;
+    if (superseded()) co_return;
     SoundPlayer* player = co_await audio->PlayAudio(musicName, MusicProperties, SoundGroupIDs::MUSIC);
     // The level may have ended while the clip loaded.
-    if (!_shouldPlaySnapshot || generation != _musicGeneration) {
+    if (superseded()) {
         if (player) player->Stop();
         co_return;
     }

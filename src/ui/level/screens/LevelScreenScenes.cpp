@@ -171,7 +171,9 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     auto* clientsRect = Kit::Place(t, "Clients", {1, 0.5f}, {250, 160}, {-150, 0});
     auto* c = &clientsRect->GetGameObject();
     c->SetActive(false);
-    Emoji(c, "ClientsIcon", {0, 0.5f}, 100, {60, 0}, "person");
+    // The clients still to come through the door: a door, so the count is not read as the
+    // serve-clients goal, which shows a person beside it.
+    Emoji(c, "ClientsIcon", {0, 0.5f}, 100, {60, 0}, "door");
     auto* clients = c->AddComponent<ClientsUI>();
     clients->_countText =
         Kit::Label(Kit::Place(c, "Count", {1, 0.5f}, {130, 100}, {-70, 0}), "0", 76, Kit::kPaper, true);

@@ -148,13 +148,16 @@ TEST_F(LevelAudio, ALevelEndedBeforeItsMusicStartedNeverStartsItNorUnbalancesThe
     EXPECT_EQ(audio->SnapshotStack(), (std::vector<std::string>{"Inside"}));
 
     // Begun before the pet shop's snapshot, ended, then the pet shop's snapshot comes: the late
-    // start pushes nothing and plays nothing.
+    // start pushes nothing and plays nothing, and its wait ended with the level (the manager
+    // lives on for the shop's next level, so a wait kept would pile up level after level).
     audio->TransitionBackSnapshot(0);
+    const size_t waitsBefore = eng.Tasks().PendingCount();
     auto second = Level(R"({"Type": "Clients", "Amount": 8})");
     manager->Begin(*second);
     Seconds(0.2f);
     manager->HandleDefeat();
     Seconds(6);
+    EXPECT_EQ(eng.Tasks().PendingCount(), waitsBefore);
     audio->TransitionAudioSnapshot("Inside", 0);
     Seconds(3);
     EXPECT_EQ(Played("music_gameplay_normal"), 0u);

@@ -421,6 +421,23 @@ TEST_F(LevelScreens, ClientCountFollowsArrivalsAndTheSecondChance) {
     EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "3") << "no longer listening after the stop";
 }
 
+// A level that ends after its clients and asks to serve them shows two counts side by side:
+// their pictures must tell which is which.
+TEST_F(LevelScreens, TheClientsStillToComeAndTheServeClientsGoalShowDifferentPictures) {
+    auto level = Level(level_test::Record(R"({"Type": "ServeClients", "Amount": 6})",
+                                          R"({"Type": "Clients", "Amount": 8})"));
+    StartLevel(*level);
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    auto* goalIcon = hud->GetGoalsUI()->_icon;
+    auto* clientsIcon = hud->GetClientsUI()->GetGameObject().Find("ClientsIcon");
+    ASSERT_TRUE(goalIcon && clientsIcon && clientsIcon->GetComponent<engine::ui::Text>());
+    EXPECT_TRUE(hud->GetClientsUI()->GetGameObject().ActiveSelf());
+    EXPECT_NE(goalIcon->GetText(), "");
+    EXPECT_NE(clientsIcon->GetComponent<engine::ui::Text>()->GetText(), goalIcon->GetText());
+    manager->Stop();
+}
+
 TEST_F(LevelScreens, TheCourierButtonsAreUsableOnlyWhenTheirActionIsPossible) {
     auto level = Level(level_test::Record());
     StartLevel(*level);

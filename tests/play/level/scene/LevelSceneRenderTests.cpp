@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
@@ -78,6 +79,21 @@ TEST_F(LevelSceneImage, EachShopDrawsItsStationsAndWorkersLegibly) {
             if (t.Kind == TappableKind::Station)
                 drawn.emplace_back(t.Name, ScreenBounds(*t.Object, *level->Camera()));
         }
+        // A client is drawn as tall as the area a tap on it lands in (and so taller than the pet
+        // in its arms), not as a small figure at the foot of it.
+        int clients = 0;
+        for (const auto& t : level->Tappables(TappableKind::Client)) {
+            SCOPED_TRACE(t.Name);
+            auto* figure = t.Object->Find("ClientModel");
+            auto* area = t.Object->GetComponent<engine::Collider2D>();
+            ASSERT_TRUE(figure && area);
+            const auto box = area->Bounds();
+            const float areaHeight = level->Camera()->WorldToScreenPoint({box.x, box.y + box.height, 0}).y -
+                                     level->Camera()->WorldToScreenPoint({box.x, box.y, 0}).y;
+            EXPECT_GE(ScreenBounds(*figure, *level->Camera()).height, 0.8f * areaHeight);
+            ++clients;
+        }
+        EXPECT_GT(clients, 0);
         // Stations stand apart: no picture runs into another one.
         for (size_t i = 0; i < drawn.size(); ++i)
             for (size_t j = i + 1; j < drawn.size(); ++j)

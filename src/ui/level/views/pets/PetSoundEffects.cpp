@@ -8,6 +8,7 @@
 #include "core/GameServices.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Task.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
@@ -19,7 +20,6 @@ struct PetSoundEffects::State {
     // Bumped by every stop, so a loop waiting out its delay ends when it wakes.
     int loopGeneration = 0;
     bool loopRunning = false;
-    std::mt19937 random{std::random_device{}()};
 };
 
 namespace {
@@ -69,9 +69,11 @@ engine::Task<> AngryLoop(std::shared_ptr<PetSoundEffects::State> state, PetSound
     auto live = [&] { return state->alive && state->loopGeneration == generation; };
     while (live() && stillAngry()) {
         effects->PlayAngrySound();
-        std::uniform_int_distribution<int> wait(PetSoundEffects::AngryLoopMinMs,
-                                                PetSoundEffects::AngryLoopMaxMs);
-        co_await engine::Delay(wait(state->random));
+        // The game's one seeded generator: whether and when a grunt plays draws the clip and
+        // pitch from it too, so a generator of its own would make a seeded run unrepeatable.
+        const int waitMs = engine::Random::Default().Range(PetSoundEffects::AngryLoopMinMs,
+                                                           PetSoundEffects::AngryLoopMaxMs + 1);
+        co_await engine::Delay(waitMs);
     }
     if (state->loopGeneration == generation) state->loopRunning = false;
 }
@@ -123,8 +125,7 @@ void PetSoundEffects::PlayHappySound() {
 }
 
 void PetSoundEffects::HandleCarried() {
-    std::uniform_real_distribution<float> roll(0.f, 1.f);
-    if (roll(_state->random) <= _pickupSoundChance) PlayHappySound();
+    if (engine::Random::Default().Value() <= _pickupSoundChance) PlayHappySound();
 }
 
 void PetSoundEffects::StartAngryLoop(std::function<bool()> stillAngry) {

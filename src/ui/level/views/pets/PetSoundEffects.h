@@ -5,7 +5,6 @@
 // when the component goes away or StopAngryLoop is called, before touching anything again.
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
