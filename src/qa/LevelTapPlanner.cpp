@@ -13,6 +13,7 @@
 #include "level/rules/pets/services/IServiceable.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
+#include "level/stations/resting/RestingStations.h"
 #include "level/stations/services/PetServiceStation.h"
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
@@ -158,6 +159,21 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             for (const auto& station : stations)
                 if (rested(station) && CanTake(station, pet, service))
                     return answer(station, "takes the carried pet");
+            // No station has room for it (a served pet may be what holds the station up): it
+            // waits on a cushion, so the courier's hands are free to fetch the served pet. The
+            // slots, not the cushion, take the tap.
+            for (const auto& t : all) {
+                auto* cushion =
+                    t.Object ? t.Object->GetComponent<Gameplay::Stations::GenericPetCushion>() : nullptr;
+                if (!t.OnScreen || !rested(t) || !cushion || !cushion->SlotGroup()) continue;
+                for (auto* slot : cushion->SlotGroup()->ActiveSlots()) {
+                    std::string blocked;
+                    if (!slot || !slot->IsInteractable() || !slot->CanStore(pet, blocked)) continue;
+                    Tappable at = t;
+                    at.ScreenPoint = level.ScreenPoint(slot->GetGameObject());
+                    return answer(at, "rests the carried pet");
+                }
+            }
         } else {
             // Every service done: the pet waits for its owner in the play pen.
             if (playPen && rested(*playPen)) return answer(*playPen, "takes the served pet");

@@ -27,9 +27,10 @@ inline engine::EngineConfig FastSteps() {
 
 class AutoPlayRun {
 public:
-    // With seeds 1 and 4 the test player loses the second level once: its one courier holds a pet
-    // that no station can take while the served pet it should fetch blocks the station.
-    static constexpr uint64_t kSeed = 2;
+    // The seed of every run unless a test picks another. With this one the first shop's one
+    // courier holds a pet no station has room for while a served pet blocks the station, which
+    // the test player must untangle by setting the pet down on a cushion.
+    static constexpr uint64_t kSeed = 1;
 
     explicit AutoPlayRun(fs::path dataFolder = boot_test::NewDataFolder())
         : dir_(std::move(dataFolder)), engine_(std::make_unique<engine::Engine>(FastSteps())) {
