@@ -544,7 +544,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     _bestLength[start] = 0;
     _exactQueue.clear();
     const Vector3 goal = destination.Position;
-    const float targetCost = _surfaces[target]->Cost();
+    const float targetCost = _cost[target];
     const float perUnitToGoal = 0.999f * _minCost;
     const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
     auto later = [](const ExactQueued& x, const ExactQueued& y) {
@@ -572,15 +572,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
         if (queued.bound != _bestBound[queued.state] || queued.length != _bestLength[queued.state]) continue;
         if (queued.bound > best + slack) break;
         const double reachedCost = _bestCost[queued.state];
-        uint32_t at = 0;
-        Vector3 entry = origin.Position;
-        uint32_t previous = kNone;
-        if (queued.state != start) {
-            const Step& in = _out[queued.state];
-            at = in.next;
-            entry = in.to;
-            previous = in.left;
-        }
+        const auto [at, entry, previous] = EnteredBy(queued.state);
         const float factor = _cost[at];
         const uint32_t last = _stateEnd[at];
         const int length = queued.length + 1;
@@ -635,6 +627,12 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     return Outcome::Found;
 }
 
+RouteSearch::Entered RouteSearch::EnteredBy(uint32_t state) const {
+    if (state == _stateCount) return {0, _originPosition, kNone};
+    const Step& in = _out[state];
+    return {in.next, in.to, in.left};
+}
+
 // Depth first from the origin along the states whose best prefixes chain up, trying the steps
 // in the order the enumeration would rank the routes that part there: routes of one length
 // that part after a step swap places with every further pass, so the connection order counts
@@ -647,15 +645,7 @@ bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length, doub
     _exactTrail.push_back({start, 0});
     while (!_exactTrail.empty()) {
         const uint32_t s = _exactTrail.back().state;
-        uint32_t at = 0;
-        uint32_t previous = kNone;
-        Vector3 entry = _originPosition;
-        if (s != start) {
-            const Step& in = _out[s];
-            at = in.next;
-            entry = in.to;
-            previous = in.left;
-        }
+        const auto [at, entry, previous] = EnteredBy(s);
         const int depth = _bestLength[s];
         const int count = static_cast<int>(_stateEnd[at] - _stateOffset[at]);
         const int k = _exactTrail.back().next++;

@@ -121,6 +121,14 @@ private:
     // Whether the state's route on to an arrival at the best total and length exists; fills
     // _exactTrail with the enumeration's first such route.
     bool FirstBestRoute(uint32_t target, double total, int length, double slack);
+    // The surface a state of the exact search enters, where, and the surface it leaves (the
+    // origin's state, _stateCount, enters the origin's surface from none).
+    struct Entered {
+        uint32_t surface;
+        engine::Vector3 entry;
+        uint32_t previous;
+    };
+    Entered EnteredBy(uint32_t state) const;
 
     // A step across one connection of an expanded surface, by state number.
     struct Step {
