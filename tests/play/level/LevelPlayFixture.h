@@ -33,6 +33,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
+#include "game/level/scene/ShippedLevelContent.h"
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/PetBreedProvider.h"
@@ -108,19 +109,7 @@ protected:
 
     void SetUp() override {
         Input::VoredudeInputProcessors::RegisterCustomProcessors();
-        engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
-        Currencies::CurrencyProvider::ResetForTesting();
-        Workstations::WorkstationDataSet::RegisterAssetType();
-        Workers::RegisterWorkerTypes();
-        Pets::RegisterPetTypes();
-        static const bool states =
-            (Pets::States::RegisterPetStateTypes(engine::TypeRegistry::Global()), true);
-        (void)states;
-        auto provider = std::make_unique<BundleResourcesProvider>();
-        provider->Init();
-        BundleResources::SetProviderForTesting(std::move(provider));
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
+        level_scene_test::LoadShippedLevelContent();
         // The shop's mechanics as a fresh save has them, as the game sets them before a level.
         SaveService::PetShopSaveData petShops;
         AppUI::Launcher::PlainFeatureSwitches::Evaluate(petShops);
@@ -148,10 +137,7 @@ protected:
         ServiceLocator::GameServices::DeregisterService<Input::IInputService>();
         ServiceLocator::GameServices::DeregisterService<IEventManager>();
         engine::ui::EventSystem::Current().Reset();
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
-        BundleResources::SetProviderForTesting(nullptr);
-        engine::Folders::SetStreamingAssetsPath({});
+        level_scene_test::UnloadShippedLevelContent();
     }
 
     void SetUpInterface() {

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "game/level/scene/ShippedLevelContent.h"
 #include "level/pets/PetBreedProvider.h"
 #include "level/rules/pets/services/ServiceTypeProvider.h"
 #include "level/rules/pets/states/PetStateFactory.h"
@@ -47,27 +48,12 @@ protected:
     }
 
     void SetUp() override {
-        engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
-        Currencies::CurrencyProvider::ResetForTesting();
-        Workstations::WorkstationDataSet::RegisterAssetType();
-        Workers::RegisterWorkerTypes();
-        Pets::RegisterPetTypes();
-        static const bool states =
-            (Pets::States::RegisterPetStateTypes(engine::TypeRegistry::Global()), true);
-        (void)states;
-        auto provider = std::make_unique<BundleResourcesProvider>();
-        provider->Init();
-        BundleResources::SetProviderForTesting(std::move(provider));
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
+        level_scene_test::LoadShippedLevelContent();
         ServiceLocator::GameServices::RegisterService<IEventManager>(&bus_);
     }
     void TearDown() override {
         ServiceLocator::GameServices::DeregisterService<IEventManager>();
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
-        BundleResources::SetProviderForTesting(nullptr);
-        engine::Folders::SetStreamingAssetsPath({});
+        level_scene_test::UnloadShippedLevelContent();
     }
 
     size_t LiveObjects() {
