@@ -45,13 +45,20 @@ class ExactSums {
 public:
     // False once some sum of the terms met could round.
     bool Add(float term) {
-        if (term == 0) return true;
-        const int exponent = LowestBitExponent(term);
-        if (exponent < _finest) {
-            _finest = exponent;
-            _limit = std::ldexp(1.0, 24 + exponent);
-        }
+        Meet(term);
         _sum += term;
+        return _sum < _limit;
+    }
+    // A term that may take part in sums, where another term already added is at least as
+    // large and stands for it in any one route.
+    bool Meet(float term) {
+        if (term != 0) {
+            const int exponent = LowestBitExponent(term);
+            if (exponent < _finest) {
+                _finest = exponent;
+                _limit = std::ldexp(1.0, 24 + exponent);
+            }
+        }
         return _sum < _limit;
     }
 
@@ -62,6 +69,14 @@ private:
 };
 
 constexpr double kInfinityD = std::numeric_limits<double>::infinity();
+
+// The same stored point: both sides of a connection read its points from one place, so
+// comparing bits finds them (a plain float comparison would also be right, only slower).
+bool SamePoint(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 }  // namespace
 
@@ -89,6 +104,7 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
     _stateOffset.clear();
     _stateEnd.clear();
     _cost.clear();
+    _neighbour.clear();
     _stateCount = 0;
     _expanded = 0;
     _minCost = kInfinity;
@@ -105,38 +121,145 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
         _stateEnd[u] = _stateCount;
         for (const Connection& connection : current->Connections()) {
             Surface* next = Across(connection, current);
-            if (IndexOf(next) == kNone) {
+            uint32_t n = IndexOf(next);
+            if (n == kNone) {
                 if (_surfaces.size() >= MaxSurfaces) return false;
+                n = static_cast<uint32_t>(_surfaces.size());
                 Assign(next, PathFinder::IsValidSurfaceType(*next, validSurfaceTypes));
             }
+            _neighbour.push_back(next == current ? kNone : n);
         }
     }
     return true;
+}
+
+// Whether surface `n` was reached at another point for less than a way in at `point` costs,
+// counting the walk from there (or for as much, by a shorter prefix).
+inline bool RouteSearch::Shortcut(uint32_t n, uint32_t point, double cost, int length) const {
+    const uint32_t count = _pointCount[n];
+    const uint32_t first = _pointStart[n];
+    const float* walk = _walk.data() + _walkStart[n];
+    for (uint32_t y = 0; y < count; ++y) {
+        if (y == point) continue;
+        const double other = _bestCost[first + y] + walk[y * count + point];
+        if (other < cost || (other == cost && _bestLength[first + y] < length)) return true;
+    }
+    return false;
+}
+
+inline float RouteSearch::WalkFrom(uint32_t at, uint32_t state, const Step& step) const {
+    if (state == _pointTotal) return Vector3::Distance(_originPosition, step.from) * _cost[at];
+    const uint32_t i = state - _pointStart[at];
+    if (_walkStart[at] != kNone) return _walk[_walkStart[at] + i * _pointCount[at] + step.fromPoint];
+    return Vector3::Distance(_points[state], step.from) * _cost[at];
 }
 
 // What every step across a connection of a surface a route can leave needs, worked out once per
 // search, by state number: the same float operations as the comparer's, so the sums stay exact.
 // Left until the search is known to run, since a sanity break needs none of it.
 void RouteSearch::MakeSteps(Vector3 goal) {
-    _out.clear();
-    for (uint32_t u = 0; u < _surfaces.size(); ++u) {
+    // Sized for the most there can be and filled by index: a search touches every entry, and
+    // growing each array an entry at a time cost more than the work itself.
+    const auto surfaceCount = static_cast<uint32_t>(_surfaces.size());
+    if (_out.size() < _stateCount) _out.resize(_stateCount);
+    if (_points.size() < _stateCount) {
+        _points.resize(_stateCount);
+        _pointSurface.resize(_stateCount);
+        _pointToGoal.resize(_stateCount);
+    }
+    _pointStart.assign(surfaceCount, kNone);
+    if (_pointCount.size() < surfaceCount) {
+        _pointCount.resize(surfaceCount);
+        _walkStart.resize(surfaceCount);
+    }
+    uint32_t points = 0;
+    uint32_t walks = 0;
+    for (uint32_t u = 0; u < surfaceCount; ++u) {
         if (_stateOffset[u] == kNone) continue;
+        uint32_t t = _stateOffset[u];
         Surface* current = _surfaces[u];
+        const float factor = current->Cost();
+        const uint32_t firstPoint = points;
+        _pointStart[u] = firstPoint;
+        // Connections that meet at one point share it; on a surface with very many connections
+        // each keeps its own, so that finding them costs no more than the steps do.
+        const bool share = current->Connections().size() <= kMaxSharedConnections;
         for (const Connection& connection : current->Connections()) {
-            Surface* next = Across(connection, current);
-            const ConnectionInPath step{current, next, connection};
-            Step out;
+            Step& out = _out[t];
             out.left = u;
             // A step onto a surface of a kind the walker may not use is no step at all.
-            const uint32_t entered = next == current ? kNone : IndexOf(next);
+            const uint32_t entered = _neighbour[t];
             out.next = entered != kNone && _enterable[entered] ? entered : kNone;
-            out.from = step.FromPosition();
-            out.to = step.ToPosition();
-            out.hop = Vector3::Distance(out.from, out.to) * current->Cost();
-            out.toGoal = Vector3::Distance(out.to, goal);
-            _out.push_back(out);
+            // As a step's FromPosition and ToPosition take them (a loop onto itself included).
+            const bool leavesA = connection.A() == current;
+            out.from = leavesA ? connection.PointInA() : connection.PointInB();
+            out.to = leavesA ? connection.PointInB() : connection.PointInA();
+            out.hop = SamePoint(out.from, out.to) ? 0.0f : Vector3::Distance(out.from, out.to) * factor;
+            out.toGoal = -1;  // below, once per point where it can
+            out.toPoint = kNone;
+            uint32_t point = share ? firstPoint : points;
+            while (point < points && !SamePoint(_points[point], out.from)) ++point;
+            if (point == points) {
+                _points[points] = out.from;
+                _pointSurface[points] = u;
+                _pointToGoal[points] = -1;
+                ++points;
+            }
+            out.fromPoint = point - firstPoint;
+            ++t;
+        }
+        const uint32_t count = points - firstPoint;
+        _pointCount[u] = count;
+        if (count > kMaxTablePoints) {
+            _walkStart[u] = kNone;
+            continue;
+        }
+        // Both ways along a surface are the same term (the squares of a difference and of its
+        // negation are equal), and a walk that does not move is none.
+        _walkStart[u] = walks;
+        if (_walk.size() < walks + count * count)
+            _walk.resize(std::max<size_t>(walks + count * count, 2 * _walk.size()));
+        float* walk = _walk.data() + walks;
+        walks += count * count;
+        const Vector3* at = _points.data() + firstPoint;
+        for (uint32_t i = 0; i < count; ++i) {
+            walk[i * count + i] = 0;
+            for (uint32_t j = i + 1; j < count; ++j) {
+                const float term = Vector3::Distance(at[i], at[j]) * factor;
+                walk[i * count + j] = term;
+                walk[j * count + i] = term;
+            }
         }
     }
+    _pointTotal = points;
+    // Where each step comes in among the points of the surface it enters: the point the same
+    // connection leaves from on that side.
+    for (uint32_t s = 0; s < _stateCount; ++s) {
+        Step& step = _out[s];
+        const uint32_t n = step.next;
+        if (n != kNone && _pointStart[n] != kNone) {
+            const uint32_t first = _pointStart[n];
+            const uint32_t end = first + _pointCount[n];
+            for (uint32_t p = first; p < end; ++p) {
+                if (SamePoint(_points[p], step.to)) {
+                    step.toPoint = p - first;
+                    if (_pointToGoal[p] < 0) _pointToGoal[p] = Vector3::Distance(step.to, goal);
+                    step.toGoal = _pointToGoal[p];
+                    break;
+                }
+            }
+        }
+        if (step.toGoal < 0) step.toGoal = Vector3::Distance(step.to, goal);
+    }
+}
+
+float RouteSearch::Walk(uint32_t at, uint32_t entered, const Step& step) const {
+    if (entered != _stateCount) {
+        const Step& in = _out[entered];
+        if (in.toPoint != kNone) return WalkFrom(at, _pointStart[at] + in.toPoint, step);
+        return Vector3::Distance(in.to, step.from) * _cost[at];
+    }
+    return Vector3::Distance(_originPosition, step.from) * _cost[at];
 }
 
 // The enumeration's last pass makes a branch when some route of that many connections exists
@@ -159,12 +282,9 @@ bool RouteSearch::MayRunPastTheLastPass(uint32_t target) {
     _adjacency.clear();
     for (uint32_t u = 0; u < count; ++u) {
         _adjacencyStart[u] = static_cast<uint32_t>(_adjacency.size());
-        if (!leavable(u)) continue;
-        Surface* current = _surfaces[u];
-        for (const Connection& connection : current->Connections()) {
-            Surface* neighbour = Across(connection, current);
-            if (neighbour == current) continue;
-            const uint32_t n = IndexOf(neighbour);
+        if (_stateOffset[u] == kNone) continue;  // not a surface a route may leave
+        for (uint32_t state = _stateOffset[u]; state < _stateEnd[u]; ++state) {
+            const uint32_t n = _neighbour[state];
             if (n != kNone && leavable(n)) _adjacency.push_back(n);
         }
     }
@@ -241,9 +361,8 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
     // One more step from the end of a long enough route: into the destination or another surface.
     auto canStepOn = [&](uint32_t v) {
         if (unvisitedNeighbours(v) > 0) return true;
-        Surface* current = _surfaces[v];
-        for (const Connection& connection : current->Connections()) {
-            if (IndexOf(Across(connection, current)) == target) return true;
+        for (uint32_t state = _stateOffset[v]; state < _stateEnd[v]; ++state) {
+            if (_neighbour[state] == target) return true;
         }
         return false;
     };
@@ -300,28 +419,26 @@ bool RouteSearch::ExhaustiveLongRoute(uint32_t target, size_t kLastPass) {
         _visitStamp = 1;
     }
     _trail.clear();
-    _trail.emplace_back(0, 0);
+    _trail.emplace_back(0, _stateOffset[0]);
     _visited[0] = _visitStamp;
     int budget = SanityProofBudget;
     while (!_trail.empty()) {
         const uint32_t u = _trail.back().first;
-        const uint32_t next = _trail.back().second;
-        Surface* current = _surfaces[u];
-        if (next == current->Connections().size()) {
+        const uint32_t state = _trail.back().second;
+        if (state == _stateEnd[u]) {
             _visited[u] = 0;
             _trail.pop_back();
             continue;
         }
         ++_trail.back().second;
-        Surface* neighbour = Across(current->Connections()[next], current);
-        if (neighbour == current) continue;
-        const uint32_t n = IndexOf(neighbour);
+        const uint32_t n = _neighbour[state];
+        if (n == kNone) continue;
         if (!_enterable[n] || _visited[n] == _visitStamp) continue;
         if (_trail.size() >= kLastPass) return true;
         if (n == target) continue;
         if (--budget == 0) return false;
         _visited[n] = _visitStamp;
-        _trail.emplace_back(n, 0);
+        _trail.emplace_back(n, _stateOffset[n]);
     }
     return false;
 }
@@ -434,6 +551,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     if (!_ordinaryCosts) return Outcome::Undecided;
     _minCost = std::min(_minCost, targetCost);
     MakeSteps(destination.Position);
+    _originPosition = origin.Position;
     if (_exactSums && RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
     _steps.clear();
 
@@ -466,7 +584,8 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
         const Label at = _labels[queued.label];
         if (queued.bound > double(best) + slack) break;
         if (at.cost > best) continue;
-        const float factor = _surfaces[at.surface]->Cost();
+        const uint32_t entered =
+            at.parent < 0 ? _stateCount : _stateOffset[at.previous] + static_cast<uint32_t>(at.connection);
         const int jump = JumpUnder(queued.label);
         const uint32_t first = _stateOffset[at.surface];
         const uint32_t last = first + static_cast<uint32_t>(_surfaces[at.surface]->Connections().size());
@@ -476,7 +595,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
             // Stepping straight back revisits a surface: no route of the enumeration does that.
             if (n == kNone || n == at.previous) continue;
             // The comparer's sum, term by term.
-            float cost = at.cost + Vector3::Distance(at.entry, step.from) * factor;
+            float cost = at.cost + Walk(at.surface, entered, step);
             cost += step.hop;
             if (!std::isfinite(cost)) return Outcome::Undecided;
             if (cost > best) continue;
@@ -530,16 +649,16 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
 
 // Where sums are exact, the best total and the shortest length among the routes of that total
 // are what a plain best-first search over states finds: every prefix of a best route is a best
-// prefix of its state (else swapping it in would make a better route). Every such route then
+// prefix of its state (else swapping it in would make a better route). A state is a point where
+// a surface can be entered: the connections that meet there lead on alike. Every best route then
 // runs along states whose best prefixes chain up, and the enumeration's first of them follows
 // its order step by step. States are searched as walks, as in the label search, and a winner
 // that revisits a surface leaves the decision to it.
 RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
                                            const PositionInSurface& destination, uint32_t target) {
-    const uint32_t start = _stateCount;  // the origin, as a state of its own
-    _originPosition = origin.Position;
-    _bestCost.assign(_stateCount + 1, kInfinityD);
-    _bestLength.assign(_stateCount + 1, INT_MAX);
+    const uint32_t start = _pointTotal;  // the origin, a state of its own
+    _bestCost.assign(start + 1, kInfinityD);
+    _bestLength.assign(start + 1, INT_MAX);
     _bestCost[start] = 0;
     _bestLength[start] = 0;
     _exactQueue.clear();
@@ -551,42 +670,74 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
         return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
     };
     // The hops and the last legs onto the destination are the same for every route that takes
-    // them; the legs along surfaces are met as the search goes.
+    // them; a route walks along each surface once, between two of its points, and the longest
+    // such walk stands for all of them. Walks of surfaces without a table, and the origin's
+    // (which start elsewhere), are met as the search goes.
     ExactSums sums;
-    for (const Step& step : _out) {
+    for (uint32_t t = 0; t < _stateCount; ++t) {
+        const Step& step = _out[t];
         if (!sums.Add(step.hop)) return Outcome::Undecided;
         if (step.next == target && !sums.Add(step.toGoal * targetCost)) return Outcome::Undecided;
+        if (step.next != kNone && step.next != target && step.toPoint == kNone) return Outcome::Undecided;
+    }
+    // Where the walks along a surface keep the triangle inequality, a way into it at one point
+    // that costs no less than a way in at another point plus the walk between them (and is longer
+    // when it costs as much) is beaten for every way on, so it is not searched (a walk that turns
+    // straight back is one).
+    _shortcuts.assign(_surfaces.size(), 0);
+    for (uint32_t u = 0; u < _surfaces.size(); ++u) {
+        if (_pointStart[u] == kNone || _walkStart[u] == kNone) continue;
+        const uint32_t count = _pointCount[u];
+        const float* walk = _walk.data() + _walkStart[u];
+        // The table is symmetric with a zero diagonal: the upper half holds every term.
+        float longest = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            for (uint32_t j = i + 1; j < count; ++j) {
+                if (!sums.Meet(walk[i * count + j])) return Outcome::Undecided;
+                longest = std::max(longest, walk[i * count + j]);
+            }
+        }
+        if (!sums.Add(longest)) return Outcome::Undecided;
+        // Triangles with a repeated corner hold for any such table.
+        bool triangles = true;
+        for (uint32_t i = 0; i < count && triangles && count > 2; ++i) {
+            for (uint32_t j = 0; j < count && triangles; ++j) {
+                for (uint32_t k = i + 1; k < count && triangles; ++k) {
+                    if (j == i || j == k) continue;
+                    triangles =
+                        double(walk[i * count + k]) <= double(walk[i * count + j]) + walk[j * count + k];
+                }
+            }
+        }
+        _shortcuts[u] = triangles ? 1 : 0;
     }
     double best = kInfinityD;
     int bestLength = INT_MAX;
     double slack = kInfinityD;
-    _bestBound.resize(_stateCount + 1);
+    _bestBound.resize(start + 1);
     _bestBound[start] = double(perUnitToGoal * Vector3::Distance(origin.Position, goal));
     _exactQueue.push_back({_bestBound[start], start, 0});
     while (!_exactQueue.empty()) {
         std::pop_heap(_exactQueue.begin(), _exactQueue.end(), later);
         const ExactQueued queued = _exactQueue.back();
         _exactQueue.pop_back();
+        const uint32_t s = queued.state;
         // A state that found a better prefix since is searched from that one. Two prefixes whose
         // bounds round alike may both be searched from the better: the second finds nothing new.
-        if (queued.bound != _bestBound[queued.state] || queued.length != _bestLength[queued.state]) continue;
+        if (queued.bound != _bestBound[s] || queued.length != _bestLength[s]) continue;
         if (queued.bound > best + slack) break;
-        const double reachedCost = _bestCost[queued.state];
-        const auto [at, entry, previous] = EnteredBy(queued.state);
-        const float factor = _cost[at];
+        const double reachedCost = _bestCost[s];
+        const uint32_t at = s == start ? 0 : _pointSurface[s];
+        const bool onTheFly = s == start || _walkStart[at] == kNone;
         const uint32_t last = _stateEnd[at];
         const int length = queued.length + 1;
-        for (uint32_t state = _stateOffset[at]; state < last; ++state) {
-            const Step& step = _out[state];
+        for (uint32_t t = _stateOffset[at]; t < last; ++t) {
+            const Step& step = _out[t];
             const uint32_t n = step.next;
-            if (n == kNone || n == previous) continue;
-            const float walk = Vector3::Distance(entry, step.from) * factor;
-            if (!sums.Add(walk)) return Outcome::Undecided;
+            if (n == kNone) continue;
+            const float walk = WalkFrom(at, s, step);
+            if (onTheFly && !sums.Add(walk)) return Outcome::Undecided;
             const double cost = reachedCost + walk + step.hop;
-            if (cost > _bestCost[state] || (cost == _bestCost[state] && length >= _bestLength[state]))
-                continue;
-            _bestCost[state] = cost;
-            _bestLength[state] = length;
             if (n == target) {
                 const double total = cost + step.toGoal * targetCost;
                 if (total < best || (total == best && length < bestLength)) {
@@ -597,10 +748,16 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
                 }
                 continue;
             }
+            const uint32_t entered = _pointStart[n] + step.toPoint;
+            if (cost > _bestCost[entered] || (cost == _bestCost[entered] && length >= _bestLength[entered]))
+                continue;
+            if (_shortcuts[n] && Shortcut(n, step.toPoint, cost, length)) continue;
+            _bestCost[entered] = cost;
+            _bestLength[entered] = length;
             const double bound = cost + double(perUnitToGoal * step.toGoal);
-            _bestBound[state] = bound;
+            _bestBound[entered] = bound;
             if (bound > best + slack) continue;
-            _exactQueue.push_back({bound, state, length});
+            _exactQueue.push_back({bound, entered, length});
             std::push_heap(_exactQueue.begin(), _exactQueue.end(), later);
         }
     }
@@ -614,12 +771,12 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     _visited[0] = _visitStamp;
     _steps.clear();
     for (size_t i = 1; i < _exactTrail.size(); ++i) {
-        const uint32_t state = _exactTrail[i].state;
-        const Step& step = _out[state];
+        const uint32_t t = _exactTrail[i].step;
+        const Step& step = _out[t];
         if (_visited[step.next] == _visitStamp) return Outcome::Undecided;
         _visited[step.next] = _visitStamp;
         Surface* from = _surfaces[step.left];
-        _steps.push_back({from, _surfaces[step.next], from->Connections()[state - _stateOffset[step.left]]});
+        _steps.push_back({from, _surfaces[step.next], from->Connections()[t - _stateOffset[step.left]]});
     }
     if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
         PathFinder::ThrowSanityBreak(origin, destination);
@@ -627,25 +784,21 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     return Outcome::Found;
 }
 
-RouteSearch::Entered RouteSearch::EnteredBy(uint32_t state) const {
-    if (state == _stateCount) return {0, _originPosition, kNone};
-    const Step& in = _out[state];
-    return {in.next, in.to, in.left};
-}
-
 // Depth first from the origin along the states whose best prefixes chain up, trying the steps
 // in the order the enumeration would rank the routes that part there: routes of one length
 // that part after a step swap places with every further pass, so the connection order counts
-// up when an even number of steps follows and down when an odd number does.
+// up when an even number of steps follows and down when an odd number does. Whether a state
+// leads on to a best arrival depends only on the state, since every prefix that reaches it here
+// is a best one, so a state found to lead nowhere is not tried again.
 bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length, double slack) {
-    const uint32_t start = _stateCount;
+    const uint32_t start = _pointTotal;
     const float targetCost = _cost[target];
-    _noBestRoute.assign(_stateCount + 1, 0);
+    _noBestRoute.assign(start + 1, 0);
     _exactTrail.clear();
-    _exactTrail.push_back({start, 0});
+    _exactTrail.push_back({start, kNone, 0});
     while (!_exactTrail.empty()) {
         const uint32_t s = _exactTrail.back().state;
-        const auto [at, entry, previous] = EnteredBy(s);
+        const uint32_t at = s == start ? 0 : _pointSurface[s];
         const int depth = _bestLength[s];
         const int count = static_cast<int>(_stateEnd[at] - _stateOffset[at]);
         const int k = _exactTrail.back().next++;
@@ -655,23 +808,24 @@ bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length, doub
             continue;
         }
         const bool countUp = (length - depth - 1) % 2 == 0;
-        const uint32_t state = _stateOffset[at] + static_cast<uint32_t>(countUp ? k : count - 1 - k);
-        const Step& step = _out[state];
+        const uint32_t t = _stateOffset[at] + static_cast<uint32_t>(countUp ? k : count - 1 - k);
+        const Step& step = _out[t];
         const uint32_t n = step.next;
-        if (n == kNone || n == previous || _noBestRoute[state]) continue;
-        const float walk = Vector3::Distance(entry, step.from) * _cost[at];
-        const double cost = _bestCost[s] + walk + step.hop;
-        if (cost != _bestCost[state] || depth + 1 != _bestLength[state]) continue;
+        if (n == kNone) continue;
+        const double cost = _bestCost[s] + WalkFrom(at, s, step) + step.hop;
         if (n == target) {
-            if (depth + 1 == length && cost + double(step.toGoal * targetCost) == total) {
-                _exactTrail.push_back({state, 0});
+            if (depth + 1 == length && cost + step.toGoal * targetCost == total) {
+                _exactTrail.push_back({kNone, t, 0});
                 return true;
             }
             continue;
         }
+        const uint32_t entered = _pointStart[n] + step.toPoint;
+        if (_noBestRoute[entered]) continue;
+        if (cost != _bestCost[entered] || depth + 1 != _bestLength[entered]) continue;
         // A state whose every route on costs more than the best total leads to no best arrival.
-        if (_bestBound[state] > total + slack) continue;
-        _exactTrail.push_back({state, 0});
+        if (_bestBound[entered] > total + slack) continue;
+        _exactTrail.push_back({entered, t, 0});
     }
     return false;
 }

@@ -121,25 +121,37 @@ private:
     // Whether the state's route on to an arrival at the best total and length exists; fills
     // _exactTrail with the enumeration's first such route.
     bool FirstBestRoute(uint32_t target, double total, int length, double slack);
-    // The surface a state of the exact search enters, where, and the surface it leaves (the
-    // origin's state, _stateCount, enters the origin's surface from none).
-    struct Entered {
-        uint32_t surface;
-        engine::Vector3 entry;
-        uint32_t previous;
-    };
-    Entered EnteredBy(uint32_t state) const;
-
     // A step across one connection of an expanded surface, by state number.
     struct Step {
-        uint32_t left;  // the surface left (dense index)
-        uint32_t next;  // the surface entered (dense index); kNone for a loop onto itself or a
-                        // surface the walker may not enter
-        float hop;      // the comparer's term for crossing the connection
-        float toGoal;   // straight distance from the entry point to the destination
+        uint32_t left;       // the surface left (dense index)
+        uint32_t next;       // the surface entered (dense index); kNone for a loop onto itself or a
+                             // surface the walker may not enter
+        float hop;           // the comparer's term for crossing the connection
+        float toGoal;        // straight distance from the entry point to the destination
+        uint32_t fromPoint;  // the point left, among the left surface's connection points
+        uint32_t toPoint;    // the point entered, among the entered surface's (when it has a table)
         engine::Vector3 from, to;
     };
     std::vector<Step> _out;
+    // The points where a surface can be entered or left: the states of the exact search. The
+    // comparer's term for walking along a surface between two of them is worked out once per
+    // search, so a walk from an entry to an exit is a look-up instead of a square root; surfaces
+    // with more distinct points than kMaxTablePoints work it out as they go.
+    static constexpr uint32_t kMaxTablePoints = 16;
+    static constexpr size_t kMaxSharedConnections = 64;
+    std::vector<uint32_t> _pointStart, _pointCount;  // by dense index: the surface's points
+    std::vector<engine::Vector3> _points;            // the first _pointTotal are this search's
+    uint32_t _pointTotal = 0;
+    std::vector<uint32_t> _pointSurface;  // by point: the surface (dense index)
+    std::vector<float> _pointToGoal;      // by point: straight distance to the destination
+    std::vector<uint32_t> _walkStart;     // by dense index: first entry of the table, kNone: none
+    std::vector<float> _walk;
+    std::vector<uint8_t> _shortcuts;  // by dense index: walks along it keep the triangle inequality
+    bool Shortcut(uint32_t n, uint32_t point, double cost, int length) const;
+    // The walk along surface `at` from the point of an exact-search state to the exit of `step`.
+    float WalkFrom(uint32_t at, uint32_t state, const Step& step) const;
+    // The same from where the label search's state (a step, _stateCount for the origin) enters.
+    float Walk(uint32_t at, uint32_t entered, const Step& step) const;
 
     uint64_t _generation = 0;
     std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
@@ -147,6 +159,7 @@ private:
     std::vector<uint32_t> _stateOffset;  // first state of the surfaces entered from here
     std::vector<uint32_t> _stateEnd;     // one past the last
     std::vector<float> _cost;            // each surface's cost
+    std::vector<uint32_t> _neighbour;    // by state: the surface across (kNone: a loop onto itself)
     uint32_t _stateCount = 0;
     uint32_t _expanded = 0;  // surfaces a route may leave from
     float _minCost = 0;
@@ -157,7 +170,7 @@ private:
     std::vector<Queued> _queue;
     std::vector<uint32_t> _visited;  // by dense index: stamp of the last check
     uint32_t _visitStamp = 0;
-    std::vector<std::pair<uint32_t, uint32_t>> _trail;  // depth-first walk: surface, next connection
+    std::vector<std::pair<uint32_t, uint32_t>> _trail;  // depth-first walk: surface, next state
     // The network of surfaces a route may leave, as neighbour lists (for the last-pass check).
     std::vector<uint32_t> _adjacencyStart, _adjacency;
     struct Frame {
@@ -176,7 +189,7 @@ private:
     std::vector<GreedyStep> _greedyTrail;
     std::vector<ConnectionInPath> _steps;
 
-    // The exact search's best label per state (the origin's is the virtual state _stateCount).
+    // The exact search's best label per point (the origin's is the virtual one past the last).
     std::vector<double> _bestCost;
     std::vector<int> _bestLength;
     std::vector<uint8_t> _noBestRoute;  // proven to have no route on to a best arrival
@@ -188,7 +201,8 @@ private:
     };
     std::vector<ExactQueued> _exactQueue;
     struct ExactFrame {
-        uint32_t state;  // the state entered, _stateCount for the origin
+        uint32_t state;  // the point entered, _points.size() for the origin (kNone: the destination)
+        uint32_t step;   // the step that entered it (kNone for the origin)
         int next;        // the next choice, counting in the order the enumeration prefers
     };
     std::vector<ExactFrame> _exactTrail;
