@@ -177,6 +177,10 @@ void RouteSearch::MakeSteps(Vector3 goal) {
     for (uint32_t u = 0; u < surfaceCount; ++u) {
         if (_stateOffset[u] == kNone) continue;
         uint32_t t = _stateOffset[u];
+        if (_deadEnd[u]) {
+            for (; t < _stateEnd[u]; ++t) _out[t].left = kNone;
+            continue;
+        }
         Surface* current = _surfaces[u];
         const float factor = current->Cost();
         const uint32_t firstPoint = points;
@@ -236,6 +240,7 @@ void RouteSearch::MakeSteps(Vector3 goal) {
     // connection leaves from on that side.
     for (uint32_t s = 0; s < _stateCount; ++s) {
         Step& step = _out[s];
+        if (step.left == kNone) continue;  // a dead end's
         const uint32_t n = step.next;
         if (n != kNone && _pointStart[n] != kNone) {
             const uint32_t first = _pointStart[n];
@@ -260,6 +265,107 @@ float RouteSearch::Walk(uint32_t at, uint32_t entered, const Step& step) const {
         return Vector3::Distance(in.to, step.from) * _cost[at];
     }
     return Vector3::Distance(_originPosition, step.from) * _cost[at];
+}
+
+// A surface that a route can only reach from, and leave to, one and the same surface is on no
+// route: a route enters it from one surface and must leave it for another, since it visits each
+// once. Neither is one that leads nowhere else once such dead ends are gone. The enumeration's
+// routes are the same without them (its sanity break is settled before, on the whole network),
+// so the searches leave them out: a hall's alcoves and shelves, for instance.
+void RouteSearch::MarkDeadEnds(uint32_t target) {
+    const auto count = static_cast<uint32_t>(_surfaces.size());
+    _deadEnd.assign(count, 0);
+    // Without a surface that leads on to fewer than two others there is no dead end to begin
+    // with, and none to find (a chain, a grid): said in one look at each surface's own list.
+    // The origin's surface counts where it leads onto the surface: routes come from there.
+    if (_visited.size() < count) _visited.resize(count, 0);
+    if (++_visitStamp == 0) {
+        std::fill(_visited.begin(), _visited.end(), 0);
+        _visitStamp = 1;
+    }
+    const uint32_t fromOrigin = _visitStamp;
+    for (uint32_t t = _stateOffset[0]; t < _stateEnd[0]; ++t) {
+        if (_neighbour[t] != kNone) _visited[_neighbour[t]] = fromOrigin;
+    }
+    bool any = false;
+    for (uint32_t u = 1; u < count && !any; ++u) {
+        if (_stateOffset[u] == kNone || u == target) continue;
+        uint32_t first = kNone;
+        bool second = false;
+        for (uint32_t t = _stateOffset[u]; t < _stateEnd[u] && !second; ++t) {
+            const uint32_t v = _neighbour[t];
+            if (v == kNone || (!_enterable[v] && !(v == 0 && _visited[u] == fromOrigin))) continue;
+            if (first == kNone) {
+                first = v;
+            } else {
+                second = v != first;
+            }
+        }
+        any = !second;
+    }
+    if (!any) return;
+    // Every way a route can cross, both ways round: from a surface it may leave (the origin's or
+    // an enterable one) onto one it may enter (the destination's included).
+    _linkStart.assign(count + 1, 0);
+    for (uint32_t u = 0; u < count; ++u) {
+        if (_stateOffset[u] == kNone) continue;
+        for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
+            const uint32_t v = _neighbour[t];
+            if (v == kNone || !_enterable[v]) continue;
+            ++_linkStart[u + 1];
+            ++_linkStart[v + 1];
+        }
+    }
+    for (uint32_t u = 0; u < count; ++u) _linkStart[u + 1] += _linkStart[u];
+    _links.resize(_linkStart[count]);
+    _linkFill.assign(_linkStart.begin(), _linkStart.end() - 1);
+    for (uint32_t u = 0; u < count; ++u) {
+        if (_stateOffset[u] == kNone) continue;
+        for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
+            const uint32_t v = _neighbour[t];
+            if (v == kNone || !_enterable[v]) continue;
+            _links[_linkFill[u]++] = v;
+            _links[_linkFill[v]++] = u;
+        }
+    }
+    // The number of different surfaces each is linked with.
+    auto distinct = [&](uint32_t u, auto&& each) {
+        if (++_visitStamp == 0) {
+            std::fill(_visited.begin(), _visited.end(), 0);
+            _visitStamp = 1;
+        }
+        for (uint32_t i = _linkStart[u]; i < _linkStart[u + 1]; ++i) {
+            const uint32_t v = _links[i];
+            if (_visited[v] == _visitStamp) continue;
+            _visited[v] = _visitStamp;
+            each(v);
+        }
+    };
+    auto peelable = [&](uint32_t u) { return u != 0 && u != target && _stateOffset[u] != kNone; };
+    _degree.assign(count, 0);
+    _peel.clear();
+    for (uint32_t u = 0; u < count; ++u) {
+        if (!peelable(u)) continue;
+        uint32_t degree = 0;
+        distinct(u, [&](uint32_t) { ++degree; });
+        _degree[u] = degree;
+        if (degree <= 1) {
+            _deadEnd[u] = 1;
+            _peel.push_back(u);
+        }
+    }
+    while (!_peel.empty()) {
+        const uint32_t u = _peel.back();
+        _peel.pop_back();
+        _enterable[u] = 0;
+        distinct(u, [&](uint32_t v) {
+            if (!peelable(v) || _deadEnd[v]) return;
+            if (--_degree[v] <= 1) {
+                _deadEnd[v] = 1;
+                _peel.push_back(v);
+            }
+        });
+    }
 }
 
 // The enumeration's last pass makes a branch when some route of that many connections exists
@@ -550,6 +656,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _ordinaryCosts = _ordinaryCosts && Ordinary(targetCost);
     if (!_ordinaryCosts) return Outcome::Undecided;
     _minCost = std::min(_minCost, targetCost);
+    MarkDeadEnds(target);
     MakeSteps(destination.Position);
     _originPosition = origin.Position;
     if (_exactSums && RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
@@ -676,6 +783,7 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     ExactSums sums;
     for (uint32_t t = 0; t < _stateCount; ++t) {
         const Step& step = _out[t];
+        if (step.left == kNone) continue;  // a dead end's
         if (!sums.Add(step.hop)) return Outcome::Undecided;
         if (step.next == target && !sums.Add(step.toGoal * targetCost)) return Outcome::Undecided;
         if (step.next != kNone && step.next != target && step.toPoint == kNone) return Outcome::Undecided;

@@ -94,6 +94,7 @@ private:
     uint32_t IndexOf(const Surface* surface) const;
     void Assign(Surface* surface, bool enterable);
     bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
+    void MarkDeadEnds(uint32_t target);
     void MakeSteps(engine::Vector3 goal);
     bool MayRunPastTheLastPass(uint32_t target);
     // The most surfaces a route from the origin can leave (an upper bound).
@@ -160,6 +161,8 @@ private:
     std::vector<uint32_t> _stateEnd;     // one past the last
     std::vector<float> _cost;            // each surface's cost
     std::vector<uint32_t> _neighbour;    // by state: the surface across (kNone: a loop onto itself)
+    std::vector<uint8_t> _deadEnd;       // on no route (then neither enterable nor searched)
+    std::vector<uint32_t> _linkStart, _links, _linkFill, _degree, _peel;
     uint32_t _stateCount = 0;
     uint32_t _expanded = 0;  // surfaces a route may leave from
     float _minCost = 0;
