@@ -272,99 +272,110 @@ float RouteSearch::Walk(uint32_t at, uint32_t entered, const Step& step) const {
 // once. Neither is one that leads nowhere else once such dead ends are gone. The enumeration's
 // routes are the same without them (its sanity break is settled before, on the whole network),
 // so the searches leave them out: a hall's alcoves and shelves, for instance.
+//
+// The surfaces a route can come from are kept as a count, a sum and a sum of squares of their
+// numbers: they are all one surface x exactly when the sum is count * x and the squares add up
+// to count * x * x. That needs no list of who leads where, and a dead end takes its ways in off
+// the one surface it was linked with.
 void RouteSearch::MarkDeadEnds(uint32_t target) {
     const auto count = static_cast<uint32_t>(_surfaces.size());
     _deadEnd.assign(count, 0);
-    // Without a surface that leads on to fewer than two others there is no dead end to begin
-    // with, and none to find (a chain, a grid): said in one look at each surface's own list.
-    // The origin's surface counts where it leads onto the surface: routes come from there.
+    // A first look at each surface's own list: where every surface leads on to two others (or
+    // to one and is entered from the origin's), there is no dead end to begin with, and so none
+    // at all (a chain, a grid).
     if (_visited.size() < count) _visited.resize(count, 0);
     if (++_visitStamp == 0) {
         std::fill(_visited.begin(), _visited.end(), 0);
         _visitStamp = 1;
     }
-    const uint32_t fromOrigin = _visitStamp;
     for (uint32_t t = _stateOffset[0]; t < _stateEnd[0]; ++t) {
-        if (_neighbour[t] != kNone) _visited[_neighbour[t]] = fromOrigin;
+        if (_neighbour[t] != kNone) _visited[_neighbour[t]] = _visitStamp;
     }
-    bool any = false;
-    for (uint32_t u = 1; u < count && !any; ++u) {
+    bool candidate = false;
+    for (uint32_t u = 1; u < count && !candidate; ++u) {
         if (_stateOffset[u] == kNone || u == target) continue;
-        uint32_t first = kNone;
+        uint32_t first = _visited[u] == _visitStamp ? 0 : kNone;
         bool second = false;
         for (uint32_t t = _stateOffset[u]; t < _stateEnd[u] && !second; ++t) {
             const uint32_t v = _neighbour[t];
-            if (v == kNone || (!_enterable[v] && !(v == 0 && _visited[u] == fromOrigin))) continue;
+            if (v == kNone || !_enterable[v]) continue;
             if (first == kNone) {
                 first = v;
             } else {
                 second = v != first;
             }
         }
-        any = !second;
+        candidate = !second;
     }
-    if (!any) return;
-    // Every way a route can cross, both ways round: from a surface it may leave (the origin's or
-    // an enterable one) onto one it may enter (the destination's included).
-    _linkStart.assign(count + 1, 0);
+    if (!candidate) return;
+    _inCount.assign(count, 0);
+    _inSum.assign(count, 0);
+    _inSquares.assign(count, 0);
+    // A way in crosses from a surface a route may leave onto one it may enter.
     for (uint32_t u = 0; u < count; ++u) {
         if (_stateOffset[u] == kNone) continue;
         for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
             const uint32_t v = _neighbour[t];
             if (v == kNone || !_enterable[v]) continue;
-            ++_linkStart[u + 1];
-            ++_linkStart[v + 1];
+            ++_inCount[v];
+            _inSum[v] += u;
+            _inSquares[v] += static_cast<uint64_t>(u) * u;
         }
     }
-    for (uint32_t u = 0; u < count; ++u) _linkStart[u + 1] += _linkStart[u];
-    _links.resize(_linkStart[count]);
-    _linkFill.assign(_linkStart.begin(), _linkStart.end() - 1);
-    for (uint32_t u = 0; u < count; ++u) {
-        if (_stateOffset[u] == kNone) continue;
-        for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
-            const uint32_t v = _neighbour[t];
-            if (v == kNone || !_enterable[v]) continue;
-            _links[_linkFill[u]++] = v;
-            _links[_linkFill[v]++] = u;
-        }
-    }
-    // The number of different surfaces each is linked with.
-    auto distinct = [&](uint32_t u, auto&& each) {
-        if (++_visitStamp == 0) {
-            std::fill(_visited.begin(), _visited.end(), 0);
-            _visitStamp = 1;
-        }
-        for (uint32_t i = _linkStart[u]; i < _linkStart[u + 1]; ++i) {
-            const uint32_t v = _links[i];
-            if (_visited[v] == _visitStamp) continue;
-            _visited[v] = _visitStamp;
-            each(v);
-        }
+    auto allFrom = [&](uint32_t v, uint32_t x) {
+        const uint64_t n = _inCount[v];
+        return _inSum[v] == n * x && _inSquares[v] == static_cast<unsigned __int128>(n) * x * x;
     };
-    auto peelable = [&](uint32_t u) { return u != 0 && u != target && _stateOffset[u] != kNone; };
-    _degree.assign(count, 0);
-    _peel.clear();
-    for (uint32_t u = 0; u < count; ++u) {
-        if (!peelable(u)) continue;
-        uint32_t degree = 0;
-        distinct(u, [&](uint32_t) { ++degree; });
-        _degree[u] = degree;
-        if (degree <= 1) {
-            _deadEnd[u] = 1;
-            _peel.push_back(u);
+    // The one surface a dead end is linked with (kNone: none at all), or kNone and false while it
+    // is linked with two.
+    auto onlyLink = [&](uint32_t v, uint32_t& link) {
+        link = kNone;
+        for (uint32_t t = _stateOffset[v]; t < _stateEnd[v]; ++t) {
+            const uint32_t w = _neighbour[t];
+            if (w == kNone || !_enterable[w]) continue;
+            if (link == kNone) {
+                link = w;
+            } else if (w != link) {
+                return false;
+            }
         }
+        if (link != kNone) return _inCount[v] == 0 || allFrom(v, link);
+        if (_inCount[v] == 0) return true;
+        if (_inSum[v] % _inCount[v] != 0) return false;
+        link = static_cast<uint32_t>(_inSum[v] / _inCount[v]);
+        return allFrom(v, link);
+    };
+    auto peelable = [&](uint32_t u) {
+        return u != 0 && u != target && _stateOffset[u] != kNone && !_deadEnd[u];
+    };
+    _peel.clear();
+    uint32_t link = kNone;
+    for (uint32_t u = 1; u < count; ++u) {
+        if (!peelable(u) || !onlyLink(u, link)) continue;
+        _deadEnd[u] = 1;
+        _enterable[u] = 0;
+        _peel.push_back(u);
+        _peelLink.push_back(link);
     }
     while (!_peel.empty()) {
         const uint32_t u = _peel.back();
+        const uint32_t x = _peelLink.back();
         _peel.pop_back();
-        _enterable[u] = 0;
-        distinct(u, [&](uint32_t v) {
-            if (!peelable(v) || _deadEnd[v]) return;
-            if (--_degree[v] <= 1) {
-                _deadEnd[v] = 1;
-                _peel.push_back(v);
-            }
-        });
+        _peelLink.pop_back();
+        if (x == kNone) continue;
+        // Its ways onto x are no ways in any more.
+        for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
+            if (_neighbour[t] != x || !_enterable[x]) continue;
+            --_inCount[x];
+            _inSum[x] -= u;
+            _inSquares[x] -= static_cast<uint64_t>(u) * u;
+        }
+        if (peelable(x) && onlyLink(x, link)) {
+            _deadEnd[x] = 1;
+            _enterable[x] = 0;
+            _peel.push_back(x);
+            _peelLink.push_back(link);
+        }
     }
 }
 
@@ -681,7 +692,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     _labels.clear();
     _queue.clear();
     _stateHead.assign(_stateCount, -1);
-    _labels.push_back({-1, 0, -1, 0, kNone, -1, 0, 0.0f, false, origin.Position});
+    _labels.push_back({-1, 0, -1, 0, kNone, -1, 0, 0.0f, false});
     _queue.push_back({lowerBound(0.0f, origin.Position), 0, 0});
     while (!_queue.empty()) {
         std::pop_heap(_queue.begin(), _queue.end(), Later{});
@@ -706,9 +717,8 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
             cost += step.hop;
             if (!std::isfinite(cost)) return Outcome::Undecided;
             if (cost > best) continue;
-            const Label branch{
-                queued.label,  jump, -1,    n,      at.surface, static_cast<int>(state - first),
-                at.length + 1, cost, false, step.to};
+            const Label branch{queued.label,  jump, -1,   n, at.surface, static_cast<int>(state - first),
+                               at.length + 1, cost, false};
             if (n == target) {
                 const float total = cost + step.toGoal * targetCost;
                 if (!std::isfinite(total)) return Outcome::Undecided;

@@ -3,15 +3,19 @@
 // enumeration: of all routes that visit each surface at most once, the cheapest by the
 // comparer's float sum, and of equally cheap ones the shortest, then the one made first in
 // the enumeration's pass order. This search finds that same route without enumerating routes,
-// in one of two ways.
+// in one of two ways. Both leave out the surfaces no route can pass (dead ends: alcoves,
+// shelves), and both look the walks along a surface up in a table worked out once per search.
 //
 // Where every sum the network can make is exact (the terms are multiples of one power of two
 // and no sum reaches 2^24 of it, as with lengths in whole units or halves), sums
-// add up in any order and a best prefix is a best prefix for every continuation. One label per
-// state then gives the best total and the shortest length of that total, and a depth-first walk
-// along the states whose best prefixes chain up, taking steps in the enumeration's order, finds
-// the enumeration's first such route. That is linear in the states searched, however many
-// routes tie (a grid's corner-to-corner routes all do).
+// add up in any order and a best prefix is a best prefix for every continuation. The states are
+// the points where a surface can be entered (the connections meeting at a point lead on alike).
+// One label per state then gives the best total and the shortest length of that total, and a
+// depth-first walk along the states whose best prefixes chain up, taking steps in the
+// enumeration's order, finds the enumeration's first such route. That is linear in the states
+// searched, however many routes tie (a grid's corner-to-corner routes all do). A way into a
+// surface that a way in at another of its points beats, counting the walk between them, is not
+// searched: a walk that turns straight back is one.
 //
 // Otherwise a best-first label search over (surface, entry connection) states:
 //
@@ -83,7 +87,6 @@ private:
         int length;         // connections crossed
         float cost;         // comparer's partial sum up to the entry point
         bool dead;          // beaten by a later rival
-        engine::Vector3 entry;
     };
     struct Queued {
         double bound;  // a lower bound of every total the label can still reach
@@ -162,7 +165,9 @@ private:
     std::vector<float> _cost;            // each surface's cost
     std::vector<uint32_t> _neighbour;    // by state: the surface across (kNone: a loop onto itself)
     std::vector<uint8_t> _deadEnd;       // on no route (then neither enterable nor searched)
-    std::vector<uint32_t> _linkStart, _links, _linkFill, _degree, _peel;
+    std::vector<uint32_t> _inCount, _peel, _peelLink;
+    std::vector<uint64_t> _inSum;
+    std::vector<unsigned __int128> _inSquares;
     uint32_t _stateCount = 0;
     uint32_t _expanded = 0;  // surfaces a route may leave from
     float _minCost = 0;

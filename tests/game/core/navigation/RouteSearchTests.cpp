@@ -225,6 +225,49 @@ struct BigNetwork {
 
 }  // namespace
 
+// Connections listed by one of their surfaces only: a surface is passed through when a route
+// can come in from one surface and go on to another. M lists only X, and is listed by A and B,
+// whose numbers in the search (1 and 3) average that of X (2): only the squares of the numbers
+// tell that M's ways in are not all from X. The cheap route goes through M; the direct one
+// walks the dear origin surface.
+TEST(RouteSearch, OneWayConnectionsKeepASurfaceThatRoutesPassThrough) {
+    BigNetwork network;
+    Surface* o = network.Add({0, 0}, {10, 0});
+    Surface* a = network.Add({0, 0}, {0, 1});
+    Surface* x = network.Add({10, 1}, {10, 2});
+    Surface* b = network.Add({0, 0}, {0, -1});
+    Surface* m = network.Add({0, 1}, {10, 1});
+    Surface* t = network.Add({10, 2}, {11, 2});
+    o->SetCost(5);
+    auto oneWay = [](Surface* from, Surface* to, Vector3 point) {
+        from->AddConnection(Connection(from, to, point, point));
+    };
+    oneWay(o, a, {0, 0});
+    oneWay(o, x, {10, 1});
+    oneWay(o, b, {0, 0});
+    oneWay(a, m, {0, 1});
+    oneWay(x, t, {10, 2});
+    oneWay(b, m, {0, 1});
+    oneWay(m, x, {10, 1});
+    // A surface listed by B that lists B alone: a dead end, whichever way round.
+    Surface* alcove = network.Add({0, -1}, {1, -1});
+    oneWay(b, alcove, {0, -1});
+    oneWay(alcove, b, {0, -1});
+
+    const PositionInSurface origin{o, {0, 0}};
+    const PositionInSurface destination{t, {11, 2}};
+    const auto expected = LiteralRoute(origin, destination, kWalker);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_EQ(expected->size(), 4u);  // O, A, M, X, T
+    EXPECT_EQ((*expected)[1].To, m);
+    RouteSearch search;
+    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_TRUE(SameSteps(search.Steps(), *expected));
+    RouteSearch labelsOnly(false);
+    ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
+}
+
 // The enumeration gives up in its last pass whenever some route that has not arrived is still
 // growing, not only when the winner is that long; where none can, a large network is fine.
 TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
