@@ -38,36 +38,6 @@ int LowestBitExponent(float value) {
     return exponent - 150 + std::countr_zero(fraction | 0x800000u);
 }
 
-// Float sums are exact, and so add up in any order, while every term is a multiple of the
-// finest term's lowest bit and no sum reaches 2^24 of those. Adding up every term a search
-// meets bounds every sum a route that visits each surface once can make of them.
-class ExactSums {
-public:
-    // False once some sum of the terms met could round.
-    bool Add(float term) {
-        Meet(term);
-        _sum += term;
-        return _sum < _limit;
-    }
-    // A term that may take part in sums, where another term already added is at least as
-    // large and stands for it in any one route.
-    bool Meet(float term) {
-        if (term != 0) {
-            const int exponent = LowestBitExponent(term);
-            if (exponent < _finest) {
-                _finest = exponent;
-                _limit = std::ldexp(1.0, 24 + exponent);
-            }
-        }
-        return _sum < _limit;
-    }
-
-private:
-    int _finest = INT_MAX;
-    double _sum = 0;
-    double _limit = std::numeric_limits<double>::infinity();
-};
-
 constexpr double kInfinityD = std::numeric_limits<double>::infinity();
 
 // The same stored point: both sides of a connection read its points from one place, so
@@ -79,6 +49,26 @@ bool SamePoint(const Vector3& a, const Vector3& b) {
 }
 
 }  // namespace
+
+// Float sums are exact, and so add up in any order, while every term is a multiple of the
+// finest term's lowest bit and no sum reaches 2^24 of those. Adding up every term a search
+// meets bounds every sum a route that visits each surface once can make of them.
+inline bool RouteSearch::ExactSums::Add(float term) {
+    Meet(term);
+    _sum += term;
+    return _sum < _limit;
+}
+
+inline bool RouteSearch::ExactSums::Meet(float term) {
+    if (term != 0) {
+        const int exponent = LowestBitExponent(term);
+        if (exponent < _finest) {
+            _finest = exponent;
+            _limit = std::ldexp(1.0, 24 + exponent);
+        }
+    }
+    return _sum < _limit;
+}
 
 uint32_t RouteSearch::IndexOf(const Surface* surface) const {
     const uint64_t mark = PathFinder::SearchScratch(*surface);
@@ -157,7 +147,7 @@ inline float RouteSearch::WalkFrom(uint32_t at, uint32_t state, const Step& step
 // What every step across a connection of a surface a route can leave needs, worked out once per
 // search, by state number: the same float operations as the comparer's, so the sums stay exact.
 // Left until the search is known to run, since a sanity break needs none of it.
-void RouteSearch::MakeSteps(Vector3 goal) {
+void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
     // Sized for the most there can be and filled by index: a search touches every entry, and
     // growing each array an entry at a time cost more than the work itself.
     const auto surfaceCount = static_cast<uint32_t>(_surfaces.size());
@@ -174,6 +164,9 @@ void RouteSearch::MakeSteps(Vector3 goal) {
     }
     uint32_t points = 0;
     uint32_t walks = 0;
+    _sums = ExactSums{};
+    _sumsExact = _exactSums;
+    if (_shortcuts.size() < surfaceCount) _shortcuts.resize(surfaceCount);
     for (uint32_t u = 0; u < surfaceCount; ++u) {
         if (_stateOffset[u] == kNone) continue;
         uint32_t t = _stateOffset[u];
@@ -199,6 +192,8 @@ void RouteSearch::MakeSteps(Vector3 goal) {
             out.from = leavesA ? connection.PointInA() : connection.PointInB();
             out.to = leavesA ? connection.PointInB() : connection.PointInA();
             out.hop = SamePoint(out.from, out.to) ? 0.0f : Vector3::Distance(out.from, out.to) * factor;
+            // The hops are the same for every route that takes them.
+            _sumsExact = _sumsExact && _sums.Add(out.hop);
             out.toGoal = -1;  // below, once per point where it can
             out.toPoint = kNone;
             uint32_t point = share ? firstPoint : points;
@@ -214,6 +209,7 @@ void RouteSearch::MakeSteps(Vector3 goal) {
         }
         const uint32_t count = points - firstPoint;
         _pointCount[u] = count;
+        _shortcuts[u] = 0;
         if (count > kMaxTablePoints) {
             _walkStart[u] = kNone;
             continue;
@@ -226,14 +222,37 @@ void RouteSearch::MakeSteps(Vector3 goal) {
         float* walk = _walk.data() + walks;
         walks += count * count;
         const Vector3* at = _points.data() + firstPoint;
+        float longest = 0;
         for (uint32_t i = 0; i < count; ++i) {
             walk[i * count + i] = 0;
             for (uint32_t j = i + 1; j < count; ++j) {
                 const float term = Vector3::Distance(at[i], at[j]) * factor;
                 walk[i * count + j] = term;
                 walk[j * count + i] = term;
+                _sumsExact = _sumsExact && _sums.Meet(term);
+                longest = std::max(longest, term);
             }
         }
+        // A route walks along each surface once, between two of its points: the longest such
+        // walk stands for all of them in its sums. The origin's walks start elsewhere and are
+        // met as the search goes.
+        _sumsExact = _sumsExact && _sums.Add(longest);
+        // Where the walks along a surface keep the triangle inequality, a way into it at one
+        // point that costs no less than a way in at another point plus the walk between them
+        // (and is longer when it costs as much) is beaten for every way on, so it is not
+        // searched (a walk that turns straight back is one). Triangles with a repeated corner
+        // hold for any such table.
+        bool triangles = true;
+        for (uint32_t i = 0; i < count && triangles && count > 2; ++i) {
+            for (uint32_t j = 0; j < count && triangles; ++j) {
+                for (uint32_t k = i + 1; k < count && triangles; ++k) {
+                    if (j == i || j == k) continue;
+                    triangles =
+                        double(walk[i * count + k]) <= double(walk[i * count + j]) + walk[j * count + k];
+                }
+            }
+        }
+        _shortcuts[u] = triangles ? 1 : 0;
     }
     _pointTotal = points;
     // Where each step comes in among the points of the surface it enters: the point the same
@@ -255,6 +274,13 @@ void RouteSearch::MakeSteps(Vector3 goal) {
             }
         }
         if (step.toGoal < 0) step.toGoal = Vector3::Distance(step.to, goal);
+        // The last legs onto the destination are the same for every route that takes them;
+        // a step onto a surface whose point it cannot find leaves the decision to the labels.
+        if (n == target) {
+            _sumsExact = _sumsExact && _sums.Add(step.toGoal * _cost[target]);
+        } else if (n != kNone && step.toPoint == kNone) {
+            _sumsExact = false;
+        }
     }
 }
 
@@ -668,7 +694,7 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     if (!_ordinaryCosts) return Outcome::Undecided;
     _minCost = std::min(_minCost, targetCost);
     MarkDeadEnds(target);
-    MakeSteps(destination.Position);
+    MakeSteps(destination.Position, target);
     _originPosition = origin.Position;
     if (_exactSums && RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
     _steps.clear();
@@ -786,49 +812,8 @@ RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
     auto later = [](const ExactQueued& x, const ExactQueued& y) {
         return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
     };
-    // The hops and the last legs onto the destination are the same for every route that takes
-    // them; a route walks along each surface once, between two of its points, and the longest
-    // such walk stands for all of them. Walks of surfaces without a table, and the origin's
-    // (which start elsewhere), are met as the search goes.
-    ExactSums sums;
-    for (uint32_t t = 0; t < _stateCount; ++t) {
-        const Step& step = _out[t];
-        if (step.left == kNone) continue;  // a dead end's
-        if (!sums.Add(step.hop)) return Outcome::Undecided;
-        if (step.next == target && !sums.Add(step.toGoal * targetCost)) return Outcome::Undecided;
-        if (step.next != kNone && step.next != target && step.toPoint == kNone) return Outcome::Undecided;
-    }
-    // Where the walks along a surface keep the triangle inequality, a way into it at one point
-    // that costs no less than a way in at another point plus the walk between them (and is longer
-    // when it costs as much) is beaten for every way on, so it is not searched (a walk that turns
-    // straight back is one).
-    _shortcuts.assign(_surfaces.size(), 0);
-    for (uint32_t u = 0; u < _surfaces.size(); ++u) {
-        if (_pointStart[u] == kNone || _walkStart[u] == kNone) continue;
-        const uint32_t count = _pointCount[u];
-        const float* walk = _walk.data() + _walkStart[u];
-        // The table is symmetric with a zero diagonal: the upper half holds every term.
-        float longest = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            for (uint32_t j = i + 1; j < count; ++j) {
-                if (!sums.Meet(walk[i * count + j])) return Outcome::Undecided;
-                longest = std::max(longest, walk[i * count + j]);
-            }
-        }
-        if (!sums.Add(longest)) return Outcome::Undecided;
-        // Triangles with a repeated corner hold for any such table.
-        bool triangles = true;
-        for (uint32_t i = 0; i < count && triangles && count > 2; ++i) {
-            for (uint32_t j = 0; j < count && triangles; ++j) {
-                for (uint32_t k = i + 1; k < count && triangles; ++k) {
-                    if (j == i || j == k) continue;
-                    triangles =
-                        double(walk[i * count + k]) <= double(walk[i * count + j]) + walk[j * count + k];
-                }
-            }
-        }
-        _shortcuts[u] = triangles ? 1 : 0;
-    }
+    if (!_sumsExact) return Outcome::Undecided;
+    ExactSums& sums = _sums;
     double best = kInfinityD;
     int bestLength = INT_MAX;
     double slack = kInfinityD;

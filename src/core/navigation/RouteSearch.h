@@ -34,6 +34,7 @@
 //
 // Only PathFinder uses it; one instance, main thread only, allocation-free once warmed up.
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -98,7 +99,7 @@ private:
     void Assign(Surface* surface, bool enterable);
     bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
     void MarkDeadEnds(uint32_t target);
-    void MakeSteps(engine::Vector3 goal);
+    void MakeSteps(engine::Vector3 goal, uint32_t target);
     bool MayRunPastTheLastPass(uint32_t target);
     // The most surfaces a route from the origin can leave (an upper bound).
     size_t LongestRouteBound(uint32_t count);
@@ -151,6 +152,18 @@ private:
     std::vector<uint32_t> _walkStart;     // by dense index: first entry of the table, kNone: none
     std::vector<float> _walk;
     std::vector<uint8_t> _shortcuts;  // by dense index: walks along it keep the triangle inequality
+    // Whether the sums of terms met so far are exact (then they add up in any order).
+    class ExactSums {
+    public:
+        bool Add(float term);   // false once some sum of the terms met could round
+        bool Meet(float term);  // a term another one added is at least as large as, in any route
+    private:
+        int _finest = INT32_MAX;
+        double _sum = 0;
+        double _limit = std::numeric_limits<double>::infinity();
+    };
+    ExactSums _sums;          // the hops, the last legs and the longest walk of each surface
+    bool _sumsExact = false;  // and they are exact
     bool Shortcut(uint32_t n, uint32_t point, double cost, int length) const;
     // The walk along surface `at` from the point of an exact-search state to the exit of `step`.
     float WalkFrom(uint32_t at, uint32_t state, const Step& step) const;
