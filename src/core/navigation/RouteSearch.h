@@ -134,7 +134,7 @@ private:
         float hop;           // the comparer's term for crossing the connection
         float toGoal;        // straight distance from the entry point to the destination
         uint32_t fromPoint;  // the point left, among the left surface's connection points
-        uint32_t toPoint;    // the point entered, among the entered surface's (when it has a table)
+        uint32_t toPoint;    // the point entered, among the entered surface's (kNone: not searched from)
         engine::Vector3 from, to;
     };
     std::vector<Step> _out;
@@ -164,6 +164,7 @@ private:
     };
     ExactSums _sums;          // the hops, the last legs and the longest walk of each surface
     bool _sumsExact = false;  // and they are exact
+    // Whether a way into surface `n` at `point` is beaten by a way in at another of its points.
     bool Shortcut(uint32_t n, uint32_t point, double cost, int length) const;
     // The walk along surface `at` from the point of an exact-search state to the exit of `step`.
     float WalkFrom(uint32_t at, uint32_t state, const Step& step) const;
