@@ -268,6 +268,52 @@ TEST(RouteSearch, OneWayConnectionsKeepASurfaceThatRoutesPassThrough) {
     EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
 }
 
+// A hall with twenty alcoves along it has more points than a walk table holds, so walks along it
+// are worked out as the search goes; the alcoves are dead ends. A way round the hall competes
+// with it: dearer while the hall costs 1, cheaper when it costs 2.
+TEST(RouteSearch, AHallWithManyAlcovesMatchesTheEnumeration) {
+    struct Case {
+        const char* name;
+        float hallCost;
+        bool fromTheHall;  // else from the surface before it
+        bool throughTheHall;
+    };
+    const Case cases[] = {
+        {"along the hall", 1, false, true},
+        {"round a dear hall", 2, false, false},
+        {"from inside the hall", 1, true, true},
+        {"from inside a dear hall", 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SurfaceSpec> specs = {
+            {{-1, 0}, {0, 0}},                             // 0: before the hall
+            {{0, 0}, {20, 0}, Kind::Default, c.hallCost},  // 1: the hall
+            {{20, 0}, {21, 0}},                            // 2: after it
+            {{-1, 0}, {-1, -2}},                           // 3-5: the way round
+            {{-1, -2}, {21, -2}},
+            {{21, -2}, {21, 0}},
+        };
+        for (int i = 0; i < 20; ++i) specs.push_back({{i + 0.5f, 0}, {i + 0.5f, 1}});
+        Network network(specs);
+        const PositionInSurface origin = c.fromTheHall ? PositionInSurface{network[1], {10.25f, 0}}
+                                                       : PositionInSurface{network[0], {-0.5f, 0}};
+        const PositionInSurface destination{network[2], {20.5f, 0}};
+        const auto expected = LiteralRoute(origin, destination, kWalker);
+        ASSERT_TRUE(expected.has_value());
+        bool viaHall = false;
+        for (const ConnectionInPath& step : *expected)
+            viaHall = viaHall || (step.To == network[2] && step.From == network[1]);
+        EXPECT_EQ(viaHall, c.throughTheHall);
+        RouteSearch search;
+        ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+        EXPECT_TRUE(SameSteps(search.Steps(), *expected));
+        RouteSearch labelsOnly(false);
+        ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+        EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
+    }
+}
+
 // The enumeration gives up in its last pass whenever some route that has not arrived is still
 // growing, not only when the winner is that long; where none can, a large network is fine.
 TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
