@@ -225,6 +225,17 @@ struct BigNetwork {
 
 }  // namespace
 
+// The search as PathFinder runs it and the label search alone each find the enumeration's route.
+void ExpectBothSearchesFind(const PositionInSurface& origin, const PositionInSurface& destination,
+                            const std::vector<ConnectionInPath>& expected) {
+    RouteSearch search;
+    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_TRUE(SameSteps(search.Steps(), expected));
+    RouteSearch labelsOnly(false);
+    ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_TRUE(SameSteps(labelsOnly.Steps(), expected));
+}
+
 // Connections listed by one of their surfaces only: a surface is passed through when a route
 // can come in from one surface and go on to another. M lists only X, and is listed by A and B,
 // whose numbers in the search (1 and 3) average that of X (2): only the squares of the numbers
@@ -260,12 +271,7 @@ TEST(RouteSearch, OneWayConnectionsKeepASurfaceThatRoutesPassThrough) {
     ASSERT_TRUE(expected.has_value());
     ASSERT_EQ(expected->size(), 4u);  // O, A, M, X, T
     EXPECT_EQ((*expected)[1].To, m);
-    RouteSearch search;
-    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-    EXPECT_TRUE(SameSteps(search.Steps(), *expected));
-    RouteSearch labelsOnly(false);
-    ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-    EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
+    ExpectBothSearchesFind(origin, destination, *expected);
 }
 
 // A hall with twenty alcoves along it has more points than a walk table holds, so walks along it
@@ -305,12 +311,7 @@ TEST(RouteSearch, AHallWithManyAlcovesMatchesTheEnumeration) {
         for (const ConnectionInPath& step : *expected)
             viaHall = viaHall || (step.To == network[2] && step.From == network[1]);
         EXPECT_EQ(viaHall, c.throughTheHall);
-        RouteSearch search;
-        ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-        EXPECT_TRUE(SameSteps(search.Steps(), *expected));
-        RouteSearch labelsOnly(false);
-        ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-        EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
+        ExpectBothSearchesFind(origin, destination, *expected);
     }
 }
 

@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "content/BundleResources.h"
-#include "content/BundleResourcesProvider.h"
-#include "economy/currencies/CurrencyProvider.h"
 #include "engine/audio/AudioClipStore.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Folders.h"
-#include "level/pets/PetBreedProvider.h"
+#include "game/level/scene/ShippedLevelContent.h"
 #include "level/rules/pets/PetBreed.h"
-#include "level/rules/pets/services/ServiceTypeProvider.h"
-#include "level/workers/WorkerTypes.h"
-#include "level/workstations/WorkstationDataSet.h"
 #include "ui/framework/audio/SoundLibrary.h"
 #include "ui/framework/audio/SoundNames.h"
 #include "ui/level/views/pets/PetSoundEffects.h"
@@ -30,7 +24,6 @@ namespace {
 using namespace Voredude::Gameplay;
 using ZizivodiVuruv::SoundNames;
 using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
-using ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider;
 using ZizivodiVuruv::Configs::SoundLibrary;
 
 struct Wanted {
@@ -41,27 +34,13 @@ struct Wanted {
 class LevelSoundNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
-        Voredude::Currencies::CurrencyProvider::ResetForTesting();
-        Workstations::WorkstationDataSet::RegisterAssetType();
-        Workers::RegisterWorkerTypes();
-        Pets::RegisterPetTypes();
-        auto provider = std::make_unique<BundleResourcesProvider>();
-        provider->Init();
-        BundleResources::SetProviderForTesting(std::move(provider));
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
+        level_scene_test::LoadShippedLevelContent();
         auto load = SoundLibrary::LoadAsync(SoundLibrary::Address, &store);
         ASSERT_TRUE(eng.RunUntil([&] { return load.IsCompleted(); }, 30));
         library = load.Result();
         ASSERT_NE(library, nullptr);
     }
-    void TearDown() override {
-        Pets::PetBreedProvider::Clear();
-        Services::ServiceTypeProvider::Clear();
-        BundleResources::SetProviderForTesting(nullptr);
-        engine::Folders::SetStreamingAssetsPath({});
-    }
+    void TearDown() override { level_scene_test::UnloadShippedLevelContent(); }
 
     // Empty when the library has the sound and loads each of its variants, else what is wrong.
     std::string Check(const std::string& name) {
