@@ -143,9 +143,11 @@ void BM_RouteFromTheGroundToTheTopFloorInexact(benchmark::State& state) {
 BENCHMARK(BM_RouteFromTheGroundToTheTopFloorInexact);
 
 // Growth with size: chains, floors and grids of about 250, 500, 1,000 and 2,000 surfaces, from
-// one far corner to the other. On networks where a route can grow past the enumeration's last
-// pass (chains and grids of 1,000 surfaces and more) the answer is the sanity break, and the
-// benchmark times how fast it comes.
+// one far corner to the other and back, in turns (so that no two searches in a row share their
+// origin). On networks where a route can grow past the enumeration's last pass (chains and grids
+// of 1,000 surfaces and more) the answer is the sanity break, and the benchmark times how fast
+// it comes. What the search keeps about a network is worked out again after every change to it;
+// the ...AfterAChange benchmarks change a cost before each search, so they time that too.
 Shop MakeChain(int surfaces) {
     Shop shop;
     for (int i = 0; i < surfaces; ++i) shop.Add<DefaultSurface>({float(i), 0}, {float(i + 1), 0});
@@ -191,15 +193,19 @@ Shop MakeGrid(int surfaces) {
     return shop;
 }
 
-void SearchOrBreak(benchmark::State& state, const Shop& shop) {
-    Surface* from = shop.surfaces.front();
-    Surface* to = shop.surfaces.back();
-    const PositionInSurface origin{from, from->StartPosition()};
-    const PositionInSurface destination{to, to->EndPosition()};
+void SearchOrBreak(benchmark::State& state, const Shop& shop, bool changeEachTime = false) {
+    Surface* first = shop.surfaces.front();
+    Surface* last = shop.surfaces.back();
+    const PositionInSurface ends[] = {{first, first->StartPosition()}, {last, last->EndPosition()}};
     const SurfaceKindList kinds{typeid(DefaultSurface)};
     bool broke = false;
     size_t connections = 0;
+    size_t turn = 0;
     for (auto _ : state) {
+        if (changeEachTime) last->SetCost(last->Cost());
+        const PositionInSurface& origin = ends[turn % 2];
+        const PositionInSurface& destination = ends[1 - turn % 2];
+        ++turn;
         try {
             Path* path = PathFinder::CalculatePath(origin, destination, kinds);
             connections = path ? path->Connections().size() : 0;
@@ -252,5 +258,21 @@ BENCHMARK(BM_RouteChain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchma
 BENCHMARK(BM_RouteFloors)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteInexactGrid)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteGrid)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_RouteFloorsAfterAChange(benchmark::State& state) {
+    const Shop shop = MakeFloors(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop, true);
+}
+void BM_RouteGridAfterAChange(benchmark::State& state) {
+    const Shop shop = MakeGrid(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop, true);
+}
+BENCHMARK(BM_RouteFloorsAfterAChange)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteGridAfterAChange)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

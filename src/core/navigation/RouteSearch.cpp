@@ -75,22 +75,55 @@ uint32_t RouteSearch::IndexOf(const Surface* surface) const {
     return (mark >> 24) == _generation ? static_cast<uint32_t>(mark & MaxSurfaces) : kNone;
 }
 
-void RouteSearch::Assign(Surface* surface, bool enterable) {
+void RouteSearch::Assign(Surface* surface, bool valid) {
     const auto index = static_cast<uint32_t>(_surfaces.size());
     PathFinder::SearchScratch(*surface) = (_generation << 24) | index;
     _surfaces.push_back(surface);
-    _enterable.push_back(enterable ? 1 : 0);
+    _valid.push_back(valid ? 1 : 0);
     _stateOffset.push_back(kNone);
     _stateEnd.push_back(kNone);
     _cost.push_back(surface->Cost());
 }
 
-// Indexes every surface a route can touch: the origin's, those it can enter (valid kinds) and
-// their neighbours; the destination's surface is entered but never left. Numbers the states:
-// one per connection of every surface a route can leave.
-bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes) {
+uint32_t RouteSearch::NewVisit() {
+    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
+    if (++_visitStamp == 0) {
+        std::fill(_visited.begin(), _visited.end(), 0);
+        _visitStamp = 1;
+    }
+    return _visitStamp;
+}
+
+// The surfaces were not touched since, no other instance has marked them, and the origin's
+// surface is one a route of these kinds can leave. Where the first origin's surface is of
+// another kind, only searches from it can use what was worked out: the others must not pass it.
+bool RouteSearch::Holds(const Surface* origin, const SurfaceKindList& validSurfaceTypes) const {
+    if (!_built || _builtVersion != Surface::NetworkVersion() || _generation != gLastGeneration) return false;
+    if (validSurfaceTypes != _builtKinds) return false;
+    const uint32_t o = IndexOf(origin);
+    return o != kNone && _stateOffset[o] != kNone && (o == 0 || _valid[0]);
+}
+
+bool RouteSearch::Build(Surface* origin, const SurfaceKindList& validSurfaceTypes) {
+    _built = false;
+    _generation = ++gLastGeneration;
+    _builtVersion = Surface::NetworkVersion();
+    _builtKinds = validSurfaceTypes;
+    if (!Explore(origin, validSurfaceTypes)) return false;
+    MarkDeadEnds();
+    MakeSteps();
+    LinkNetwork();
+    _built = true;
+    return true;
+}
+
+// Indexes every surface a route can touch: the first origin's, those it can enter (valid kinds)
+// and their neighbours. Numbers the states: one per connection of every surface a route can
+// leave, which is each of them but the neighbours of other kinds.
+bool RouteSearch::Explore(Surface* origin, const SurfaceKindList& validSurfaceTypes) {
+    // The surfaces kept from before may be gone: nothing of them is read.
     _surfaces.clear();
-    _enterable.clear();
+    _valid.clear();
     _stateOffset.clear();
     _stateEnd.clear();
     _cost.clear();
@@ -99,10 +132,10 @@ bool RouteSearch::Explore(Surface* origin, Surface* target, const SurfaceKindLis
     _expanded = 0;
     _minCost = kInfinity;
     _ordinaryCosts = true;
-    Assign(origin, false);
+    Assign(origin, PathFinder::IsValidSurfaceType(*origin, validSurfaceTypes));
     for (uint32_t u = 0; u < _surfaces.size(); ++u) {
         Surface* current = _surfaces[u];
-        if (u != 0 && (!_enterable[u] || current == target)) continue;
+        if (u != 0 && !_valid[u]) continue;
         ++_expanded;
         _ordinaryCosts = _ordinaryCosts && Ordinary(current->Cost());
         _minCost = std::min(_minCost, current->Cost());
@@ -131,10 +164,22 @@ inline bool RouteSearch::Shortcut(uint32_t n, uint32_t point, double cost, int l
     const float* walk = _walk.data() + _walkStart[n];
     for (uint32_t y = 0; y < count; ++y) {
         if (y == point) continue;
-        const double other = _bestCost[first + y] + walk[y * count + point];
-        if (other < cost || (other == cost && _bestLength[first + y] < length)) return true;
+        const Best& other = _best[first + y];
+        if (other.stamp != _stamp) continue;
+        const double total = other.cost + walk[y * count + point];
+        if (total < cost || (total == cost && other.length < length)) return true;
     }
     return false;
+}
+
+inline RouteSearch::Best& RouteSearch::BestAt(uint32_t state) {
+    Best& best = _best[state];
+    if (best.stamp != _stamp) best = {kInfinityD, kInfinityD, INT_MAX, _stamp, 0};
+    return best;
+}
+
+inline double RouteSearch::BestCost(uint32_t state) const {
+    return _best[state].stamp == _stamp ? _best[state].cost : kInfinityD;
 }
 
 inline float RouteSearch::WalkFrom(uint32_t at, uint32_t state, const Step& step) const {
@@ -144,18 +189,29 @@ inline float RouteSearch::WalkFrom(uint32_t at, uint32_t state, const Step& step
     return Vector3::Distance(_points[state], step.from) * _cost[at];
 }
 
-// What every step across a connection of a surface a route can leave needs, worked out once per
-// search, by state number: the same float operations as the comparer's, so the sums stay exact.
-// Left until the search is known to run, since a sanity break needs none of it.
-void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
-    // Sized for the most there can be and filled by index: a search touches every entry, and
-    // growing each array an entry at a time cost more than the work itself.
+// Each point's distance is worked out once per search, with the same float operations wherever
+// it is needed, so the totals of one route agree to the last bit.
+inline float RouteSearch::ToGoal(const Step& step) {
+    if (step.toPoint == kNone) return Vector3::Distance(step.to, _goal);
+    const uint32_t p = _pointStart[step.next] + step.toPoint;
+    if (_goalStamp[p] != _stamp) {
+        _goalStamp[p] = _stamp;
+        _pointToGoal[p] = Vector3::Distance(_points[p], _goal);
+    }
+    return _pointToGoal[p];
+}
+
+// What every step across a connection of a surface a route can leave needs, by state number:
+// the same float operations as the comparer's, so the sums stay exact. Dead ends get theirs
+// too, since a search that starts or ends in one walks them.
+void RouteSearch::MakeSteps() {
+    // Sized for the most there can be and filled by index: growing each array an entry at a time
+    // cost more than the work itself.
     const auto surfaceCount = static_cast<uint32_t>(_surfaces.size());
     if (_out.size() < _stateCount) _out.resize(_stateCount);
     if (_points.size() < _stateCount) {
         _points.resize(_stateCount);
         _pointSurface.resize(_stateCount);
-        _pointToGoal.resize(_stateCount);
     }
     _pointStart.assign(surfaceCount, kNone);
     if (_pointCount.size() < surfaceCount) {
@@ -170,10 +226,6 @@ void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
     for (uint32_t u = 0; u < surfaceCount; ++u) {
         if (_stateOffset[u] == kNone) continue;
         uint32_t t = _stateOffset[u];
-        if (_deadEnd[u]) {
-            for (; t < _stateEnd[u]; ++t) _out[t].left = kNone;
-            continue;
-        }
         Surface* current = _surfaces[u];
         const float factor = current->Cost();
         const uint32_t firstPoint = points;
@@ -186,7 +238,7 @@ void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
             out.left = u;
             // A step onto a surface of a kind the walker may not use is no step at all.
             const uint32_t entered = _neighbour[t];
-            out.next = entered != kNone && _enterable[entered] ? entered : kNone;
+            out.next = entered != kNone && _valid[entered] ? entered : kNone;
             // As a step's FromPosition and ToPosition take them (a loop onto itself included).
             const bool leavesA = connection.A() == current;
             out.from = leavesA ? connection.PointInA() : connection.PointInB();
@@ -194,14 +246,12 @@ void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
             out.hop = SamePoint(out.from, out.to) ? 0.0f : Vector3::Distance(out.from, out.to) * factor;
             // The hops are the same for every route that takes them.
             _sumsExact = _sumsExact && _sums.Add(out.hop);
-            out.toGoal = -1;  // below, once per point where it can
             out.toPoint = kNone;
             uint32_t point = share ? firstPoint : points;
             while (point < points && !SamePoint(_points[point], out.from)) ++point;
             if (point == points) {
                 _points[points] = out.from;
                 _pointSurface[points] = u;
-                _pointToGoal[points] = -1;
                 ++points;
             }
             out.fromPoint = point - firstPoint;
@@ -234,7 +284,7 @@ void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
             }
         }
         // A route walks along each surface once, between two of its points: the longest such
-        // walk stands for all of them in its sums. The origin's walks start elsewhere and are
+        // walk stands for all of them in its sums. Walks from an origin start elsewhere and are
         // met as the search goes.
         _sumsExact = _sumsExact && _sums.Add(longest);
         // Where the walks along a surface keep the triangle inequality, a way into it at one
@@ -255,31 +305,31 @@ void RouteSearch::MakeSteps(Vector3 goal, uint32_t target) {
         _shortcuts[u] = triangles ? 1 : 0;
     }
     _pointTotal = points;
+    if (_goalStamp.size() < points) {
+        _goalStamp.resize(points, 0);
+        _pointToGoal.resize(points);
+    }
+    if (_best.size() < points + 1) _best.resize(points + 1, Best{kInfinityD, kInfinityD, INT_MAX, 0, 0});
     // Where each step comes in among the points of the surface it enters: the point the same
-    // connection leaves from on that side.
+    // connection leaves from on that side. A step that finds none there is left to the labels,
+    // unless it arrives.
+    _pointless.assign(surfaceCount, 0);
+    _pointlessTotal = 0;
     for (uint32_t s = 0; s < _stateCount; ++s) {
         Step& step = _out[s];
-        if (step.left == kNone) continue;  // a dead end's
         const uint32_t n = step.next;
-        if (n != kNone && _pointStart[n] != kNone) {
-            const uint32_t first = _pointStart[n];
-            const uint32_t end = first + _pointCount[n];
-            for (uint32_t p = first; p < end; ++p) {
-                if (SamePoint(_points[p], step.to)) {
-                    step.toPoint = p - first;
-                    if (_pointToGoal[p] < 0) _pointToGoal[p] = Vector3::Distance(step.to, goal);
-                    step.toGoal = _pointToGoal[p];
-                    break;
-                }
+        if (n == kNone) continue;
+        const uint32_t first = _pointStart[n];
+        const uint32_t end = first + _pointCount[n];
+        for (uint32_t p = first; p < end; ++p) {
+            if (SamePoint(_points[p], step.to)) {
+                step.toPoint = p - first;
+                break;
             }
         }
-        if (step.toGoal < 0) step.toGoal = Vector3::Distance(step.to, goal);
-        // The last legs onto the destination are the same for every route that takes them;
-        // a step onto a surface whose point it cannot find leaves the decision to the labels.
-        if (n == target) {
-            _sumsExact = _sumsExact && _sums.Add(step.toGoal * _cost[target]);
-        } else if (n != kNone && step.toPoint == kNone) {
-            _sumsExact = false;
+        if (step.toPoint == kNone) {
+            ++_pointless[n];
+            ++_pointlessTotal;
         }
     }
 }
@@ -294,37 +344,37 @@ float RouteSearch::Walk(uint32_t at, uint32_t entered, const Step& step) const {
 }
 
 // A surface that a route can only reach from, and leave to, one and the same surface is on no
-// route: a route enters it from one surface and must leave it for another, since it visits each
-// once. Neither is one that leads nowhere else once such dead ends are gone. The enumeration's
-// routes are the same without them (its sanity break is settled before, on the whole network),
-// so the searches leave them out: a hall's alcoves and shelves, for instance.
+// route, unless the route starts or ends there: it enters from one surface and must leave for
+// another, since it visits each once. Neither is one that leads nowhere else once such dead ends
+// are gone. Each dead end keeps the surface it was linked with, so a search that starts or ends
+// in one opens it and those it hangs from again; the rest stay out of both searches: a hall's
+// alcoves and shelves, for instance. (The enumeration's sanity break is settled on the whole
+// network first.)
 //
 // The surfaces a route can come from are kept as a count, a sum and a sum of squares of their
 // numbers: they are all one surface x exactly when the sum is count * x and the squares add up
 // to count * x * x. That needs no list of who leads where, and a dead end takes its ways in off
 // the one surface it was linked with.
-void RouteSearch::MarkDeadEnds(uint32_t target) {
+void RouteSearch::MarkDeadEnds() {
     const auto count = static_cast<uint32_t>(_surfaces.size());
     _deadEnd.assign(count, 0);
+    _deadLink.assign(count, kNone);
+    auto open = [&](uint32_t v) { return v != kNone && _valid[v] && !_deadEnd[v]; };
     // A first look at each surface's own list: where every surface leads on to two others (or
-    // to one and is entered from the origin's), there is no dead end to begin with, and so none
-    // at all (a chain, a grid).
-    if (_visited.size() < count) _visited.resize(count, 0);
-    if (++_visitStamp == 0) {
-        std::fill(_visited.begin(), _visited.end(), 0);
-        _visitStamp = 1;
-    }
+    // to one and is entered from the first origin's), there is no dead end to begin with, and so
+    // none at all (a chain, a grid).
+    const uint32_t visit = NewVisit();
     for (uint32_t t = _stateOffset[0]; t < _stateEnd[0]; ++t) {
-        if (_neighbour[t] != kNone) _visited[_neighbour[t]] = _visitStamp;
+        if (_neighbour[t] != kNone) _visited[_neighbour[t]] = visit;
     }
     bool candidate = false;
     for (uint32_t u = 1; u < count && !candidate; ++u) {
-        if (_stateOffset[u] == kNone || u == target) continue;
-        uint32_t first = _visited[u] == _visitStamp ? 0 : kNone;
+        if (_stateOffset[u] == kNone) continue;
+        uint32_t first = _visited[u] == visit ? 0 : kNone;
         bool second = false;
         for (uint32_t t = _stateOffset[u]; t < _stateEnd[u] && !second; ++t) {
             const uint32_t v = _neighbour[t];
-            if (v == kNone || !_enterable[v]) continue;
+            if (!open(v)) continue;
             if (first == kNone) {
                 first = v;
             } else {
@@ -342,7 +392,7 @@ void RouteSearch::MarkDeadEnds(uint32_t target) {
         if (_stateOffset[u] == kNone) continue;
         for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
             const uint32_t v = _neighbour[t];
-            if (v == kNone || !_enterable[v]) continue;
+            if (!open(v)) continue;
             ++_inCount[v];
             _inSum[v] += u;
             _inSquares[v] += static_cast<uint64_t>(u) * u;
@@ -358,7 +408,7 @@ void RouteSearch::MarkDeadEnds(uint32_t target) {
         link = kNone;
         for (uint32_t t = _stateOffset[v]; t < _stateEnd[v]; ++t) {
             const uint32_t w = _neighbour[t];
-            if (w == kNone || !_enterable[w]) continue;
+            if (!open(w)) continue;
             if (link == kNone) {
                 link = w;
             } else if (w != link) {
@@ -371,17 +421,19 @@ void RouteSearch::MarkDeadEnds(uint32_t target) {
         link = static_cast<uint32_t>(_inSum[v] / _inCount[v]);
         return allFrom(v, link);
     };
-    auto peelable = [&](uint32_t u) {
-        return u != 0 && u != target && _stateOffset[u] != kNone && !_deadEnd[u];
-    };
-    _peel.clear();
-    uint32_t link = kNone;
-    for (uint32_t u = 1; u < count; ++u) {
-        if (!peelable(u) || !onlyLink(u, link)) continue;
+    // The first origin's surface stays: it may be of a kind no route enters.
+    auto peelable = [&](uint32_t u) { return u != 0 && _stateOffset[u] != kNone && !_deadEnd[u]; };
+    auto peel = [&](uint32_t u, uint32_t link) {
         _deadEnd[u] = 1;
-        _enterable[u] = 0;
+        _deadLink[u] = link;
         _peel.push_back(u);
         _peelLink.push_back(link);
+    };
+    _peel.clear();
+    _peelLink.clear();
+    uint32_t link = kNone;
+    for (uint32_t u = 1; u < count; ++u) {
+        if (peelable(u) && onlyLink(u, link)) peel(u, link);
     }
     while (!_peel.empty()) {
         const uint32_t u = _peel.back();
@@ -391,71 +443,85 @@ void RouteSearch::MarkDeadEnds(uint32_t target) {
         if (x == kNone) continue;
         // Its ways onto x are no ways in any more.
         for (uint32_t t = _stateOffset[u]; t < _stateEnd[u]; ++t) {
-            if (_neighbour[t] != x || !_enterable[x]) continue;
+            if (_neighbour[t] != x || !open(x)) continue;
             --_inCount[x];
             _inSum[x] -= u;
             _inSquares[x] -= static_cast<uint64_t>(u) * u;
         }
-        if (peelable(x) && onlyLink(x, link)) {
-            _deadEnd[x] = 1;
-            _enterable[x] = 0;
-            _peel.push_back(x);
-            _peelLink.push_back(link);
+        if (peelable(x) && onlyLink(x, link)) peel(x, link);
+    }
+}
+
+// The steps onto each surface (the destination's last legs come from them), and the network of
+// surfaces a route may leave as neighbour lists, for the last-pass check.
+void RouteSearch::LinkNetwork() {
+    const auto count = static_cast<uint32_t>(_surfaces.size());
+    _inStart.assign(count + 1, 0);
+    for (uint32_t s = 0; s < _stateCount; ++s) {
+        if (_out[s].next != kNone) ++_inStart[_out[s].next + 1];
+    }
+    for (uint32_t u = 0; u < count; ++u) _inStart[u + 1] += _inStart[u];
+    _inSteps.resize(_inStart[count]);
+    _adjacencyStart.assign(count + 1, 0);  // used as each list's fill mark first
+    for (uint32_t s = 0; s < _stateCount; ++s) {
+        if (_out[s].next != kNone) _inSteps[_inStart[_out[s].next] + _adjacencyStart[_out[s].next]++] = s;
+    }
+    // The surfaces a route may leave: the first origin's and the valid ones.
+    _adjacency.clear();
+    for (uint32_t u = 0; u < count; ++u) {
+        _adjacencyStart[u] = static_cast<uint32_t>(_adjacency.size());
+        if (_stateOffset[u] == kNone) continue;
+        for (uint32_t state = _stateOffset[u]; state < _stateEnd[u]; ++state) {
+            const uint32_t n = _neighbour[state];
+            if (n != kNone && (n == 0 || _valid[n])) _adjacency.push_back(n);
         }
     }
+    _adjacencyStart[count] = static_cast<uint32_t>(_adjacency.size());
+    _boundsKept =
+        _expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) && BoundRoutesFromEverywhere();
 }
 
 // The enumeration's last pass makes a branch when some route of that many connections exists
 // that reaches the destination's surface, if at all, only with its last step: a route that
 // visits each surface once and leaves 999 surfaces (the origin's among them) on the way. That
-// is a longest-route question, so it is settled in three steps, cheapest first:
+// is a longest-route question, so it is settled in steps, cheapest first:
 // - a bound: a route enters each biconnected block of the network at most once, so it leaves at
 //   most 1 + the most that a chain of blocks going away from the origin holds. Below the last
-//   pass the answer is no, exactly and in linear time (chains, trees, halls with alcoves, floors
-//   joined by a few lifts);
+//   pass the answer is no (chains, trees, halls with alcoves, floors joined by a few lifts). The
+//   bound is kept with the network for every origin; a route past the destination's surface
+//   counts too, which changes no answer, since only a route found decides yes;
 // - a greedy depth-first walk that goes on to the neighbour with the fewest ways on, which finds
 //   such a route quickly where one exists (grids and other meshes);
 // - only when both fail, the plain depth-first proof within its budget.
-bool RouteSearch::MayRunPastTheLastPass(uint32_t target) {
+bool RouteSearch::MayRunPastTheLastPass(uint32_t origin, uint32_t target) {
     constexpr size_t kLastPass = PathFinder::SanityMaxIterations;
-    const uint32_t count = static_cast<uint32_t>(_surfaces.size());
-    // The surfaces a route may leave: the origin's and the enterable ones but the destination's.
-    auto leavable = [&](uint32_t n) { return n == 0 || (_enterable[n] && n != target); };
-    _adjacencyStart.assign(count + 1, 0);
-    _adjacency.clear();
-    for (uint32_t u = 0; u < count; ++u) {
-        _adjacencyStart[u] = static_cast<uint32_t>(_adjacency.size());
-        if (_stateOffset[u] == kNone) continue;  // not a surface a route may leave
-        for (uint32_t state = _stateOffset[u]; state < _stateEnd[u]; ++state) {
-            const uint32_t n = _neighbour[state];
-            if (n != kNone && leavable(n)) _adjacency.push_back(n);
-        }
-    }
-    _adjacencyStart[count] = static_cast<uint32_t>(_adjacency.size());
-    if (LongestRouteBound(count) < kLastPass) return false;
-    if (GreedyLongRoute(count, target, kLastPass)) return true;
-    return ExhaustiveLongRoute(target, kLastPass);
+    const size_t bound = _boundsKept ? _routeBound[origin] : LongestRouteBound(origin, target);
+    if (bound < kLastPass) return false;
+    if (GreedyLongRoute(origin, target, kLastPass)) return true;
+    return ExhaustiveLongRoute(origin, target, kLastPass);
 }
 
-// Tarjan's blocks, depth first from the origin (iteratively: networks may be deep). A block is
-// complete when the walk returns to its head; the blocks below its other surfaces are complete
-// by then, so the most surfaces a route can take on from each surface add up bottom-up.
-size_t RouteSearch::LongestRouteBound(uint32_t count) {
+// Tarjan's blocks, depth first from the origin (iteratively: networks may be deep), never
+// through the destination's surface. A block is complete when the walk returns to its head; the
+// blocks below its other surfaces are complete by then, so the most surfaces a route can take on
+// from each surface add up bottom-up.
+size_t RouteSearch::LongestRouteBound(uint32_t origin, uint32_t target) {
+    const auto count = static_cast<uint32_t>(_surfaces.size());
     _order.assign(count, 0);
     _low.assign(count, 0);
     _onward.assign(count, 0);
     _frames.clear();
     _blockStack.clear();
     uint32_t clock = 0;
-    _order[0] = _low[0] = ++clock;
-    _frames.push_back({0, kNone, _adjacencyStart[0]});
-    _blockStack.push_back(0);
+    _order[origin] = _low[origin] = ++clock;
+    _frames.push_back({origin, kNone, _adjacencyStart[origin]});
+    _blockStack.push_back(origin);
     while (!_frames.empty()) {
         Frame& frame = _frames.back();
         const uint32_t u = frame.surface;
         if (frame.next < _adjacencyStart[u + 1]) {
             const uint32_t w = _adjacency[frame.next++];
-            if (w == frame.parent) continue;
+            if (w == frame.parent || w == target) continue;
             if (_order[w] == 0) {
                 _order[w] = _low[w] = ++clock;
                 _blockStack.push_back(w);
@@ -482,22 +548,113 @@ size_t RouteSearch::LongestRouteBound(uint32_t count) {
         }
         _onward[parent] = std::max(_onward[parent], members - 1 + beyond);
     }
-    return 1 + _onward[0];
+    return 1 + _onward[origin];
+}
+
+// Where every link is listed both ways (as the navigation system builds connections), the same
+// blocks bound the routes from every origin at once. They form a tree of blocks and the surfaces
+// joining them; a route from an origin runs along a path of that tree away from it: down into a
+// block below the origin, or up into the block above it, and from there on below one of that
+// block's other surfaces or up past its head. Worked out down the tree once the chains below
+// every surface are known (the blocks in reverse order of completion). False when some link is
+// listed one way only: then each search works out its own bound.
+bool RouteSearch::BoundRoutesFromEverywhere() {
+    const auto count = static_cast<uint32_t>(_surfaces.size());
+    for (uint32_t u = 0; u < count; ++u) {
+        for (uint32_t i = _adjacencyStart[u]; i < _adjacencyStart[u + 1]; ++i) {
+            const uint32_t v = _adjacency[i];
+            const uint32_t* begin = _adjacency.data() + _adjacencyStart[v];
+            const uint32_t* end = _adjacency.data() + _adjacencyStart[v + 1];
+            if (std::find(begin, end, u) == end) return false;
+        }
+    }
+    _order.assign(count, 0);
+    _low.assign(count, 0);
+    _onward.assign(count, 0);
+    _secondOnward.assign(count, 0);
+    _frames.clear();
+    _blockStack.clear();
+    _blocks.clear();
+    _blockMembers.clear();
+    uint32_t clock = 0;
+    _order[0] = _low[0] = ++clock;
+    _frames.push_back({0, kNone, _adjacencyStart[0]});
+    _blockStack.push_back(0);
+    while (!_frames.empty()) {
+        Frame& frame = _frames.back();
+        const uint32_t u = frame.surface;
+        if (frame.next < _adjacencyStart[u + 1]) {
+            const uint32_t w = _adjacency[frame.next++];
+            if (w == frame.parent) continue;
+            if (_order[w] == 0) {
+                _order[w] = _low[w] = ++clock;
+                _blockStack.push_back(w);
+                _frames.push_back({w, u, _adjacencyStart[w]});
+            } else {
+                _low[u] = std::min(_low[u], _order[w]);
+            }
+            continue;
+        }
+        const uint32_t parent = frame.parent;
+        _frames.pop_back();
+        if (parent == kNone) break;
+        _low[parent] = std::min(_low[parent], _low[u]);
+        if (_low[u] < _order[parent]) continue;
+        Block block{parent, static_cast<uint32_t>(_blockMembers.size()), 0, 0, 0};
+        for (;;) {
+            const uint32_t w = _blockStack.back();
+            _blockStack.pop_back();
+            _blockMembers.push_back(w);
+            if (_onward[w] > block.beyond) {
+                block.second = block.beyond;
+                block.beyond = _onward[w];
+            } else {
+                block.second = std::max(block.second, _onward[w]);
+            }
+            if (w == u) break;
+        }
+        block.end = static_cast<uint32_t>(_blockMembers.size());
+        _blocks.push_back(block);
+        const size_t chain = block.end - block.begin + block.beyond;
+        if (chain > _onward[parent]) {
+            _secondOnward[parent] = _onward[parent];
+            _onward[parent] = chain;
+        } else {
+            _secondOnward[parent] = std::max(_secondOnward[parent], chain);
+        }
+    }
+    // _upward: the most surfaces a route from a surface can take on up into the block above it.
+    _upward.assign(count, 0);
+    for (size_t b = _blocks.size(); b-- > 0;) {
+        const Block& block = _blocks[b];
+        const uint32_t head = block.head;
+        const size_t others = block.end - block.begin;  // the members but the head
+        const size_t chain = others + block.beyond;
+        const size_t pastHead =
+            std::max(_upward[head], chain == _onward[head] ? _secondOnward[head] : _onward[head]);
+        for (uint32_t i = block.begin; i < block.end; ++i) {
+            const uint32_t m = _blockMembers[i];
+            const size_t inside = _onward[m] == block.beyond ? block.second : block.beyond;
+            _upward[m] = others + std::max(pastHead, inside);
+        }
+    }
+    _routeBound.resize(count);
+    for (uint32_t u = 0; u < count; ++u) _routeBound[u] = 1 + std::max(_onward[u], _upward[u]);
+    return true;
 }
 
 // Looks for a route that leaves `needed` surfaces and can still take one more step. Each step
 // goes to the unvisited neighbour with the fewest unvisited neighbours of its own (ties in
 // connection order); the walk backs up when stuck, within a budget proportional to the network.
-bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed) {
-    if (_visited.size() < count) _visited.resize(count, 0);
-    if (++_visitStamp == 0) {
-        std::fill(_visited.begin(), _visited.end(), 0);
-        _visitStamp = 1;
-    }
+// The destination's surface counts as visited: a route does not pass it.
+bool RouteSearch::GreedyLongRoute(uint32_t origin, uint32_t target, size_t needed) {
+    const uint32_t count = static_cast<uint32_t>(_surfaces.size());
+    const uint32_t visit = NewVisit();
+    if (target != kNone) _visited[target] = visit;
     auto unvisitedNeighbours = [&](uint32_t v) {
         uint32_t n = 0;
         for (uint32_t i = _adjacencyStart[v]; i < _adjacencyStart[v + 1]; ++i) {
-            n += _visited[_adjacency[i]] != _visitStamp;
+            n += _visited[_adjacency[i]] != visit;
         }
         return n;
     };
@@ -512,11 +669,11 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
     _greedyTrail.clear();
     _greedyChoices.clear();
     auto enter = [&](uint32_t v) {
-        _visited[v] = _visitStamp;
+        _visited[v] = visit;
         const auto first = static_cast<uint32_t>(_greedyChoices.size());
         for (uint32_t i = _adjacencyStart[v]; i < _adjacencyStart[v + 1]; ++i) {
             const uint32_t w = _adjacency[i];
-            if (_visited[w] == _visitStamp) continue;
+            if (_visited[w] == visit) continue;
             bool seen = false;
             for (uint32_t k = first; k < _greedyChoices.size() && !seen; ++k)
                 seen = _greedyChoices[k].surface == w;
@@ -533,7 +690,7 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
         }
         _greedyTrail.push_back({v, first, first, static_cast<uint32_t>(_greedyChoices.size())});
     };
-    enter(0);
+    enter(origin);
     size_t budget = 32 * static_cast<size_t>(count) + 1024;
     while (!_greedyTrail.empty()) {
         if (_greedyTrail.size() >= needed && canStepOn(_greedyTrail.back().surface)) return true;
@@ -542,7 +699,7 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
         uint32_t next = kNone;
         while (step.next < step.end && next == kNone) {
             const uint32_t w = _greedyChoices[step.next++].surface;
-            if (_visited[w] != _visitStamp) next = w;
+            if (_visited[w] != visit) next = w;
         }
         if (next != kNone) {
             enter(next);
@@ -555,15 +712,11 @@ bool RouteSearch::GreedyLongRoute(uint32_t count, uint32_t target, size_t needed
     return false;
 }
 
-bool RouteSearch::ExhaustiveLongRoute(uint32_t target, size_t kLastPass) {
-    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
-    if (++_visitStamp == 0) {
-        std::fill(_visited.begin(), _visited.end(), 0);
-        _visitStamp = 1;
-    }
+bool RouteSearch::ExhaustiveLongRoute(uint32_t origin, uint32_t target, size_t kLastPass) {
+    const uint32_t visit = NewVisit();
     _trail.clear();
-    _trail.emplace_back(0, _stateOffset[0]);
-    _visited[0] = _visitStamp;
+    _trail.emplace_back(origin, _stateOffset[origin]);
+    _visited[origin] = visit;
     int budget = SanityProofBudget;
     while (!_trail.empty()) {
         const uint32_t u = _trail.back().first;
@@ -575,13 +728,296 @@ bool RouteSearch::ExhaustiveLongRoute(uint32_t target, size_t kLastPass) {
         }
         ++_trail.back().second;
         const uint32_t n = _neighbour[state];
-        if (n == kNone) continue;
-        if (!_enterable[n] || _visited[n] == _visitStamp) continue;
+        if (n == kNone || n == origin) continue;
+        if (!_valid[n] || _visited[n] == visit) continue;
         if (_trail.size() >= kLastPass) return true;
         if (n == target) continue;
         if (--budget == 0) return false;
-        _visited[n] = _visitStamp;
+        _visited[n] = visit;
         _trail.emplace_back(n, _stateOffset[n]);
+    }
+    return false;
+}
+
+// The dead ends the origin or the destination lie in, and those they hang from, are on this
+// search's routes; the origin's surface is entered by none.
+void RouteSearch::BeginSearch(const PositionInSurface& origin, const PositionInSurface& destination,
+                              uint32_t originIndex, uint32_t target) {
+    _origin = originIndex;
+    _target = target;
+    _originPosition = origin.Position;
+    _goal = destination.Position;
+    if (++_stamp == 0) {
+        std::fill(_goalStamp.begin(), _goalStamp.end(), 0);
+        for (Best& best : _best) best.stamp = best.noRoute = 0;
+        _stamp = 1;
+    }
+    _blocked.assign(_deadEnd.begin(), _deadEnd.end());
+    for (uint32_t end : {target, originIndex}) {
+        for (uint32_t v = end; v != kNone && _deadEnd[v] && _blocked[v]; v = _deadLink[v]) _blocked[v] = 0;
+    }
+    _blocked[originIndex] = 1;
+}
+
+RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const PositionInSurface& destination,
+                                      const SurfaceKindList& validSurfaceTypes) {
+    _steps.clear();
+    if (!Holds(origin.Surface, validSurfaceTypes) && !Build(origin.Surface, validSurfaceTypes)) {
+        return Outcome::Undecided;
+    }
+    const uint32_t start = IndexOf(origin.Surface);
+    const uint32_t target = IndexOf(destination.Surface);
+    if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) &&
+        MayRunPastTheLastPass(start, target)) {
+        PathFinder::ThrowSanityBreak(origin, destination);
+    }
+    if (target == kNone || !_valid[target] || target == start) return Outcome::NoRoute;
+    if (!_ordinaryCosts) return Outcome::Undecided;
+    BeginSearch(origin, destination, start, target);
+    if (_exactSums) {
+        const Outcome exact = RunExact(origin, destination);
+        if (exact != Outcome::Undecided) return exact;
+    }
+    _steps.clear();
+    return RunLabels(origin, destination);
+}
+
+RouteSearch::Outcome RouteSearch::RunLabels(const PositionInSurface& origin,
+                                            const PositionInSurface& destination) {
+    const uint32_t target = _target;
+    const float targetCost = _cost[target];
+    // Every leg of the rest of a route costs at least its length times the cheapest surface,
+    // and the legs together are at least as long as the straight line to the destination; the
+    // factor leaves room for the rounding of the distances.
+    const Vector3 goal = destination.Position;
+    const float perUnitToGoal = 0.999f * _minCost;
+    auto lowerBound = [&](float cost, Vector3 point) {
+        return double(cost) + double(perUnitToGoal * Vector3::Distance(point, goal));
+    };
+    // What rounding can take off a cost difference, or off a route's total, over the rest of a
+    // route: at most one spacing of floats near the best total per addition, two additions a
+    // step, at most one step per surface of a route that visits each once.
+    const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
+    float best = kInfinity;
+    int bestLabel = -1;
+    double slack = std::numeric_limits<double>::infinity();
+
+    _labels.clear();
+    _queue.clear();
+    _stateHead.assign(_stateCount, -1);
+    _labels.push_back({-1, 0, -1, _origin, kNone, -1, 0, 0.0f, false});
+    _queue.push_back({lowerBound(0.0f, origin.Position), 0, 0});
+    while (!_queue.empty()) {
+        std::pop_heap(_queue.begin(), _queue.end(), Later{});
+        const Queued queued = _queue.back();
+        _queue.pop_back();
+        if (_labels[queued.label].dead) continue;
+        const Label at = _labels[queued.label];
+        if (queued.bound > double(best) + slack) break;
+        if (at.cost > best) continue;
+        const uint32_t entered =
+            at.parent < 0 ? _stateCount : _stateOffset[at.previous] + static_cast<uint32_t>(at.connection);
+        const int jump = JumpUnder(queued.label);
+        const uint32_t first = _stateOffset[at.surface];
+        const uint32_t last = _stateEnd[at.surface];
+        for (uint32_t state = first; state < last; ++state) {
+            const Step& step = _out[state];
+            const uint32_t n = step.next;
+            // Stepping straight back revisits a surface: no route of the enumeration does that.
+            if (n == kNone || _blocked[n] || n == at.previous) continue;
+            // The comparer's sum, term by term.
+            float cost = at.cost + Walk(at.surface, entered, step);
+            cost += step.hop;
+            if (!std::isfinite(cost)) return Outcome::Undecided;
+            if (cost > best) continue;
+            const Label branch{queued.label,  jump, -1,   n, at.surface, static_cast<int>(state - first),
+                               at.length + 1, cost, false};
+            const float toGoal = ToGoal(step);
+            if (n == target) {
+                const float total = cost + toGoal * targetCost;
+                if (!std::isfinite(total)) return Outcome::Undecided;
+                if (total > best) continue;
+                _labels.push_back(branch);
+                const int id = static_cast<int>(_labels.size()) - 1;
+                if (!Beats(id, total, bestLabel, best)) {
+                    _labels.pop_back();
+                    continue;
+                }
+                best = total;
+                bestLabel = id;
+                slack = 2.0 * additions * double(std::nextafter(best, kInfinity) - best);
+                continue;
+            }
+            const double bound = double(cost) + double(perUnitToGoal * toGoal);
+            if (bound > double(best) + slack) continue;
+            if (!Offer(branch, state, bound, slack)) return Outcome::Undecided;
+        }
+    }
+    // Every walk from the origin was followed and none arrived: the destination's surface lies
+    // where no route reaches.
+    if (bestLabel < 0) return Outcome::NoRoute;
+
+    // The winning walk must visit each surface once to be the enumeration's winner.
+    const uint32_t visit = NewVisit();
+    for (int l = bestLabel; l >= 0; l = _labels[l].parent) {
+        const Label& label = _labels[l];
+        if (_visited[label.surface] == visit) return Outcome::Undecided;
+        _visited[label.surface] = visit;
+        if (label.parent >= 0) {
+            Surface* from = _surfaces[label.previous];
+            _steps.push_back(
+                {from, _surfaces[label.surface], from->Connections()[static_cast<size_t>(label.connection)]});
+        }
+    }
+    std::reverse(_steps.begin(), _steps.end());
+    if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
+        PathFinder::ThrowSanityBreak(origin, destination);
+    }
+    return Outcome::Found;
+}
+
+// Where sums are exact, the best total and the shortest length among the routes of that total
+// are what a plain best-first search over states finds: every prefix of a best route is a best
+// prefix of its state (else swapping it in would make a better route). A state is a point where
+// a surface can be entered: the connections that meet there lead on alike. Every best route then
+// runs along states whose best prefixes chain up, and the enumeration's first of them follows
+// its order step by step. States are searched as walks, as in the label search, and a winner
+// that revisits a surface leaves the decision to it.
+RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
+                                           const PositionInSurface& destination) {
+    const uint32_t target = _target;
+    if (!_sumsExact || _pointless[target] != _pointlessTotal) return Outcome::Undecided;
+    const uint32_t start = _pointTotal;  // the origin, a state of its own
+    const float targetCost = _cost[target];
+    // The last legs onto the destination are the same for every route that takes them.
+    ExactSums sums = _sums;
+    for (uint32_t i = _inStart[target]; i < _inStart[target + 1]; ++i) {
+        if (!sums.Add(ToGoal(_out[_inSteps[i]]) * targetCost)) return Outcome::Undecided;
+    }
+    _exactQueue.clear();
+    const Vector3 goal = destination.Position;
+    const float perUnitToGoal = 0.999f * _minCost;
+    const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
+    auto later = [](const ExactQueued& x, const ExactQueued& y) {
+        return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
+    };
+    double best = kInfinityD;
+    int bestLength = INT_MAX;
+    double slack = kInfinityD;
+    Best& first = BestAt(start);
+    first.cost = 0;
+    first.length = 0;
+    first.bound = double(perUnitToGoal * Vector3::Distance(origin.Position, goal));
+    _exactQueue.push_back({first.bound, start, 0});
+    while (!_exactQueue.empty()) {
+        std::pop_heap(_exactQueue.begin(), _exactQueue.end(), later);
+        const ExactQueued queued = _exactQueue.back();
+        _exactQueue.pop_back();
+        const uint32_t s = queued.state;
+        // A state that found a better prefix since is searched from that one. Two prefixes whose
+        // bounds round alike may both be searched from the better: the second finds nothing new.
+        const Best& reached = _best[s];
+        if (queued.bound != reached.bound || queued.length != reached.length) continue;
+        if (queued.bound > best + slack) break;
+        const double reachedCost = reached.cost;
+        const uint32_t at = s == start ? _origin : _pointSurface[s];
+        const bool onTheFly = s == start || _walkStart[at] == kNone;
+        const uint32_t last = _stateEnd[at];
+        const int length = queued.length + 1;
+        for (uint32_t t = _stateOffset[at]; t < last; ++t) {
+            const Step& step = _out[t];
+            const uint32_t n = step.next;
+            if (n == kNone || _blocked[n]) continue;
+            const float walk = WalkFrom(at, s, step);
+            if (onTheFly && !sums.Add(walk)) return Outcome::Undecided;
+            const double cost = reachedCost + walk + step.hop;
+            if (n == target) {
+                const double total = cost + ToGoal(step) * targetCost;
+                if (total < best || (total == best && length < bestLength)) {
+                    best = total;
+                    bestLength = length;
+                    const float rounded = static_cast<float>(best);
+                    slack = 2.0 * additions * double(std::nextafter(rounded, kInfinity) - rounded);
+                }
+                continue;
+            }
+            const uint32_t entered = _pointStart[n] + step.toPoint;
+            Best& there = BestAt(entered);
+            if (cost > there.cost || (cost == there.cost && length >= there.length)) continue;
+            if (_shortcuts[n] && Shortcut(n, step.toPoint, cost, length)) continue;
+            there.cost = cost;
+            there.length = length;
+            there.bound = cost + double(perUnitToGoal * ToGoal(step));
+            if (there.bound > best + slack) continue;
+            _exactQueue.push_back({there.bound, entered, length});
+            std::push_heap(_exactQueue.begin(), _exactQueue.end(), later);
+        }
+    }
+    // Every walk from the origin was followed and none arrived.
+    if (bestLength == INT_MAX) return Outcome::NoRoute;
+    if (!FirstBestRoute(best, bestLength, slack)) return Outcome::Undecided;
+
+    const uint32_t visit = NewVisit();
+    _visited[_origin] = visit;
+    _steps.clear();
+    for (size_t i = 1; i < _exactTrail.size(); ++i) {
+        const uint32_t t = _exactTrail[i].step;
+        const Step& step = _out[t];
+        if (_visited[step.next] == visit) return Outcome::Undecided;
+        _visited[step.next] = visit;
+        Surface* from = _surfaces[step.left];
+        _steps.push_back({from, _surfaces[step.next], from->Connections()[t - _stateOffset[step.left]]});
+    }
+    if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
+        PathFinder::ThrowSanityBreak(origin, destination);
+    }
+    return Outcome::Found;
+}
+
+// Depth first from the origin along the states whose best prefixes chain up, trying the steps
+// in the order the enumeration would rank the routes that part there: routes of one length
+// that part after a step swap places with every further pass, so the connection order counts
+// up when an even number of steps follows and down when an odd number does. Whether a state
+// leads on to a best arrival depends only on the state, since every prefix that reaches it here
+// is a best one, so a state found to lead nowhere is not tried again.
+bool RouteSearch::FirstBestRoute(double total, int length, double slack) {
+    const uint32_t start = _pointTotal;
+    const uint32_t target = _target;
+    const float targetCost = _cost[target];
+    _exactTrail.clear();
+    _exactTrail.push_back({start, kNone, 0});
+    while (!_exactTrail.empty()) {
+        const uint32_t s = _exactTrail.back().state;
+        const uint32_t at = s == start ? _origin : _pointSurface[s];
+        Best& here = _best[s];  // reached: only such states are on the trail
+        const int depth = here.length;
+        const int count = static_cast<int>(_stateEnd[at] - _stateOffset[at]);
+        const int k = _exactTrail.back().next++;
+        if (depth >= length || k == count) {
+            here.noRoute = _stamp;
+            _exactTrail.pop_back();
+            continue;
+        }
+        const bool countUp = (length - depth - 1) % 2 == 0;
+        const uint32_t t = _stateOffset[at] + static_cast<uint32_t>(countUp ? k : count - 1 - k);
+        const Step& step = _out[t];
+        const uint32_t n = step.next;
+        if (n == kNone || _blocked[n]) continue;
+        const double cost = here.cost + WalkFrom(at, s, step) + step.hop;
+        if (n == target) {
+            if (depth + 1 == length && cost + ToGoal(step) * targetCost == total) {
+                _exactTrail.push_back({kNone, t, 0});
+                return true;
+            }
+            continue;
+        }
+        const uint32_t entered = _pointStart[n] + step.toPoint;
+        const Best& there = _best[entered];
+        if (there.stamp != _stamp || there.noRoute == _stamp) continue;
+        if (cost != there.cost || depth + 1 != there.length) continue;
+        // A state whose every route on costs more than the best total leads to no best arrival.
+        if (there.bound > total + slack) continue;
+        _exactTrail.push_back({entered, t, 0});
     }
     return false;
 }
@@ -673,264 +1109,6 @@ bool RouteSearch::Offer(const Label& offered, uint32_t state, double bound, doub
     _queue.push_back({bound, label.length, id});
     std::push_heap(_queue.begin(), _queue.end(), Later{});
     return true;
-}
-
-RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const PositionInSurface& destination,
-                                      const SurfaceKindList& validSurfaceTypes) {
-    _steps.clear();
-    _generation = ++gLastGeneration;
-    Surface* targetSurface = destination.Surface;
-    if (!Explore(origin.Surface, targetSurface, validSurfaceTypes)) {
-        return Outcome::Undecided;
-    }
-    const uint32_t target = IndexOf(targetSurface);
-    if (_expanded >= static_cast<uint32_t>(PathFinder::SanityMaxIterations) &&
-        MayRunPastTheLastPass(target)) {
-        PathFinder::ThrowSanityBreak(origin, destination);
-    }
-    if (target == kNone || !_enterable[target]) return Outcome::NoRoute;
-    const float targetCost = targetSurface->Cost();
-    _ordinaryCosts = _ordinaryCosts && Ordinary(targetCost);
-    if (!_ordinaryCosts) return Outcome::Undecided;
-    _minCost = std::min(_minCost, targetCost);
-    MarkDeadEnds(target);
-    MakeSteps(destination.Position, target);
-    _originPosition = origin.Position;
-    if (_exactSums && RunExact(origin, destination, target) == Outcome::Found) return Outcome::Found;
-    _steps.clear();
-
-    // Every leg of the rest of a route costs at least its length times the cheapest surface,
-    // and the legs together are at least as long as the straight line to the destination; the
-    // factor leaves room for the rounding of the distances.
-    const Vector3 goal = destination.Position;
-    const float perUnitToGoal = 0.999f * _minCost;
-    auto lowerBound = [&](float cost, Vector3 point) {
-        return double(cost) + double(perUnitToGoal * Vector3::Distance(point, goal));
-    };
-    // What rounding can take off a cost difference, or off a route's total, over the rest of a
-    // route: at most one spacing of floats near the best total per addition, two additions a
-    // step, at most one step per surface of a route that visits each once.
-    const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
-    float best = kInfinity;
-    int bestLabel = -1;
-    double slack = std::numeric_limits<double>::infinity();
-
-    _labels.clear();
-    _queue.clear();
-    _stateHead.assign(_stateCount, -1);
-    _labels.push_back({-1, 0, -1, 0, kNone, -1, 0, 0.0f, false});
-    _queue.push_back({lowerBound(0.0f, origin.Position), 0, 0});
-    while (!_queue.empty()) {
-        std::pop_heap(_queue.begin(), _queue.end(), Later{});
-        const Queued queued = _queue.back();
-        _queue.pop_back();
-        if (_labels[queued.label].dead) continue;
-        const Label at = _labels[queued.label];
-        if (queued.bound > double(best) + slack) break;
-        if (at.cost > best) continue;
-        const uint32_t entered =
-            at.parent < 0 ? _stateCount : _stateOffset[at.previous] + static_cast<uint32_t>(at.connection);
-        const int jump = JumpUnder(queued.label);
-        const uint32_t first = _stateOffset[at.surface];
-        const uint32_t last = first + static_cast<uint32_t>(_surfaces[at.surface]->Connections().size());
-        for (uint32_t state = first; state < last; ++state) {
-            const Step& step = _out[state];
-            const uint32_t n = step.next;
-            // Stepping straight back revisits a surface: no route of the enumeration does that.
-            if (n == kNone || n == at.previous) continue;
-            // The comparer's sum, term by term.
-            float cost = at.cost + Walk(at.surface, entered, step);
-            cost += step.hop;
-            if (!std::isfinite(cost)) return Outcome::Undecided;
-            if (cost > best) continue;
-            const Label branch{queued.label,  jump, -1,   n, at.surface, static_cast<int>(state - first),
-                               at.length + 1, cost, false};
-            if (n == target) {
-                const float total = cost + step.toGoal * targetCost;
-                if (!std::isfinite(total)) return Outcome::Undecided;
-                if (total > best) continue;
-                _labels.push_back(branch);
-                const int id = static_cast<int>(_labels.size()) - 1;
-                if (!Beats(id, total, bestLabel, best)) {
-                    _labels.pop_back();
-                    continue;
-                }
-                best = total;
-                bestLabel = id;
-                slack = 2.0 * additions * double(std::nextafter(best, kInfinity) - best);
-                continue;
-            }
-            const double bound = double(cost) + double(perUnitToGoal * step.toGoal);
-            if (bound > double(best) + slack) continue;
-            if (!Offer(branch, state, bound, slack)) return Outcome::Undecided;
-        }
-    }
-    if (bestLabel < 0) return Outcome::Undecided;  // the destination was reachable
-
-    // The winning walk must visit each surface once to be the enumeration's winner.
-    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
-    if (++_visitStamp == 0) {
-        std::fill(_visited.begin(), _visited.end(), 0);
-        _visitStamp = 1;
-    }
-    for (int l = bestLabel; l >= 0; l = _labels[l].parent) {
-        const Label& label = _labels[l];
-        if (_visited[label.surface] == _visitStamp) return Outcome::Undecided;
-        _visited[label.surface] = _visitStamp;
-        if (label.parent >= 0) {
-            Surface* from = _surfaces[label.previous];
-            _steps.push_back(
-                {from, _surfaces[label.surface], from->Connections()[static_cast<size_t>(label.connection)]});
-        }
-    }
-    std::reverse(_steps.begin(), _steps.end());
-    if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
-        PathFinder::ThrowSanityBreak(origin, destination);
-    }
-    return Outcome::Found;
-}
-
-// Where sums are exact, the best total and the shortest length among the routes of that total
-// are what a plain best-first search over states finds: every prefix of a best route is a best
-// prefix of its state (else swapping it in would make a better route). A state is a point where
-// a surface can be entered: the connections that meet there lead on alike. Every best route then
-// runs along states whose best prefixes chain up, and the enumeration's first of them follows
-// its order step by step. States are searched as walks, as in the label search, and a winner
-// that revisits a surface leaves the decision to it.
-RouteSearch::Outcome RouteSearch::RunExact(const PositionInSurface& origin,
-                                           const PositionInSurface& destination, uint32_t target) {
-    const uint32_t start = _pointTotal;  // the origin, a state of its own
-    _bestCost.assign(start + 1, kInfinityD);
-    _bestLength.assign(start + 1, INT_MAX);
-    _bestCost[start] = 0;
-    _bestLength[start] = 0;
-    _exactQueue.clear();
-    const Vector3 goal = destination.Position;
-    const float targetCost = _cost[target];
-    const float perUnitToGoal = 0.999f * _minCost;
-    const double additions = 2.0 * (double(_expanded) + 1.0) + 2.0;
-    auto later = [](const ExactQueued& x, const ExactQueued& y) {
-        return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
-    };
-    if (!_sumsExact) return Outcome::Undecided;
-    ExactSums& sums = _sums;
-    double best = kInfinityD;
-    int bestLength = INT_MAX;
-    double slack = kInfinityD;
-    _bestBound.resize(start + 1);
-    _bestBound[start] = double(perUnitToGoal * Vector3::Distance(origin.Position, goal));
-    _exactQueue.push_back({_bestBound[start], start, 0});
-    while (!_exactQueue.empty()) {
-        std::pop_heap(_exactQueue.begin(), _exactQueue.end(), later);
-        const ExactQueued queued = _exactQueue.back();
-        _exactQueue.pop_back();
-        const uint32_t s = queued.state;
-        // A state that found a better prefix since is searched from that one. Two prefixes whose
-        // bounds round alike may both be searched from the better: the second finds nothing new.
-        if (queued.bound != _bestBound[s] || queued.length != _bestLength[s]) continue;
-        if (queued.bound > best + slack) break;
-        const double reachedCost = _bestCost[s];
-        const uint32_t at = s == start ? 0 : _pointSurface[s];
-        const bool onTheFly = s == start || _walkStart[at] == kNone;
-        const uint32_t last = _stateEnd[at];
-        const int length = queued.length + 1;
-        for (uint32_t t = _stateOffset[at]; t < last; ++t) {
-            const Step& step = _out[t];
-            const uint32_t n = step.next;
-            if (n == kNone) continue;
-            const float walk = WalkFrom(at, s, step);
-            if (onTheFly && !sums.Add(walk)) return Outcome::Undecided;
-            const double cost = reachedCost + walk + step.hop;
-            if (n == target) {
-                const double total = cost + step.toGoal * targetCost;
-                if (total < best || (total == best && length < bestLength)) {
-                    best = total;
-                    bestLength = length;
-                    const float rounded = static_cast<float>(best);
-                    slack = 2.0 * additions * double(std::nextafter(rounded, kInfinity) - rounded);
-                }
-                continue;
-            }
-            const uint32_t entered = _pointStart[n] + step.toPoint;
-            if (cost > _bestCost[entered] || (cost == _bestCost[entered] && length >= _bestLength[entered]))
-                continue;
-            if (_shortcuts[n] && Shortcut(n, step.toPoint, cost, length)) continue;
-            _bestCost[entered] = cost;
-            _bestLength[entered] = length;
-            const double bound = cost + double(perUnitToGoal * step.toGoal);
-            _bestBound[entered] = bound;
-            if (bound > best + slack) continue;
-            _exactQueue.push_back({bound, entered, length});
-            std::push_heap(_exactQueue.begin(), _exactQueue.end(), later);
-        }
-    }
-    if (bestLength == INT_MAX || !FirstBestRoute(target, best, bestLength, slack)) return Outcome::Undecided;
-
-    if (_visited.size() < _surfaces.size()) _visited.resize(_surfaces.size(), 0);
-    if (++_visitStamp == 0) {
-        std::fill(_visited.begin(), _visited.end(), 0);
-        _visitStamp = 1;
-    }
-    _visited[0] = _visitStamp;
-    _steps.clear();
-    for (size_t i = 1; i < _exactTrail.size(); ++i) {
-        const uint32_t t = _exactTrail[i].step;
-        const Step& step = _out[t];
-        if (_visited[step.next] == _visitStamp) return Outcome::Undecided;
-        _visited[step.next] = _visitStamp;
-        Surface* from = _surfaces[step.left];
-        _steps.push_back({from, _surfaces[step.next], from->Connections()[t - _stateOffset[step.left]]});
-    }
-    if (_steps.size() >= static_cast<size_t>(PathFinder::SanityMaxIterations)) {
-        PathFinder::ThrowSanityBreak(origin, destination);
-    }
-    return Outcome::Found;
-}
-
-// Depth first from the origin along the states whose best prefixes chain up, trying the steps
-// in the order the enumeration would rank the routes that part there: routes of one length
-// that part after a step swap places with every further pass, so the connection order counts
-// up when an even number of steps follows and down when an odd number does. Whether a state
-// leads on to a best arrival depends only on the state, since every prefix that reaches it here
-// is a best one, so a state found to lead nowhere is not tried again.
-bool RouteSearch::FirstBestRoute(uint32_t target, double total, int length, double slack) {
-    const uint32_t start = _pointTotal;
-    const float targetCost = _cost[target];
-    _noBestRoute.assign(start + 1, 0);
-    _exactTrail.clear();
-    _exactTrail.push_back({start, kNone, 0});
-    while (!_exactTrail.empty()) {
-        const uint32_t s = _exactTrail.back().state;
-        const uint32_t at = s == start ? 0 : _pointSurface[s];
-        const int depth = _bestLength[s];
-        const int count = static_cast<int>(_stateEnd[at] - _stateOffset[at]);
-        const int k = _exactTrail.back().next++;
-        if (depth >= length || k == count) {
-            _noBestRoute[s] = 1;
-            _exactTrail.pop_back();
-            continue;
-        }
-        const bool countUp = (length - depth - 1) % 2 == 0;
-        const uint32_t t = _stateOffset[at] + static_cast<uint32_t>(countUp ? k : count - 1 - k);
-        const Step& step = _out[t];
-        const uint32_t n = step.next;
-        if (n == kNone) continue;
-        const double cost = _bestCost[s] + WalkFrom(at, s, step) + step.hop;
-        if (n == target) {
-            if (depth + 1 == length && cost + step.toGoal * targetCost == total) {
-                _exactTrail.push_back({kNone, t, 0});
-                return true;
-            }
-            continue;
-        }
-        const uint32_t entered = _pointStart[n] + step.toPoint;
-        if (_noBestRoute[entered]) continue;
-        if (cost != _bestCost[entered] || depth + 1 != _bestLength[entered]) continue;
-        // A state whose every route on costs more than the best total leads to no best arrival.
-        if (_bestBound[entered] > total + slack) continue;
-        _exactTrail.push_back({entered, t, 0});
-    }
-    return false;
 }
 
 }  // namespace Voredude::Navigation

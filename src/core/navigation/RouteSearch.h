@@ -4,7 +4,8 @@
 // comparer's float sum, and of equally cheap ones the shortest, then the one made first in
 // the enumeration's pass order. This search finds that same route without enumerating routes,
 // in one of two ways. Both leave out the surfaces no route can pass (dead ends: alcoves,
-// shelves), and both look the walks along a surface up in a table worked out once per search.
+// shelves) unless the route starts or ends there, and both look the walks along a surface up in
+// a table.
 //
 // Where every sum the network can make is exact (the terms are multiples of one power of two
 // and no sum reaches 2^24 of it, as with lengths in whole units or halves), sums
@@ -31,6 +32,12 @@
 //   among the routes that visit each surface once. When it does (a detour off a dear surface
 //   that comes back to it), or when too many rivals pile up at one state, the search reports
 //   Undecided and PathFinder runs the exhaustive enumeration instead.
+//
+// What depends only on the network (the surfaces a walker of the kinds can reach, the steps, the
+// walk tables, the dead ends, a bound of the longest route) is worked out once and kept until a
+// surface's cost or connections change or a surface is made or destroyed (Surface's network
+// version), or a search of another instance marks the surfaces. A search then costs what its
+// own part of the network costs.
 //
 // Only PathFinder uses it; one instance, main thread only, allocation-free once warmed up.
 #include <cstdint>
@@ -95,16 +102,29 @@ private:
         int label;
     };
 
+    // --- What is kept about the network between searches.
+    // Whether what was worked out still holds for a search from `origin` with these kinds.
+    bool Holds(const Surface* origin, const SurfaceKindList& validSurfaceTypes) const;
+    // Works it out again, from the origin's surface; false when the network has too many surfaces.
+    bool Build(Surface* origin, const SurfaceKindList& validSurfaceTypes);
     uint32_t IndexOf(const Surface* surface) const;
-    void Assign(Surface* surface, bool enterable);
-    bool Explore(Surface* origin, Surface* target, const SurfaceKindList& validSurfaceTypes);
-    void MarkDeadEnds(uint32_t target);
-    void MakeSteps(engine::Vector3 goal, uint32_t target);
-    bool MayRunPastTheLastPass(uint32_t target);
+    void Assign(Surface* surface, bool valid);
+    bool Explore(Surface* origin, const SurfaceKindList& validSurfaceTypes);
+    void MarkDeadEnds();
+    void MakeSteps();
+    void LinkNetwork();
+    // The most surfaces a route from each surface can leave (upper bounds, into _routeBound).
+    bool BoundRoutesFromEverywhere();
+
+    // --- A search.
+    // Opens what one search marks: the dead ends it may need, the origin it must not re-enter.
+    void BeginSearch(const PositionInSurface& origin, const PositionInSurface& destination,
+                     uint32_t originIndex, uint32_t target);
+    bool MayRunPastTheLastPass(uint32_t origin, uint32_t target);
     // The most surfaces a route from the origin can leave (an upper bound).
-    size_t LongestRouteBound(uint32_t count);
-    bool GreedyLongRoute(uint32_t count, uint32_t target, size_t needed);
-    bool ExhaustiveLongRoute(uint32_t target, size_t kLastPass);
+    size_t LongestRouteBound(uint32_t origin, uint32_t target);
+    bool GreedyLongRoute(uint32_t origin, uint32_t target, size_t needed);
+    bool ExhaustiveLongRoute(uint32_t origin, uint32_t target, size_t kLastPass);
     // The jump of a new label under `parent`.
     int JumpUnder(int parent) const;
     // Whether `a` comes before `b` (labels of the same length) in the enumeration order.
@@ -119,36 +139,35 @@ private:
             return x.bound > y.bound || (x.bound == y.bound && x.length > y.length);
         }
     };
+    Outcome RunLabels(const PositionInSurface& origin, const PositionInSurface& destination);
 
     // Where every sum of the network is exact: one best label per state, then the enumeration's
     // order picks among the equally good routes. Undecided when a sum could round.
-    Outcome RunExact(const PositionInSurface& origin, const PositionInSurface& destination, uint32_t target);
+    Outcome RunExact(const PositionInSurface& origin, const PositionInSurface& destination);
     // Whether the state's route on to an arrival at the best total and length exists; fills
     // _exactTrail with the enumeration's first such route.
-    bool FirstBestRoute(uint32_t target, double total, int length, double slack);
+    bool FirstBestRoute(double total, int length, double slack);
     // A step across one connection of an expanded surface, by state number.
     struct Step {
         uint32_t left;       // the surface left (dense index)
         uint32_t next;       // the surface entered (dense index); kNone for a loop onto itself or a
-                             // surface the walker may not enter
+                             // surface of a kind the walker may not enter
         float hop;           // the comparer's term for crossing the connection
-        float toGoal;        // straight distance from the entry point to the destination
         uint32_t fromPoint;  // the point left, among the left surface's connection points
-        uint32_t toPoint;    // the point entered, among the entered surface's (kNone: not searched from)
+        uint32_t toPoint;    // the point entered, among the entered surface's (kNone: none there)
         engine::Vector3 from, to;
     };
     std::vector<Step> _out;
     // The points where a surface can be entered or left: the states of the exact search. The
-    // comparer's term for walking along a surface between two of them is worked out once per
-    // search, so a walk from an entry to an exit is a look-up instead of a square root; surfaces
-    // with more distinct points than kMaxTablePoints work it out as they go.
+    // comparer's term for walking along a surface between two of them is worked out once, so a
+    // walk from an entry to an exit is a look-up instead of a square root; surfaces with more
+    // distinct points than kMaxTablePoints work it out as they go.
     static constexpr uint32_t kMaxTablePoints = 16;
     static constexpr size_t kMaxSharedConnections = 64;
     std::vector<uint32_t> _pointStart, _pointCount;  // by dense index: the surface's points
-    std::vector<engine::Vector3> _points;            // the first _pointTotal are this search's
+    std::vector<engine::Vector3> _points;            // the first _pointTotal are this network's
     uint32_t _pointTotal = 0;
     std::vector<uint32_t> _pointSurface;  // by point: the surface (dense index)
-    std::vector<float> _pointToGoal;      // by point: straight distance to the destination
     std::vector<uint32_t> _walkStart;     // by dense index: first entry of the table, kNone: none
     std::vector<float> _walk;
     std::vector<uint8_t> _shortcuts;  // by dense index: walks along it keep the triangle inequality
@@ -162,36 +181,61 @@ private:
         double _sum = 0;
         double _limit = std::numeric_limits<double>::infinity();
     };
-    ExactSums _sums;          // the hops, the last legs and the longest walk of each surface
+    ExactSums _sums;          // the hops and the longest walk of each surface
     bool _sumsExact = false;  // and they are exact
+    // By dense index: steps onto the surface that meet none of its points (the exact search
+    // takes them only onto the destination).
+    std::vector<uint32_t> _pointless;
+    uint32_t _pointlessTotal = 0;
+    std::vector<uint32_t> _inStart, _inSteps;  // by dense index: the steps onto the surface
     // Whether a way into surface `n` at `point` is beaten by a way in at another of its points.
     bool Shortcut(uint32_t n, uint32_t point, double cost, int length) const;
     // The walk along surface `at` from the point of an exact-search state to the exit of `step`.
     float WalkFrom(uint32_t at, uint32_t state, const Step& step) const;
     // The same from where the label search's state (a step, _stateCount for the origin) enters.
     float Walk(uint32_t at, uint32_t entered, const Step& step) const;
+    // Straight distance from where the step comes in to the destination.
+    float ToGoal(const Step& step);
 
+    bool _built = false;
+    uint64_t _builtVersion = 0;
+    SurfaceKindList _builtKinds;
     uint64_t _generation = 0;
-    std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the origin's)
-    std::vector<uint8_t> _enterable;     // valid kind and not the origin's surface
-    std::vector<uint32_t> _stateOffset;  // first state of the surfaces entered from here
+    std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the first origin's)
+    std::vector<uint8_t> _valid;         // of a kind the walker may enter
+    std::vector<uint32_t> _stateOffset;  // first state of the surfaces a route may leave
     std::vector<uint32_t> _stateEnd;     // one past the last
     std::vector<float> _cost;            // each surface's cost
     std::vector<uint32_t> _neighbour;    // by state: the surface across (kNone: a loop onto itself)
-    std::vector<uint8_t> _deadEnd;       // on no route (then neither enterable nor searched)
+    // Dead ends: on no route that neither starts nor ends in them or past them. The link is the
+    // one surface a dead end can be reached from and left to (kNone: none).
+    std::vector<uint8_t> _deadEnd;
+    std::vector<uint32_t> _deadLink;
     std::vector<uint32_t> _inCount, _peel, _peelLink;
     std::vector<uint64_t> _inSum;
     std::vector<unsigned __int128> _inSquares;
     uint32_t _stateCount = 0;
-    uint32_t _expanded = 0;  // surfaces a route may leave from
+    uint32_t _expanded = 0;  // surfaces a route may leave
     float _minCost = 0;
     bool _ordinaryCosts = true;
+    // By dense index, kept where the network is large enough to need them and every link is
+    // listed both ways: the most surfaces a route from there can leave.
+    bool _boundsKept = false;
+    std::vector<size_t> _routeBound;
+
+    // One search's marks.
+    uint32_t _origin = 0, _target = kNone;  // dense indexes
+    engine::Vector3 _originPosition, _goal;
+    std::vector<uint8_t> _blocked;  // not entered: the origin's surface and the dead ends
+    uint32_t _stamp = 0;            // numbers the searches, for the marks below
+    std::vector<uint32_t> _goalStamp;
+    std::vector<float> _pointToGoal;  // by point: straight distance to the destination
     std::vector<int> _stateHead;
-    std::vector<int> _stateLabels;
     std::vector<Label> _labels;
     std::vector<Queued> _queue;
     std::vector<uint32_t> _visited;  // by dense index: stamp of the last check
     uint32_t _visitStamp = 0;
+    uint32_t NewVisit();
     std::vector<std::pair<uint32_t, uint32_t>> _trail;  // depth-first walk: surface, next state
     // The network of surfaces a route may leave, as neighbour lists (for the last-pass check).
     std::vector<uint32_t> _adjacencyStart, _adjacency;
@@ -201,6 +245,13 @@ private:
     std::vector<Frame> _frames;
     std::vector<uint32_t> _order, _low, _blockStack;
     std::vector<size_t> _onward;  // most surfaces a route can take on past each surface
+    std::vector<size_t> _secondOnward, _upward;
+    struct Block {
+        uint32_t head, begin, end;  // its surfaces but the head are _blockMembers[begin, end)
+        size_t beyond, second;      // the two longest chains below those surfaces
+    };
+    std::vector<Block> _blocks;
+    std::vector<uint32_t> _blockMembers;
     struct Choice {
         uint32_t surface, ways;
     };
@@ -211,11 +262,18 @@ private:
     std::vector<GreedyStep> _greedyTrail;
     std::vector<ConnectionInPath> _steps;
 
-    // The exact search's best label per point (the origin's is the virtual one past the last).
-    std::vector<double> _bestCost;
-    std::vector<int> _bestLength;
-    std::vector<uint8_t> _noBestRoute;  // proven to have no route on to a best arrival
-    std::vector<double> _bestBound;     // the best prefix's lower bound of a total
+    // The exact search's best label per point (the origin's is the virtual one past the last),
+    // valid where its stamp is this search's.
+    struct Best {
+        double cost;
+        double bound;  // the best prefix's lower bound of a total
+        int length;
+        uint32_t stamp;
+        uint32_t noRoute;  // this search's stamp: proven to have no route on to a best arrival
+    };
+    std::vector<Best> _best;
+    Best& BestAt(uint32_t state);
+    double BestCost(uint32_t state) const;
     struct ExactQueued {
         double bound;
         uint32_t state;
@@ -223,12 +281,11 @@ private:
     };
     std::vector<ExactQueued> _exactQueue;
     struct ExactFrame {
-        uint32_t state;  // the point entered, _points.size() for the origin (kNone: the destination)
+        uint32_t state;  // the point entered, _pointTotal for the origin (kNone: the destination)
         uint32_t step;   // the step that entered it (kNone for the origin)
         int next;        // the next choice, counting in the order the enumeration prefers
     };
     std::vector<ExactFrame> _exactTrail;
-    engine::Vector3 _originPosition;
     bool _exactSums = true;
 };
 

@@ -9,14 +9,19 @@ namespace Voredude::Navigation {
 
 Surface::Surface() {
     _connections.reserve(3);
+    ++_networkVersion;
 }
 
 Surface::Surface(engine::Vector3 startPosition, engine::Vector3 endPosition)
     : _startPosition(startPosition), _endPosition(endPosition) {
     _connections.reserve(3);
+    ++_networkVersion;
 }
 
-Surface::~Surface() = default;
+// A search may still hold this surface's address; the new version tells it to let go.
+Surface::~Surface() {
+    ++_networkVersion;
+}
 
 std::string Surface::ToString() const {
     std::ostringstream out;

@@ -41,7 +41,10 @@ public:
     int ID() const { return _id; }
     void SetID(int id) { _id = id; }
     float Cost() const { return _cost; }
-    void SetCost(float cost) { _cost = cost; }
+    void SetCost(float cost) {
+        _cost = cost;
+        ++_networkVersion;
+    }
     const std::string& SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
     engine::Vector3 StartPosition() const { return _startPosition; }
@@ -64,8 +67,19 @@ public:
     const std::string& GetOverrideSortingLayer(const ICanOverridePath& entity) const;
 
     const std::vector<Connection>& Connections() const { return _connections; }
-    void AddConnection(const Connection& connection) { _connections.push_back(connection); }
-    void ClearConnections() { _connections.clear(); }
+    void AddConnection(const Connection& connection) {
+        _connections.push_back(connection);
+        ++_networkVersion;
+    }
+    void ClearConnections() {
+        _connections.clear();
+        ++_networkVersion;
+    }
+
+    // Counts the changes to any surface that routes depend on (costs, connections, surfaces made
+    // or destroyed), so that what the route search works out about a network can be kept for as
+    // long as this stays the same.
+    static uint64_t NetworkVersion() { return _networkVersion; }
 
 private:
     friend class PathFinder;
@@ -79,6 +93,7 @@ private:
     std::vector<Connection> _connections;
     // Scratch mark of the route search: which candidate last visited this surface.
     uint64_t _searchMark = 0;
+    static inline uint64_t _networkVersion = 0;
 };
 
 // An ordinary floor segment.

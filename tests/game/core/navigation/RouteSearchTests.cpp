@@ -96,45 +96,81 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
             link.A()->AddConnection(link);
             link.B()->AddConnection(link);
         }
-        const int from = pick(int(specs.size()));
-        const int to = pick(int(specs.size()));
+        // Several searches on one network, the kinds kept, so that what a search keeps about the
+        // network serves the next ones; before the last, one surface's cost changes.
+        const SurfaceKindList& allowed = pick(2) ? kWalker : kRider;
+        struct Query {
+            PositionInSurface origin, destination;
+            bool changesCost;
+            std::optional<std::vector<ConnectionInPath>> expected;
+        };
         auto along = [&](int i) {
             return specs[i].start + (specs[i].end - specs[i].start) * (pick(5) / 4.0f);
         };
-        const PositionInSurface origin{network[from], along(from)};
-        const PositionInSurface destination{network[to], along(to)};
-        const SurfaceKindList& allowed = pick(2) ? kWalker : kRider;
+        Surface* changed = network[pick(int(specs.size()))];
+        const float oldCost = changed->Cost();
+        const float newCost = variant.costs[pick(int(variant.costs.size()))];
+        std::vector<Query> queries;
+        for (int q = 0; q < 3; ++q) {
+            const int from = pick(int(specs.size()));
+            const int to = pick(int(specs.size()));
+            if (from == to) continue;  // answered without a search
+            queries.push_back({{network[from], along(from)}, {network[to], along(to)}, q == 2, std::nullopt});
+        }
+        auto runAll = [&](auto&& run) {
+            changed->SetCost(oldCost);
+            for (Query& query : queries) {
+                if (query.changesCost) changed->SetCost(newCost);
+                run(query);
+            }
+            changed->SetCost(oldCost);
+        };
+        runAll(
+            [&](Query& query) { query.expected = LiteralRoute(query.origin, query.destination, allowed); });
         SCOPED_TRACE(std::string(variant.name) + ", round " + std::to_string(round));
         ++tally.rounds;
-
-        const auto expected = LiteralRoute(origin, destination, allowed);
-        Path* path = PathFinder::CalculatePath(origin, destination, allowed);
-        EXPECT_EQ(path != nullptr, expected.has_value());
-        if (path && expected) {
-            EXPECT_TRUE(SameSteps(StepsOf(*path), *expected));
-            EXPECT_EQ(path->Start().Surface, origin.Surface);
-            EXPECT_EQ(path->End().Surface, destination.Surface);
-            EXPECT_EQ(path->End().Position, destination.Position);
-        }
-        PathFinder::DestroyPath(path);
-        if (!expected) continue;
-        ++tally.routes;
-        if (from == to) continue;  // answered without a search
-        ++tally.searched;
-        const RouteSearch::Outcome outcome = search.Run(origin, destination, allowed);
-        EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
-        if (!search.CostsAreOrdinary()) {
-            EXPECT_EQ(outcome, RouteSearch::Outcome::Undecided);
-        }
-        if (outcome == RouteSearch::Outcome::Found) {
-            ++tally.decided;
-            EXPECT_TRUE(SameSteps(search.Steps(), *expected));
-        }
+        runAll([&](const Query& query) {
+            Path* path = PathFinder::CalculatePath(query.origin, query.destination, allowed);
+            EXPECT_EQ(path != nullptr, query.expected.has_value());
+            if (path && query.expected) {
+                EXPECT_TRUE(SameSteps(StepsOf(*path), *query.expected));
+                EXPECT_EQ(path->Start().Surface, query.origin.Surface);
+                EXPECT_EQ(path->End().Surface, query.destination.Surface);
+                EXPECT_EQ(path->End().Position, query.destination.Position);
+            }
+            PathFinder::DestroyPath(path);
+            if (!query.expected) return;
+            ++tally.routes;
+            ++tally.searched;
+        });
+        runAll([&](const Query& query) {
+            const RouteSearch::Outcome outcome = search.Run(query.origin, query.destination, allowed);
+            if (!query.expected) {
+                EXPECT_NE(outcome, RouteSearch::Outcome::Found);
+                return;
+            }
+            EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
+            if (!search.CostsAreOrdinary()) {
+                EXPECT_EQ(outcome, RouteSearch::Outcome::Undecided);
+            }
+            if (outcome == RouteSearch::Outcome::Found) {
+                ++tally.decided;
+                EXPECT_TRUE(SameSteps(search.Steps(), *query.expected));
+            }
+        });
         // The label search alone, which decides where sums round, on the same network.
-        if (labelsOnly.Run(origin, destination, allowed) == RouteSearch::Outcome::Found) {
-            ++tally.decidedByLabels;
-            EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *expected));
-        }
+        runAll([&](const Query& query) {
+            const RouteSearch::Outcome outcome = labelsOnly.Run(query.origin, query.destination, allowed);
+            if (!query.expected) {
+                EXPECT_NE(outcome, RouteSearch::Outcome::Found);
+                return;
+            }
+            EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
+            if (outcome == RouteSearch::Outcome::Found) {
+                ++tally.decidedByLabels;
+                EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *query.expected));
+            }
+        });
     }
     return tally;
 }
@@ -315,6 +351,66 @@ TEST(RouteSearch, AHallWithManyAlcovesMatchesTheEnumeration) {
     }
 }
 
+// What a search keeps about a network serves the next searches only while it still holds: the
+// same kinds, costs, connections and surfaces, and no other search has marked the surfaces since.
+TEST(RouteSearch, KeepsWhatItWorkedOutOnlyWhileItHolds) {
+    BigNetwork network;
+    Surface* o = network.Add({0, 0}, {1, 0});
+    Surface* hall = network.Add({1, 0}, {3, 0});
+    network.owned.push_back(std::make_unique<ElevatorSurface>(Vector3{1, 0}, Vector3{3, 0}));
+    Surface* lift = network.owned.back().get();
+    Surface* t = network.Add({3, 0}, {4, 0});
+    lift->SetCost(0.5f);
+    for (Surface* middle : {hall, lift}) {
+        BigNetwork::Connect(o, middle, {1, 0});
+        BigNetwork::Connect(middle, t, {3, 0});
+    }
+    const PositionInSurface from{o, {0, 0}};
+    const PositionInSurface to{t, {4, 0}};
+    // The surface the route passes, or null when there is no route.
+    auto via = [&](const SurfaceKindList& kinds) -> Surface* {
+        Path* path = PathFinder::CalculatePath(from, to, kinds);
+        Surface* middle = path ? path->Connections().front().To : nullptr;
+        if (path) EXPECT_EQ(path->Connections().size(), 2u);
+        PathFinder::DestroyPath(path);
+        return middle;
+    };
+    EXPECT_EQ(via(kRider), lift);
+    EXPECT_EQ(via(kWalker), hall);
+    EXPECT_EQ(via(kRider), lift);
+    lift->SetCost(5);
+    EXPECT_EQ(via(kRider), hall);
+    hall->ClearConnections();  // listed by o and t still, but it leads nowhere
+    EXPECT_EQ(via(kRider), lift);
+    EXPECT_EQ(via(kWalker), nullptr);
+    // The lift goes and a new hall comes (the allocator may well reuse the lift's address).
+    o->ClearConnections();
+    t->ClearConnections();
+    network.owned.erase(network.owned.begin() + 2);
+    Surface* newHall = network.Add({1, 0}, {3, 0});
+    BigNetwork::Connect(o, newHall, {1, 0});
+    BigNetwork::Connect(newHall, t, {3, 0});
+    EXPECT_EQ(via(kRider), newHall);
+    EXPECT_EQ(via(kWalker), newHall);
+
+    // Another instance searches part of a network: x lists m, m does not list x, so a search
+    // from y marks m and y but not x. The first instance's marks on y are gone then.
+    BigNetwork oneWay;
+    Surface* x = oneWay.Add({0, 0}, {1, 0});
+    Surface* m = oneWay.Add({1, 0}, {2, 0});
+    Surface* y = oneWay.Add({2, 0}, {3, 0});
+    x->AddConnection(Connection(x, m, {1, 0}, {1, 0}));
+    BigNetwork::Connect(m, y, {2, 0});
+    RouteSearch first;
+    RouteSearch second;
+    const PositionInSurface atX{x, {0, 0}};
+    const PositionInSurface atY{y, {3, 0}};
+    EXPECT_EQ(first.Run(atX, atY, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_EQ(second.Run(atY, {m, {1, 0}}, kWalker), RouteSearch::Outcome::Found);
+    ASSERT_EQ(first.Run(atX, atY, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_EQ(first.Steps().size(), 2u);
+}
+
 // The enumeration gives up in its last pass whenever some route that has not arrived is still
 // growing, not only when the winner is that long; where none can, a large network is fine.
 TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
@@ -359,6 +455,63 @@ TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
         EXPECT_EQ(path->Connections().size(), c.connections);
         EXPECT_EQ(path->Connections().back().To, target);
         PathFinder::DestroyPath(path);
+    }
+}
+
+// One network, searched from one origin after another: how long a route from each can grow is
+// kept with the network for every origin at once. Chains of 300 and 700 surfaces and a spur of
+// 400 hang off a ring of four; a lift (which walkers do not take) joins the chains' far ends.
+TEST(RouteSearch, SanityBreaksFromEachOriginOfOneNetwork) {
+    BigNetwork network;
+    auto chain = [&](Vector3 start, Vector3 step, int count) {
+        std::vector<Surface*> surfaces;
+        for (int i = 0; i < count; ++i) {
+            surfaces.push_back(network.Add(start + step * float(i), start + step * float(i + 1)));
+            if (i > 0) BigNetwork::Connect(surfaces[i - 1], surfaces[i], start + step * float(i));
+        }
+        return surfaces;
+    };
+    const std::vector<Surface*> left = chain({-300, 0}, {1, 0}, 300);
+    const std::vector<Surface*> ring = {network.Add({0, 0}, {1, 0}), network.Add({1, 0}, {1, 1}),
+                                        network.Add({1, 1}, {0, 1}), network.Add({0, 1}, {0, 0})};
+    for (int i = 0; i < 4; ++i) BigNetwork::Connect(ring[i], ring[(i + 1) % 4], ring[i]->EndPosition());
+    const std::vector<Surface*> right = chain({1, 1}, {1, 0}, 700);
+    const std::vector<Surface*> spur = chain({0, 1}, {0, 1}, 400);
+    BigNetwork::Connect(left.back(), ring[0], {0, 0});
+    BigNetwork::Connect(ring[1], right.front(), {1, 1});
+    BigNetwork::Connect(ring[2], spur.front(), {0, 1});
+    network.owned.push_back(std::make_unique<ElevatorSurface>(Vector3{-300, 0}, Vector3{701, 1}));
+    Surface* lift = network.owned.back().get();
+    BigNetwork::Connect(left.front(), lift, {-300, 0});
+    BigNetwork::Connect(lift, right.back(), {701, 1});
+    Surface* detached = network.Add({-5, 5}, {-4, 5});
+    struct Case {
+        const char* name;
+        Surface* origin;
+        bool breaks;
+    };
+    // Routes of 1,000 surfaces and more break; the longest route from each origin is given.
+    const std::vector<Case> cases = {
+        {"the lift: 1 + 300 + 4 + 700", lift, true},
+        {"the middle of the left chain: 150 + 4 + 700", left[150], false},
+        {"the far end of the right chain: 700 + 4 + 400", right.back(), true},
+        {"the far end of the spur: 400 + 4 + 700", spur.back(), true},
+        {"a surface of the ring: 4 + 700", ring[3], false},
+        {"the far end of the left chain: 300 + 4 + 700", left.front(), true},
+        {"within the right chain: 301 + 4 + 400", right[300], false},
+        {"the lift again", lift, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PositionInSurface origin{c.origin, c.origin->StartPosition()};
+        const PositionInSurface destination{detached, detached->StartPosition()};
+        bool broke = false;
+        try {
+            EXPECT_EQ(PathFinder::CalculatePath(origin, destination, kWalker), nullptr);
+        } catch (const std::runtime_error&) {
+            broke = true;
+        }
+        EXPECT_EQ(broke, c.breaks);
     }
 }
 
