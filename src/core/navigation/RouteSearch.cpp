@@ -110,9 +110,8 @@ bool RouteSearch::Build(Surface* origin, const SurfaceKindList& validSurfaceType
     _builtVersion = Surface::NetworkVersion();
     _builtKinds = validSurfaceTypes;
     if (!Explore(origin, validSurfaceTypes)) return false;
-    MarkDeadEnds();
-    MakeSteps();
     LinkNetwork();
+    _stepsMade = false;
     _built = true;
     return true;
 }
@@ -334,6 +333,22 @@ void RouteSearch::MakeSteps() {
     }
 }
 
+// The steps onto each surface: the destination's last legs come from them.
+void RouteSearch::IndexSteps() {
+    const auto count = static_cast<uint32_t>(_surfaces.size());
+    _inStart.assign(count + 1, 0);
+    for (uint32_t s = 0; s < _stateCount; ++s) {
+        if (_out[s].next != kNone) ++_inStart[_out[s].next + 1];
+    }
+    for (uint32_t u = 0; u < count; ++u) _inStart[u + 1] += _inStart[u];
+    _inSteps.resize(_inStart[count]);
+    _inFill.assign(count, 0);
+    for (uint32_t s = 0; s < _stateCount; ++s) {
+        const uint32_t n = _out[s].next;
+        if (n != kNone) _inSteps[_inStart[n] + _inFill[n]++] = s;
+    }
+}
+
 float RouteSearch::Walk(uint32_t at, uint32_t entered, const Step& step) const {
     if (entered != _stateCount) {
         const Step& in = _out[entered];
@@ -452,21 +467,11 @@ void RouteSearch::MarkDeadEnds() {
     }
 }
 
-// The steps onto each surface (the destination's last legs come from them), and the network of
-// surfaces a route may leave as neighbour lists, for the last-pass check.
+// The network of surfaces a route may leave as neighbour lists, for the last-pass check.
 void RouteSearch::LinkNetwork() {
     const auto count = static_cast<uint32_t>(_surfaces.size());
-    _inStart.assign(count + 1, 0);
-    for (uint32_t s = 0; s < _stateCount; ++s) {
-        if (_out[s].next != kNone) ++_inStart[_out[s].next + 1];
-    }
-    for (uint32_t u = 0; u < count; ++u) _inStart[u + 1] += _inStart[u];
-    _inSteps.resize(_inStart[count]);
-    _adjacencyStart.assign(count + 1, 0);  // used as each list's fill mark first
-    for (uint32_t s = 0; s < _stateCount; ++s) {
-        if (_out[s].next != kNone) _inSteps[_inStart[_out[s].next] + _adjacencyStart[_out[s].next]++] = s;
-    }
     // The surfaces a route may leave: the first origin's and the valid ones.
+    _adjacencyStart.assign(count + 1, 0);
     _adjacency.clear();
     for (uint32_t u = 0; u < count; ++u) {
         _adjacencyStart[u] = static_cast<uint32_t>(_adjacency.size());
@@ -773,6 +778,13 @@ RouteSearch::Outcome RouteSearch::Run(const PositionInSurface& origin, const Pos
     }
     if (target == kNone || !_valid[target] || target == start) return Outcome::NoRoute;
     if (!_ordinaryCosts) return Outcome::Undecided;
+    // Made at the first search that runs: a sanity break needs none of it.
+    if (!_stepsMade) {
+        MarkDeadEnds();
+        MakeSteps();
+        IndexSteps();
+        _stepsMade = true;
+    }
     BeginSearch(origin, destination, start, target);
     if (_exactSums) {
         const Outcome exact = RunExact(origin, destination);

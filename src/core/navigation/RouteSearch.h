@@ -112,6 +112,7 @@ private:
     bool Explore(Surface* origin, const SurfaceKindList& validSurfaceTypes);
     void MarkDeadEnds();
     void MakeSteps();
+    void IndexSteps();
     void LinkNetwork();
     // The most surfaces a route from each surface can leave (upper bounds, into _routeBound).
     bool BoundRoutesFromEverywhere();
@@ -187,7 +188,7 @@ private:
     // takes them only onto the destination).
     std::vector<uint32_t> _pointless;
     uint32_t _pointlessTotal = 0;
-    std::vector<uint32_t> _inStart, _inSteps;  // by dense index: the steps onto the surface
+    std::vector<uint32_t> _inStart, _inSteps, _inFill;  // by dense index: the steps onto the surface
     // Whether a way into surface `n` at `point` is beaten by a way in at another of its points.
     bool Shortcut(uint32_t n, uint32_t point, double cost, int length) const;
     // The walk along surface `at` from the point of an exact-search state to the exit of `step`.
@@ -198,6 +199,7 @@ private:
     float ToGoal(const Step& step);
 
     bool _built = false;
+    bool _stepsMade = false;  // the dead ends, steps and walk tables (left until a search runs)
     uint64_t _builtVersion = 0;
     SurfaceKindList _builtKinds;
     uint64_t _generation = 0;

@@ -515,6 +515,78 @@ TEST(RouteSearch, SanityBreaksFromEachOriginOfOneNetwork) {
     }
 }
 
+// The same on random networks of chains and small rings joined into a tree: PathFinder keeps
+// the bounds from the network's first origin, a new search works them out from its own origin,
+// and both must break, or not, alike.
+TEST(RouteSearch, SanityBreaksAgreeWhereverTheNetworkWasFirstSearchedFrom) {
+    std::mt19937 random(4200);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int breaks = 0, routes = 0, none = 0;
+    for (int round = 0; round < 12; ++round) {
+        BigNetwork network;
+        auto add = [&]() {
+            const float x = float(network.owned.size());
+            return network.Add({x, 0}, {x + 1, 0});
+        };
+        auto piece = [&](Surface* onto) {
+            std::vector<Surface*> surfaces;
+            const bool ring = pick(3) == 0;
+            const int count = ring ? 3 + pick(4) : 50 + pick(400);
+            for (int i = 0; i < count; ++i) {
+                surfaces.push_back(add());
+                if (i > 0) BigNetwork::Connect(surfaces[i - 1], surfaces[i], surfaces[i]->StartPosition());
+            }
+            if (ring)
+                BigNetwork::Connect(surfaces.back(), surfaces.front(), surfaces.front()->StartPosition());
+            if (onto) BigNetwork::Connect(onto, surfaces.front(), surfaces.front()->StartPosition());
+        };
+        piece(nullptr);
+        // Half the pieces go on from the last one's end, so that some routes grow long.
+        while (network.owned.size() < 1800) {
+            const int size = int(network.owned.size());
+            piece(network.owned[pick(2) ? size - 1 : pick(size)].get());
+        }
+        Surface* detached = add();
+        // PathFinder's searches first, one after another, so that it keeps what it worked out.
+        std::vector<std::pair<PositionInSurface, PositionInSurface>> queries;
+        for (int q = 0; q < 16; ++q) {
+            Surface* from = network.owned[pick(1800)].get();
+            Surface* to = pick(2) ? detached : network.owned[pick(1800)].get();
+            if (from != to) queries.push_back({{from, from->StartPosition()}, {to, to->EndPosition()}});
+        }
+        std::vector<std::optional<size_t>> kept;  // connections; none when it broke
+        for (const auto& [origin, destination] : queries) {
+            kept.emplace_back();
+            try {
+                Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
+                kept.back() = path ? path->Connections().size() : 0;
+                PathFinder::DestroyPath(path);
+            } catch (const std::runtime_error&) {
+            }
+        }
+        for (size_t q = 0; q < queries.size(); ++q) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", search " + std::to_string(q));
+            std::optional<size_t> fresh;
+            try {
+                RouteSearch search;
+                const auto outcome = search.Run(queries[q].first, queries[q].second, kWalker);
+                fresh = outcome == RouteSearch::Outcome::Found ? search.Steps().size() : 0;
+            } catch (const std::runtime_error&) {
+            }
+            EXPECT_EQ(kept[q], fresh);
+            if (!kept[q]) {
+                ++breaks;
+            } else {
+                ++(*kept[q] > 0 ? routes : none);
+            }
+        }
+    }
+    // Each kind of answer came up.
+    EXPECT_GT(breaks, 10);
+    EXPECT_GT(routes, 10);
+    EXPECT_GT(none, 10);
+}
+
 TEST(RouteSearch, ManySurfacesWithoutLongRoutesDoNotBreak) {
     // A long hall with 1200 alcoves off its side, none touching another.
     BigNetwork network;
