@@ -193,11 +193,19 @@ Shop MakeGrid(int surfaces) {
     return shop;
 }
 
-void SearchOrBreak(benchmark::State& state, const Shop& shop, bool changeEachTime = false) {
+enum class Turns {
+    Origins,              // from either end, in turns
+    OriginsAndKinds,      // and for walkers of two kinds, in turns
+    OriginsAfterAChange,  // and a cost changed before each search
+};
+
+void SearchOrBreak(benchmark::State& state, const Shop& shop, Turns turns = Turns::Origins) {
     Surface* first = shop.surfaces.front();
     Surface* last = shop.surfaces.back();
     const PositionInSurface ends[] = {{first, first->StartPosition()}, {last, last->EndPosition()}};
-    const SurfaceKindList kinds{typeid(DefaultSurface)};
+    const SurfaceKindList kindsInTurn[] = {{typeid(DefaultSurface)},
+                                           {typeid(DefaultSurface), typeid(ElevatorSurface)}};
+    const bool changeEachTime = turns == Turns::OriginsAfterAChange;
     bool broke = false;
     size_t connections = 0;
     size_t turn = 0;
@@ -205,6 +213,8 @@ void SearchOrBreak(benchmark::State& state, const Shop& shop, bool changeEachTim
         if (changeEachTime) last->SetCost(last->Cost());
         const PositionInSurface& origin = ends[turn % 2];
         const PositionInSurface& destination = ends[1 - turn % 2];
+        // The kinds change every other search, so each list meets both origins.
+        const SurfaceKindList& kinds = kindsInTurn[turns == Turns::OriginsAndKinds ? turn / 2 % 2 : 0];
         ++turn;
         try {
             Path* path = PathFinder::CalculatePath(origin, destination, kinds);
@@ -261,12 +271,18 @@ BENCHMARK(BM_RouteGrid)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmar
 
 void BM_RouteFloorsAfterAChange(benchmark::State& state) {
     const Shop shop = MakeFloors(static_cast<int>(state.range(0)));
-    SearchOrBreak(state, shop, true);
+    SearchOrBreak(state, shop, Turns::OriginsAfterAChange);
 }
 void BM_RouteGridAfterAChange(benchmark::State& state) {
     const Shop shop = MakeGrid(static_cast<int>(state.range(0)));
-    SearchOrBreak(state, shop, true);
+    SearchOrBreak(state, shop, Turns::OriginsAfterAChange);
 }
+// Workers (who ride lifts) and clients (who do not) search the same floors in turns.
+void BM_RouteFloorsTwoKindsInTurn(benchmark::State& state) {
+    const Shop shop = MakeFloors(static_cast<int>(state.range(0)));
+    SearchOrBreak(state, shop, Turns::OriginsAndKinds);
+}
+BENCHMARK(BM_RouteFloorsTwoKindsInTurn)->Arg(250)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteFloorsAfterAChange)
     ->Arg(250)
     ->Arg(500)

@@ -31,7 +31,26 @@ struct SearchState {
     std::vector<float> partialCosts;  // by path ID
     PathComparer sorter;
     PathFactory factory{10};
-    RouteSearch search;
+    // One route search per kinds of walker, each keeping its own network: workers and clients
+    // walk different kinds and search in turns. A new kinds list takes the one unused longest.
+    static_assert(PathFinder::SearchSlots == 4);
+    RouteSearch searches[PathFinder::SearchSlots] = {RouteSearch(true, 0), RouteSearch(true, 1),
+                                                     RouteSearch(true, 2), RouteSearch(true, 3)};
+    uint64_t lastUse[PathFinder::SearchSlots] = {};
+    uint64_t uses = 0;
+
+    RouteSearch& SearchFor(const SurfaceKindList& kinds) {
+        int chosen = 0;
+        for (int i = 0; i < PathFinder::SearchSlots; ++i) {
+            if (searches[i].KeepsNetworkFor(kinds)) {
+                chosen = i;
+                break;
+            }
+            if (lastUse[i] < lastUse[chosen]) chosen = i;
+        }
+        lastUse[chosen] = ++uses;
+        return searches[chosen];
+    }
 
     float Partial(const Path* path) const { return partialCosts[static_cast<size_t>(path->ID())]; }
     void SetPartial(const Path* path, float cost) {
@@ -112,20 +131,21 @@ Path* PathFinder::CalculatePath(const PositionInSurface& origin, const PositionI
         path->SetEnd(destination);
         return path;
     }
-    switch (s.search.Run(origin, destination, validSurfaceTypes)) {
+    RouteSearch& search = s.SearchFor(validSurfaceTypes);
+    switch (search.Run(origin, destination, validSurfaceTypes)) {
         case RouteSearch::Outcome::NoRoute:
             return nullptr;
         case RouteSearch::Outcome::Found: {
             Path* path = s.factory.CreatePath();
             path->SetStart(origin);
-            for (const ConnectionInPath& step : s.search.Steps()) path->AddConnection(step);
+            for (const ConnectionInPath& step : search.Steps()) path->AddConnection(step);
             path->SetEnd(destination);
             return path;
         }
         case RouteSearch::Outcome::Undecided:
             break;
     }
-    return Enumerate(origin, destination, validSurfaceTypes, s.search.CostsAreOrdinary());
+    return Enumerate(origin, destination, validSurfaceTypes, search.CostsAreOrdinary());
 }
 
 // Every candidate grows by one surface per pass. With the cut-off: costs only grow along a

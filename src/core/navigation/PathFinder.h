@@ -34,12 +34,14 @@ public:
     static bool IsValidSurfaceType(const Surface& surface, const SurfaceKindList& validSurfaceTypes);
     // How many paths the pool ever made (10 at first use).
     static int AllocatedPaths();
+    // How many route searches keep a network at once (one per kinds of walker).
+    static constexpr int SearchSlots = Surface::kSearchSlots;
 
 private:
     friend class RouteSearch;
-    // The route search's scratch word on a surface.
-    static uint64_t& SearchScratch(const Surface& surface) {
-        return const_cast<Surface&>(surface)._searchMark;
+    // The scratch word of a route search on a surface.
+    static uint64_t& SearchScratch(const Surface& surface, int slot) {
+        return const_cast<Surface&>(surface)._searchMarks[slot];
     }
     [[noreturn]] static void ThrowSanityBreak(const PositionInSurface& origin,
                                               const PositionInSurface& destination);

@@ -17,9 +17,10 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// Numbers the searches of every instance, so that no search mistakes another's scratch marks
-// on the surfaces for its own.
+// Numbers the networks worked out by every instance, and keeps the last one of each scratch
+// slot, so that no instance mistakes another's scratch marks on the surfaces for its own.
 uint64_t gLastGeneration = 0;
+uint64_t gSlotGeneration[PathFinder::SearchSlots] = {};
 
 bool Ordinary(float cost) {
     return cost >= 0 && std::isfinite(cost);
@@ -71,13 +72,13 @@ inline bool RouteSearch::ExactSums::Meet(float term) {
 }
 
 uint32_t RouteSearch::IndexOf(const Surface* surface) const {
-    const uint64_t mark = PathFinder::SearchScratch(*surface);
+    const uint64_t mark = PathFinder::SearchScratch(*surface, _slot);
     return (mark >> 24) == _generation ? static_cast<uint32_t>(mark & MaxSurfaces) : kNone;
 }
 
 void RouteSearch::Assign(Surface* surface, bool valid) {
     const auto index = static_cast<uint32_t>(_surfaces.size());
-    PathFinder::SearchScratch(*surface) = (_generation << 24) | index;
+    PathFinder::SearchScratch(*surface, _slot) = (_generation << 24) | index;
     _surfaces.push_back(surface);
     _valid.push_back(valid ? 1 : 0);
     _stateOffset.push_back(kNone);
@@ -98,7 +99,9 @@ uint32_t RouteSearch::NewVisit() {
 // surface is one a route of these kinds can leave. Where the first origin's surface is of
 // another kind, only searches from it can use what was worked out: the others must not pass it.
 bool RouteSearch::Holds(const Surface* origin, const SurfaceKindList& validSurfaceTypes) const {
-    if (!_built || _builtVersion != Surface::NetworkVersion() || _generation != gLastGeneration) return false;
+    if (!_built || _builtVersion != Surface::NetworkVersion() || _generation != gSlotGeneration[_slot]) {
+        return false;
+    }
     if (validSurfaceTypes != _builtKinds) return false;
     const uint32_t o = IndexOf(origin);
     return o != kNone && _stateOffset[o] != kNone && (o == 0 || _valid[0]);
@@ -107,6 +110,7 @@ bool RouteSearch::Holds(const Surface* origin, const SurfaceKindList& validSurfa
 bool RouteSearch::Build(Surface* origin, const SurfaceKindList& validSurfaceTypes) {
     _built = false;
     _generation = ++gLastGeneration;
+    gSlotGeneration[_slot] = _generation;
     _builtVersion = Surface::NetworkVersion();
     _builtKinds = validSurfaceTypes;
     if (!Explore(origin, validSurfaceTypes)) return false;

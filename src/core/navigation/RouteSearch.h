@@ -56,8 +56,10 @@ class Surface;
 class RouteSearch {
 public:
     // Without exact sums only the label search runs, whatever the network (tests hold both
-    // against the enumeration).
-    explicit RouteSearch(bool exactSums = true) : _exactSums(exactSums) {}
+    // against the enumeration). Instances that search at the same time keep their networks in
+    // different scratch slots (0 to PathFinder's SearchSlots - 1); two of one slot each work
+    // theirs out again after the other searched.
+    explicit RouteSearch(bool exactSums = true, int slot = 0) : _slot(slot), _exactSums(exactSums) {}
 
     enum class Outcome {
         Found,      // Steps() holds the route
@@ -71,6 +73,10 @@ public:
                 const SurfaceKindList& validSurfaceTypes);
     // The route found by the last Run, in walking order.
     const std::vector<ConnectionInPath>& Steps() const { return _steps; }
+    // Whether it keeps a network for walkers of these kinds.
+    bool KeepsNetworkFor(const SurfaceKindList& validSurfaceTypes) const {
+        return _built && validSurfaceTypes == _builtKinds;
+    }
     // False when the last Run met a surface whose cost is negative or not finite; the
     // exhaustive enumeration must then run without its cost cut-off.
     bool CostsAreOrdinary() const { return _ordinaryCosts; }
@@ -202,6 +208,7 @@ private:
     bool _stepsMade = false;  // the dead ends, steps and walk tables (left until a search runs)
     uint64_t _builtVersion = 0;
     SurfaceKindList _builtKinds;
+    int _slot = 0;
     uint64_t _generation = 0;
     std::vector<Surface*> _surfaces;     // dense index -> surface (index 0: the first origin's)
     std::vector<uint8_t> _valid;         // of a kind the walker may enter

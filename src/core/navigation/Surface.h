@@ -91,8 +91,10 @@ private:
     bool _canWalk = true;
     std::vector<LayerOverride> _sortingLayerOverride;
     std::vector<Connection> _connections;
-    // Scratch mark of the route search: which candidate last visited this surface.
-    uint64_t _searchMark = 0;
+    // Scratch marks of the route searches that keep a network, one each: where in which network
+    // the search last indexed this surface.
+    static constexpr int kSearchSlots = 4;
+    uint64_t _searchMarks[kSearchSlots] = {};
     static inline uint64_t _networkVersion = 0;
 };
 
