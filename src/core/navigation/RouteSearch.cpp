@@ -95,9 +95,10 @@ uint32_t RouteSearch::NewVisit() {
     return _visitStamp;
 }
 
-// The surfaces were not touched since, no other instance has marked them, and the origin's
-// surface is one a route of these kinds can leave. Where the first origin's surface is of
-// another kind, only searches from it can use what was worked out: the others must not pass it.
+// The surfaces were not touched since, no other instance of the scratch slot has marked them
+// since, and the origin's surface is one a route of these kinds can leave. Where the first
+// origin's surface is of another kind, only searches from it can use what was worked out: the
+// others must not pass it.
 bool RouteSearch::Holds(const Surface* origin, const SurfaceKindList& validSurfaceTypes) const {
     if (!_built || _builtVersion != Surface::NetworkVersion() || _generation != gSlotGeneration[_slot]) {
         return false;

@@ -36,10 +36,11 @@
 // What depends only on the network (the surfaces a walker of the kinds can reach, the steps, the
 // walk tables, the dead ends, a bound of the longest route) is worked out once and kept until a
 // surface's cost or connections change or a surface is made or destroyed (Surface's network
-// version), or a search of another instance marks the surfaces. A search then costs what its
-// own part of the network costs.
+// version), or another instance of the same scratch slot works out a network. A search then
+// costs what its own part of the network costs.
 //
-// Only PathFinder uses it; one instance, main thread only, allocation-free once warmed up.
+// Only PathFinder uses it, one instance per kinds of walker; main thread only, allocation-free
+// once warmed up.
 #include <cstdint>
 #include <limits>
 #include <utility>
