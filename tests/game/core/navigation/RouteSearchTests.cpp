@@ -371,7 +371,9 @@ TEST(RouteSearch, KeepsWhatItWorkedOutOnlyWhileItHolds) {
     auto via = [&](const SurfaceKindList& kinds) -> Surface* {
         Path* path = PathFinder::CalculatePath(from, to, kinds);
         Surface* middle = path ? path->Connections().front().To : nullptr;
-        if (path) EXPECT_EQ(path->Connections().size(), 2u);
+        if (path) {
+            EXPECT_EQ(path->Connections().size(), 2u);
+        }
         PathFinder::DestroyPath(path);
         return middle;
     };
