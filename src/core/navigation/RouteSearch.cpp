@@ -182,10 +182,6 @@ inline RouteSearch::Best& RouteSearch::BestAt(uint32_t state) {
     return best;
 }
 
-inline double RouteSearch::BestCost(uint32_t state) const {
-    return _best[state].stamp == _stamp ? _best[state].cost : kInfinityD;
-}
-
 inline float RouteSearch::WalkFrom(uint32_t at, uint32_t state, const Step& step) const {
     if (state == _pointTotal) return Vector3::Distance(_originPosition, step.from) * _cost[at];
     const uint32_t i = state - _pointStart[at];
@@ -511,11 +507,12 @@ bool RouteSearch::MayRunPastTheLastPass(uint32_t origin, uint32_t target) {
     return ExhaustiveLongRoute(origin, target, kLastPass);
 }
 
-// Tarjan's blocks, depth first from the origin (iteratively: networks may be deep), never
-// through the destination's surface. A block is complete when the walk returns to its head; the
-// blocks below its other surfaces are complete by then, so the most surfaces a route can take on
-// from each surface add up bottom-up.
-size_t RouteSearch::LongestRouteBound(uint32_t origin, uint32_t target) {
+// Tarjan's blocks, depth first from `root` (iteratively: networks may be deep), never through
+// `skip`. A block is complete when the walk returns to its head; the blocks below its other
+// surfaces are complete by then, so what a route can take on past each surface adds up bottom-up.
+// `onBlock(head, last)` takes the block's surfaces but the head off _blockStack, down to `last`.
+template <typename OnBlock>
+void RouteSearch::WalkBlocks(uint32_t root, uint32_t skip, OnBlock&& onBlock) {
     const auto count = static_cast<uint32_t>(_surfaces.size());
     _order.assign(count, 0);
     _low.assign(count, 0);
@@ -523,15 +520,15 @@ size_t RouteSearch::LongestRouteBound(uint32_t origin, uint32_t target) {
     _frames.clear();
     _blockStack.clear();
     uint32_t clock = 0;
-    _order[origin] = _low[origin] = ++clock;
-    _frames.push_back({origin, kNone, _adjacencyStart[origin]});
-    _blockStack.push_back(origin);
+    _order[root] = _low[root] = ++clock;
+    _frames.push_back({root, kNone, _adjacencyStart[root]});
+    _blockStack.push_back(root);
     while (!_frames.empty()) {
         Frame& frame = _frames.back();
         const uint32_t u = frame.surface;
         if (frame.next < _adjacencyStart[u + 1]) {
             const uint32_t w = _adjacency[frame.next++];
-            if (w == frame.parent || w == target) continue;
+            if (w == frame.parent || w == skip) continue;
             if (_order[w] == 0) {
                 _order[w] = _low[w] = ++clock;
                 _blockStack.push_back(w);
@@ -545,8 +542,13 @@ size_t RouteSearch::LongestRouteBound(uint32_t origin, uint32_t target) {
         _frames.pop_back();
         if (parent == kNone) break;
         _low[parent] = std::min(_low[parent], _low[u]);
-        if (_low[u] < _order[parent]) continue;
-        // The block headed by `parent`: the surfaces pushed since `u`, and `parent` itself.
+        if (_low[u] >= _order[parent]) onBlock(parent, u);
+    }
+}
+
+// The blocks from the origin, never through the destination's surface.
+size_t RouteSearch::LongestRouteBound(uint32_t origin, uint32_t target) {
+    WalkBlocks(origin, target, [&](uint32_t head, uint32_t last) {
         size_t members = 1;
         size_t beyond = 0;
         for (;;) {
@@ -554,10 +556,10 @@ size_t RouteSearch::LongestRouteBound(uint32_t origin, uint32_t target) {
             _blockStack.pop_back();
             ++members;
             beyond = std::max(beyond, _onward[w]);
-            if (w == u) break;
+            if (w == last) break;
         }
-        _onward[parent] = std::max(_onward[parent], members - 1 + beyond);
-    }
+        _onward[head] = std::max(_onward[head], members - 1 + beyond);
+    });
     return 1 + _onward[origin];
 }
 
@@ -578,39 +580,11 @@ bool RouteSearch::BoundRoutesFromEverywhere() {
             if (std::find(begin, end, u) == end) return false;
         }
     }
-    _order.assign(count, 0);
-    _low.assign(count, 0);
-    _onward.assign(count, 0);
     _secondOnward.assign(count, 0);
-    _frames.clear();
-    _blockStack.clear();
     _blocks.clear();
     _blockMembers.clear();
-    uint32_t clock = 0;
-    _order[0] = _low[0] = ++clock;
-    _frames.push_back({0, kNone, _adjacencyStart[0]});
-    _blockStack.push_back(0);
-    while (!_frames.empty()) {
-        Frame& frame = _frames.back();
-        const uint32_t u = frame.surface;
-        if (frame.next < _adjacencyStart[u + 1]) {
-            const uint32_t w = _adjacency[frame.next++];
-            if (w == frame.parent) continue;
-            if (_order[w] == 0) {
-                _order[w] = _low[w] = ++clock;
-                _blockStack.push_back(w);
-                _frames.push_back({w, u, _adjacencyStart[w]});
-            } else {
-                _low[u] = std::min(_low[u], _order[w]);
-            }
-            continue;
-        }
-        const uint32_t parent = frame.parent;
-        _frames.pop_back();
-        if (parent == kNone) break;
-        _low[parent] = std::min(_low[parent], _low[u]);
-        if (_low[u] < _order[parent]) continue;
-        Block block{parent, static_cast<uint32_t>(_blockMembers.size()), 0, 0, 0};
+    WalkBlocks(0, kNone, [&](uint32_t head, uint32_t last) {
+        Block block{head, static_cast<uint32_t>(_blockMembers.size()), 0, 0, 0};
         for (;;) {
             const uint32_t w = _blockStack.back();
             _blockStack.pop_back();
@@ -621,18 +595,18 @@ bool RouteSearch::BoundRoutesFromEverywhere() {
             } else {
                 block.second = std::max(block.second, _onward[w]);
             }
-            if (w == u) break;
+            if (w == last) break;
         }
         block.end = static_cast<uint32_t>(_blockMembers.size());
         _blocks.push_back(block);
         const size_t chain = block.end - block.begin + block.beyond;
-        if (chain > _onward[parent]) {
-            _secondOnward[parent] = _onward[parent];
-            _onward[parent] = chain;
+        if (chain > _onward[head]) {
+            _secondOnward[head] = _onward[head];
+            _onward[head] = chain;
         } else {
-            _secondOnward[parent] = std::max(_secondOnward[parent], chain);
+            _secondOnward[head] = std::max(_secondOnward[head], chain);
         }
-    }
+    });
     // _upward: the most surfaces a route from a surface can take on up into the block above it.
     _upward.assign(count, 0);
     for (size_t b = _blocks.size(); b-- > 0;) {

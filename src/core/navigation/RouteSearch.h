@@ -129,6 +129,8 @@ private:
     void BeginSearch(const PositionInSurface& origin, const PositionInSurface& destination,
                      uint32_t originIndex, uint32_t target);
     bool MayRunPastTheLastPass(uint32_t origin, uint32_t target);
+    template <typename OnBlock>
+    void WalkBlocks(uint32_t root, uint32_t skip, OnBlock&& onBlock);
     // The most surfaces a route from the origin can leave (an upper bound).
     size_t LongestRouteBound(uint32_t origin, uint32_t target);
     bool GreedyLongRoute(uint32_t origin, uint32_t target, size_t needed);
@@ -283,7 +285,6 @@ private:
     };
     std::vector<Best> _best;
     Best& BestAt(uint32_t state);
-    double BestCost(uint32_t state) const;
     struct ExactQueued {
         double bound;
         uint32_t state;

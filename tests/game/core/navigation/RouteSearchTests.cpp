@@ -143,34 +143,27 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
             ++tally.routes;
             ++tally.searched;
         });
-        runAll([&](const Query& query) {
-            const RouteSearch::Outcome outcome = search.Run(query.origin, query.destination, allowed);
-            if (!query.expected) {
-                EXPECT_NE(outcome, RouteSearch::Outcome::Found);
-                return;
-            }
-            EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
-            if (!search.CostsAreOrdinary()) {
-                EXPECT_EQ(outcome, RouteSearch::Outcome::Undecided);
-            }
-            if (outcome == RouteSearch::Outcome::Found) {
-                ++tally.decided;
-                EXPECT_TRUE(SameSteps(search.Steps(), *query.expected));
-            }
-        });
-        // The label search alone, which decides where sums round, on the same network.
-        runAll([&](const Query& query) {
-            const RouteSearch::Outcome outcome = labelsOnly.Run(query.origin, query.destination, allowed);
-            if (!query.expected) {
-                EXPECT_NE(outcome, RouteSearch::Outcome::Found);
-                return;
-            }
-            EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
-            if (outcome == RouteSearch::Outcome::Found) {
-                ++tally.decidedByLabels;
-                EXPECT_TRUE(SameSteps(labelsOnly.Steps(), *query.expected));
-            }
-        });
+        // The search as PathFinder runs it, then the label search alone, which decides where
+        // sums round, on the same network.
+        auto runEach = [&](RouteSearch& instance, int& decided) {
+            runAll([&](const Query& query) {
+                const RouteSearch::Outcome outcome = instance.Run(query.origin, query.destination, allowed);
+                if (!query.expected) {
+                    EXPECT_NE(outcome, RouteSearch::Outcome::Found);
+                    return;
+                }
+                EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
+                if (!instance.CostsAreOrdinary()) {
+                    EXPECT_EQ(outcome, RouteSearch::Outcome::Undecided);
+                }
+                if (outcome == RouteSearch::Outcome::Found) {
+                    ++decided;
+                    EXPECT_TRUE(SameSteps(instance.Steps(), *query.expected));
+                }
+            });
+        };
+        runEach(search, tally.decided);
+        runEach(labelsOnly, tally.decidedByLabels);
     }
     return tally;
 }
