@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "BuildPaths.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 

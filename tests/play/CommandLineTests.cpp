@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "persistence/DataFolderLock.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "content/AssetReference.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"

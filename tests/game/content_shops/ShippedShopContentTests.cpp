@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"
 #include "core/camera/PetShopCameraData.h"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "core/Logger.h"
 #include "engine/core/Log.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "core/PackageVersionAccess.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/persistence/PersistenceTestSupport.h"

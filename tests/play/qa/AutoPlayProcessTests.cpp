@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AutoPlayHarness.h"
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"

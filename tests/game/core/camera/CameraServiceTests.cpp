@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/camera/PetShopCameraData.h"
 #include "core/camera/PetShopCameraSystem.h"

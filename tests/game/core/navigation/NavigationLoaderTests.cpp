@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/navigation/NavigationLoader.h"
 #include "core/navigation/NavigationSystem.h"

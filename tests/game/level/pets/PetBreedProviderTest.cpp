@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/core/Log.h"
 #include "game/level/pets/PetTestWorld.h"
 #include "level/rules/pets/PetPatienceLevel.h"

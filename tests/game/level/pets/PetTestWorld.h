@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"
 #include "core/GameServices.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
 #include "game/content/RemoteConfigTestSupport.h"

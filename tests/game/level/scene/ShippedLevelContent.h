@@ -4,6 +4,7 @@
 // by UnloadShippedLevelContent, so the next test finds nothing of it.
 #include <memory>
 
+#include "BuildPaths.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"
 #include "economy/currencies/CurrencyProvider.h"

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "StationTestSupport.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
 #include "core/navigation/ICanMove.h"

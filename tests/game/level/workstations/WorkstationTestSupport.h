@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../pets/PetTestWorld.h"
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
 #include "core/StatusEffectsComponent.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"
 #include "core/ModularMechanic.h"

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "core/CoreEvents.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"

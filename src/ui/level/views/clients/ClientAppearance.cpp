@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"

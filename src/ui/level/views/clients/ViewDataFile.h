@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "BuildPaths.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"

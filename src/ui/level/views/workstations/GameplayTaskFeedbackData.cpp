@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "BuildPaths.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 

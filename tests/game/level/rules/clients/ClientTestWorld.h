@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "core/navigation/NavigationSystem.h"
 #include "core/navigation/Waypoint.h"
 #include "economy/currencies/CurrencyProvider.h"

@@ -1,6 +1,7 @@
 // Pets that come in an aquarium the client carries.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "game/level/pets/PetTestWorld.h"
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/PatienceEffects.h"

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "BuildPaths.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"
 #include "core/GameServices.h"

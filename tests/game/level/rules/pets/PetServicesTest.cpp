@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/level/pets/PetTestWorld.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BuildPaths.h"
 #include "core/navigation/INavigationService.h"
 #include "core/navigation/Waypoint.h"
 #include "engine/core/Log.h"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "core/display/SortingOverrideGroup.h"
 #include "core/navigation/Surface.h"
 #include "engine/animation/SkeletonAnimation.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "BuildPaths.h"
 #include "core/display/SortingOverrideGroup.h"
 #include "core/navigation/Surface.h"
 #include "engine/animation/Animator.h"

@@ -1,6 +1,7 @@
 // The pet's grunts over a real pet: patience sounds, the angry repeat and its end.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "game/level/pets/PetTestWorld.h"
 #include "game/ui/level/views/ViewAudio.h"

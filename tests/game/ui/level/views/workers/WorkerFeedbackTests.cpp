@@ -3,6 +3,7 @@
 // of the figure and the courier's walk and arms while carrying.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Folders.h"

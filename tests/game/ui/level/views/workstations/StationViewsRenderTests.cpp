@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildPaths.h"
 #include "StationViewTestKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
