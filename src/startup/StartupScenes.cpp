@@ -74,8 +74,8 @@ void BuildInitialScreen(Scene& scene) {
     Kit::Panel(Kit::Place(root, "Sun", {0.5f, 0.5f}, {620, 620}, {0, 380}), Kit::kSun, 310);
     Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 380}), "Pet Shop", 130, Kit::kInk,
                true);
-    screen->_playButton =
-        Kit::PillButton(root, "PlayButton", "Play", {0.5f, 0}, {520, 170}, {0, 420}, Kit::kLeaf, Kit::kPaper);
+    screen->_playButton = Kit::PillButton(root, "PlayButton", "Play", {0.5f, 0}, {520, 170}, {0, 420},
+                                          Kit::kLeaf, Kit::kPaper, UI::ButtonSound::Play);
     root->SetActive(true);
 }
 
@@ -160,10 +160,8 @@ void StartupScenes::Register() {
     // Until the pet-shop map is built, the game scene holds the plain level launcher.
     engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
                                     &UI::Launcher::PlainLevelEndScreen::Build);
-    engine::SceneRegistry::Register(Main, [](Scene& scene) {
-        auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
-        UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
-    });
+    engine::SceneRegistry::Register(Main,
+                                    [](Scene& scene) { UI::Launcher::PlainLevelLauncher::Create(scene); });
 }
 
 }  // namespace Voredude::Master::Startup

@@ -94,10 +94,11 @@ void PlainLevelEndScreen::Build(engine::Scene& scene) {
         Kit::Label(Kit::Place(p, "Level", {0.5f, 1}, {800, 90}, {0, -230}), "", 46, Kit::kDeepTeal);
     screen->_coinsText =
         Kit::Label(Kit::Place(p, "Coins", {0.5f, 0.5f}, {800, 200}, {0, 90}), "", 56, Kit::kInk, true);
-    screen->_nextLevelButton = Kit::PillButton(p, "NextLevelButton", Text("next_level", "Next level"),
-                                               {0.5f, 0}, {600, 160}, {0, 300}, Kit::kLeaf, Kit::kPaper);
+    screen->_nextLevelButton =
+        Kit::PillButton(p, "NextLevelButton", Text("next_level", "Next level"), {0.5f, 0}, {600, 160},
+                        {0, 300}, Kit::kLeaf, Kit::kPaper, ButtonSound::Play);
     screen->_retryButton = Kit::PillButton(p, "RetryButton", Text("retry", "Retry"), {0.5f, 0}, {600, 140},
-                                           {0, 120}, Kit::kTeal, Kit::kPaper);
+                                           {0, 120}, Kit::kTeal, Kit::kPaper, ButtonSound::Play);
     root->SetActive(true);
 }
 

@@ -54,11 +54,9 @@ const std::vector<std::string>& PlainLevelLauncher::PetShopKeys() {
     return keys;
 }
 
-PlainLevelLauncher* PlainLevelLauncher::Create(engine::Scene& scene,
-                                               ZizivodiVuruv::Database::IDatabase* saveDatabase) {
+PlainLevelLauncher* PlainLevelLauncher::Create(engine::Scene& scene) {
     auto* object = engine::GameObject::Create(ObjectName, scene);
     auto* launcher = object->AddComponent<PlainLevelLauncher>();
-    launcher->_saveDatabase = saveDatabase;
     // The questions a level asks (giving up a second chance) get their dialog.
     object->AddComponent<PlainConfirmationDialog>();
     return launcher;
@@ -235,8 +233,8 @@ void PlainLevelLauncher::HandleWon(Events::LevelWonEvent* won) {
     const int count = _level ? _level->LevelCount() : 0;
     reward.IsCompleted = record.IsCompleted || (count > 0 && reward.LevelsCompleted >= count);
     reward.Coins = _lastCoins;
-    LevelRewardWrite::Apply(_saveDatabase, *shops, *wallet, Currencies::CurrencyProvider::Find(kCoinsId),
-                            reward);
+    LevelRewardWrite::Apply(GameServices::GetService<SaveService::ISaveService>(), *shops, *wallet,
+                            Currencies::CurrencyProvider::Find(kCoinsId), reward);
     engine::Log::Info(std::string(LogPrefix) + "Level " + std::to_string(_levelIndex + 1) + " of " +
                       _petShopKey + " won: " + std::to_string(_lastCoins) + " coins");
 }

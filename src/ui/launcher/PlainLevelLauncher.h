@@ -36,9 +36,6 @@ class LevelEndTransitionFinishedEvent;
 namespace Voredude::Gameplay::Scene {
 class LevelScene;
 }
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 
 namespace Voredude::UI::Launcher {
 
@@ -50,9 +47,8 @@ public:
     // The pet shops in the order they are played.
     static const std::vector<std::string>& PetShopKeys();
 
-    // Puts a launcher into the scene; `saveDatabase` is the save file's database for the
-    // combined reward write (none: the save modules write on their own).
-    static PlainLevelLauncher* Create(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase);
+    // Puts a launcher into the scene.
+    static PlainLevelLauncher* Create(engine::Scene& scene);
     // The launcher of the running game, if any.
     static PlainLevelLauncher* Current();
 
@@ -95,7 +91,6 @@ private:
     void LeaveShop();
     void CloseLoadingScreen();
 
-    ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
     std::unique_ptr<Gameplay::Scene::LevelScene> _level;
     std::string _petShopKey;
     int _levelIndex = 0;
