@@ -16,8 +16,8 @@ std::string RandomText() {
 CurrencyAnalytics::CurrencyAnalytics(std::function<std::string()> generateUniqueString)
     : _generateUniqueString(generateUniqueString ? std::move(generateUniqueString) : RandomText) {}
 
-void CurrencyAnalytics::LogVirtualTransaction(const std::string& creditId, int creditCurrent, int creditDelta,
-                                              const std::string* transactionSource) {
+void CurrencyAnalytics::LogVirtualTransaction(const std::string& creditId, int64_t creditCurrent,
+                                              int64_t creditDelta, const std::string* transactionSource) {
     if (creditDelta == 0) return;
     std::vector<Parameter> parameters{
         {"transaction_id", _generateUniqueString(), 0, false},

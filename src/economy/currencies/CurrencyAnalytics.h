@@ -1,6 +1,7 @@
 #pragma once
 // The wallet's analytics: one "kv_virtual_transaction" per changed amount. The analytics hub
 // hears it through OnEventInvoked once it registers the object; until then nobody does.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     engine::Signal<const std::string&, const std::vector<Parameter>&> OnEventInvoked;
 
     // Nothing for a delta of 0. A missing source is sent as "null".
-    void LogVirtualTransaction(const std::string& creditId, int creditCurrent, int creditDelta,
+    void LogVirtualTransaction(const std::string& creditId, int64_t creditCurrent, int64_t creditDelta,
                                const std::string* transactionSource);
 
 private:
