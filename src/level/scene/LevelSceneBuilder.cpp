@@ -337,8 +337,17 @@ engine::Camera* LevelScene::Camera() const {
 
 namespace {
 
-Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
+Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId,
+                                   const std::vector<engine::GameObject*>& stations) {
     auto content = Content::PetShopContent::WithCatalogues();
+    // Each record is checked against what this shop's stations perform, not only against the
+    // catalogues: a level asking for a service no station here performs could never end.
+    std::vector<const ServiceType*> services;
+    for (auto* station : stations) {
+        auto* service = station ? station->GetComponent<Stations::IServiceStation>() : nullptr;
+        if (service && service->ServiceType()) services.push_back(service->ServiceType());
+    }
+    content.ShopServices = std::move(services);
     if (auto* remote = GameServices::GetService<RemoteConfig::IRemoteConfigService>())
         return Levels::LevelCollection::Load(*remote, petShopKey, shopId, false, content);
     // Without the remote configuration the local defaults are all there is.
@@ -363,7 +372,8 @@ bool LevelScene::BeginLevel(int levelIndex) {
                            _state->petShopKey + " cannot begin");
         return false;
     }
-    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    if (!_state->levels)
+        _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId, _state->stations);
     auto level = _state->levels->BuildLevel(levelIndex);
     if (!level) return false;  // BuildLevel logged why
     Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
@@ -372,7 +382,8 @@ bool LevelScene::BeginLevel(int levelIndex) {
 }
 
 int LevelScene::LevelCount() const {
-    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    if (!_state->levels)
+        _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId, _state->stations);
     return _state->levels->Count();
 }
 
