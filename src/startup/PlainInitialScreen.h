@@ -18,6 +18,8 @@ public:
     static constexpr const char* SceneName = "InitialScreen";
 
     void SetOnPlay(std::function<void()> onPlay) { _onPlay = std::move(onPlay); }
+    // The title screen is no pop-up; its Play button has its own sound.
+    bool PlaysCloseSound() const override { return false; }
     void Play();
 
     // Designer field.

@@ -8,6 +8,8 @@
 #include "AutoPlayHarness.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "level/rules/events/InteractionEvents.h"
@@ -149,4 +151,24 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     Residue eleventh = sampleAtBegin(11);
     EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
     EXPECT_EQ(eleventh, second);
+}
+
+// Every button the test player taps and every pop-up that closes is heard: the null device
+// records the interface clips in the group "UI", through the real screens' buttons.
+TEST(AutoPlay, TheButtonsItTapsClickAndThePopUpsThatCloseSoundClosed) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    // The first level won, its end screen's Next level tapped, the second level begun.
+    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= 2; }, 2 * kFramesPerLevel));
+    auto* device = engine::AudioDevice::Null();
+    ASSERT_NE(device, nullptr);
+    auto count = [&](const std::string& sound) { return device->CountPlayed("sounds/clips/" + sound, "UI"); };
+    // The consent screen's Accept is a button like any other.
+    EXPECT_GE(count("click_generalButton"), 1u);
+    // The title's Play and the end screen's Next level start play.
+    EXPECT_GE(count("click_playButton"), 2u);
+    // The consent screen and the level's end screen are pop-ups; the loading screen is not.
+    EXPECT_GE(count("popUp_closed"), 2u);
 }
