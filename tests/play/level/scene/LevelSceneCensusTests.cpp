@@ -196,19 +196,24 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
                 EXPECT_EQ(dirt->_dirtyLevels.size(), 3u);
             }
         }
-        auto sound = [&]<typename T>(T*) { return view->GetGameObject().GetComponent<T>() != nullptr; };
-        if (kind == "shower")
-            EXPECT_TRUE(sound(static_cast<StationsView::ShowerStationSoundEffects*>(nullptr)));
-        if (kind == "surgery")
-            EXPECT_TRUE(sound(static_cast<Voredude::Gameplay::SurgeryStationSoundEffects*>(nullptr)));
-        if (kind == "play_pen") EXPECT_TRUE(sound(static_cast<StationsView::PlayPenSoundEffects*>(nullptr)));
+        // The kept players of the stations whose sounds never double.
+        const auto& object = view->GetGameObject();
+        const bool sounds =
+            kind == "shower" ? object.GetComponent<StationsView::ShowerStationSoundEffects>() != nullptr
+            : kind == "surgery"
+                ? object.GetComponent<Voredude::Gameplay::SurgeryStationSoundEffects>() != nullptr
+            : kind == "play_pen" ? object.GetComponent<StationsView::PlayPenSoundEffects>() != nullptr
+                                 : true;
+        EXPECT_TRUE(sounds) << kind << " has no sound component";
         if (kind == "shop") {
             auto* stock = view->GetGameObject().GetComponent<StationsView::RefillableView>();
             ASSERT_NE(stock, nullptr);
             EXPECT_FALSE(stock->_refillableSprites.empty());
             EXPECT_NE(stock->_dirtView, nullptr);
         }
-        if (kind == "utility_locker") EXPECT_EQ(effects.size(), 2u);
+        if (kind == "utility_locker") {
+            EXPECT_EQ(effects.size(), 2u);
+        }
         if (kind == "cushion" || kind == "terrarium") {
             std::vector<Voredude::Gameplay::Workstations::CushionSlotView*> slots;
             t.Object->GetComponentsInChildren(slots, true);
