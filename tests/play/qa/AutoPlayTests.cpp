@@ -9,6 +9,7 @@
 #include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "level/rules/events/InteractionEvents.h"
@@ -31,6 +32,7 @@ constexpr int kFramesPerLevel = 60 * 60 * 6;
 }  // namespace
 
 TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
+    const int rasterised = engine::EmojiSprites::RenderedCount();
     AutoPlayRun run;
     run.Start(AutoPlayMode::Idle);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
@@ -47,6 +49,8 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(run.RunUntil([&] { return audio->CurrentSnapshot() == "Gameplay"; }, 600))
         << "the snapshot stays " << audio->CurrentSnapshot();
+    // Headless, nothing is drawn, so no picture of a character, pet or icon is rasterised.
+    EXPECT_EQ(engine::EmojiSprites::RenderedCount(), rasterised);
 }
 
 // The second level has patience on and a pet with two services: the test player must start

@@ -51,7 +51,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 using LevelSceneImage = LevelSceneWorld;
 
 TEST_F(LevelSceneImage, EachShopDrawsItsStationsAndWorkersLegibly) {
-    engine::EmojiSprites::Preload();
+    engine::EmojiSprites::RegisterAll();
     for (int shopId = 1; shopId <= 2; ++shopId) {
         const auto key = Content::PetShopContent::BundleName(shopId);
         SCOPED_TRACE(key);
