@@ -235,9 +235,9 @@ int main(int argc, char** argv) {
         return 4;
     }
     if (!dataFolderLock) std::fprintf(stderr, "petshop: warning: %s\n", lockError.c_str());
-    // Characters, pets and icons are emoji pictures: rendered once, for windowed, headless and
-    // offscreen runs alike.
-    engine::EmojiSprites::Preload();
+    // Characters, pets and icons are emoji pictures, known to texts by name from the start; each
+    // is rasterised when a renderer first draws it (a headless run draws none).
+    engine::EmojiSprites::RegisterAll();
     if (!options.dumpScene.empty() && !FolderExists("scene dump", options.dumpScene)) return 1;
     if (!options.screenshot.empty()) return RunScreenshot(options);
 
