@@ -69,7 +69,7 @@ private:
     struct BeginRequest {
         std::shared_ptr<Levels::LevelState> level;
         int levelIndex = 0;
-        const Tutorials::GameplayTutorialData* tutorialData = nullptr;
+        Tutorials::GameplayTutorialData* tutorialData = nullptr;
         std::vector<Boosters::PreGameBooster*> boosters;
     };
     // Which steps of a begin ran, so that a failure stops exactly those.

@@ -77,6 +77,7 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/level/GameplayUIManager.h"
 #include "ui/level/audio/AudioManager.h"
+#include "narrative/tutorials/GameplayTutorialManager.h"
 #include "ui/level/views/clients/ClientView.h"
 #include "ui/level/views/pets/PetView.h"
 #include "ui/level/views/workers/WorkerView.h"
@@ -355,7 +356,7 @@ Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
 
 }  // namespace
 
-bool LevelScene::BeginLevel(int levelIndex) {
+bool LevelScene::BeginLevel(int levelIndex, Tutorials::GameplayTutorialData* tutorial) {
     if (!_state->Alive()) return false;
     auto* events = GameServices::GetService<IEventManager>();
     if (!events) {
@@ -366,7 +367,7 @@ bool LevelScene::BeginLevel(int levelIndex) {
     if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
     auto level = _state->levels->BuildLevel(levelIndex);
     if (!level) return false;  // BuildLevel logged why
-    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial, {});
     events->DispatchEvent(begin);
     return true;
 }
@@ -1020,6 +1021,8 @@ private:
             audio->_taskAudioFeedbacks = managers_->AddComponent<Gameplay::Audio::TaskAudioFeedbacks>();
             managers.AudioManager = audio;
         }
+        // The level's tutorial, played through the dialogue service.
+        managers.TutorialManager = managers_->AddComponent<Tutorials::GameplayTutorialManager>();
         s_.system = managers_->AddComponent<GameplaySystem>();
         s_.system->SetPetShopKey(s_.petShopKey);
         s_.system->SetManagers(managers);

@@ -23,6 +23,9 @@ class Camera;
 namespace Voredude::Gameplay {
 class GameplaySystem;
 }
+namespace Voredude::Tutorials {
+class GameplayTutorialData;
+}
 
 namespace Voredude::Gameplay::Scene {
 
@@ -65,8 +68,9 @@ public:
 
     // Begins the level of that index (0-based) from the shop's level records (remote values
     // where valid over the local defaults), as the progression does: a LevelBeginEvent on the
-    // event bus. False (logged) when there is no event bus or the level cannot be built.
-    bool BeginLevel(int levelIndex);
+    // event bus, with the level's tutorial (none: the level has none). False (logged) when
+    // there is no event bus or the level cannot be built.
+    bool BeginLevel(int levelIndex, Tutorials::GameplayTutorialData* tutorial = nullptr);
     // The number of level records of the shop.
     int LevelCount() const;
 

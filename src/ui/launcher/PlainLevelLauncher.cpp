@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "narrative/tutorials/IGameplayTutorialProvider.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
@@ -205,7 +206,11 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     _levelIndex = levelIndex;
     engine::Log::Info(std::string(LogPrefix) + "Beginning level " + std::to_string(levelIndex + 1) + " of " +
                       petShopKey);
-    if (!_level->BeginLevel(levelIndex)) {
+    // The level's tutorial, unless the player has seen it to its end.
+    Tutorials::GameplayTutorialData* tutorial = nullptr;
+    if (auto* tutorials = ServiceLocator::GameServices::GetService<Tutorials::IGameplayTutorialProvider>())
+        tutorial = tutorials->GetTutorial(petShopKey, levelIndex);
+    if (!_level->BeginLevel(levelIndex, tutorial)) {
         engine::Log::Error(std::string(LogPrefix) + "Level " + std::to_string(levelIndex + 1) + " of " +
                            petShopKey + " could not begin");
         co_await ShowCouldNotBeginAsync();
