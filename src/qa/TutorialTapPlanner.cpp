@@ -25,7 +25,8 @@ constexpr double kRetrySeconds = 2.0;
 
 Dialogues::DialogueManager* Sequencer() {
     auto* engine = engine::Engine::Current();
-    auto* scene = engine ? engine->Scenes().GetSceneByName(Dialogues::DialogueSystem::DialogueSceneName) : nullptr;
+    auto* scene =
+        engine ? engine->Scenes().GetSceneByName(Dialogues::DialogueSystem::DialogueSceneName) : nullptr;
     if (!scene) return nullptr;
     for (auto* root : scene->GetRootGameObjects())
         if (auto* sequencer = root->GetComponent<Dialogues::DialogueManager>()) return sequencer;

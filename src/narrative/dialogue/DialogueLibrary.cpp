@@ -84,7 +84,8 @@ int DialogueReadContext::Int(const json& j, const char* field, int fallback) con
     return static_cast<int>(value);
 }
 
-engine::Vector2 DialogueReadContext::Vector(const json& j, const char* field, engine::Vector2 fallback) const {
+engine::Vector2 DialogueReadContext::Vector(const json& j, const char* field,
+                                            engine::Vector2 fallback) const {
     if (!j.contains(field) || j[field].is_null()) return fallback;
     const auto& v = j[field];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
@@ -135,13 +136,15 @@ std::optional<std::type_index> DialogueReadContext::Type(const json& j, const ch
     return type;
 }
 
-const DialogueViewTemplate* DialogueReadContext::View(const std::string& name, const std::string& field) const {
+const DialogueViewTemplate* DialogueReadContext::View(const std::string& name,
+                                                      const std::string& field) const {
     auto* view = DialogueLibrary::FindView(name);
     if (!view) Fail(field, "no view template '" + name + "'");
     return view;
 }
 
-ViewData* DialogueReadContext::Step(const DialogueData& dialogue, const json& name, const std::string& field) const {
+ViewData* DialogueReadContext::Step(const DialogueData& dialogue, const json& name,
+                                    const std::string& field) const {
     if (!name.is_string()) Fail(field, "must name a step");
     auto* step = dialogue.FindStep(name.get<std::string>());
     if (!step) Fail(field, "no step '" + name.get<std::string>() + "' in \"steps\"");
@@ -193,7 +196,8 @@ void DialogueData::Read(const json& j, DialogueReadContext& context) {
     if (j.contains("_viewDatas")) {
         if (!j["_viewDatas"].is_array()) context.Fail("_viewDatas", "must list step names");
         for (size_t i = 0; i < j["_viewDatas"].size(); ++i)
-            _viewDatas.push_back(context.Step(*this, j["_viewDatas"][i], "_viewDatas[" + std::to_string(i) + "]"));
+            _viewDatas.push_back(
+                context.Step(*this, j["_viewDatas"][i], "_viewDatas[" + std::to_string(i) + "]"));
     }
 }
 

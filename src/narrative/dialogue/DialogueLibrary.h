@@ -66,7 +66,8 @@ class DialogueLibrary;
 // library's shared assets. Every failure throws DialogueDataError "<file>: <field>: <what>".
 class DialogueReadContext {
 public:
-    DialogueReadContext(DialogueLibrary& library, std::string file) : _library(library), _file(std::move(file)) {}
+    DialogueReadContext(DialogueLibrary& library, std::string file)
+        : _library(library), _file(std::move(file)) {}
 
     const std::string& File() const { return _file; }
     DialogueLibrary& Library() const { return _library; }

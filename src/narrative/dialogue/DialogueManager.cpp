@@ -46,7 +46,8 @@ void DialogueManager::Begin(DialogueAnalytics* dialogueAnalytics) {
         auto* localization = GameServices::GetService<Localization::ILocalizationService>();
         auto* label = _skipButton->GetGameObject().Find("Label");
         auto* text = label ? label->GetComponent<engine::ui::Text>() : nullptr;
-        if (localization && text) text->SetText(localization->GetLocalizedString("DialogueTable", "skip_dialogue"));
+        if (localization && text)
+            text->SetText(localization->GetLocalizedString("DialogueTable", "skip_dialogue"));
     }
     _begun = true;
 }
@@ -70,7 +71,8 @@ engine::Task<> DialogueManager::StartDialogueAsync(DialogueData* data, int play)
     for (auto* step : data->ViewDatas()) _viewDataQueue.push_back(step);
     UpdateSkipButtonState(data->Skippable());
     if (data->ShouldSwapSnapshot()) {
-        if (auto* audio = AudioService()) audio->TransitionAudioSnapshot(_cutsceneSnapshot, _snapshotTransitionDuration);
+        if (auto* audio = AudioService())
+            audio->TransitionAudioSnapshot(_cutsceneSnapshot, _snapshotTransitionDuration);
         _snapshotSwapped = true;
         co_await engine::Delay(static_cast<int>(_snapshotTransitionDuration * 1000));
         if (play != _play) co_return;
@@ -119,14 +121,17 @@ void DialogueManager::MoveOn(bool) {
 }
 
 engine::Task<> DialogueManager::ShowViewAsync(ViewData* viewData, engine::Ref<DialogueView> view, int play) {
-    auto stale = [this, view, play] { return play != _play || !view.IsAlive() || _currentView.Get() != view.Get(); };
+    auto stale = [this, view, play] {
+        return play != _play || !view.IsAlive() || _currentView.Get() != view.Get();
+    };
     float waited = 0;
     while (!viewData->Initialized()) {
         co_await engine::NextFrame();
         if (stale()) co_return;
         waited += engine::Time::DeltaTime();
         if (waited > MaximumInitializationTime) {
-            engine::Log::Error(engine::Format("ViewData initialization Timeout! viewData: {0}", viewData->Name()));
+            engine::Log::Error(
+                engine::Format("ViewData initialization Timeout! viewData: {0}", viewData->Name()));
             engine::Log::Warning("[DialogueManager] The step '" + viewData->Name() +
                                  "' was not ready in time; it is skipped");
             _currentViewData = nullptr;

@@ -45,7 +45,8 @@ struct DialogueDao {
     }
 };
 
-class DialogueDataSerializer final : public SaveService::SaveDataModuleSerializer<DialogueSaveData, DialogueDao> {
+class DialogueDataSerializer final
+    : public SaveService::SaveDataModuleSerializer<DialogueSaveData, DialogueDao> {
 public:
     std::unique_ptr<DialogueSaveData> Deserialize(const std::vector<DialogueDao>& daos) override;
     void Serialize(const DialogueSaveData& saveDataModule, std::vector<DialogueDao>& serializedData) override;

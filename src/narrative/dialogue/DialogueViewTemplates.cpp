@@ -52,8 +52,8 @@ DialogueView* MakeTextView(GameObject& parent) {
     auto* backdrop = Kit::Fill(object, "SpriteBackground");
     auto* sprite = backdrop->GetGameObject().AddComponent<SpriteBackground>();
     sprite->_backdrop = Kit::Panel(backdrop, {0.93f, 0.97f, 0.96f, 1});
-    sprite->_sprite = Quiet(Kit::Panel(Kit::Place(&backdrop->GetGameObject(), "Picture", {0.5f, 0.6f}, {640, 640}),
-                                       Color::White()));
+    sprite->_sprite = Quiet(Kit::Panel(
+        Kit::Place(&backdrop->GetGameObject(), "Picture", {0.5f, 0.6f}, {640, 640}), Color::White()));
     sprite->_sprite->SetPreserveAspect(true);
     backdrop->GetGameObject().SetActive(false);
     view->_spriteBackground = sprite;
@@ -69,11 +69,12 @@ DialogueView* MakeEffectView(GameObject& parent) {
     auto* backdrop = Kit::Fill(object, "SpriteBackground");
     auto* sprite = backdrop->GetGameObject().AddComponent<SpriteBackground>();
     sprite->_backdrop = Kit::Panel(backdrop, {0.93f, 0.97f, 0.96f, 1});
-    sprite->_sprite = Quiet(Kit::Panel(Kit::Place(&backdrop->GetGameObject(), "Picture", {0.5f, 0.6f}, {640, 640}),
-                                       Color::White()));
+    sprite->_sprite = Quiet(Kit::Panel(
+        Kit::Place(&backdrop->GetGameObject(), "Picture", {0.5f, 0.6f}, {640, 640}), Color::White()));
     backdrop->GetGameObject().SetActive(false);
     view->_spriteBackground = sprite;
-    view->_captionText = Kit::Label(Kit::Place(object, "Caption", {0.5f, 0.3f}, {900, 300}), "", 56, Kit::kPaper, true);
+    view->_captionText =
+        Kit::Label(Kit::Place(object, "Caption", {0.5f, 0.3f}, {900, 300}), "", 56, Kit::kPaper, true);
     view->_captionText->SetWordWrapping(true);
     // The view's own area takes the tap that shortens it.
     auto* area = object->AddComponent<Image>();
@@ -101,9 +102,10 @@ DialogueTextBox* DialogueViewTemplates::BuildBalloon(GameObject& parent) {
     Quiet(Kit::Panel(card, Kit::kPaper, 42));
     auto* frame = Kit::Place(object, "PortraitFrame", {0, 0.5f}, {190, 190}, {130, 0});
     box->_portraitFrame = Quiet(Kit::Panel(frame, Kit::kSun, 95));
-    auto* inner = Quiet(Kit::Panel(Kit::Place(&frame->GetGameObject(), "Inner", {0.5f, 0.5f}, {164, 164}), Kit::kMist, 82));
-    box->_portraitImage =
-        Quiet(Kit::Panel(Kit::Place(&inner->GetGameObject(), "Portrait", {0.5f, 0.5f}, {130, 130}), Color::White()));
+    auto* inner = Quiet(
+        Kit::Panel(Kit::Place(&frame->GetGameObject(), "Inner", {0.5f, 0.5f}, {164, 164}), Kit::kMist, 82));
+    box->_portraitImage = Quiet(Kit::Panel(
+        Kit::Place(&inner->GetGameObject(), "Portrait", {0.5f, 0.5f}, {130, 130}), Color::White()));
     box->_portraitImage->SetPreserveAspect(true);
     auto* title = CreateRect("Title", object);
     title->SetAnchors({0, 1}, {1, 1});
@@ -182,8 +184,8 @@ void DialogueViewTemplates::RegisterScene() {
         auto* root = &canvas->GetGameObject();
         auto* sequencer = root->AddComponent<DialogueManager>();
         sequencer->_viewContent = &Kit::Fill(root, "Content")->GetGameObject();
-        sequencer->_skipButton = Kit::PillButton(root, "SkipButton", "Skip tutorial", {1, 1}, {340, 84}, {-200, -288},
-                                                 Kit::kDeepTeal, Kit::kPaper);
+        sequencer->_skipButton = Kit::PillButton(root, "SkipButton", "Skip tutorial", {1, 1}, {340, 84},
+                                                 {-200, -288}, Kit::kDeepTeal, Kit::kPaper);
         if (auto* label = sequencer->_skipButton->GetGameObject().Find("Label")) {
             if (auto* text = label->GetComponent<Text>()) text->SetFontSize(36);
         }
@@ -193,24 +195,36 @@ void DialogueViewTemplates::RegisterScene() {
 
 void RegisterDialogueKinds() {
     static const bool registered = [] {
-        DialogueLibrary::RegisterDialogueKind("DialogueData", [] { return std::make_unique<DialogueData>(); });
+        DialogueLibrary::RegisterDialogueKind("DialogueData",
+                                              [] { return std::make_unique<DialogueData>(); });
         auto step = [](const char* type, DialogueLibrary::StepFactory make, const char* view) {
             DialogueLibrary::RegisterStepKind(type, {make, view});
         };
-        step("TextViewData", []() -> std::unique_ptr<ViewData> { return std::make_unique<TextViewData>(); }, "TextView");
-        step("EffectViewData", []() -> std::unique_ptr<ViewData> { return std::make_unique<EffectViewData>(); },
-             "EffectView");
-        step("InputViewData", []() -> std::unique_ptr<ViewData> { return std::make_unique<InputViewData>(); }, "");
-        step("HighlightViewData", []() -> std::unique_ptr<ViewData> { return std::make_unique<HighlightViewData>(); },
-             "HighlightView");
-        step("UIInteractionViewData",
-             []() -> std::unique_ptr<ViewData> { return std::make_unique<UIInteractionViewData>(); }, "UIInteractionView");
-        step("PresetUIInteractionViewData",
-             []() -> std::unique_ptr<ViewData> { return std::make_unique<PresetUIInteractionViewData>(); },
-             "PresetUIInteractionView");
+        step(
+            "TextViewData", []() -> std::unique_ptr<ViewData> { return std::make_unique<TextViewData>(); },
+            "TextView");
+        step(
+            "EffectViewData",
+            []() -> std::unique_ptr<ViewData> { return std::make_unique<EffectViewData>(); }, "EffectView");
+        step(
+            "InputViewData", []() -> std::unique_ptr<ViewData> { return std::make_unique<InputViewData>(); },
+            "");
+        step(
+            "HighlightViewData",
+            []() -> std::unique_ptr<ViewData> { return std::make_unique<HighlightViewData>(); },
+            "HighlightView");
+        step(
+            "UIInteractionViewData",
+            []() -> std::unique_ptr<ViewData> { return std::make_unique<UIInteractionViewData>(); },
+            "UIInteractionView");
+        step(
+            "PresetUIInteractionViewData",
+            []() -> std::unique_ptr<ViewData> { return std::make_unique<PresetUIInteractionViewData>(); },
+            "PresetUIInteractionView");
         DialogueLibrary::RegisterView({"TextView", &MakeTextView});
         DialogueLibrary::RegisterView({"EffectView", &MakeEffectView});
-        DialogueLibrary::RegisterView({"HighlightView", &DialogueViewTemplates::MakeHighlightView<HighlightView>});
+        DialogueLibrary::RegisterView(
+            {"HighlightView", &DialogueViewTemplates::MakeHighlightView<HighlightView>});
         DialogueLibrary::RegisterView(
             {"UIInteractionView", &DialogueViewTemplates::MakeHighlightView<UIInteractionView>});
         DialogueLibrary::RegisterView(

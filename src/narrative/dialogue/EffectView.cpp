@@ -39,8 +39,9 @@ void EffectView::Enter() {
     UpdateCaption();
     StartViewTask([this] { return RunSkipViewTimerAsync(); }).Forget();
     if (data->PlaySound() && !HasExited()) {
-        StartViewTask([this, data] { return PlayStepSound(data->SoundName(), data->Loop(), &_soundPlayer); })
-            .Forget();
+        StartViewTask([this, data] {
+            return PlayStepSound(data->SoundName(), data->Loop(), &_soundPlayer);
+        }).Forget();
     }
 }
 
@@ -51,8 +52,9 @@ void EffectView::UpdateCaption() {
     _captionText->GetGameObject().SetActive(shown);
     if (!shown) return;
     auto* localization = ServiceLocator::GameServices::GetService<Localization::ILocalizationService>();
-    _captionText->SetText(localization ? localization->GetLocalizedString(data->TableReference(), data->CaptionKey())
-                                       : data->CaptionKey());
+    _captionText->SetText(localization
+                              ? localization->GetLocalizedString(data->TableReference(), data->CaptionKey())
+                              : data->CaptionKey());
 }
 
 // Counts game time, so a paused game holds the step; a tap sets the time left to 0.

@@ -132,7 +132,8 @@ void HighlightView::Highlight() {
         if (auto* rect = _highlightFrame->GetComponent<engine::ui::RectTransform>(); rect && target) {
             // A margin around the target, so the frame surrounds it rather than cuts into it.
             auto size = target->Size();
-            size = {std::max(size.x + 2 * FrameMargin, MinimumFrameSize), std::max(size.y + 2 * FrameMargin, MinimumFrameSize)};
+            size = {std::max(size.x + 2 * FrameMargin, MinimumFrameSize),
+                    std::max(size.y + 2 * FrameMargin, MinimumFrameSize)};
             auto position = target->Position();
             rect->SetSizeDelta(size);
             rect->SetPosition(position);
@@ -166,9 +167,12 @@ void HighlightView::Highlight() {
 void HighlightView::PlaceShade(engine::Rect hole) {
     const float w = static_cast<float>(engine::kDesignWidth), h = static_cast<float>(engine::kDesignHeight);
     // Whole pixels, so the pieces meet without a seam.
-    const float x0 = std::clamp(std::floor(hole.xMin()), 0.f, w), x1 = std::clamp(std::ceil(hole.xMax()), 0.f, w);
-    const float y0 = std::clamp(std::floor(hole.yMin()), 0.f, h), y1 = std::clamp(std::ceil(hole.yMax()), 0.f, h);
-    const engine::Rect pieces[4] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+    const float x0 = std::clamp(std::floor(hole.xMin()), 0.f, w),
+                x1 = std::clamp(std::ceil(hole.xMax()), 0.f, w);
+    const float y0 = std::clamp(std::floor(hole.yMin()), 0.f, h),
+                y1 = std::clamp(std::ceil(hole.yMax()), 0.f, h);
+    const engine::Rect pieces[4] = {
+        {0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
     for (int i = 0; i < 4; ++i) {
         auto* piece = _shade[i];
         auto* rect = piece ? piece->GetComponent<engine::ui::RectTransform>() : nullptr;
@@ -198,7 +202,8 @@ engine::Task<> HighlightView::FadeHighlight() {
 engine::Task<> HighlightView::UpdateDialogue() {
     co_await UpdateTextAsync();
     UpdateTextAnchor();
-    if (_textBox && _textBox->SkipText()) _textBox->SkipText()->GetGameObject().SetActive(Data()->Skippable());
+    if (_textBox && _textBox->SkipText())
+        _textBox->SkipText()->GetGameObject().SetActive(Data()->Skippable());
     if (_textBoxRoot) _textBoxRoot->SetActive(true);
 }
 
@@ -224,7 +229,8 @@ void HighlightView::UpdateTextAnchor() {
     auto* data = Data();
     if (!data->Config() || !_textBox) return;
     _textBox->Place(*data->Config());
-    if (auto* rect = _skipButton ? _skipButton->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr) {
+    if (auto* rect =
+            _skipButton ? _skipButton->GetGameObject().GetComponent<engine::ui::RectTransform>() : nullptr) {
         const auto& config = *data->Config();
         rect->SetAnchors(config.AnchorMin(), config.AnchorMax());
         rect->SetPivot(config.Pivot());
@@ -245,7 +251,8 @@ void HighlightView::Exit() {
     if (_tapIcon) engine::tween::KillByTarget(_tapIcon);
     if (_paused) {
         _paused = false;
-        if (auto* events = GameServices::GetService<IEventManager>()) events->DispatchEvent<Events::TutorialUnPauseEvent>();
+        if (auto* events = GameServices::GetService<IEventManager>())
+            events->DispatchEvent<Events::TutorialUnPauseEvent>();
     }
 }
 

@@ -170,7 +170,10 @@ TextViewData* TextView::Data() const {
 void TextView::Enter() {
     auto* data = Data();
     if (!data) return;
-    if (data->PlaySound()) StartViewTask([this, data] { return PlayStepSound(data->SoundName(), false, &_soundPlayer); }).Forget();
+    if (data->PlaySound())
+        StartViewTask([this, data] {
+            return PlayStepSound(data->SoundName(), false, &_soundPlayer);
+        }).Forget();
     if (auto* events = GameServices::GetService<IEventManager>()) {
         events->DispatchEvent<Events::TutorialPauseEvent>();
         _paused = true;
@@ -245,7 +248,8 @@ void TextView::Exit() {
     _listening = false;
     if (_paused) {
         _paused = false;
-        if (auto* events = GameServices::GetService<IEventManager>()) events->DispatchEvent<Events::TutorialUnPauseEvent>();
+        if (auto* events = GameServices::GetService<IEventManager>())
+            events->DispatchEvent<Events::TutorialUnPauseEvent>();
     }
 }
 

@@ -51,7 +51,8 @@ void UIInteractionView::HandleInteraction() {
         button->Press();
     } else {
         auto* framed = data->HighlightObject();
-        auto* receiver = framed ? framed->GetGameObject().GetComponent<UI::TooltipCallbackReceiver>() : nullptr;
+        auto* receiver =
+            framed ? framed->GetGameObject().GetComponent<UI::TooltipCallbackReceiver>() : nullptr;
         if (!receiver) return;
         receiver->Interact();
         receiver->Freeze();
@@ -61,7 +62,8 @@ void UIInteractionView::HandleInteraction() {
 
 void UIInteractionView::Exit() {
     HighlightView::Exit();
-    if (_button && !_button->IsDestroyed()) _button->OnClick().RemoveListener(this, &UIInteractionView::HandleInteraction);
+    if (_button && !_button->IsDestroyed())
+        _button->OnClick().RemoveListener(this, &UIInteractionView::HandleInteraction);
     _button = nullptr;
 }
 

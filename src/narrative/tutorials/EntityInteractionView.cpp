@@ -9,12 +9,12 @@
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "level/carrying/Carrier.h"
 #include "level/carrying/ContainerSlot.h"
 #include "level/carrying/ObjectContainerGroup.h"
 #include "level/pets/Pet.h"
 #include "level/rules/clients/Client.h"
 #include "level/rules/events/InteractionEvents.h"
-#include "level/carrying/Carrier.h"
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/IWorkerProvider.h"
@@ -87,7 +87,8 @@ Gameplay::IInteractable* WorkstationInteractionViewData::Interactable() const {
     return dynamic_cast<Gameplay::IInteractable*>(stations->GetWorkstation(*_type));
 }
 
-void WorkstationInteractionViewData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+void WorkstationInteractionViewData::Read(const nlohmann::json& json,
+                                          Dialogues::DialogueReadContext& context) {
     EntityInteractionViewData::Read(json, context);
     _type = context.Type(json, "_type");
     if (!_type) context.Fail("_type", "a station step names the station's class");
@@ -95,8 +96,8 @@ void WorkstationInteractionViewData::Read(const nlohmann::json& json, Dialogues:
 
 void PetInteractionViewData::Setup(Gameplay::Clients::Client* client) {
     ClientBinding::Setup(client);
-    EntityInteractionViewData::Setup(client && client->Pet() ? static_cast<Gameplay::IInteractable*>(client->Pet())
-                                                             : nullptr);
+    EntityInteractionViewData::Setup(
+        client && client->Pet() ? static_cast<Gameplay::IInteractable*>(client->Pet()) : nullptr);
 }
 
 EntityInteractionViewData* EntityInteractionView::Data() const {
@@ -155,7 +156,8 @@ void EntityInteractionView::Enter() {
     }
     _restricted = GetInteractableTypes();
     if (auto* events = GameServices::GetService<IEventManager>()) {
-        events->AddEventListener<Gameplay::Events::InteractionPerformedEvent>(this, &EntityInteractionView::HandleInteraction);
+        events->AddEventListener<Gameplay::Events::InteractionPerformedEvent>(
+            this, &EntityInteractionView::HandleInteraction);
         _listening = true;
         events->DispatchEvent(Gameplay::Events::RestrictInteractionEvent(_restricted));
     }
@@ -179,8 +181,8 @@ void EntityInteractionView::Exit() {
     if (!_listening) return;
     _listening = false;
     if (auto* events = GameServices::GetService<IEventManager>()) {
-        events->RemoveEventListener<Gameplay::Events::InteractionPerformedEvent>(this,
-                                                                                &EntityInteractionView::HandleInteraction);
+        events->RemoveEventListener<Gameplay::Events::InteractionPerformedEvent>(
+            this, &EntityInteractionView::HandleInteraction);
         events->DispatchEvent(Gameplay::Events::UnrestrictInteractionEvent(_restricted));
     }
 }

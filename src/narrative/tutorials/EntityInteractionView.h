@@ -66,8 +66,8 @@ class PetPatienceHighlightViewData : public Dialogues::HighlightViewData, public
 public:
     // Ready once its client is bound (the meter is found when the step enters).
     bool Initialized() const override { return Client() != nullptr; }
-    using HighlightViewData::Setup;
     using ClientBinding::Setup;
+    using HighlightViewData::Setup;
 };
 
 class EntityInteractionView : public Dialogues::HighlightView {

@@ -52,7 +52,8 @@ engine::Task<> GameplayTutorialData::SetupAsync() {
     for (auto& dependency : _clientDependencies) dependency.SetClient(nullptr);
     TutorialTargets::MarkStations();
     if (auto* events = GameServices::GetService<IEventManager>()) {
-        events->AddEventListener<Gameplay::Events::ClientSpawnedEvent>(this, &GameplayTutorialData::HandleClientSpawned);
+        events->AddEventListener<Gameplay::Events::ClientSpawnedEvent>(
+            this, &GameplayTutorialData::HandleClientSpawned);
         events->DispatchEvent<Gameplay::Events::BlockOrdersCancelEvent>();
     }
     SolveClientDependenciesAsync(play).Forget();
@@ -80,7 +81,8 @@ engine::Task<> GameplayTutorialData::SolveClientDependenciesAsync(int play) {
             if (auto* highlight = TutorialTargets::ClientPatienceMeter(*client)) {
                 step->Setup(highlight);
             } else {
-                engine::Log::Error("[GameplayTutorialData] The client of '" + step->Name() + "' shows no patience meter");
+                engine::Log::Error("[GameplayTutorialData] The client of '" + step->Name() +
+                                   "' shows no patience meter");
             }
         }
         for (auto* step : dependency._petViews) {
@@ -91,13 +93,15 @@ engine::Task<> GameplayTutorialData::SolveClientDependenciesAsync(int play) {
             if (highlight) {
                 step->Setup(highlight);
             } else {
-                engine::Log::Error("[GameplayTutorialData] The pet of '" + step->Name() + "' shows no patience meter");
+                engine::Log::Error("[GameplayTutorialData] The pet of '" + step->Name() +
+                                   "' shows no patience meter");
             }
         }
     }
 }
 
-void GameplayTutorialData::SetupClientDependencies(Dialogues::ViewData* viewData, Gameplay::Clients::Client* client) {
+void GameplayTutorialData::SetupClientDependencies(Dialogues::ViewData* viewData,
+                                                   Gameplay::Clients::Client* client) {
     if (!viewData) {
         engine::Log::Error("ViewData is null.");
         return;
@@ -106,16 +110,18 @@ void GameplayTutorialData::SetupClientDependencies(Dialogues::ViewData* viewData
         dependent->Setup(client);
         return;
     }
-    engine::Log::Error(viewData->Name() +
-                       " does not implement IClientDependency. Are you sure that this ViewData contains client "
-                       "dependency?");
+    engine::Log::Error(
+        viewData->Name() +
+        " does not implement IClientDependency. Are you sure that this ViewData contains client "
+        "dependency?");
 }
 
 void GameplayTutorialData::NoteSpawningPaused(bool paused) {
     _spawningPaused = paused;
 }
 
-void GameplayTutorialData::NotePatienceMultiplierChanged(Gameplay::Workstations::CushionData* cushion, float previous) {
+void GameplayTutorialData::NotePatienceMultiplierChanged(Gameplay::Workstations::CushionData* cushion,
+                                                         float previous) {
     for (const auto& change : _patienceOverrides)
         if (change.cushion == cushion) return;  // the first value is the one to put back
     _patienceOverrides.push_back({cushion, previous});
@@ -140,8 +146,8 @@ void GameplayTutorialData::Dispose() {
     _setUp = false;
     UndoLevelChanges();
     if (auto* events = GameServices::GetService<IEventManager>()) {
-        events->RemoveEventListener<Gameplay::Events::ClientSpawnedEvent>(this,
-                                                                          &GameplayTutorialData::HandleClientSpawned);
+        events->RemoveEventListener<Gameplay::Events::ClientSpawnedEvent>(
+            this, &GameplayTutorialData::HandleClientSpawned);
         events->DispatchEvent<Gameplay::Events::UnBlockOrdersCancelEvent>();
     }
 }
@@ -165,7 +171,8 @@ void GameplayTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueR
                 const std::string where = at + field + "[" + std::to_string(k) + "]";
                 auto* step = context.Step(*this, entry[field][k], where);
                 auto* typed = cast(step);
-                if (!typed) context.Fail(where, "the step '" + step->Name() + "' is not of a kind this list takes");
+                if (!typed)
+                    context.Fail(where, "the step '" + step->Name() + "' is not of a kind this list takes");
                 into.push_back(typed);
             }
         };

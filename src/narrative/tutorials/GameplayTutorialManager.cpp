@@ -18,8 +18,8 @@ engine::Task<> GameplayTutorialManager::BeginAsync(GameplayTutorialData* tutoria
     if (!tutorialData) co_return;
     auto* dialogues = GameServices::GetService<Dialogues::IDialogueService>();
     if (!dialogues) {
-        engine::Log::Error("[GameplayTutorialManager] No dialogue service; the tutorial '" + tutorialData->Id() +
-                           "' is not played");
+        engine::Log::Error("[GameplayTutorialManager] No dialogue service; the tutorial '" +
+                           tutorialData->Id() + "' is not played");
         co_return;
     }
     _tutorialData = tutorialData;
@@ -36,7 +36,8 @@ void GameplayTutorialManager::HandleDialogueFinished() {
     _finished.Disconnect();
     if (GameplayTutorialProvider::HasPlayed(tutorial->Id())) return;
     auto* save = GameServices::GetService<SaveService::ISaveService>();
-    auto* played = save && save->SaveData() ? save->SaveData()->GetData<Dialogues::DialogueSaveData>() : nullptr;
+    auto* played =
+        save && save->SaveData() ? save->SaveData()->GetData<Dialogues::DialogueSaveData>() : nullptr;
     if (played) played->AddDialogue(tutorial->Id());
     engine::Log::Info("[GameplayTutorialManager] The tutorial '" + tutorial->Id() + "' has ended");
 }

@@ -18,7 +18,8 @@ GameplayTutorialMap& GameplayTutorialMap::Shipped() {
         std::ifstream in(path);
         auto json = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
         if (!in || json.is_discarded()) {
-            engine::Log::Error("[GameplayTutorialMap] " + path.string() + " cannot be read; no level has a tutorial");
+            engine::Log::Error("[GameplayTutorialMap] " + path.string() +
+                               " cannot be read; no level has a tutorial");
             json = nlohmann::json::object();
         }
         return GameplayTutorialMap(library, json, "GameplayTutorialMap.json");
@@ -45,16 +46,19 @@ GameplayTutorialMap::GameplayTutorialMap(Dialogues::DialogueLibrary& library, co
             if (shop.contains("_tutorials")) {
                 if (!shop["_tutorials"].is_array()) context.Fail("_tutorials", "must be a list");
                 for (size_t k = 0; k < shop["_tutorials"].size(); ++k) {
-                    context.SetPrefix("_petShopTutorials[" + std::to_string(i) + "]._tutorials[" + std::to_string(k) +
-                                      "].");
+                    context.SetPrefix("_petShopTutorials[" + std::to_string(i) + "]._tutorials[" +
+                                      std::to_string(k) + "].");
                     const auto& t = shop["_tutorials"][k];
                     if (!t.is_object()) context.Fail("", "must be an object");
                     Tutorial tutorial;
                     // Older assets keep the index under "_playLevel".
-                    tutorial._playLevelIndex = context.Int(t, t.contains("_playLevelIndex") ? "_playLevelIndex" : "_playLevel", 0);
-                    if (tutorial._playLevelIndex < 0) context.Fail("_playLevelIndex", "a level index is not below 0");
+                    tutorial._playLevelIndex =
+                        context.Int(t, t.contains("_playLevelIndex") ? "_playLevelIndex" : "_playLevel", 0);
+                    if (tutorial._playLevelIndex < 0)
+                        context.Fail("_playLevelIndex", "a level index is not below 0");
                     tutorial._tutorialData = context.Text(t, "_tutorialData");
-                    if (tutorial._tutorialData.empty()) context.Fail("_tutorialData", "names the tutorial's file");
+                    if (tutorial._tutorialData.empty())
+                        context.Fail("_tutorialData", "names the tutorial's file");
                     entry._tutorials.push_back(std::move(tutorial));
                 }
             }
@@ -80,7 +84,8 @@ GameplayTutorialData* GameplayTutorialMap::GetTutorial(const std::string& petSho
         auto* dialogue = _library.Dialogue(tutorial._tutorialData);
         auto* typed = dynamic_cast<GameplayTutorialData*>(dialogue);
         if (dialogue && !typed)
-            engine::Log::Error("[GameplayTutorialMap] '" + tutorial._tutorialData + "' is not a level tutorial");
+            engine::Log::Error("[GameplayTutorialMap] '" + tutorial._tutorialData +
+                               "' is not a level tutorial");
         return typed;
     }
     return nullptr;

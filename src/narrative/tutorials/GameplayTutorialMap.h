@@ -33,7 +33,8 @@ public:
 
     // The shipped map with the shipped dialogues; an unreadable map is logged and empty.
     static GameplayTutorialMap& Shipped();
-    GameplayTutorialMap(Dialogues::DialogueLibrary& library, const nlohmann::json& json, const std::string& file);
+    GameplayTutorialMap(Dialogues::DialogueLibrary& library, const nlohmann::json& json,
+                        const std::string& file);
 
     // The tutorial of that pet shop and level index, none when there is none (or when its
     // dialogue cannot be read, which is logged).

@@ -14,7 +14,8 @@ using ServiceLocator::GameServices;
 
 bool GameplayTutorialProvider::HasPlayed(const std::string& dialogueId) {
     auto* save = GameServices::GetService<SaveService::ISaveService>();
-    auto* data = save && save->SaveData() ? save->SaveData()->GetData<Dialogues::DialogueSaveData>() : nullptr;
+    auto* data =
+        save && save->SaveData() ? save->SaveData()->GetData<Dialogues::DialogueSaveData>() : nullptr;
     return data && data->HasPlayedDialogue(dialogueId);
 }
 

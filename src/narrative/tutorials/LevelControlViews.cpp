@@ -58,13 +58,15 @@ void ControlView::Enter() {
 void PauseClientSpawningView::Apply() {
     if (auto* events = GameServices::GetService<IEventManager>())
         events->DispatchEvent<Gameplay::Events::PauseClientSpawningEvent>();
-    if (auto* tutorial = dynamic_cast<ControlViewData*>(Data())->Tutorial()) tutorial->NoteSpawningPaused(true);
+    if (auto* tutorial = dynamic_cast<ControlViewData*>(Data())->Tutorial())
+        tutorial->NoteSpawningPaused(true);
 }
 
 void UnPauseClientSpawningView::Apply() {
     if (auto* events = GameServices::GetService<IEventManager>())
         events->DispatchEvent<Gameplay::Events::UnPauseClientSpawningEvent>();
-    if (auto* tutorial = dynamic_cast<ControlViewData*>(Data())->Tutorial()) tutorial->NoteSpawningPaused(false);
+    if (auto* tutorial = dynamic_cast<ControlViewData*>(Data())->Tutorial())
+        tutorial->NoteSpawningPaused(false);
 }
 
 void StopWorkerOrdersViewData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
@@ -91,7 +93,8 @@ void ClearWorkerOrdersView::Apply() {
     auto* data = dynamic_cast<ClearWorkerOrdersViewData*>(Data());
     auto* worker = WorkerOf(data->WorkerType());
     if (!worker) {
-        engine::Log::Error("[ClearWorkerOrdersView] The level has no worker " + ClassName(data->WorkerType()));
+        engine::Log::Error("[ClearWorkerOrdersView] The level has no worker " +
+                           ClassName(data->WorkerType()));
         return;
     }
     worker->Orders().Clear();
@@ -129,7 +132,8 @@ void ChangePetPatienceView::Apply(Gameplay::Clients::Client& client) {
     auto* pet = client.Pet();
     auto* patience = pet ? pet->Patience() : nullptr;
     if (!patience) {
-        engine::Log::Error("[ChangePetPatienceView] The client of '" + data->Name() + "' has no pet with patience");
+        engine::Log::Error("[ChangePetPatienceView] The client of '" + data->Name() +
+                           "' has no pet with patience");
         return;
     }
     if (data->CurrentPatienceOnly()) {
@@ -155,10 +159,11 @@ void ChangeWorkstationPatienceMultiplierView::Apply() {
     auto* station = StationOf(data->Type());
     _workstation = dynamic_cast<Gameplay::Stations::GenericPetCushion*>(station) ? station : nullptr;
     if (!_workstation || !_workstation->DataSet()) return;
-    auto* cushion =
-        dynamic_cast<Gameplay::Workstations::CushionData*>(_workstation->DataSet()->GetWorkstationData(_workstation->Level()));
+    auto* cushion = dynamic_cast<Gameplay::Workstations::CushionData*>(
+        _workstation->DataSet()->GetWorkstationData(_workstation->Level()));
     if (!cushion) return;
-    if (auto* tutorial = data->Tutorial()) tutorial->NotePatienceMultiplierChanged(cushion, cushion->PatienceDecayMultiplier());
+    if (auto* tutorial = data->Tutorial())
+        tutorial->NotePatienceMultiplierChanged(cushion, cushion->PatienceDecayMultiplier());
     cushion->OverridePatienceDecayMultiplier(data->NewPatienceMultiplier());
 }
 
@@ -172,7 +177,8 @@ void SetWorkstationDirtyViewData::Read(const nlohmann::json& json, Dialogues::Di
 void SetWorkstationDirtyView::Apply() {
     auto* data = dynamic_cast<SetWorkstationDirtyViewData*>(Data());
     auto* behaviour = dynamic_cast<engine::Behaviour*>(StationOf(data->Type()));
-    auto* cleanable = behaviour ? behaviour->GetGameObject().GetComponent<Gameplay::Workstations::ICleanable>() : nullptr;
+    auto* cleanable =
+        behaviour ? behaviour->GetGameObject().GetComponent<Gameplay::Workstations::ICleanable>() : nullptr;
     if (!cleanable) {
         engine::Log::Error("[SetWorkstationDirtyView] The level has no station " + ClassName(data->Type()) +
                            " that can get dirty");
@@ -180,15 +186,18 @@ void SetWorkstationDirtyView::Apply() {
     }
     cleanable->SetDirty(data->IsDirty());
     if (!data->IsDirty()) return;
-    if (auto* view = behaviour->GetGameObject().GetComponentInChildren<Gameplay::Workstations::View::CleanableView>())
+    if (auto* view =
+            behaviour->GetGameObject().GetComponentInChildren<Gameplay::Workstations::View::CleanableView>())
         view->ForceMaxDirtyLevel();
 }
 
 void ToggleMechanicViewData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
     ControlViewData::Read(json, context);
-    _mechanicReference.BundleName = context.Text(json, "_mechanicBundle", Gameplay::Stations::FeatureSwitchBundle);
+    _mechanicReference.BundleName =
+        context.Text(json, "_mechanicBundle", Gameplay::Stations::FeatureSwitchBundle);
     _mechanicReference.AssetName = context.Text(json, "_mechanicReference");
-    if (_mechanicReference.AssetName.empty()) context.Fail("_mechanicReference", "the step names a feature switch");
+    if (_mechanicReference.AssetName.empty())
+        context.Fail("_mechanicReference", "the step names a feature switch");
     _enabled = context.Bool(json, "_enabled", true);
 }
 

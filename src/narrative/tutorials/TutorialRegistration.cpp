@@ -29,7 +29,8 @@ using Dialogues::ViewData;
 
 template <typename D>
 void Step(const char* type, const char* view) {
-    DialogueLibrary::RegisterStepKind(type, {[]() -> std::unique_ptr<ViewData> { return std::make_unique<D>(); }, view});
+    DialogueLibrary::RegisterStepKind(
+        type, {[]() -> std::unique_ptr<ViewData> { return std::make_unique<D>(); }, view});
 }
 
 template <typename D, typename V>
@@ -98,11 +99,12 @@ void RegisterTutorialKinds() {
 
         HighlightKind<EntityInteractionViewData, EntityInteractionView>("EntityInteractionViewData",
                                                                         "EntityInteractionView");
-        HighlightKind<WorkstationInteractionViewData, WorkstationInteractionView>("WorkstationInteractionViewData",
-                                                                                  "WorkstationInteractionView");
-        HighlightKind<PickupPetInWorkstationViewData, PickupPetInWorkstationView>("PickupPetInWorkstationViewData",
-                                                                                  "PickupPetInWorkstationView");
-        HighlightKind<PetInteractionViewData, PetInteractionView>("PetInteractionViewData", "PetInteractionView");
+        HighlightKind<WorkstationInteractionViewData, WorkstationInteractionView>(
+            "WorkstationInteractionViewData", "WorkstationInteractionView");
+        HighlightKind<PickupPetInWorkstationViewData, PickupPetInWorkstationView>(
+            "PickupPetInWorkstationViewData", "PickupPetInWorkstationView");
+        HighlightKind<PetInteractionViewData, PetInteractionView>("PetInteractionViewData",
+                                                                  "PetInteractionView");
         HighlightKind<PetPatienceHighlightViewData, PetPatienceHighlightView>("PetPatienceHighlightViewData",
                                                                               "PetPatienceHighlightView");
 
@@ -147,7 +149,8 @@ void RegisterTutorialKinds() {
                                                                           "PauseClientSpawningView");
         ControlKind<UnPauseClientSpawningViewData, UnPauseClientSpawningView>("UnPauseClientSpawningViewData",
                                                                               "UnPauseClientSpawningView");
-        ControlKind<StopWorkerOrdersViewData, StopWorkerOrdersView>("StopWorkerOrdersViewData", "StopWorkerOrdersView");
+        ControlKind<StopWorkerOrdersViewData, StopWorkerOrdersView>("StopWorkerOrdersViewData",
+                                                                    "StopWorkerOrdersView");
         ControlKind<ClearWorkerOrdersViewData, ClearWorkerOrdersView>("ClearWorkerOrdersViewData",
                                                                       "ClearWorkerOrdersView");
         ControlKind<ChangePetPatienceViewData, ChangePetPatienceView>("ChangePetPatienceViewData",
@@ -156,7 +159,8 @@ void RegisterTutorialKinds() {
             "ChangeWorkstationPatienceMultiplierViewData", "ChangeWorkstationPatienceMultiplierView");
         ControlKind<SetWorkstationDirtyViewData, SetWorkstationDirtyView>("SetWorkstationDirtyViewData",
                                                                           "SetWorkstationDirtyView");
-        ControlKind<ToggleMechanicViewData, ToggleMechanicView>("ToggleMechanicViewData", "ToggleMechanicView");
+        ControlKind<ToggleMechanicViewData, ToggleMechanicView>("ToggleMechanicViewData",
+                                                                "ToggleMechanicView");
         return true;
     }();
     (void)registered;

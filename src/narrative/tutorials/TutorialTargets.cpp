@@ -4,8 +4,8 @@
 
 #include "core/GameServices.h"
 #include "engine/scene/GameObject.h"
-#include "level/rules/clients/Client.h"
 #include "level/pets/Pet.h"
+#include "level/rules/clients/Client.h"
 #include "level/workers/Courier.h"
 #include "level/workers/IWorkerProvider.h"
 #include "level/workstations/IWorkstation.h"
@@ -40,7 +40,8 @@ void TutorialTargets::MarkStations() {
     std::vector<Gameplay::Workstations::IWorkstation*> all;
     stations->GetWorkstations(all);
     for (auto* station : all) {
-        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(station)) EnsureWorldHighlight(behaviour->GetGameObject());
+        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(station))
+            EnsureWorldHighlight(behaviour->GetGameObject());
     }
 }
 

@@ -56,7 +56,8 @@ Gameplay::Stations::PetServiceStation* ServiceStationOf(const std::optional<std:
 
 void WaitViewData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
     ViewData::Read(json, context);
-    if (_hasRestrictField) _restrictInteraction = context.Bool(json, "_restrictInteraction", _restrictInteraction);
+    if (_hasRestrictField)
+        _restrictInteraction = context.Bool(json, "_restrictInteraction", _restrictInteraction);
 }
 
 Gameplay::Pets::Pet* ClientWaitViewData::Pet() const {
@@ -70,13 +71,15 @@ void TypedWaitViewData::Read(const nlohmann::json& json, Dialogues::DialogueRead
     if (_required && !_type) context.Fail(_field, "the step names a class");
 }
 
-void WaitPetContainerChangeViewData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+void WaitPetContainerChangeViewData::Read(const nlohmann::json& json,
+                                          Dialogues::DialogueReadContext& context) {
     ClientWaitViewData::Read(json, context);
     _container = context.Type(json, "_container");
     if (!_container) context.Fail("_container", "the step names the container's class");
 }
 
-void WaitPetStatusEffectAddedViewData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+void WaitPetStatusEffectAddedViewData::Read(const nlohmann::json& json,
+                                            Dialogues::DialogueReadContext& context) {
     ClientWaitViewData::Read(json, context);
     _type = context.Type(json, "_type");
     if (!_type) context.Fail("_type", "the step names the status effect's class");
@@ -172,9 +175,10 @@ void WaitClientLeavingView::OnEnter() {
         return;
     }
     using Gameplay::Clients::ClientState;
-    _connections.emplace_back(client->StateMachine().OnStateChanged.Connect([this](ClientState*, ClientState* current) {
-        if (dynamic_cast<Gameplay::Clients::States::Leaving*>(current)) Complete();
-    }));
+    _connections.emplace_back(
+        client->StateMachine().OnStateChanged.Connect([this](ClientState*, ClientState* current) {
+            if (dynamic_cast<Gameplay::Clients::States::Leaving*>(current)) Complete();
+        }));
 }
 
 void WaitPetContainerChangeView::OnEnter() {
@@ -182,9 +186,10 @@ void WaitPetContainerChangeView::OnEnter() {
     WhenClientBound([this, data](Client& client) {
         auto* pet = client.Pet();
         if (!pet) return;
-        _connections.emplace_back(
-            pet->OnContainerChanged.Connect([this, data](Gameplay::IHasObject*, Gameplay::IHasObject* current) {
-                if (current && data->ContainerType() && std::type_index(typeid(*current)) == *data->ContainerType())
+        _connections.emplace_back(pet->OnContainerChanged.Connect(
+            [this, data](Gameplay::IHasObject*, Gameplay::IHasObject* current) {
+                if (current && data->ContainerType() &&
+                    std::type_index(typeid(*current)) == *data->ContainerType())
                     Complete();
             }));
     });
@@ -194,7 +199,8 @@ void WaitPetPatienceChangeView::OnEnter() {
     WhenClientBound([this](Client& client) {
         auto* pet = client.Pet();
         if (!pet || !pet->Patience()) return;
-        _connections.emplace_back(pet->Patience()->OnPatienceLevelChanged().Connect([this](int) { Complete(); }));
+        _connections.emplace_back(
+            pet->Patience()->OnPatienceLevelChanged().Connect([this](int) { Complete(); }));
     });
 }
 
@@ -202,8 +208,8 @@ void WaitPetServiceFinishedView::OnEnter() {
     WhenClientBound([this](Client& client) {
         auto* pet = client.Pet();
         if (!pet || !pet->Services()) return;
-        _connections.emplace_back(
-            pet->Services()->OnServiceFinished().Connect([this](const Gameplay::ServiceType*, bool) { Complete(); }));
+        _connections.emplace_back(pet->Services()->OnServiceFinished().Connect(
+            [this](const Gameplay::ServiceType*, bool) { Complete(); }));
     });
 }
 
@@ -214,9 +220,10 @@ void WaitPetStatusEffectAddedView::OnEnter() {
         if (!pet || !data->StatusEffectType()) return;
         const auto type = *data->StatusEffectType();
         auto& effects = pet->StatusEffects();
-        _connections.emplace_back(effects.OnEffectAdded.Connect([this, type](StatusEffects::StatusEffect* effect) {
-            if (effect && std::type_index(typeid(*effect)) == type) Complete();
-        }));
+        _connections.emplace_back(
+            effects.OnEffectAdded.Connect([this, type](StatusEffects::StatusEffect* effect) {
+                if (effect && std::type_index(typeid(*effect)) == type) Complete();
+            }));
         if (effects.HasEffect(type)) Complete();
     });
 }
@@ -243,12 +250,14 @@ void WaitEquipmentChangeView::OnEnter() {
     auto* courier = TutorialTargets::Courier();
     auto* equipment = courier ? courier->GetEquipment() : nullptr;
     if (!equipment) {
-        engine::Log::Error("[WaitEquipmentChangeView] The level has no courier with equipment; the step is left");
+        engine::Log::Error(
+            "[WaitEquipmentChangeView] The level has no courier with equipment; the step is left");
         Complete();
         return;
     }
     _connections.emplace_back(equipment->OnEquipmentAdded.Connect([this, data](Gameplay::IEquipment* added) {
-        if (added && data->EquipmentType() && std::type_index(typeid(*added)) == *data->EquipmentType()) Complete();
+        if (added && data->EquipmentType() && std::type_index(typeid(*added)) == *data->EquipmentType())
+            Complete();
     }));
 }
 
@@ -283,8 +292,9 @@ bool WaitCleaningBoosterFinishedViewData::AreAllWorkstationsClean() {
     stations->GetWorkstations(all);
     for (auto* station : all) {
         auto* behaviour = dynamic_cast<engine::Behaviour*>(station);
-        auto* cleanable =
-            behaviour ? behaviour->GetGameObject().GetComponent<Gameplay::Workstations::ICleanable>() : nullptr;
+        auto* cleanable = behaviour
+                              ? behaviour->GetGameObject().GetComponent<Gameplay::Workstations::ICleanable>()
+                              : nullptr;
         if (cleanable && cleanable->IsDirty()) return false;
     }
     return true;
@@ -302,7 +312,8 @@ void WaitCleaningBoosterFinishedView::OnEnter() {
     }
 }
 
-void WaitCleaningBoosterFinishedView::HandleFinished(Gameplay::Events::CleanStationBoosterAnimationFinishedEvent*) {
+void WaitCleaningBoosterFinishedView::HandleFinished(
+    Gameplay::Events::CleanStationBoosterAnimationFinishedEvent*) {
     Complete();
 }
 
