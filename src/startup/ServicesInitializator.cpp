@@ -41,7 +41,11 @@
 #include "services/analytics/SingularAnalytics.h"
 #include "services/analytics/hub/AnalyticsService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
+#include "services/login/FirebaseAuthenticationService.h"
+#include "services/login/LoginProviders.h"
 #include "services/notifications/NotificationService.h"
+#include "services/notifications/game/NotificationSaveData.h"
+#include "services/notifications/game/NotificationService.h"
 #include "services/review/NativeReviewObject.h"
 #include "services/storage/StorageServiceFactory.h"
 #include "startup/SaveProblemNotice.h"
@@ -226,6 +230,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
     };
     return {
         {"InitPetShopAnalyticsService", 0.5f, sync(&InitPetShopAnalyticsService)},
+        {"InitLoginService", 0.53f, sync(&InitLoginService)},
         {"InitInputService", 0.56f, sync(&InitInputService)},
         {"LoadCoreBundles", 0.63f, &LoadCoreBundles},
         {"InitStorageService", 0.66f, sync(&InitStorageService)},
@@ -233,6 +238,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
+        {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
 }
 
@@ -442,6 +448,14 @@ void ServicesInitializator::InitPetShopAnalyticsService() {
         Keep(std::make_unique<Voredude::Analytics::AnalyticsService>()));
 }
 
+void ServicesInitializator::InitLoginService() {
+    auto* login = Keep(std::make_unique<Voredude::Login::FirebaseAuthenticationService>());
+    // Started, not waited for: the service is reachable at once and sees the user when the
+    // backend has one.
+    login->Setup({std::make_shared<Voredude::Login::GooglePlayLoginProvider>()}).Forget();
+    Register<Voredude::Login::IAuthenticationService>(login);
+}
+
 void ServicesInitializator::InitInputService() {
     // The action set attaches to the input system current when it is built, so that system
     // must exist first; the desktop window feeds it.
@@ -514,6 +528,11 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
         Voredude::Currencies::CurrencySaveDataSerializer>();
     s.deregistrations.push_back(
         [walletModule] { Voredude::SaveService::SaveDataModuleSerializers::Remove(walletModule); });
+    const int notificationModule = Voredude::SaveService::SaveDataModuleSerializers::Add<
+        Voredude::Notification::NotificationSaveDataSerializer>();
+    s.deregistrations.push_back([notificationModule] {
+        Voredude::SaveService::SaveDataModuleSerializers::Remove(notificationModule);
+    });
     auto* save = Keep(std::make_unique<SaveService>(
         *s.saveDataProvider, std::make_unique<Voredude::SaveService::SaveConflictResolver>(), *s.storage));
     // Loads every module and writes them all back, so every table of the save exists from now on.
@@ -554,6 +573,19 @@ engine::Task<> ServicesInitializator::InitLocalizationService() {
     Register<ILocalizationService>(localization);
     // The screens read their texts through this narrower view of the service.
     Register<Voredude::UI::ILocalizedTextSource>(Keep(std::make_unique<LocalizedTextSource>(*localization)));
+}
+
+void ServicesInitializator::InitNotificationService() {
+    using Voredude::Notification::NotificationSaveData;
+    auto* save = TheState().saveService;
+    // Asked at every use: a cloud copy taken over replaces the save's modules.
+    auto* notifications =
+        Keep(std::make_unique<Voredude::Notification::NotificationService>([save]() -> NotificationSaveData* {
+            auto* data = save ? save->SaveData() : nullptr;
+            return data ? data->GetData<NotificationSaveData>() : nullptr;
+        }));
+    notifications->Setup();
+    Register<Voredude::Notification::INotifyService>(notifications);
 }
 
 }  // namespace Voredude::Master::Base

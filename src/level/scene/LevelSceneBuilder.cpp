@@ -356,20 +356,30 @@ Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
 
 }  // namespace
 
-bool LevelScene::BeginLevel(int levelIndex, Tutorials::GameplayTutorialData* tutorial) {
-    if (!_state->Alive()) return false;
+std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
+    int levelIndex, Tutorials::GameplayTutorialData* tutorial) {
+    auto refused = [&](const std::string& reason) {
+        engine::Log::Error("[LevelScene] level " + std::to_string(levelIndex) + " of " + _state->petShopKey +
+                           " cannot begin: " + reason);
+        auto outcome = std::make_shared<Events::LevelBeginOutcome>();
+        outcome->Fail(reason);
+        return outcome;
+    };
+    if (!_state->Alive()) return refused("the scene was torn down");
     auto* events = GameServices::GetService<IEventManager>();
-    if (!events) {
-        engine::Log::Error("[LevelScene] no event bus: level " + std::to_string(levelIndex) + " of " +
-                           _state->petShopKey + " cannot begin");
-        return false;
-    }
+    if (!events) return refused("no event bus");
     if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
     auto level = _state->levels->BuildLevel(levelIndex);
-    if (!level) return false;  // BuildLevel logged why
+    if (!level) return refused("its level record cannot be built");
     Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial, {});
     events->DispatchEvent(begin);
-    return true;
+    auto outcome = begin.Outcome();
+    if (!outcome->IsTaken() && !outcome->IsSettled()) {
+        engine::Log::Error("[LevelScene] level " + std::to_string(levelIndex) + " of " + _state->petShopKey +
+                           " cannot begin: no level controller took it up");
+        outcome->Fail("no level controller took it up");
+    }
+    return outcome;
 }
 
 int LevelScene::LevelCount() const {

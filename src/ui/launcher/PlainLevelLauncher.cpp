@@ -210,9 +210,14 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     Tutorials::GameplayTutorialData* tutorial = nullptr;
     if (auto* tutorials = ServiceLocator::GameServices::GetService<Tutorials::IGameplayTutorialProvider>())
         tutorial = tutorials->GetTutorial(petShopKey, levelIndex);
-    if (!_level->BeginLevel(levelIndex, tutorial)) {
+    // The begin runs over several frames (camera, interface, intro); the player is shown the
+    // level or, when any step of it failed, that it could not begin, never an empty shop.
+    auto outcome = _level->BeginLevel(levelIndex, tutorial);
+    auto settled = [outcome] { return outcome->IsSettled(); };
+    if (!settled()) co_await engine::WaitUntil(settled);
+    if (!outcome->IsBegun()) {
         engine::Log::Error(std::string(LogPrefix) + "Level " + std::to_string(levelIndex + 1) + " of " +
-                           petShopKey + " could not begin");
+                           petShopKey + " could not begin: " + outcome->Reason());
         co_await ShowCouldNotBeginAsync();
         co_return;
     }
