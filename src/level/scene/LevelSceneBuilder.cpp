@@ -550,6 +550,7 @@ private:
         wall->GetGameObject().SetPosition({centre, 0, 0});
         for (auto* surface : surfaces_) {
             auto a = surface->StartPosition(), b = surface->EndPosition();
+            if (IsStreet(*surface)) continue;
             if (std::abs(a.x - b.x) < 0.01f) {
                 auto* shaft = AddShape(*shell, "Shaft", {kShaftWidth, std::abs(b.y - a.y) + 0.02f}, kShaft,
                                        kOrderWall + 1);
@@ -986,16 +987,18 @@ private:
 
     // The inside of the shop: from the walkways' ends (the walls stand just outside), up to the
     // roof, a room's height above the top floor.
+    // The street outside the door is no part of the shop: clients walk it off the screen.
+    static bool IsStreet(const Navigation::Surface& surface) { return surface.SortingLayer() == "Street"; }
     float InsideLeft() const {
         float x = 1e9f;
         for (auto* surface : surfaces_)
-            x = std::min({x, surface->StartPosition().x, surface->EndPosition().x});
+            if (!IsStreet(*surface)) x = std::min({x, surface->StartPosition().x, surface->EndPosition().x});
         return x - 0.2f;
     }
     float InsideRight() const {
         float x = -1e9f;
         for (auto* surface : surfaces_)
-            x = std::max({x, surface->StartPosition().x, surface->EndPosition().x});
+            if (!IsStreet(*surface)) x = std::max({x, surface->StartPosition().x, surface->EndPosition().x});
         return x + 0.2f;
     }
     float TopFloor() const {
