@@ -80,7 +80,8 @@ bool Overlap(engine::Rect a, engine::Rect b) {
 Voredude::Gameplay::Playing::PlayerController* Player() {
     for (auto* scene : engine::Engine::Current()->Scenes().AllScenes())
         for (auto* root : scene->GetRootGameObjects())
-            if (auto* player = root->GetComponentInChildren<Voredude::Gameplay::Playing::PlayerController>(true))
+            if (auto* player =
+                    root->GetComponentInChildren<Voredude::Gameplay::Playing::PlayerController>(true))
                 return player;
     return nullptr;
 }
