@@ -294,3 +294,42 @@ TEST(GameplayTutorialData, TheBindingPassEndsWithTheTutorial) {
     EXPECT_EQ(wait->Client(), nullptr) << "an ended pass bound the step";
     ServiceLocator::GameServices::DeregisterService<Voredude::IEventManager>();
 }
+
+namespace {
+
+// A level played with the shipped first tutorial, given up half-way, leaves the level scene as
+// a level without one does: no object, task, tween or listener of the tutorial stays.
+TEST_F(LevelTutorialTest, ATutorialEndedHalfWayLeavesNothingBehind) {
+    auto giveUpAndSettle = [&] {
+        level_->System()->HandleLevelGiveUp(nullptr);
+        EXPECT_TRUE(engine_.RunUntil(
+            [&] {
+                return level_->System()->Phase() == GameplaySystem::LevelPhase::Idle &&
+                       !ClientsOfTheLevel()->HasClients();
+            },
+            1200));
+        engine_.RunFrames(30);
+        return Now();
+    };
+    Begin(nullptr);
+    engine_.RunFrames(50);
+    const auto without = giveUpAndSettle();
+    auto* tutorial =
+        dynamic_cast<GameplayTutorialData*>(DialogueLibrary::Shipped().Dialogue("FirstClientTutorial"));
+    ASSERT_NE(tutorial, nullptr);
+    // Its first balloon, answered by a tap, then the wait for the client's check-in.
+    Begin(tutorial);
+    ASSERT_TRUE(RunUntilStep("Welcome"));
+    engine_.RunFrames(5);
+    ClickInDialogue("Dialogue/Content/Welcome/SkipButton");
+    EXPECT_TRUE(RunUntilStep("WaitCheckIn", 300)) << Step();
+    const auto after = giveUpAndSettle();
+    EXPECT_EQ(dialogues_->RunningDialogue(), nullptr);
+    EXPECT_EQ(after.objects, without.objects);
+    EXPECT_EQ(after.tasks, without.tasks);
+    EXPECT_EQ(after.listeners, without.listeners);
+    EXPECT_EQ(after.tweens, without.tweens);
+    EXPECT_FALSE(ClientsOfTheLevel()->IsSpawningPaused());
+}
+
+}  // namespace

@@ -181,9 +181,10 @@ TEST(LevelTutorial, TheTestPlayerFollowsTheHighlightsAndWinsTheFirstLevel) {
                     const auto frame = RectOf(highlight->HighlightFrame());
                     EXPECT_GT(frame.width, 0) << Step();
                     EXPECT_TRUE(screen.Contains(frame.center())) << Step();
-                    if (auto* box = highlight->TextBox())
+                    if (auto* box = highlight->TextBox()) {
                         EXPECT_FALSE(Overlap(RectOf(&box->GetGameObject()), frame))
                             << Step() << ": the balloon covers the frame";
+                    }
                 }
             }
             return launcher->LevelsWon() >= 1;

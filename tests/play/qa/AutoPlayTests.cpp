@@ -210,8 +210,9 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
-    // Measured in the frame after a level began, once for the second level and once for the
-    // eleventh: the same shop scene stands, so every count must be back where it was.
+    // Measured in the frame after a level began, once for the fourth level and once for the
+    // eleventh: the same shop scene stands, so every count must be back where it was. (The first
+    // three levels begin with their tutorials, whose scene stands while they play.)
     auto sampleAtBegin = [&](int begun) {
         EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
             << "levels begun: " << launcher->LevelsBegun();
@@ -226,8 +227,8 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
         }
         return residue;
     };
-    Residue second = sampleAtBegin(2);
+    Residue fourth = sampleAtBegin(4);
     Residue eleventh = sampleAtBegin(11);
     EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
-    EXPECT_EQ(eleventh, second);
+    EXPECT_EQ(eleventh, fourth);
 }
