@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
+#include "services/dlc/ui/DLCScreenScenes.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
@@ -150,6 +151,7 @@ void BuildBoot(Scene& scene) {
 void StartupScenes::Register() {
     UI::Screens::FrameworkScreenScenes::Register();
     Gameplay::UI::LevelScreenScenes::Register();
+    DownloadableContent::UI::DLCScreenScenes::Register();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     engine::SceneRegistry::Register(PlainInitialScreen::SceneName, &BuildInitialScreen);
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);
