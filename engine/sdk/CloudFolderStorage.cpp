@@ -16,6 +16,7 @@
 #include "engine/core/Digest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
+#include "engine/net/Network.h"
 
 namespace engine::sdk {
 
@@ -196,6 +197,11 @@ StorageTransferPtr<T> RunTransfer(CancellationToken token, std::optional<Storage
         try {
             const double start = Time::RealtimeSinceStartup();
             co_await NextFrame();
+            // Without a network the backend answers nothing but this.
+            if (!Network::IsReachable()) {
+                transfer->Fail({StorageError::NetworkUnavailable, "the network is not reachable"});
+                co_return;
+            }
             if (fault) {
                 switch (fault->kind) {
                     case StorageFault::Kind::Fail:

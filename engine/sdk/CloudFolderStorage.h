@@ -22,9 +22,10 @@
 // a result, an error (code -13010 for a missing file) or a cancellation. Tests script each
 // transfer of a path: fail with a code, stall (no progress, no end), be cancelled, or end late
 // with what the file held when it started; and slow every transfer down to so many bytes a
-// frame. The folder the game's content comes from is named by "<prefix>STORAGE_FOLDER" (for the
-// game PETSHOP_STORAGE_FOLDER); by default it is "cloud-storage" next to the executable, which
-// the build fills with the published downloadable content.
+// frame. While the engine reports no network (engine::Network), every transfer fails. The folder the game's
+// content comes from is named by "<prefix>STORAGE_FOLDER" (for the game PETSHOP_STORAGE_FOLDER); by default
+// it is "cloud-storage" next to the executable, which the build fills with the published downloadable
+// content.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -15,6 +15,7 @@ namespace engine::sdk {
 struct StorageError {
     static constexpr int ObjectNotFound = -13010;
     static constexpr int DownloadSizeExceeded = -13000;
+    static constexpr int NetworkUnavailable = -13020;
     static constexpr int Unknown = -13030;
     static constexpr int Canceled = -13040;
     int code = Unknown;

@@ -131,10 +131,11 @@ engine::Task<> DLCInProgressPanel::DownloadDLC() {
                 PartialProgress(1, static_cast<double>(_dlcsMetadata[i]->DLCSize()), _dlcGroupSize);
         UpdateDownloadLayout(0);
     } else {
-        _failureReason = failed ? "failed"
-                         : ZizivodiVuruv::StorageService::StorageServiceUtils::IsNetworkAvailable()
-                             ? "unavailable"
-                             : "offline";
+        if (!ZizivodiVuruv::StorageService::StorageServiceUtils::IsNetworkAvailable()) {
+            _failureReason = "offline";
+        } else {
+            _failureReason = failed ? "failed" : "unavailable";
+        }
     }
     _finished = true;
 }
