@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
+#include "qa/TutorialTapPlanner.h"
 
 namespace Voredude::QA {
 
@@ -68,7 +69,8 @@ const char* ToString(AutoPlayMode mode) {
     return mode == AutoPlayMode::Idle ? "idle" : "play";
 }
 
-AutoPlayer::AutoPlayer() : _planner(std::make_unique<LevelTapPlanner>()) {}
+AutoPlayer::AutoPlayer()
+    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
@@ -84,6 +86,7 @@ void AutoPlayer::Update(float) {
         return;
     }
     if (TapButton()) return;
+    if (FollowDialogue()) return;
     if (_mode == AutoPlayMode::Play) TapWorld();
 }
 
@@ -121,6 +124,24 @@ bool AutoPlayer::TapWorld() {
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
+    return true;
+}
+
+bool AutoPlayer::FollowDialogue() {
+    const double now = Now();
+    auto answer = _tutorial->Next(now, _mode == AutoPlayMode::Idle);
+    switch (answer.advice) {
+        case TutorialTapPlanner::Advice::None:
+        case TutorialTapPlanner::Advice::PlayOn:
+            return false;
+        case TutorialTapPlanner::Advice::Wait:
+            return true;
+        case TutorialTapPlanner::Advice::Tap:
+            break;
+    }
+    ++_tutorialTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "narrative/tutorials/IGameplayTutorialProvider.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "services/dlc/game/DownloadableContentFlow.h"
@@ -223,9 +224,18 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     _levelIndex = levelIndex;
     engine::Log::Info(std::string(LogPrefix) + "Beginning level " + std::to_string(levelIndex + 1) + " of " +
                       petShopKey);
-    if (!_level->BeginLevel(levelIndex)) {
+    // The level's tutorial, unless the player has seen it to its end.
+    Tutorials::GameplayTutorialData* tutorial = nullptr;
+    if (auto* tutorials = ServiceLocator::GameServices::GetService<Tutorials::IGameplayTutorialProvider>())
+        tutorial = tutorials->GetTutorial(petShopKey, levelIndex);
+    // The begin runs over several frames (camera, interface, intro); the player is shown the
+    // level or, when any step of it failed, that it could not begin, never an empty shop.
+    auto outcome = _level->BeginLevel(levelIndex, tutorial);
+    auto settled = [outcome] { return outcome->IsSettled(); };
+    if (!settled()) co_await engine::WaitUntil(settled);
+    if (!outcome->IsBegun()) {
         engine::Log::Error(std::string(LogPrefix) + "Level " + std::to_string(levelIndex + 1) + " of " +
-                           petShopKey + " could not begin");
+                           petShopKey + " could not begin: " + outcome->Reason());
         co_await ShowCouldNotBeginAsync();
         co_return;
     }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "AutoPlayHarness.h"
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
 #include "engine/render/EmojiSprites.h"
@@ -15,6 +16,9 @@
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
+#include "ui/launcher/PlainLevelEndScreen.h"
 
 namespace {
 
@@ -90,6 +94,61 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     run.RunFrames(30);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+}
+
+namespace {
+
+// The game's data folder, copied, with some of its files taken out; the game reads it for as
+// long as the object lives.
+class DataWithout {
+public:
+    explicit DataWithout(const std::vector<std::string>& relativeFiles) {
+        folder_ = boot_test::NewDataFolder() / "data";
+        std::filesystem::copy(PETSHOP_SOURCE_DATA_DIR, folder_, std::filesystem::copy_options::recursive);
+        for (const auto& file : relativeFiles) EXPECT_TRUE(std::filesystem::remove(folder_ / file)) << file;
+        engine::Folders::SetStreamingAssetsPath(folder_);
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+    ~DataWithout() {
+        engine::Folders::SetStreamingAssetsPath({});
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// A level whose begin fails half way (here the data of its intro screen is missing) is not left
+// as an empty shop: the player is told that it could not begin and offered Retry, which tries
+// the begin again.
+TEST(AutoPlay, ALevelThatCannotBeginSaysSoAndOffersRetry) {
+    DataWithout data({"ui/screens/IntroGameScreen.json"});
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    using Voredude::UI::Launcher::PlainLevelEndScreen;
+    PlainLevelEndScreen* screen = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+            screen = ui ? ui->GetScreen<PlainLevelEndScreen>() : nullptr;
+            return screen != nullptr;
+        },
+        600))
+        << "no screen tells that the level could not begin";
+    EXPECT_TRUE(screen->Shown().CouldNotBegin);
+    EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Level 1 of pet_shop_001 could not begin"));
+    EXPECT_FALSE(launcher->IsPlaying());
+    // The test player taps Retry, as a person would: the begin is tried again, and fails again.
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Player()->LastButton() == "PlainLevelEndScreen/Panel/RetryButton"; }, 600));
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Log().Count("[PlainLevelLauncher] Level 1 of pet_shop_001 could not begin") >= 2; },
+        600));
+    EXPECT_EQ(launcher->LevelsBegun(), 0);
 }
 
 namespace {
