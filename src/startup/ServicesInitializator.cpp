@@ -100,6 +100,7 @@ struct State {
     Voredude::Storage::IStorageService* storage = nullptr;
     ZizivodiVuruv::Clock::RealWorldClocks* clocks = nullptr;
     Voredude::SaveService::SaveService* saveService = nullptr;
+    ZizivodiVuruv::AppAnalytics* appAnalytics = nullptr;
 };
 
 State& TheState() {
@@ -358,6 +359,7 @@ void ServicesInitializator::InitAnalytics() {
     auto* singular =
         Keep(std::make_unique<ZizivodiVuruv::SingularAnalytics::SingularAnalytics>(*s.logger, *firebase));
     auto* app = Keep(std::make_unique<ZizivodiVuruv::AppAnalytics>(*s.logger));
+    s.appAnalytics = app;
     app->AddAnalyticsSystem(*firebase);
     app->AddAnalyticsSystem(*singular);
     app->Init();
@@ -430,8 +432,10 @@ void ServicesInitializator::InitInternetConnection() {
     auto& s = TheState();
     engine::IHttpClient* http = s.settings.httpClient;
     if (!http) http = Keep(std::make_unique<engine::CurlHttpClient>(*engine::Engine::Current()));
-    Register<ZizivodiVuruv::Internet::IInternetConnection>(
-        Keep(std::make_unique<ZizivodiVuruv::Internet::InternetConnection>(*s.logger, *http)));
+    auto* connection = Keep(std::make_unique<ZizivodiVuruv::Internet::InternetConnection>(*s.logger, *http));
+    Register<ZizivodiVuruv::Internet::IInternetConnection>(connection);
+    // A first run's install reports what this monitor finds, not a guess.
+    if (s.appAnalytics) s.appAnalytics->ReportInstall(*connection);
 }
 
 void ServicesInitializator::InitNativeReviewService() {
