@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <typeindex>
 
@@ -25,11 +26,15 @@
 #include "level/workers/Courier.h"
 #include "level/workers/IWorkerProvider.h"
 #include "narrative/dialogue/DialogueData.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/DialogueManager.h"
 #include "narrative/dialogue/DialogueSystem.h"
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/IDialogueService.h"
 #include "narrative/dialogue/TextView.h"
+#include "ui/framework/audio/IAudioService.h"
+#include "ui/framework/audio/SoundGroup.h"
+#include "ui/framework/audio/SoundPlayer.h"
 
 namespace {
 
@@ -242,4 +247,38 @@ TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     shoot("Welcome", "tutorial-balloon.png");
     shoot("TapShower", "tutorial-highlight-station.png");
     if (!(kept && *kept)) fs::remove_all(out);
+}
+
+// A dialogue's music stops however the dialogue ends: also when it is closed from outside (a
+// level that stops closes its tutorial) and not only by its last step or its skip button.
+TEST(DialogueMusic, StopsWhenTheDialogueIsClosedFromOutside) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* audio = ServiceLocator::GameServices::GetService<ZizivodiVuruv::IAudioService>();
+    auto* dialogues = ServiceLocator::GameServices::GetService<Voredude::Dialogues::IDialogueService>();
+    ASSERT_TRUE(audio && dialogues);
+    auto playing = [&] {
+        int count = 0;
+        for (const auto& [id, group] : audio->SoundGroups())
+            for (auto* player : group->PlayingSounds())
+                for (const auto& name : player->AudioNames()) count += name == "cutscene_music_happy_";
+        return count;
+    };
+    auto dialogue = Voredude::Dialogues::DialogueLibrary::Shipped().Read(
+        {{"_id", "music_test"},
+         {"_tableReference", "LevelTutorials"},
+         {"_backgroundMusicName", "cutscene_music_happy_"},
+         {"steps", nlohmann::json::array({{{"name", "Talk"},
+                                           {"type", "TextViewData"},
+                                           {"_characterData", "Manager"},
+                                           {"_tableEntryKey", "first_client_welcome"},
+                                           {"_config", "Top"}}})},
+         {"_viewDatas", {"Talk"}}},
+        "music_test.json");
+    auto start = dialogues->StartDialogueAsync(dialogue.get());
+    ASSERT_TRUE(run.RunUntil([&] { return start.IsCompleted() && playing() == 1; }, 300)) << playing();
+    auto close = dialogues->CloseDialogueAsync();
+    ASSERT_TRUE(run.RunUntil([&] { return close.IsCompleted(); }, 300));
+    EXPECT_EQ(playing(), 0);
 }
