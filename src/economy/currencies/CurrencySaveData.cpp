@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "core/GameServices.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
 
@@ -23,7 +24,18 @@ int64_t SaturatingSum(int64_t a, int64_t b, bool& stopped) {
 }  // namespace
 
 CurrencySaveData::CurrencySaveData(std::vector<Data> entries, std::vector<UnknownEntry> unknown)
-    : _currencyData(std::move(entries)), _unknown(std::move(unknown)) {}
+    : _currencyData(std::move(entries)), _unknown(std::move(unknown)) {
+    // Every change of the wallet reaches analytics while the wallet lives.
+    _analyticsHub = ServiceLocator::GameServices::GetService<Analytics::IAnalyticsService>();
+    if (_analyticsHub) _analyticsHub->RegisterEvent(_currencyAnalytics);
+}
+
+CurrencySaveData::~CurrencySaveData() {
+    // A hub taken out of the services meanwhile is gone, and so is its registration.
+    if (_analyticsHub &&
+        ServiceLocator::GameServices::GetService<Analytics::IAnalyticsService>() == _analyticsHub)
+        _analyticsHub->UnregisterEvent(_currencyAnalytics);
+}
 
 CurrencySaveData::Data* CurrencySaveData::Find(const CurrencyType* currency) {
     for (auto& entry : _currencyData) {

@@ -22,6 +22,7 @@
 #include "persistence/RecordDescriptor.h"
 #include "persistence/save/SaveDataModule.h"
 #include "persistence/save/SaveDataModuleSerializer.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 
 namespace Voredude::Currencies {
 
@@ -52,7 +53,11 @@ public:
     // (currency, previous amount, new amount).
     using CurrencyChangedHandler = engine::Signal<const CurrencyType*, int64_t, int64_t>;
 
+    // Registers its analytics with the analytics hub, when one is registered, until it goes.
     explicit CurrencySaveData(std::vector<Data> entries = {}, std::vector<UnknownEntry> unknown = {});
+    ~CurrencySaveData() override;
+    CurrencySaveData(const CurrencySaveData&) = delete;
+    CurrencySaveData& operator=(const CurrencySaveData&) = delete;
 
     CurrencyChangedHandler OnCurrencyChanged;
 
@@ -76,6 +81,7 @@ private:
     Data* Find(const CurrencyType* currency);
 
     CurrencyAnalytics _currencyAnalytics;
+    Analytics::IAnalyticsService* _analyticsHub = nullptr;
     std::vector<Data> _currencyData;
     std::vector<UnknownEntry> _unknown;
 };
