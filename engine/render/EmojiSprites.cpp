@@ -98,6 +98,16 @@ const Entry kTable[] = {
     {"confused-face", "\xF0\x9F\x98\x95"},
     {"plant", "\xF0\x9F\xAA\xB4"},
     {"wrench", "\xF0\x9F\x94\xA7"},
+    // Boosters, timed bonuses and gifts (a gift's sprite bears its key).
+    {"money-bag", "\xF0\x9F\x92\xB0"},
+    {"magnet", "\xF0\x9F\xA7\xB2"},
+    {"sparkling-heart", "\xF0\x9F\x92\x96"},
+    {"infinity", "\xE2\x99\xBE\xEF\xB8\x8F"},
+    {"plus", "\xE2\x9E\x95"},
+    {"puzzle-piece", "\xF0\x9F\xA7\xA9"},
+    {"small_gift", "\xF0\x9F\x8E\x81"},
+    {"big_gift", "\xF0\x9F\x92\x9D"},
+    {"ad_gift", "\xF0\x9F\x8E\x81"},
 };
 
 struct Cache {
@@ -186,6 +196,42 @@ SpritePtr EmojiSprites::Get(const std::string& name) {
     if (it != c.sprites.end()) return it->second;
     SpritePtr sprite = Render(*e);
     c.sprites[name] = sprite;
+    return sprite;
+}
+
+SpritePtr EmojiSprites::GetGreyscale(const std::string& name) {
+    const Entry* e = Find(name);
+    if (!e) return nullptr;
+    Cache& c = TheCache();
+    const std::string key = name + "#greyscale";
+    if (auto it = c.sprites.find(key); it != c.sprites.end()) return it->second;
+    SpritePtr sprite;
+    OpenFont();
+    SDL_Surface* glyph =
+        c.available ? TTF_RenderUTF8_Blended(c.font, e->utf8, SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* surface = glyph ? SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (glyph) SDL_FreeSurface(glyph);
+    if (surface && SDL_LockSurface(surface) == 0) {
+        // Rec. 601 luminance, alpha kept.
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+                const auto l = static_cast<Uint8>(0.299f * r + 0.587f * g + 0.114f * b);
+                row[x] = SDL_MapRGBA(surface->format, l, l, l, a);
+            }
+        }
+        SDL_UnlockSurface(surface);
+        if (auto texture = Texture::FromSurface(surface)) {
+            Rect region{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+            sprite = Sprite::Create(texture, region, {0.5f, 0.5f}, kPixelsPerUnit, key);
+        }
+    } else if (surface) {
+        SDL_FreeSurface(surface);
+    }
+    if (!sprite) sprite = Fallback();
+    c.sprites[key] = sprite;
     return sprite;
 }
 

@@ -9,6 +9,7 @@
 #include "content/IRemoteConfigService.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/ModularMechanicReference.h"
 #include "core/camera/PetShopCameraData.h"
 #include "core/camera/PetShopCameraSystem.h"
 #include "core/navigation/NavigationLoader.h"
@@ -16,6 +17,7 @@
 #include "core/navigation/PathFollower.h"
 #include "core/navigation/SurfaceKinds.h"
 #include "core/navigation/Waypoint.h"
+#include "economy/boosters/BoosterManager.h"
 #include "engine/bundles/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -121,6 +123,8 @@ constexpr float kRoomHeight = 3.4f;
 
 // The selection layer of everything a tap may find.
 constexpr int kTapLayer = 0;
+// The booster feature switch of the bundle "modular-mechanic".
+constexpr const char* kBoosterMechanicAsset = "BoosterMechanic";
 // Hiding spots and lift doors are found by their areas, never tapped.
 constexpr int kHidingLayer = 1;
 
@@ -197,6 +201,18 @@ void Dress(Clients::Client& client) {
     AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
 }
 
+// The level controller's booster hook: the boosters' manager with the booster feature switch.
+class LevelBoosterHook final : public IBoosterManager {
+public:
+    explicit LevelBoosterHook(ModularMechanic* boosterMechanic) : _manager(boosterMechanic) {}
+    void Setup() override { _manager.Setup(); }
+    void Begin(const std::vector<Boosters::PreGameBooster*>& selected) override { _manager.Begin(selected); }
+    void Dispose() override { _manager.Dispose(); }
+
+private:
+    Boosters::BoosterManager _manager;
+};
+
 // What the scene's objects need for as long as they live: the managers that are plain objects
 // and the data they point into. It sits on the scene's root object, so it goes only after every
 // behaviour of the scene has heard its OnDestroy (the level controller disposes the managers
@@ -208,6 +224,7 @@ public:
     std::unique_ptr<Playing::PlayerManager> playerManager;
     std::unique_ptr<Goals::ObjectiveManager> objectiveManager;
     std::unique_ptr<Save::WorkstationSaveData> ownWorkstationSave;
+    std::unique_ptr<LevelBoosterHook> boosters;
     // Equipment the utility locker hands out.
     std::unique_ptr<EquipmentSlotType> handSlot;
     std::unique_ptr<ReptileGloves> gloves;
@@ -356,6 +373,10 @@ Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
 }  // namespace
 
 bool LevelScene::BeginLevel(int levelIndex) {
+    return BeginLevel(levelIndex, {});
+}
+
+bool LevelScene::BeginLevel(int levelIndex, std::vector<Boosters::PreGameBooster*> selectedPreGameBoosters) {
     if (!_state->Alive()) return false;
     auto* events = GameServices::GetService<IEventManager>();
     if (!events) {
@@ -366,7 +387,8 @@ bool LevelScene::BeginLevel(int levelIndex) {
     if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
     auto level = _state->levels->BuildLevel(levelIndex);
     if (!level) return false;  // BuildLevel logged why
-    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr,
+                                  std::move(selectedPreGameBoosters));
     events->DispatchEvent(begin);
     return true;
 }
@@ -1004,6 +1026,10 @@ private:
         managers.PlayerManager = s_.objects->playerManager.get();
         managers.ObjectiveManager = s_.objects->objectiveManager.get();
         managers.CameraManager = s_.objects->cameraManager.get();
+        // The boosters act last in a level's begin; their switch makes them available or not.
+        s_.objects->boosters = std::make_unique<LevelBoosterHook>(
+            ModularMechanicReference{"modular-mechanic", kBoosterMechanicAsset}.Load());
+        managers.BoosterManager = s_.objects->boosters.get();
         s_.objects->playerManager->SetPlayerParent(managers_);
         s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
         managers.ClientManager = BuildClients();

@@ -23,6 +23,9 @@ class Camera;
 namespace Voredude::Gameplay {
 class GameplaySystem;
 }
+namespace Voredude::Boosters {
+class PreGameBooster;
+}
 
 namespace Voredude::Gameplay::Scene {
 
@@ -67,6 +70,8 @@ public:
     // where valid over the local defaults), as the progression does: a LevelBeginEvent on the
     // event bus. False (logged) when there is no event bus or the level cannot be built.
     bool BeginLevel(int levelIndex);
+    // The same with the pre-game boosters chosen for the level (used when its begin ends).
+    bool BeginLevel(int levelIndex, std::vector<Boosters::PreGameBooster*> selectedPreGameBoosters);
     // The number of level records of the shop.
     int LevelCount() const;
 
