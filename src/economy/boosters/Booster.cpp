@@ -178,8 +178,9 @@ void PreGameBooster::Use() {
 
 void PreGameBooster::Setup(int amount, int fragments, bool isAvailable) {
     Booster::Setup(amount, fragments, isAvailable);
+    // Adding the same listener twice changes nothing, so a bus heard already is fine.
     auto* bus = Bus();
-    if (!bus || bus == _bus) return;
+    if (!bus) return;
     _unsubscribe = Subscribe(*bus);
     _bus = bus;
 }

@@ -14,14 +14,14 @@ BoosterSaveData* gInUse = nullptr;
 }  // namespace
 
 BoosterSaveData::BoosterSaveData(std::vector<Entry> entries) : _entries(std::move(entries)) {
-    for (const auto& e : _entries) _boosters.push_back(e.booster);
+    for (const auto& e : _entries) _boosters.push_back(e.booster.get());
 }
 
-BoosterSaveData::BoosterSaveData(const std::vector<Booster*>& boosters) {
-    for (auto* b : boosters) {
+BoosterSaveData::BoosterSaveData(const std::vector<std::shared_ptr<Booster>>& boosters) {
+    for (const auto& b : boosters) {
         if (b) _entries.push_back({b, b->Amount(), b->Fragments(), b->IsAvailable()});
     }
-    for (const auto& e : _entries) _boosters.push_back(e.booster);
+    for (const auto& e : _entries) _boosters.push_back(e.booster.get());
 }
 
 BoosterSaveData::~BoosterSaveData() {
@@ -62,19 +62,22 @@ Booster* BoosterSaveData::GetBooster(const std::string& id) {
 std::vector<BoosterSaveData::Entry> BoosterSaveData::Snapshot() const {
     if (!_inUse) return _entries;
     std::vector<Entry> entries;
-    for (auto* b : _boosters) entries.push_back({b, b->Amount(), b->Fragments(), b->IsAvailable()});
+    for (const auto& e : _entries) {
+        const auto& b = e.booster;
+        entries.push_back({b, b->Amount(), b->Fragments(), b->IsAvailable()});
+    }
     return entries;
 }
 
 BoosterDataSerializer::BoosterDataSerializer() {
     if (auto library = BoosterLibrary::Load()) {
-        for (const auto& booster : library->Boosters()) _boosters.push_back(booster.get());
+        _boosters = library->Boosters();
     }
 }
 
 std::unique_ptr<BoosterSaveData> BoosterDataSerializer::Deserialize(const std::vector<BoosterDao>& daos) {
     std::vector<BoosterSaveData::Entry> entries;
-    for (auto* booster : _boosters)
+    for (const auto& booster : _boosters)
         entries.push_back({booster, booster->DefaultAmount(), 0, booster->DesignerAvailability()});
     for (const auto& row : daos) {
         BoosterSaveData::Entry* entry = nullptr;

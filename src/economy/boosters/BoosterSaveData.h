@@ -24,7 +24,8 @@ namespace Voredude::Boosters::Save {
 class BoosterSaveData final : public SaveService::SaveDataModule {
 public:
     struct Entry {
-        Booster* booster = nullptr;
+        // Kept alive by the module, whatever becomes of the bundle it came from.
+        std::shared_ptr<Booster> booster;
         int amount = 0;
         int fragments = 0;
         bool isAvailable = true;
@@ -33,7 +34,7 @@ public:
     // The boosters with the values they start from.
     explicit BoosterSaveData(std::vector<Entry> entries);
     // The boosters as they stand, already in use by this module.
-    explicit BoosterSaveData(const std::vector<Booster*>& boosters);
+    explicit BoosterSaveData(const std::vector<std::shared_ptr<Booster>>& boosters);
     ~BoosterSaveData() override;
 
     const std::vector<Booster*>& Boosters();
@@ -91,7 +92,7 @@ public:
     void Serialize(const BoosterSaveData& module, std::vector<BoosterDao>& rows) override;
 
 private:
-    std::vector<Booster*> _boosters;
+    std::vector<std::shared_ptr<Booster>> _boosters;
 };
 
 }  // namespace Voredude::Boosters::Save

@@ -82,6 +82,7 @@ PreGameBoosterButton* PreGameBoosterButton::Create(engine::GameObject& parent) {
     tooltip->_message = Kit::Label(Kit::Fill(&tip, "Message"), "", 32, Kit::kPaper);
     view->_lockedTooltip = tooltip;
     root.SetActive(true);
+    tip.SetActive(false);  // shown by a tap on a locked booster
     Show(view->_toggleRoot, false);
     Show(&timerRect->GetGameObject(), false);
     return view;

@@ -221,7 +221,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     cancelGo->SetActive(true);
 
     // The in-game boosters, bottom left, one button each.
-    auto* boosters = Kit::Place(root, "Boosters", {0, 0}, {620, 200}, {330, 150});
+    auto* boosters = Kit::Place(root, "Boosters", {0, 0}, {620, 200}, {350, 150});
     auto* group = boosters->GetGameObject().AddComponent<HorizontalLayoutGroup>();
     group->SetSpacing(30);
     group->SetChildAlignment(TextAnchor::MiddleLeft);
