@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
+#include "qa/TutorialTapPlanner.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
@@ -26,7 +27,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 9> kButtons{{
+constexpr std::array<ButtonPath, 13> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
     {"PlainGiftPanel/Panel/CollectButton"},
     {"CertainScreen/Panel/ConfirmButton"},
@@ -34,6 +35,10 @@ constexpr std::array<ButtonPath, 9> kButtons{{
     {"TermsScreen/Panel/AcceptButton"},
     {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
     {"InitialScreen/PlayButton"},
+    {"DownloadableContentScreen/Card/CompletePanel/PlayButton"},
+    {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
+    {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
+    {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
     {"PlainLevelEndScreen/Panel/NextLevelButton"},
     {"PlainLevelEndScreen/Panel/RetryButton"},
 }};
@@ -73,7 +78,8 @@ const char* ToString(AutoPlayMode mode) {
     return mode == AutoPlayMode::Idle ? "idle" : "play";
 }
 
-AutoPlayer::AutoPlayer() : _planner(std::make_unique<LevelTapPlanner>()) {}
+AutoPlayer::AutoPlayer()
+    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
@@ -90,6 +96,7 @@ void AutoPlayer::Update(float) {
     }
     if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
     if (TapButton()) return;
+    if (FollowDialogue()) return;
     if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
 }
 
@@ -182,6 +189,24 @@ bool AutoPlayer::TapWorld() {
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
+    return true;
+}
+
+bool AutoPlayer::FollowDialogue() {
+    const double now = Now();
+    auto answer = _tutorial->Next(now, _mode == AutoPlayMode::Idle);
+    switch (answer.advice) {
+        case TutorialTapPlanner::Advice::None:
+        case TutorialTapPlanner::Advice::PlayOn:
+            return false;
+        case TutorialTapPlanner::Advice::Wait:
+            return true;
+        case TutorialTapPlanner::Advice::Tap:
+            break;
+    }
+    ++_tutorialTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
 }
 

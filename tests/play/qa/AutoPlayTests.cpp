@@ -6,14 +6,21 @@
 #include <ostream>
 
 #include "AutoPlayHarness.h"
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
+#include "ui/launcher/PlainLevelEndScreen.h"
 
 namespace {
 
@@ -27,6 +34,7 @@ constexpr int kFramesPerLevel = 60 * 60 * 6;
 }  // namespace
 
 TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
+    const int rasterised = engine::EmojiSprites::RenderedCount();
     AutoPlayRun run;
     run.Start(AutoPlayMode::Idle);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
@@ -43,6 +51,8 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(run.RunUntil([&] { return audio->CurrentSnapshot() == "Gameplay"; }, 600))
         << "the snapshot stays " << audio->CurrentSnapshot();
+    // Headless, nothing is drawn, so no picture of a character, pet or icon is rasterised.
+    EXPECT_EQ(engine::EmojiSprites::RenderedCount(), rasterised);
 }
 
 // The second level has patience on and a pet with two services: the test player must start
@@ -63,6 +73,22 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
     auto saved = ReadProgress(run.SaveFile());
     EXPECT_EQ(saved.levelsCompleted, 2);
     EXPECT_GT(saved.coins, 0);
+    // Each win's coins reached the analytics backend as a virtual transaction.
+    engine::backend::BackendAuth::WaitForCompletions();
+    run.RunFrames(30);
+    int rewards = 0;
+    for (const auto& event : engine::backend::BackendAnalytics::Events()) {
+        if (event.name != "kv_virtual_transaction") continue;
+        const std::vector<std::string> keys{"transaction_id", "transaction_credit", "credit_current",
+                                            "credit_delta", "transaction_source"};
+        ASSERT_EQ(event.parameters.size(), keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(event.parameters[i].name, keys[i]);
+        rewards +=
+            event.parameters[1] == engine::backend::BackendParameter::Text("transaction_credit", "coins") &&
+            event.parameters[4] ==
+                engine::backend::BackendParameter::Text("transaction_source", "LevelReward");
+    }
+    EXPECT_EQ(rewards, 2);
 }
 
 TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
@@ -86,6 +112,61 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     run.RunFrames(30);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+}
+
+namespace {
+
+// The game's data folder, copied, with some of its files taken out; the game reads it for as
+// long as the object lives.
+class DataWithout {
+public:
+    explicit DataWithout(const std::vector<std::string>& relativeFiles) {
+        folder_ = boot_test::NewDataFolder() / "data";
+        std::filesystem::copy(PETSHOP_SOURCE_DATA_DIR, folder_, std::filesystem::copy_options::recursive);
+        for (const auto& file : relativeFiles) EXPECT_TRUE(std::filesystem::remove(folder_ / file)) << file;
+        engine::Folders::SetStreamingAssetsPath(folder_);
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+    ~DataWithout() {
+        engine::Folders::SetStreamingAssetsPath({});
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// A level whose begin fails half way (here the data of its intro screen is missing) is not left
+// as an empty shop: the player is told that it could not begin and offered Retry, which tries
+// the begin again.
+TEST(AutoPlay, ALevelThatCannotBeginSaysSoAndOffersRetry) {
+    DataWithout data({"ui/screens/IntroGameScreen.json"});
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    using Voredude::UI::Launcher::PlainLevelEndScreen;
+    PlainLevelEndScreen* screen = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+            screen = ui ? ui->GetScreen<PlainLevelEndScreen>() : nullptr;
+            return screen != nullptr;
+        },
+        600))
+        << "no screen tells that the level could not begin";
+    EXPECT_TRUE(screen->Shown().CouldNotBegin);
+    EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Level 1 of pet_shop_001 could not begin"));
+    EXPECT_FALSE(launcher->IsPlaying());
+    // The test player taps Retry, as a person would: the begin is tried again, and fails again.
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Player()->LastButton() == "PlainLevelEndScreen/Panel/RetryButton"; }, 600));
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Log().Count("[PlainLevelLauncher] Level 1 of pet_shop_001 could not begin") >= 2; },
+        600));
+    EXPECT_EQ(launcher->LevelsBegun(), 0);
 }
 
 namespace {
