@@ -230,14 +230,13 @@ SpritePtr EmojiSprites::GetGreyscale(const std::string& name) {
     Cache& c = TheCache();
     const std::string key = name + "#greyscale";
     if (auto it = c.sprites.find(key); it != c.sprites.end()) return it->second;
-    SpritePtr sprite;
-    OpenFont();
-    SDL_Surface* glyph =
-        c.available ? TTF_RenderUTF8_Blended(c.font, e->utf8, SDL_Color{255, 255, 255, 255}) : nullptr;
-    SDL_Surface* surface = glyph ? SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (glyph) SDL_FreeSurface(glyph);
-    if (surface && SDL_LockSurface(surface) == 0) {
-        // Rec. 601 luminance, alpha kept.
+    // Made, as every glyph, when a renderer first draws it: the glyph in Rec. 601 luminance.
+    auto texture = Texture::Deferred(kGlyphWidth, kGlyphHeight, [e]() -> SDL_Surface* {
+        SDL_Surface* glyph = RenderPixels(*e);
+        if (!glyph) return nullptr;
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(glyph);
+        if (!surface || SDL_LockSurface(surface) != 0) return surface;
         for (int y = 0; y < surface->h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < surface->w; ++x) {
@@ -248,14 +247,10 @@ SpritePtr EmojiSprites::GetGreyscale(const std::string& name) {
             }
         }
         SDL_UnlockSurface(surface);
-        if (auto texture = Texture::FromSurface(surface)) {
-            Rect region{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
-            sprite = Sprite::Create(texture, region, {0.5f, 0.5f}, kPixelsPerUnit, key);
-        }
-    } else if (surface) {
-        SDL_FreeSurface(surface);
-    }
-    if (!sprite) sprite = Fallback();
+        return surface;
+    });
+    Rect region{0, 0, static_cast<float>(kGlyphWidth), static_cast<float>(kGlyphHeight)};
+    SpritePtr sprite = Sprite::Create(texture, region, {0.5f, 0.5f}, kPixelsPerUnit, key);
     c.sprites[key] = sprite;
     return sprite;
 }
