@@ -5,7 +5,8 @@
 //
 // - the active pet shop is the first shop (in the order "pet_shop_001", "pet_shop_002") whose
 //   saved record is not completed; a fresh save starts in "pet_shop_001";
-// - it builds that shop's level scene and begins the level after the saved LevelsCompleted;
+// - it builds that shop's level scene and begins the level after the saved LevelsCompleted,
+//   with the tutorial the level-tutorial lookup gives for it;
 // - on LevelWonEvent it marks the level completed in PetShopSaveData and pays the level's coins
 //   with "LevelReward", in one write of the save (LevelRewardWrite), then gives the gift of a
 //   gift level (the reward manager, as the map does: "LevelMilestoneReached");
@@ -21,9 +22,8 @@
 //   same screen says so and offers Retry, so the player is never left in front of an empty shop.
 //
 // What it leaves out: the map itself, lives, extra levels (once every shop is completed, Next is
-// not offered and Retry replays the last level), tutorials, the level-start screen (its booster
-// choice is on the screen between levels), the pet-appearance milestones, and the rest the map
-// owns.
+// not offered and Retry replays the last level), the level-start screen (its booster choice is
+// on the screen between levels), the pet-appearance milestones, and the rest the map owns.
 #include <deque>
 #include <map>
 #include <memory>
