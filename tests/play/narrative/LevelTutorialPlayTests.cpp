@@ -252,8 +252,10 @@ TEST(LevelTutorial, IdleShowsTheTutorialWaitingAndNeverSoftLocks) {
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
 }
 
-// Pictures of a real play: the first balloon, and the highlight over the shower. Written to
-// PETSHOP_SCENE_IMAGES when set ("tutorial-balloon.png", "tutorial-highlight-station.png").
+// Pictures of a real play: the first balloon, the highlight over the shower, and the next
+// levels' highlights of a client's patience meter and of a dirty station. Written to
+// PETSHOP_SCENE_IMAGES when set ("tutorial-balloon.png", "tutorial-highlight-station.png",
+// "tutorial-patience-meter.png", "tutorial-cleaning.png").
 TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     engine::EmojiSprites::RegisterAll();
     const char* kept = std::getenv("PETSHOP_SCENE_IMAGES");
@@ -263,7 +265,7 @@ TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto shoot = [&](const std::string& step, const std::string& name) {
-        ASSERT_TRUE(run.RunUntil([&] { return Shown(step); }, 3000)) << step;
+        ASSERT_TRUE(run.RunUntil([&] { return Shown(step); }, 2 * kFramesPerLevel)) << step;
         engine::OffscreenRenderer renderer;
         engine::RenderSystem::DrawFrame(renderer);
         EXPECT_TRUE(renderer.SavePng((out / name).string()));
@@ -271,6 +273,9 @@ TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     };
     shoot("Welcome", "tutorial-balloon.png");
     shoot("TapShower", "tutorial-highlight-station.png");
+    // The next levels' tutorials: a client's patience meter, a dirty station.
+    shoot("ClientPatience", "tutorial-patience-meter.png");
+    shoot("TapDirtyShower", "tutorial-cleaning.png");
     if (!(kept && *kept)) fs::remove_all(out);
 }
 
