@@ -179,8 +179,7 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
         // The timed bonuses run out by the clock in the game scene, during levels as well.
         TimedBonus::TimedBonusSystem::Create(scene);
-        auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
-        UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
+        UI::Launcher::PlainLevelLauncher::Create(scene);
     });
 }
 
