@@ -32,10 +32,10 @@ inline double CheckedNumber(const nlohmann::json& object, const std::string& fie
                             double min, double max) {
     if (!object.is_object() || !object.contains(field)) return fallback;
     const auto& value = object.at(field);
-    if (!value.is_number()) throw JsonFieldError("'" + field + "' must be a number");
+    if (!value.is_number()) throw JsonFieldError(field + " must be a number");
     const double number = value.get<double>();
     if (!std::isfinite(number) || number < min || number > max) {
-        throw JsonFieldError("'" + field + "' is " + detail::NumberText(number) + ", outside " +
+        throw JsonFieldError(field + " is " + detail::NumberText(number) + ", outside " +
                              detail::NumberText(min) + " to " + detail::NumberText(max));
     }
     return number;
@@ -46,12 +46,12 @@ inline int CheckedInteger(const nlohmann::json& object, const std::string& field
                           int max) {
     if (!object.is_object() || !object.contains(field)) return fallback;
     const auto& value = object.at(field);
-    if (!value.is_number()) throw JsonFieldError("'" + field + "' must be a whole number");
+    if (!value.is_number()) throw JsonFieldError(field + " must be a whole number");
     const double number = value.get<double>();
     if (!value.is_number_integer() && number != std::floor(number))
-        throw JsonFieldError("'" + field + "' must be a whole number, not " + detail::NumberText(number));
+        throw JsonFieldError(field + " must be a whole number, not " + detail::NumberText(number));
     if (!std::isfinite(number) || number < min || number > max) {
-        throw JsonFieldError("'" + field + "' is " + detail::NumberText(number) + ", outside " +
+        throw JsonFieldError(field + " is " + detail::NumberText(number) + ", outside " +
                              std::to_string(min) + " to " + std::to_string(max));
     }
     return static_cast<int>(number);

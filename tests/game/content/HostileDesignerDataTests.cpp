@@ -96,14 +96,14 @@ TEST_F(HostileDesignerData, EachBadNumberOrDepthOfABundleFileIsRefusedNamingTheF
              j["ClientTemplates"][0]["Data"]["Speed"] = 0;
              return j.dump();
          },
-         "'Speed' is 0, outside 0.05 to 100"},
+         "Speed is 0, outside 0.05 to 100"},
         {"a courier that takes no order", "WorkerData",
          [&] {
              auto j = ReadShipped(shipped_, "workers/CourierData.json");
              j["maxOrders"] = 0;
              return j.dump();
          },
-         "'maxOrders' is 0, outside 1 to 100"},
+         "maxOrders is 0, outside 1 to 100"},
         {"a shower of 1e308 s", "WorkstationDataSet",
          [&] {
              auto j = ReadShipped(shipped_, "pet_shop_001/workstations/Shower.json");

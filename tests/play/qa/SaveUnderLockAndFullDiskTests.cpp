@@ -97,9 +97,9 @@ int EnvNumber(const char* name) {
 // The roles of the started process.
 
 // Plays until killed. At each win it reports the progress memory holds ("W <levels> <coins>"),
-// with the reward's write still queued; for a full disk it first makes every write under the
-// data folder fail, for a lock it waits for the test's "L" (the lock is held). An "F" from the
-// test gives the disk its space back.
+// with the reward's write still queued, and then every other progress memory holds ("S ..."); for a full disk
+// it first makes every write under the data folder fail, for a lock it waits for the test's "L" (the lock is
+// held). An "F" from the test gives the disk its space back.
 [[noreturn]] void PlayRole() {
     const fs::path dir = std::getenv("PETSHOP_SAVE_FAULT_DIR");
     const bool lock = std::string(std::getenv("PETSHOP_SAVE_FAULT_KIND")) == "lock";
@@ -112,13 +112,25 @@ int EnvNumber(const char* name) {
                   static_cast<uint64_t>(EnvNumber("PETSHOP_SAVE_FAULT_SEED")));
         std::optional<engine::ScopedFileWriteFault> full;
         int won = 0;
+        Progress told;
         for (;;) {
             run.RunFrames(1);
             auto* launcher = AutoPlayRun::Launcher();
+            // After the first win every other state memory goes through (a gift's coins, a
+            // booster bought) is told too: the save may hold any of them, never a level
+            // without its coins, which memory never holds at the end of a frame.
+            if (won > 0 && launcher && launcher->LevelsWon() == won) {
+                const Progress now = InMemory();
+                if (now != told) {
+                    told = now;
+                    ::dprintf(out, "S %lld %lld\n", now.levels, now.coins);
+                }
+            }
             if (launcher && launcher->LevelsWon() > won) {
                 won = launcher->LevelsWon();
                 if (!lock && !full) full.emplace(dir, ENOSPC);
                 const Progress now = InMemory();
+                told = now;
                 ::dprintf(out, "W %lld %lld\n", now.levels, now.coins);
                 if (lock) {
                     pollfd wait{in, POLLIN, 0};
@@ -215,16 +227,21 @@ void End(Child& child) {
 class Reports {
 public:
     explicit Reports(int fd) : fd_(fd) {}
-    // The progress of each new win report.
-    std::vector<Progress> NewWins() {
+    // The progress of each new win report; every state reported (wins and the changes after
+    // them, such as a gift's coins) is added to `states`.
+    std::vector<Progress> NewWins(std::vector<Progress>& states) {
         char buffer[256];
         ssize_t n;
         while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) pending_.append(buffer, static_cast<size_t>(n));
         std::vector<Progress> wins;
         for (size_t end; (end = pending_.find('\n')) != std::string::npos;) {
             Progress p;
-            if (std::sscanf(pending_.substr(0, end).c_str(), "W %lld %lld", &p.levels, &p.coins) == 2)
-                wins.push_back(p);
+            char kind = 0;
+            if (std::sscanf(pending_.substr(0, end).c_str(), "%c %lld %lld", &kind, &p.levels, &p.coins) ==
+                3) {
+                states.push_back(p);
+                if (kind == 'W') wins.push_back(p);
+            }
             pending_.erase(0, end + 1);
         }
         return wins;
@@ -260,12 +277,12 @@ void KillAtWins(Fault fault) {
                             dir / ("run-" + std::to_string(run) + ".log"));
         ASSERT_GT(child.pid, 0);
         Reports reports(child.fromChild);
-        std::vector<Progress> reported;
+        std::vector<Progress> reported, states;
         std::optional<ZizivodiVuruv::Database::ObjectTableConnection> other;
-        // Every reported win is a state the save may hold; a lock is taken at the first and
+        // Every reported state is one the save may hold; a lock is taken at the first win and
         // each later one is answered at once.
         auto collect = [&] {
-            for (const auto& p : reports.NewWins()) {
+            for (const auto& p : reports.NewWins(states)) {
                 reported.push_back(p);
                 if (fault == Fault::Lock) {
                     if (reported.size() == 1) {
@@ -313,7 +330,7 @@ void KillAtWins(Fault fault) {
             EXPECT_EQ(after, before) << Text(after) << " on disk, " << Text(before) << " before";
         } else {
             std::set<Progress> allowed{before};
-            allowed.insert(reported.begin(), reported.end());
+            allowed.insert(states.begin(), states.end());
             EXPECT_TRUE(allowed.count(after)) << Text(after) << " on disk is no state the game had";
             if (after != before) ++landed;
         }

@@ -68,9 +68,13 @@ ClientData ClientData::FromJson(const nlohmann::json& data) {
             if (animation.contains("Durations")) {
                 const nlohmann::json& durations = animation.at("Durations");
                 if (!durations.is_object()) throw std::runtime_error("Durations: expected an object");
-                for (auto it = durations.begin(); it != durations.end(); ++it) {
-                    a.Durations[it.key()] =
-                        ReadNumber(durations, it.key().c_str(), 0, 0, kMaxAnimationSeconds);
+                try {
+                    for (auto it = durations.begin(); it != durations.end(); ++it) {
+                        a.Durations[it.key()] =
+                            ReadNumber(durations, it.key().c_str(), 0, 0, kMaxAnimationSeconds);
+                    }
+                } catch (const std::runtime_error& e) {
+                    throw std::runtime_error(std::string("Durations.") + e.what());
                 }
             }
         } catch (const std::runtime_error& e) {
