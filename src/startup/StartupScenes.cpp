@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "narrative/dialogue/DialogueSystem.h"
 #include "narrative/dialogue/DialogueViewTemplates.h"
@@ -14,6 +15,7 @@
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
 #include "services/dlc/ui/DLCScreenScenes.h"
+#include "services/survey/game/SurveyServiceWrapper.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
@@ -81,6 +83,14 @@ void BuildInitialScreen(Scene& scene) {
                true);
     screen->_playButton =
         Kit::PillButton(root, "PlayButton", "Play", {0.5f, 0}, {520, 170}, {0, 420}, Kit::kLeaf, Kit::kPaper);
+    // Shown only while a survey is offered; it opens the survey screen.
+    auto* survey = Kit::PillButton(root, "SurveyButton", "Survey", {1, 1}, {260, 110}, {-170, -110},
+                                   Kit::kTeal, Kit::kPaper);
+    auto* popup = survey->GetGameObject().AddComponent<Survey::SurveyPopupButton>();
+    popup->_surveyPopupScreenData = UI::ScreenData::Load(Survey::SurveyScreen::SceneName);
+    auto* badge =
+        Kit::Panel(Kit::Place(&survey->GetGameObject(), "Badge", {1, 1}, {44, 44}, {-8, -8}), Kit::kSun, 22);
+    badge->GetGameObject().AddComponent<ZizivodiVuruv::Survey::UI::SurveyAlert>()->surveyButton = survey;
     root->SetActive(true);
 }
 
@@ -160,6 +170,7 @@ void StartupScenes::Register() {
     UI::Screens::FrameworkScreenScenes::Register();
     Gameplay::UI::LevelScreenScenes::Register();
     DownloadableContent::UI::DLCScreenScenes::Register();
+    Survey::SurveyScreen::RegisterScene();
     Dialogues::DialogueViewTemplates::RegisterScene();
     Tutorials::RegisterTutorialKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
