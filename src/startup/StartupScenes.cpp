@@ -1,5 +1,6 @@
 #include "startup/StartupScenes.h"
 
+#include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -26,6 +27,7 @@
 #include "ui/idle/front/FrontScreenScenes.h"
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/front/SaveDetectedScreen.h"
+#include "ui/launcher/PlainGiftPanel.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 #include "ui/launcher/PlainLevelLauncher.h"
 #include "ui/level/screens/LevelScreenScenes.h"
@@ -133,7 +135,11 @@ void StartupScenes::Register() {
     // Until the pet-shop map is built, the game scene holds the plain level launcher.
     engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
                                     &UI::Launcher::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
+                                    &UI::Launcher::PlainGiftPanel::Build);
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
+        // The timed bonuses run out by the clock in the game scene, during levels as well.
+        TimedBonus::TimedBonusSystem::Create(scene);
         auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
         UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
     });
