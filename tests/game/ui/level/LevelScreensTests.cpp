@@ -434,8 +434,13 @@ TEST_F(LevelScreens, AHudGoneWithoutItsStopIsNoLongerReached) {
     ASSERT_EQ(hud->GetClientsUI()->Remaining(), 8);
     const size_t listeners = bus.ListenerCount();
     auto intro = manager->PlayIntroAsync(*level);
-    engine.RunFrames(25);
-    ASSERT_FALSE(intro.IsCompleted()) << "the icon is still flying";
+    auto flying = [&] {
+        auto* introScreen = Open<IntroGameScreen>();
+        std::vector<GameplayFeedbackUI*> icons;
+        if (introScreen) introScreen->GetGameObject().GetComponentsInChildren<GameplayFeedbackUI>(icons);
+        return !icons.empty();
+    };
+    ASSERT_TRUE(engine.RunUntil(flying, 300)) << "the goal icon flies to the HUD";
     GameObject::Destroy(&hud->GetGameObject());
     engine.RunFrames(1);
     ASSERT_TRUE(Await(intro)) << "the icon lands with no HUD to reach";
