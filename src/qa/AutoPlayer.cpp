@@ -24,12 +24,16 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 7> kButtons{{
+constexpr std::array<ButtonPath, 11> kButtons{{
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
     {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
     {"InitialScreen/PlayButton"},
+    {"DownloadableContentScreen/Card/CompletePanel/PlayButton"},
+    {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
+    {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
+    {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
     {"PlainLevelEndScreen/Panel/NextLevelButton"},
     {"PlainLevelEndScreen/Panel/RetryButton"},
 }};

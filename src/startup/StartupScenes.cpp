@@ -13,6 +13,7 @@
 #include "narrative/tutorials/TutorialRegistration.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
+#include "services/dlc/ui/DLCScreenScenes.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
@@ -158,6 +159,7 @@ void BuildBoot(Scene& scene) {
 void StartupScenes::Register() {
     UI::Screens::FrameworkScreenScenes::Register();
     Gameplay::UI::LevelScreenScenes::Register();
+    DownloadableContent::UI::DLCScreenScenes::Register();
     Dialogues::DialogueViewTemplates::RegisterScene();
     Tutorials::RegisterTutorialKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);

@@ -13,6 +13,8 @@
 #include "narrative/tutorials/IGameplayTutorialProvider.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
+#include "services/dlc/game/DownloadableContentFlow.h"
+#include "services/dlc/game/IDownloadableContentService.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIScreen.h"
 #include "ui/framework/screens/IUIService.h"
@@ -188,6 +190,22 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     if (auto* save = Save()) {
         if (auto* shops = save->GetData<SaveService::PetShopSaveData>())
             PlainFeatureSwitches::Evaluate(*shops);
+    }
+    // A shop held as downloadable content is downloaded first (through its screens).
+    const bool built = _level && !_level->IsTornDown() && _level->PetShopKey() == petShopKey;
+    if (!built) {
+        auto* content = GameServices::GetService<DownloadableContent::IDownloadableContentService>();
+        if (content && !content->IsBundleGroupDownloaded(petShopKey)) {
+            CloseLoadingScreen();
+            auto ensure =
+                DownloadableContent::DownloadableContentFlow::EnsureBundleGroupDownloaded(petShopKey, "shop");
+            if (!co_await ensure) {
+                engine::Log::Warning(std::string(LogPrefix) + petShopKey +
+                                     " is not on the device; it cannot be played");
+                co_await ShowCouldNotBeginAsync();
+                co_return;
+            }
+        }
     }
     if (!EnsureShop(petShopKey)) {
         CloseLoadingScreen();

@@ -17,6 +17,9 @@
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
+#include "narrative/dialogue/DialogueSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/SaveData.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
@@ -206,7 +209,23 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 // The level scene, with its interface and audio, stands from one level of a shop to the next:
 // whatever a level starts must end with it.
 TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
-    AutoPlayRun run;
+    // A player who has seen the first levels' tutorials (what a tutorial leaves behind is the
+    // tutorials' own test).
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun prepared(folder);
+        prepared.Start(AutoPlayMode::Idle);
+        ASSERT_TRUE(prepared.RunIntoTheFirstLevel());
+        auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+        auto* played = save && save->SaveData()
+                           ? save->SaveData()->GetData<Voredude::Dialogues::DialogueSaveData>()
+                           : nullptr;
+        ASSERT_NE(played, nullptr);
+        for (const char* id : {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning"})
+            if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
+        prepared.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
