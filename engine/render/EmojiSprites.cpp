@@ -107,6 +107,10 @@ const Entry kTable[] = {
     {"confused-face", "\xF0\x9F\x98\x95"},
     {"plant", "\xF0\x9F\xAA\xB4"},
     {"wrench", "\xF0\x9F\x94\xA7"},
+    {"house", "\xF0\x9F\x8F\xA0"},
+    {"cap", "\xF0\x9F\xA7\xA2"},
+    {"bell", "\xF0\x9F\x9B\x8E\xEF\xB8\x8F"},
+    {"gloves", "\xF0\x9F\xA7\xA4"},
 };
 
 struct Cache {

@@ -207,7 +207,9 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 }  // namespace
 
 // The level scene, with its interface and audio, stands from one level of a shop to the next:
-// whatever a level starts must end with it.
+// whatever a level starts must end with it. Counted between levels (the level's HUD closed, the
+// screen between levels open), once after the first level and once after the tenth: what a
+// level listens to depends on its kind, what is left between two levels must not.
 TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     // A player who has seen the first levels' tutorials (what a tutorial leaves behind is the
     // tutorials' own test).
@@ -229,24 +231,22 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
-    // Measured in the frame after a level began, once for the second level and once for the
-    // eleventh: the same shop scene stands, so every count must be back where it was.
-    auto sampleAtBegin = [&](int begun) {
-        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
+    auto sampleAfter = [&](int begun) {
+        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun && !launcher->IsPlaying(); },
+                                 12 * kFramesPerLevel))
             << "levels begun: " << launcher->LevelsBegun();
-        run.RunFrames(1);
+        // The level's end has played out and its screens are gone or going: such tweens end
+        // within moments, a leaked one never does. The fewest over the next two seconds count.
+        run.RunFrames(60);
         Residue residue = Measure(run.Engine());
-        // A screen between levels may still be fading out as the next level begins, and the
-        // previous level's end may still be playing out: such tweens end within moments, a
-        // leaked one never does. The fewest over the next two seconds count.
         for (int frame = 0; frame < 120; ++frame) {
             run.RunFrames(1);
             residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
         }
         return residue;
     };
-    Residue second = sampleAtBegin(2);
-    Residue eleventh = sampleAtBegin(11);
+    Residue first = sampleAfter(1);
+    Residue tenth = sampleAfter(10);
     EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
-    EXPECT_EQ(eleventh, second);
+    EXPECT_EQ(tenth, first);
 }
