@@ -2,6 +2,9 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/SaveModules.h"
+#include "economy/boosters/BoosterSaveData.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +25,7 @@
 #include "ui/framework/audio/SoundNames.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/hud/GameplayFeedbackUI.h"
+#include "ui/level/hud/InGameBoosterButton.h"
 #include "ui/level/hud/TimerView.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -295,6 +299,7 @@ void GameplayScreen::Setup(const Levels::LevelState& level, int levelIndex) {
     if (_clientsUI) _clientsUI->Setup(level);
     if (_goalsUI) _goalsUI->Setup(level);
     if (_defeatConditionsUI) _defeatConditionsUI->Setup(level, levelIndex);
+    CreateBoosterButtons();
     SetUseBackKeyToReturn(true);
     _inProgress = false;
     if (_fader) _fader->Show();
@@ -314,7 +319,32 @@ void GameplayScreen::Stop() {
     if (_goalsUI) _goalsUI->Stop();
     if (_defeatConditionsUI) _defeatConditionsUI->Stop();
     _inProgress = false;
+    DisposeBoosterButtons();
     if (_fader) _fader->Hide();
+}
+
+void GameplayScreen::CreateBoosterButtons() {
+    DisposeBoosterButtons();
+    auto* boosters = Economy::CurrentSaveModule<Boosters::Save::BoosterSaveData>();
+    if (!boosters || !_boostersHorizontalGroup || !_inGameBoosterButtonTemplate) return;
+    for (auto* booster : boosters->Boosters()) {
+        auto* inGame = dynamic_cast<Boosters::InGameBooster*>(booster);
+        if (!inGame) continue;
+        auto* button = _inGameBoosterButtonTemplate(*_boostersHorizontalGroup);
+        if (!button) continue;
+        _inGameBoosterButtons.push_back(button);
+        button->GetGameObject().SetName("InGameBoosterButton_" + inGame->ID());
+        button->Setup(inGame);
+    }
+}
+
+void GameplayScreen::DisposeBoosterButtons() {
+    // The buttons of a level go with it: the next level makes its own.
+    for (auto* button : _inGameBoosterButtons) {
+        button->Dispose();
+        engine::GameObject::Destroy(&button->GetGameObject());
+    }
+    _inGameBoosterButtons.clear();
 }
 
 void GameplayScreen::Tick(float deltaTime) {
