@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -93,6 +94,10 @@ void SdlPlatform::BeginFrame(Engine& engine) {
             mustRedraw_ = true;
         }
         EventReceived.Emit(event);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            ApplicationFocus::Set(true);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ApplicationFocus::Set(false);
         if (event.type == SDL_QUIT) engine.Quit();
     }
 }

@@ -23,14 +23,16 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 7> kButtons{{
+constexpr std::array<ButtonPath, 8> kButtons{{
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
     {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
     {"InitialScreen/PlayButton"},
-    {"PlainLevelEndScreen/Panel/NextLevelButton"},
-    {"PlainLevelEndScreen/Panel/RetryButton"},
+    {"PlainLevelEndScreen/Panel/ContinueButton"},
+    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    // The map's play control, last: every screen above the map is answered first.
+    {"PlainIdleHud/Content/PlayButton"},
 }};
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,

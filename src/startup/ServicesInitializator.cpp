@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/MobileBackend.h"
+#include "idle/ModularMechanicService.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/SaveConflictResolver.h"
@@ -57,6 +58,7 @@
 #include "ui/framework/localization/roduvo/Localization.h"
 #include "ui/framework/localization/roduvo/RoduvoLocalizationWrapper.h"
 #include "ui/framework/localization/roduvo/TextAssetProvider.h"
+#include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::Master::Base {
 
@@ -233,6 +235,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
+        {"InitModularMechanicService", 0.9f, &InitModularMechanicService},
     };
 }
 
@@ -554,6 +557,29 @@ engine::Task<> ServicesInitializator::InitLocalizationService() {
     Register<ILocalizationService>(localization);
     // The screens read their texts through this narrower view of the service.
     Register<Voredude::UI::ILocalizedTextSource>(Keep(std::make_unique<LocalizedTextSource>(*localization)));
+}
+
+namespace {
+
+// The level's screens ask the feature switches by key through this view of the service.
+class MechanicSwitchLookup final : public Voredude::Gameplay::UI::IFeatureSwitchLookup {
+public:
+    explicit MechanicSwitchLookup(Voredude::IModularMechanicService& service) : service_(service) {}
+    bool IsFeatureEnabled(const std::string& key) const override { return service_.GetMechanicState(key); }
+
+private:
+    Voredude::IModularMechanicService& service_;
+};
+
+}  // namespace
+
+engine::Task<> ServicesInitializator::InitModularMechanicService() {
+    // The feature switches, worked out from the save's progress (so after the save service).
+    auto* mechanics = Keep(std::make_unique<Voredude::Idle::ModularMechanicService>());
+    co_await mechanics->Setup();
+    Register<Voredude::IModularMechanicService>(mechanics);
+    Register<Voredude::Gameplay::UI::IFeatureSwitchLookup>(
+        Keep(std::make_unique<MechanicSwitchLookup>(*mechanics)));
 }
 
 }  // namespace Voredude::Master::Base

@@ -101,6 +101,7 @@ public:
     static engine::Task<> InitializeClocksService();
     static engine::Task<> InitializeSaveService();
     static engine::Task<> InitLocalizationService();
+    static engine::Task<> InitModularMechanicService();
 
 private:
     struct Step {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
+#include "startup/IdleScenes.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
@@ -18,8 +19,6 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/UISystem.h"
-#include "ui/launcher/PlainLevelEndScreen.h"
-#include "ui/launcher/PlainLevelLauncher.h"
 #include "ui/level/screens/LevelScreenScenes.h"
 
 namespace Voredude::Master::Startup {
@@ -157,12 +156,11 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();
     });
-    // Until the pet-shop map is built, the game scene holds the plain level launcher.
-    engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
-                                    &UI::Launcher::PlainLevelEndScreen::Build);
+    // The game scene is the pet-shop map; its shops' scenes are registered as it is built.
+    IdleScenes::RegisterScreens();
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
         auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
-        UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
+        IdleScenes::BuildMain(scene, provider ? &provider->GetDatabase(false) : nullptr);
     });
 }
 

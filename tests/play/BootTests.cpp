@@ -189,7 +189,7 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "InitInputService",          "LoadCoreBundles",
                                                "InitStorageService",        "InitSaveDatabase",
                                                "InitializeClocksService",   "InitializeSaveService",
-                                               "InitLocalizationService"};
+                                               "InitLocalizationService",   "InitModularMechanicService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

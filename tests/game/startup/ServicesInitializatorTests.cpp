@@ -103,6 +103,7 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
                               "[ServicesInitializator] InitializeClocksService done, progress 0.76",
                               "[ServicesInitializator] InitializeSaveService done, progress 0.8",
                               "[ServicesInitializator] InitLocalizationService done, progress 0.86",
+                              "[ServicesInitializator] InitModularMechanicService done, progress 0.9",
                               "[ServicesInitializator] All services started"}));
 
     // The registered database provider is the library database's; the save's is not registered.

@@ -18,6 +18,7 @@
 namespace {
 
 using autoplay_test::AutoPlayRun;
+using autoplay_test::ReadLives;
 using autoplay_test::ReadProgress;
 using Voredude::QA::AutoPlayMode;
 
@@ -30,14 +31,14 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Idle);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    auto* launcher = AutoPlayRun::Launcher();
-    EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
-    EXPECT_EQ(launcher->LevelIndex(), 0);
-    // The consent screen's Accept and the title's Play, each by a tap at its centre.
+    EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_001");
+    EXPECT_EQ(run.Levels().LevelIndex(), 0);
+    // The consent screen's Accept and the title's Play, each by a tap at its centre; the first
+    // level begins by itself on the map.
     EXPECT_GE(run.Player()->ButtonTaps(), 2);
     EXPECT_EQ(run.Player()->LastButton(), "InitialScreen/PlayButton");
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
-    EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_001"));
+    EXPECT_TRUE(run.Log().Contains("[IdleSystem] First run: level 1 of pet_shop_001 begins"));
     // Inside the shop the level's music starts: its gameplay snapshot lies on the shop's.
     auto* audio = ServiceLocator::GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
     ASSERT_NE(audio, nullptr);
@@ -51,11 +52,11 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    auto* launcher = AutoPlayRun::Launcher();
-    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 2 && !launcher->IsPlaying(); },
-                             2 * kFramesPerLevel))
-        << "won " << launcher->LevelsWon() << ", lost " << launcher->LevelsLost();
-    EXPECT_EQ(launcher->LevelsLost(), 0);
+    const auto& levels = run.Levels();
+    ASSERT_TRUE(
+        run.RunUntil([&] { return levels.Won() >= 2 && !AutoPlayRun::IsPlaying(); }, 2 * kFramesPerLevel))
+        << "won " << levels.Won() << ", lost " << levels.Lost();
+    EXPECT_EQ(levels.Lost(), 0);
     EXPECT_GT(run.Player()->WorldTaps(), 0);
     // Every sound the two levels asked for was in the library.
     EXPECT_FALSE(run.Log().Contains("Cannot load the sound"));
@@ -72,20 +73,23 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
         AutoPlayRun run(folder);
         run.Start(AutoPlayMode::Play);
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
-        auto* launcher = AutoPlayRun::Launcher();
-        ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 1; }, kFramesPerLevel));
+        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, kFramesPerLevel));
         run.RunFrames(30);
     }
     AutoPlayRun run(folder);
     run.Start(AutoPlayMode::Idle);
-    ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    auto* launcher = AutoPlayRun::Launcher();
-    EXPECT_EQ(launcher->LevelIndex(), 1);
-    ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsLost() >= 1; }, kFramesPerLevel));
-    EXPECT_EQ(launcher->LevelsWon(), 0);
+    // The map opens on the second level; the test player taps its play control.
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
+    const auto& levels = run.Levels();
+    EXPECT_EQ(levels.LevelIndex(), 1);
+    EXPECT_EQ(run.Player()->LastButton(), "PlainIdleHud/Content/PlayButton");
+    ASSERT_TRUE(run.RunUntil([&] { return levels.Lost() >= 1; }, kFramesPerLevel));
+    EXPECT_EQ(levels.Won(), 0);
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     run.RunFrames(30);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+    // The lost level cost a life.
+    EXPECT_EQ(ReadLives(run.SaveFile()), 4);
 }
 
 namespace {
@@ -128,12 +132,12 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    auto* launcher = AutoPlayRun::Launcher();
+    const auto& levels = run.Levels();
     // Measured in the frame after a level began, once for the second level and once for the
     // eleventh: the same shop scene stands, so every count must be back where it was.
     auto sampleAtBegin = [&](int begun) {
-        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
-            << "levels begun: " << launcher->LevelsBegun();
+        EXPECT_TRUE(run.RunUntilLevelsBegun(begun, 12 * kFramesPerLevel))
+            << "levels begun: " << levels.Begun();
         run.RunFrames(1);
         Residue residue = Measure(run.Engine());
         // A screen between levels may still be fading out as the next level begins, and the
@@ -147,6 +151,6 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     };
     Residue second = sampleAtBegin(2);
     Residue eleventh = sampleAtBegin(11);
-    EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
+    EXPECT_EQ(levels.PetShopKey(), "pet_shop_001");
     EXPECT_EQ(eleventh, second);
 }
