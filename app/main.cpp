@@ -21,6 +21,7 @@
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/SceneDump.h"
 #include "engine/ui/SdlPointerInput.h"
 #include "persistence/DataFolderLock.h"
 #include "qa/AutoPlayer.h"
@@ -34,6 +35,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string screenshot;
+    std::string dumpScene;
     std::optional<Voredude::QA::AutoPlayMode> autoplay;
 };
 
@@ -47,6 +49,8 @@ void PrintUsage() {
         "  --seed N          seed for the random numbers (0 to 18446744073709551615)\n"
         "  --screenshot FILE run headless, then draw the last frame offscreen into a PNG\n"
         "                    (1080x1920; after --frames N frames, 1 by default)\n"
+        "  --dump-scene FILE after the last frame, write every scene object (components,\n"
+        "                    rectangles, sorting, drawn or not) as JSON; a test tool\n"
         "  --autoplay [idle] the test player plays level after level by tapping, as a\n"
         "                    person would; with idle it taps only the buttons between levels\n"
         "  --help            show this text");
@@ -123,6 +127,14 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.screenshot = v;
+        } else if (arg == "--dump-scene") {
+            const char* v = value("--dump-scene", "a file name");
+            if (!v) return 2;
+            if (!*v) {
+                std::fprintf(stderr, "petshop: --dump-scene needs a file name, not an empty name\n");
+                return 2;
+            }
+            o.dumpScene = v;
         } else if (arg == "--autoplay") {
             o.autoplay = Voredude::QA::AutoPlayMode::Play;
             // An optional mode word follows; anything else is the next option.
@@ -150,6 +162,32 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
+// Whether the folder of a file to write exists; says so when it does not.
+bool FolderExists(const std::string& option, const std::string& name) {
+    std::filesystem::path file(name);
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        std::fprintf(stderr, "petshop: cannot write the %s: folder '%s' does not exist\n", option.c_str(),
+                     file.parent_path().string().c_str());
+        return false;
+    }
+    return true;
+}
+
+// The scene census of --dump-scene, after the last frame.
+bool DumpScene(engine::Engine& engine, const Options& options) {
+    if (options.dumpScene.empty()) return true;
+    std::string error;
+    if (!engine::SceneDump::Write(engine.Scenes(), static_cast<long>(engine.FrameCount()), options.dumpScene,
+                                  error)) {
+        std::fprintf(stderr, "petshop: cannot write the scene dump '%s': %s\n", options.dumpScene.c_str(),
+                     error.c_str());
+        return false;
+    }
+    engine::Log::Info("Scene dump written to '" + options.dumpScene + "'");
+    return true;
+}
+
 // Runs the frames headless and writes the last one as a PNG.
 int RunScreenshot(const Options& options) {
     std::filesystem::path file(options.screenshot);
@@ -166,6 +204,7 @@ int RunScreenshot(const Options& options) {
     engine::OffscreenRenderer renderer;
     engine::RenderSystem::DrawFrame(renderer);
     bool written = renderer.SavePng(file.string());
+    const bool dumped = DumpScene(engine, options);
     engine.Quit();
     Voredude::Startup::EndGame();
     if (!written) {
@@ -173,6 +212,7 @@ int RunScreenshot(const Options& options) {
         return 1;
     }
     engine::Log::Info("Screenshot written to '" + file.string() + "'");
+    if (!dumped) return 1;
     return Voredude::Startup::ExitCodeOf(engine);
 }
 
@@ -195,9 +235,10 @@ int main(int argc, char** argv) {
         return 4;
     }
     if (!dataFolderLock) std::fprintf(stderr, "petshop: warning: %s\n", lockError.c_str());
-    // Characters, pets and icons are emoji pictures: rendered once, for windowed, headless and
-    // offscreen runs alike.
-    engine::EmojiSprites::Preload();
+    // Characters, pets and icons are emoji pictures, known to texts by name from the start; each
+    // is rasterised when a renderer first draws it (a headless run draws none).
+    engine::EmojiSprites::RegisterAll();
+    if (!options.dumpScene.empty() && !FolderExists("scene dump", options.dumpScene)) return 1;
     if (!options.screenshot.empty()) return RunScreenshot(options);
 
     std::unique_ptr<engine::IPlatform> platform;
@@ -226,5 +267,9 @@ int main(int argc, char** argv) {
         auto mode = *options.autoplay;
         game.onBegun = [mode](engine::Engine& e) { Voredude::QA::AutoPlayer::Start(e, mode); };
     }
-    return Voredude::Startup::RunGame(engine, game);
+    bool dumped = true;
+    if (!options.dumpScene.empty())
+        game.onFinished = [&options, &dumped](engine::Engine& e) { dumped = DumpScene(e, options); };
+    const int code = Voredude::Startup::RunGame(engine, game);
+    return dumped ? code : (code != 0 ? code : 1);
 }

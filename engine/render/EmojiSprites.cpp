@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,8 @@ namespace {
 // The colour font has one bitmap size; sprites are scaled when drawn.
 constexpr int kFontSize = 109;
 constexpr float kPixelsPerUnit = 128.0f;
+// The stand-in picture when the font is missing or a glyph fails.
+constexpr int kFallbackDiameter = 112;
 
 struct Entry {
     const char* name;
@@ -116,8 +119,8 @@ struct Cache {
     bool tried = false;
     bool available = false;
     TTF_Font* font = nullptr;
-    std::map<std::string, SpritePtr> sprites;
-    SpritePtr fallback;
+    std::map<std::string, SpritePtr, std::less<>> sprites;
+    int rendered = 0;
 };
 
 Cache& TheCache() {
@@ -126,7 +129,7 @@ Cache& TheCache() {
     return *cache;
 }
 
-const Entry* Find(const std::string& name) {
+const Entry* Find(std::string_view name) {
     for (auto& e : kTable)
         if (name == e.name) return &e;
     return nullptr;
@@ -149,26 +152,46 @@ void OpenFont() {
     c.available = true;
 }
 
-SpritePtr Fallback() {
-    Cache& c = TheCache();
-    if (!c.fallback)
-        c.fallback = Sprite::FromTexture(Shapes::Circle(112, Color(0.6f, 0.6f, 0.65f, 1)), "emoji-fallback");
-    return c.fallback;
+// A plain grey disc in the middle of a glyph cell.
+SDL_Surface* FallbackPixels() {
+    auto disc = Shapes::Circle(kFallbackDiameter, Color(0.6f, 0.6f, 0.65f, 1));
+    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(
+        0, EmojiSprites::kGlyphWidth, EmojiSprites::kGlyphHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!cell || !disc || !disc->Surface()) return cell;
+    SDL_FillRect(cell, nullptr, SDL_MapRGBA(cell->format, 0, 0, 0, 0));
+    SDL_Rect at{(EmojiSprites::kGlyphWidth - kFallbackDiameter) / 2,
+                (EmojiSprites::kGlyphHeight - kFallbackDiameter) / 2, kFallbackDiameter, kFallbackDiameter};
+    SDL_SetSurfaceBlendMode(disc->Surface(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(disc->Surface(), nullptr, cell, &at);
+    return cell;
 }
 
-SpritePtr Render(const Entry& e) {
+// The glyph's pixels, made when a renderer first draws it (or a test reads them).
+SDL_Surface* RenderPixels(const Entry& e) {
     Cache& c = TheCache();
+    ++c.rendered;
     OpenFont();
-    if (!c.available) return Fallback();
+    if (!c.available) return FallbackPixels();
     SDL_Surface* surface = TTF_RenderUTF8_Blended(c.font, e.utf8, SDL_Color{255, 255, 255, 255});
     if (!surface) {
         Log::Warning(std::string("[EmojiSprites] Glyph '") + e.name +
                      "' could not be rendered: " + TTF_GetError());
-        return Fallback();
+        return FallbackPixels();
     }
-    auto texture = Texture::FromSurface(surface);
-    if (!texture) return Fallback();
-    Rect region{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    if (surface->w != EmojiSprites::kGlyphWidth || surface->h != EmojiSprites::kGlyphHeight) {
+        Log::Warning(std::string("[EmojiSprites] Glyph '") + e.name + "' is " + std::to_string(surface->w) +
+                     " x " + std::to_string(surface->h) + " pixels, not the cell's " +
+                     std::to_string(EmojiSprites::kGlyphWidth) + " x " +
+                     std::to_string(EmojiSprites::kGlyphHeight) + "; it is drawn scaled");
+    }
+    return surface;
+}
+
+SpritePtr MakeSprite(const Entry& e) {
+    auto texture = Texture::Deferred(EmojiSprites::kGlyphWidth, EmojiSprites::kGlyphHeight,
+                                     [&e] { return RenderPixels(e); });
+    Rect region{0, 0, static_cast<float>(EmojiSprites::kGlyphWidth),
+                static_cast<float>(EmojiSprites::kGlyphHeight)};
     return Sprite::Create(texture, region, {0.5f, 0.5f}, kPixelsPerUnit, e.name);
 }
 
@@ -178,26 +201,22 @@ const char* EmojiSprites::FontPath() {
     return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 }
 
-void EmojiSprites::Preload() {
+void EmojiSprites::RegisterAll() {
     for (auto& e : kTable) {
         SpritePtr sprite = Get(e.name);
         auto asset = SpriteAsset::Default();
-        if (asset && sprite && !asset->Find(e.name)) {
-            // The inline copy carries the glyph's own name, whatever sprite stood in for it.
-            asset->Add(Sprite::Create(sprite->GetTexture(), sprite->Region(), sprite->Pivot(),
-                                      sprite->PixelsPerUnit(), e.name));
-        }
+        if (asset && sprite && !asset->Find(e.name)) asset->Add(sprite);
     }
 }
 
 SpritePtr EmojiSprites::Get(const std::string& name) {
-    const Entry* e = Find(name);
-    if (!e) return nullptr;
     Cache& c = TheCache();
     auto it = c.sprites.find(name);
     if (it != c.sprites.end()) return it->second;
-    SpritePtr sprite = Render(*e);
-    c.sprites[name] = sprite;
+    const Entry* e = Find(name);
+    if (!e) return nullptr;
+    SpritePtr sprite = MakeSprite(*e);
+    c.sprites.emplace(e->name, sprite);
     return sprite;
 }
 
@@ -214,6 +233,10 @@ std::vector<std::string> EmojiSprites::Names() {
 std::string EmojiSprites::Glyph(const std::string& name) {
     const Entry* e = Find(name);
     return e ? e->utf8 : "";
+}
+
+int EmojiSprites::RenderedCount() {
+    return TheCache().rendered;
 }
 
 bool EmojiSprites::FontAvailable() {

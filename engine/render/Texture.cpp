@@ -50,6 +50,37 @@ TexturePtr Texture::FromSurface(SDL_Surface* surface) {
     return TexturePtr(new Texture(surface));
 }
 
+TexturePtr Texture::Deferred(int width, int height, std::function<SDL_Surface*()> make) {
+    TexturePtr texture(new Texture(nullptr));
+    texture->width_ = std::max(width, 1);
+    texture->height_ = std::max(height, 1);
+    texture->make_ = std::move(make);
+    return texture;
+}
+
+void Texture::MakePixels() const {
+    auto make = std::move(make_);
+    make_ = nullptr;
+    SDL_Surface* made = make ? make() : nullptr;
+    SDL_Surface* fitted = NewRgbaSurface(width_, height_);
+    if (!fitted) {
+        if (made) SDL_FreeSurface(made);
+        return;
+    }
+    SDL_FillRect(fitted, nullptr, SDL_MapRGBA(fitted->format, 0, 0, 0, 0));
+    if (made) {
+        if (made->w == width_ && made->h == height_ && made->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            SDL_FreeSurface(fitted);
+            fitted = made;
+        } else {
+            SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(made, nullptr, fitted, nullptr);
+            SDL_FreeSurface(made);
+        }
+    }
+    surface_ = fitted;
+}
+
 TexturePtr Texture::Load(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
@@ -68,7 +99,7 @@ TexturePtr Texture::Create(int width, int height, Color fill) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    if (!Surface() || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
     Uint32 value = *reinterpret_cast<const Uint32*>(row + x * 4);
     Uint8 r, g, b, a;
@@ -77,7 +108,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!Surface() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     auto* row = static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch;
     *reinterpret_cast<Uint32*>(row + x * 4) =
         SDL_MapRGBA(surface_->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -85,7 +116,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 bool Texture::SavePng(const std::string& path) const {
-    if (!surface_) return false;
+    if (!Surface()) return false;
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         Log::Error("[Texture] Could not write '" + path + "': " + IMG_GetError());
         return false;

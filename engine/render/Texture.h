@@ -5,6 +5,7 @@
 // Textures need no renderer: each renderer uploads the pixels it draws, and drops them when the
 // texture goes away, so loading and layout work headless.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     // Takes ownership of the surface (converted to 32-bit ARGB, the format the software blitter
     // handles fastest, if needed).
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+    // A texture of a fixed size whose pixels are made only when something first needs them (a
+    // renderer that draws pixels uploading it, a pixel read, a save): sizes are known for layout
+    // at once, and a run that draws nothing makes nothing. `make` returns a surface of any size
+    // (fitted into the texture) or null (a clear texture); it runs at most once.
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::function<SDL_Surface*()> make);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -35,7 +41,13 @@ public:
     uint64_t Id() const { return id_; }
     // Bumped whenever the pixels change, so renderers know to upload them again.
     uint32_t Version() const { return version_; }
-    SDL_Surface* Surface() const { return surface_; }
+    // The pixels, made first for a deferred texture.
+    SDL_Surface* Surface() const {
+        if (!surface_ && make_) MakePixels();
+        return surface_;
+    }
+    // False while a deferred texture's pixels have not been made.
+    bool HasPixels() const { return surface_ != nullptr; }
 
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
@@ -48,7 +60,9 @@ public:
 
 private:
     explicit Texture(SDL_Surface* surface);
-    SDL_Surface* surface_ = nullptr;
+    void MakePixels() const;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::function<SDL_Surface*()> make_;
     int width_ = 0, height_ = 0;
     uint64_t id_;
     uint32_t version_ = 1;

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "idle/IIdleUIManager.h"
 #include "idle/IdleEventHandler.h"
+#include "idle/IdleNotifications.h"
 #include "idle/TransitionToStoreFrontEvent.h"
 #include "idle/audio/IdleAudioManager.h"
 #include "idle/events/IdleEventCommands.h"
@@ -128,6 +129,8 @@ engine::Task<> IdleSystem::StartAsync() {
     auto active = GetActivePetShop();
     _petShopManager->Load(active);
     _setupSteps.push_back("Load " + (active ? active->PetShopKeyText() : std::string("nothing")));
+    _notifications = std::make_unique<IdleNotifications>();
+    _setupSteps.push_back("IdleNotifications");
     CheckForPendingSceneEndReward();
     _started = true;
     std::string steps;
@@ -183,6 +186,7 @@ void IdleSystem::Listen(bool on) {
 }
 
 void IdleSystem::Update(float deltaTime) {
+    CheckLevelBegin();
     if (!ShouldTick()) return;
     if (ShouldProcessIdleEvent()) {
         // An event's waits end with the map.
@@ -245,8 +249,9 @@ engine::Task<> IdleSystem::HandlePetShopLoadedAsync() {
     // The very first run: the first level begins by itself, without the pre-level screen.
     co_await engine::Delay(FirstRunLevelDelayMilliseconds);
     engine::Log::Info(std::string(LogPrefix) + "First run: level 1 of " + data->PetShopKeyText() + " begins");
-    if (!_levelManager->BeginLevel()) {
-        // A level that cannot begin leaves the player on the map, not in front of an idle shop.
+    if (!_levelManager->BeginLevel() && !_isLevelInProgress) {
+        // A level that is refused leaves the player on the map, not in front of an idle shop (a
+        // begin that failed is taken back by CheckLevelBegin).
         if (_uiManager) _uiManager->ShowIdleUI();
         _isFirstTimeSetup = false;
     }
@@ -261,11 +266,44 @@ void IdleSystem::TryShowNamePlayerScreen() {
         _uiManager->NamePlayer();
 }
 
-void IdleSystem::HandleLevelBegun(GameplayEvents::LevelBeginEvent*) {
+void IdleSystem::HandleLevelBegun(GameplayEvents::LevelBeginEvent* e) {
+    // A second begin while a level runs is refused by the level controller; the map follows the
+    // first.
+    if (_isLevelInProgress) return;
     _isLevelInProgress = true;
+    _beginOutcome = e ? e->Outcome() : nullptr;
+    _beginLabel =
+        e ? "Level " + std::to_string(e->LevelIndex() + 1) + " of " + e->PetShopKey() : std::string();
     if (_petShopManager) _petShopManager->LockFacadeFade();
     if (_uiManager) _uiManager->HideIdleUI();
     if (_playerManager) _playerManager->SetEnabled(false);
+}
+
+void IdleSystem::CheckLevelBegin() {
+    if (!_beginOutcome) return;
+    if (_beginOutcome->IsBegun()) {
+        _beginOutcome.reset();
+        return;
+    }
+    // Dispatched at once: by the next frame an untaken begin reached no level controller.
+    if (_beginOutcome->IsFailed())
+        HandleLevelBeginFailed(_beginOutcome->Reason());
+    else if (!_beginOutcome->IsTaken())
+        HandleLevelBeginFailed("no level controller took it up");
+}
+
+void IdleSystem::HandleLevelBeginFailed(const std::string& reason) {
+    _beginOutcome.reset();
+    engine::Log::Error(std::string(LogPrefix) + _beginLabel + " could not begin: " + reason);
+    _isLevelInProgress = false;
+    _isFirstTimeSetup = false;
+    if (_petShopManager) _petShopManager->UnlockFacadeFade();
+    if (_uiManager) _uiManager->ShowIdleUI();
+    if (_playerManager) _playerManager->SetEnabled(true);
+    // The player is told, on the map again, and may try once more.
+    if (auto* bus = GameServices::GetService<IEventManager>())
+        bus->DispatchEvent(
+            Voredude::Events::InformActionEvent("level_begin_failed_title", "level_begin_failed", "ok"));
 }
 
 void IdleSystem::HandleLevelWon(GameplayEvents::LevelWonEvent* e) {
@@ -357,6 +395,7 @@ void IdleSystem::HandleIdleEventFinished(IIdleEvent*) {
 }
 
 void IdleSystem::OnDestroy() {
+    _notifications.reset();
     _connections->eventStarted = engine::ScopedConnection();
     _connections->eventFinished = engine::ScopedConnection();
     if (_idleEventHandler) _idleEventHandler->Dispose();

@@ -24,6 +24,7 @@ class LevelBeginEvent;
 class GoalNotReachedEvent;
 class LevelDefeatEvent;
 class LevelEndUIFinishedEvent;
+class LevelBeginOutcome;
 }  // namespace Voredude::Gameplay::Events
 
 namespace Voredude::Idle {
@@ -32,6 +33,7 @@ class ExitAttemptEvent;
 class IIdleEvent;
 class IIdleUIManager;
 class IdleEventHandler;
+class IdleNotifications;
 
 namespace Events {
 class PetShopLoadedEvent;
@@ -110,6 +112,9 @@ private:
     engine::Task<> HandlePetShopLoadedAsync();
     void HandleExitAttempt(ExitAttemptEvent* e);
     void HandleLevelEnded(Gameplay::Events::LevelEndUIFinishedEvent* e);
+    // The begin of the level in progress was refused or failed: the map takes over again.
+    void CheckLevelBegin();
+    void HandleLevelBeginFailed(const std::string& reason);
     void HandleApplicationFocusChanged(bool hasFocus);
     void HandleIdleEventStarted(IIdleEvent* idleEvent);
     void HandleIdleEventFinished(IIdleEvent* idleEvent);
@@ -124,11 +129,14 @@ private:
     std::unique_ptr<Audio::IdleAudioManager> _audioManager;
     std::unique_ptr<Lives::LivesManager> _livesManager;
     std::unique_ptr<IdleEventHandler> _idleEventHandler;
+    std::unique_ptr<IdleNotifications> _notifications;
     bool _isLevelInProgress = false;
     bool _isFirstTimeSetup = true;
     bool _listening = false;
     bool _started = false;
     std::vector<std::string> _setupSteps;
+    std::shared_ptr<Gameplay::Events::LevelBeginOutcome> _beginOutcome;
+    std::string _beginLabel;
     struct Connections;
     std::unique_ptr<Connections> _connections;
 };

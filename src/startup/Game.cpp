@@ -39,6 +39,7 @@ int RunGame(engine::Engine& engine, const GameOptions& options) {
         engine.RunFrame();
         if (headless && StartFailed()) break;
     }
+    if (options.onFinished) options.onFinished(engine);
     if (!engine.IsQuitting()) engine.Quit();
     EndGame();
     return ExitCodeOf(engine);

@@ -15,6 +15,8 @@ struct GameOptions {
     std::optional<long> frames;
     // Called once the boot scene is loading, before the first frame (the test player starts here).
     std::function<void(engine::Engine&)> onBegun;
+    // Called after the last frame, before the game is taken down (the scene dump reads it here).
+    std::function<void(engine::Engine&)> onFinished;
 };
 
 // Registers every scene of start-up and loads the boot scene; the next frames run the boot.

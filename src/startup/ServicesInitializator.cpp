@@ -42,7 +42,11 @@
 #include "services/analytics/SingularAnalytics.h"
 #include "services/analytics/hub/AnalyticsService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
+#include "services/login/FirebaseAuthenticationService.h"
+#include "services/login/LoginProviders.h"
 #include "services/notifications/NotificationService.h"
+#include "services/notifications/game/NotificationSaveData.h"
+#include "services/notifications/game/NotificationService.h"
 #include "services/review/NativeReviewObject.h"
 #include "services/storage/StorageServiceFactory.h"
 #include "startup/SaveProblemNotice.h"
@@ -228,6 +232,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
     };
     return {
         {"InitPetShopAnalyticsService", 0.5f, sync(&InitPetShopAnalyticsService)},
+        {"InitLoginService", 0.53f, sync(&InitLoginService)},
         {"InitInputService", 0.56f, sync(&InitInputService)},
         {"LoadCoreBundles", 0.63f, &LoadCoreBundles},
         {"InitStorageService", 0.66f, sync(&InitStorageService)},
@@ -236,6 +241,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
         {"InitModularMechanicService", 0.9f, &InitModularMechanicService},
+        {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
 }
 
@@ -445,6 +451,14 @@ void ServicesInitializator::InitPetShopAnalyticsService() {
         Keep(std::make_unique<Voredude::Analytics::AnalyticsService>()));
 }
 
+void ServicesInitializator::InitLoginService() {
+    auto* login = Keep(std::make_unique<Voredude::Login::FirebaseAuthenticationService>());
+    // Started, not waited for: the service is reachable at once and sees the user when the
+    // backend has one.
+    login->Setup({std::make_shared<Voredude::Login::GooglePlayLoginProvider>()}).Forget();
+    Register<Voredude::Login::IAuthenticationService>(login);
+}
+
 void ServicesInitializator::InitInputService() {
     // The action set attaches to the input system current when it is built, so that system
     // must exist first; the desktop window feeds it.
@@ -517,6 +531,11 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
         Voredude::Currencies::CurrencySaveDataSerializer>();
     s.deregistrations.push_back(
         [walletModule] { Voredude::SaveService::SaveDataModuleSerializers::Remove(walletModule); });
+    const int notificationModule = Voredude::SaveService::SaveDataModuleSerializers::Add<
+        Voredude::Notification::NotificationSaveDataSerializer>();
+    s.deregistrations.push_back([notificationModule] {
+        Voredude::SaveService::SaveDataModuleSerializers::Remove(notificationModule);
+    });
     auto* save = Keep(std::make_unique<SaveService>(
         *s.saveDataProvider, std::make_unique<Voredude::SaveService::SaveConflictResolver>(), *s.storage));
     // Loads every module and writes them all back, so every table of the save exists from now on.
@@ -580,6 +599,19 @@ engine::Task<> ServicesInitializator::InitModularMechanicService() {
     Register<Voredude::IModularMechanicService>(mechanics);
     Register<Voredude::Gameplay::UI::IFeatureSwitchLookup>(
         Keep(std::make_unique<MechanicSwitchLookup>(*mechanics)));
+}
+
+void ServicesInitializator::InitNotificationService() {
+    using Voredude::Notification::NotificationSaveData;
+    auto* save = TheState().saveService;
+    // Asked at every use: a cloud copy taken over replaces the save's modules.
+    auto* notifications =
+        Keep(std::make_unique<Voredude::Notification::NotificationService>([save]() -> NotificationSaveData* {
+            auto* data = save ? save->SaveData() : nullptr;
+            return data ? data->GetData<NotificationSaveData>() : nullptr;
+        }));
+    notifications->Setup();
+    Register<Voredude::Notification::INotifyService>(notifications);
 }
 
 }  // namespace Voredude::Master::Base

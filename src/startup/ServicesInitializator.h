@@ -94,6 +94,7 @@ public:
     static void InitInternetConnection();
     static void InitNativeReviewService();
     static void InitPetShopAnalyticsService();
+    static void InitLoginService();
     static void InitInputService();
     static engine::Task<> LoadCoreBundles();
     static void InitStorageService();
@@ -102,6 +103,7 @@ public:
     static engine::Task<> InitializeSaveService();
     static engine::Task<> InitLocalizationService();
     static engine::Task<> InitModularMechanicService();
+    static void InitNotificationService();
 
 private:
     struct Step {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,8 @@ TEST(CommandLine, BadOptionsAreRefusedWithOneLineSayingWhy) {
         {"--seed 18446744073709551616", "--seed 18446744073709551616 is too large"},
         {"--frames 99999999999999999999", "is too large"},
         {"--data-dir ''", "--data-dir needs a folder, not an empty name"},
+        {"--dump-scene", "--dump-scene needs a file name"},
+        {"--dump-scene ''", "--dump-scene needs a file name, not an empty name"},
         {"--bogus", "unknown option '--bogus'"},
     };
     for (const auto& c : cases) {
@@ -172,6 +175,46 @@ TEST(CommandLine, ScreenshotOfTheBootedGameIsAPngOfTheDesignSize) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{1080, 1920}));
     EXPECT_NE(run.output.find("Start-up finished"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
+}
+
+// The scene census after the last frame, of a plain headless run and of a screenshot run: JSON
+// with the level's objects once the test player is in a level; a folder that does not exist is
+// refused before anything runs.
+TEST(CommandLine, DumpSceneWritesEveryObjectOfTheLastFrameAsJson) {
+    auto dir = FreshFolder("dump");
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::string extra;
+    };
+    const Case cases[] = {{"headless", "--headless"},
+                          {"screenshot", "--screenshot " + (dir / "s.png").string()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto file = dir / (std::string(c.name) + ".json");
+        auto run = RunPetshop(c.extra + " --autoplay --frames 900 --seed 1 --dump-scene " + file.string() +
+                              " --data-dir " + (dir / c.name).string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("Scene dump written to"), std::string::npos) << run.output;
+        std::ifstream in(file);
+        auto dump = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(dump.is_object()) << run.output;
+        EXPECT_EQ(dump["frame"], 900);
+        bool level = false, drawnStation = false;
+        for (const auto& o : dump["objects"]) {
+            const std::string path = o["path"];
+            level = level || path == "Level_pet_shop_001";
+            if (path.rfind("Level_pet_shop_001/Reception/", 0) == 0 && o["drawn"] == true)
+                drawnStation = true;
+        }
+        EXPECT_TRUE(level);
+        EXPECT_TRUE(drawnStation);
+    }
+    auto run = RunPetshop("--headless --frames 2 --dump-scene " + (dir / "nowhere" / "d.json").string() +
+                          " --data-dir " + (dir / "n").string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write the scene dump: folder"), std::string::npos) << run.output;
     std::filesystem::remove_all(dir);
 }
 

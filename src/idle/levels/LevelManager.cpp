@@ -200,8 +200,16 @@ bool LevelManager::BeginLevel(const std::vector<Boosters::PreGameBooster*>& sele
     // A copy of the boosters: the event keeps them while the level begins.
     Gameplay::Events::LevelBeginEvent begin(key, _currentLevel, _currentLevelIndex, tutorial,
                                             std::vector<Boosters::PreGameBooster*>(selectedPreGameBoosters));
+    _lastBeginOutcome = begin.Outcome();
     bus->DispatchEvent(begin);
-    return true;
+    // The level controller takes a begin up while it is dispatched, or refuses it; a begin
+    // nobody took reached no level.
+    if (!_lastBeginOutcome->IsTaken()) {
+        engine::Log::Error("[LevelManager] No level controller took up level " +
+                           std::to_string(_currentLevelIndex + 1) + " of " + key);
+        return false;
+    }
+    return !_lastBeginOutcome->IsFailed();
 }
 
 void LevelManager::RequestStart() {

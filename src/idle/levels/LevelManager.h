@@ -15,7 +15,8 @@
 
 namespace Voredude::Gameplay::Events {
 class StartLevelRequestedEvent;
-}
+class LevelBeginOutcome;
+}  // namespace Voredude::Gameplay::Events
 namespace Voredude::Gameplay::Levels {
 class LevelCollection;
 }
@@ -78,6 +79,10 @@ public:
     bool CanStart() const { return _canStart; }
     const PetShop::PetShopData* ActivePetShop() const { return _activePetShop; }
 
+    // What became of the latest begin (the level controller settles it); none before the first.
+    const std::shared_ptr<Gameplay::Events::LevelBeginOutcome>& LastBeginOutcome() const {
+        return _lastBeginOutcome;
+    }
     bool BeginLevel() { return BeginLevel({}); }
     bool BeginLevel(const std::vector<Boosters::PreGameBooster*>& selectedPreGameBoosters) override;
     // The decision of a start request (the achievement's go button, the map's play control):
@@ -121,6 +126,7 @@ private:
     bool _beginWithoutPreLevelScreen = false;
     bool _listening = false;
     std::shared_ptr<Gameplay::Levels::LevelState> _currentLevel;
+    std::shared_ptr<Gameplay::Events::LevelBeginOutcome> _lastBeginOutcome;
 };
 
 }  // namespace Voredude::Idle::Levels

@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/lives/LivesNotifications.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/rules/events/LevelEvents.h"
 
@@ -40,6 +41,7 @@ LivesManager::~LivesManager() {
 
 void LivesManager::Setup(Save::IdleSaveData& idleSaveData) {
     _saveData = &idleSaveData;
+    _livesNotifications = std::make_unique<LivesNotifications>(idleSaveData, *this);
     if (_saveData->Lives() > _data->MaxLives()) {
         engine::Log::Info("Saved lives '" + std::to_string(_saveData->Lives()) +
                           "' are higher than max lives '" + std::to_string(_data->MaxLives()) +
@@ -52,6 +54,7 @@ void LivesManager::Setup(Save::IdleSaveData& idleSaveData) {
 
 void LivesManager::Dispose() {
     Listen(false);
+    _livesNotifications.reset();
     if (GameServices::GetService<ILivesProvider>() == this) GameServices::DeregisterService<ILivesProvider>();
     _saveData = nullptr;
 }

@@ -26,6 +26,8 @@ class CurrencySaveData;
 
 namespace Voredude::Idle::Lives {
 
+class LivesNotifications;
+
 class LivesManager final : public ILivesProvider {
 public:
     // `data`: the designer data (the "core" bundle's LivesData when none is given).
@@ -70,6 +72,7 @@ private:
     void Listen(bool on);
 
     std::shared_ptr<LivesData> _data;
+    std::unique_ptr<LivesNotifications> _livesNotifications;
     Save::IdleSaveData* _saveData = nullptr;
     bool _infiniteLivesActive = false;
     bool _listening = false;

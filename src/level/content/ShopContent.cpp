@@ -87,6 +87,8 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
     const auto& playPen = r.At(reception, "playPen", "reception.");
     data.Reception.PlayPenDataSet = r.Text(playPen, "dataSet", "reception.playPen.");
     data.Reception.PlayPenWaypoint = r.Text(playPen, "waypoint", "reception.playPen.");
+    data.Reception.Kind = r.Text(reception, "kind", "reception.", false);
+    data.Reception.PlayPenKind = r.Text(playPen, "kind", "reception.playPen.", false);
     const auto& stations = r.List(document, "stations", "");
     for (size_t i = 0; i < stations.size(); ++i) {
         const auto path = "stations[" + std::to_string(i) + "].";
@@ -94,6 +96,7 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
         station.DataSet = r.Text(stations[i], "dataSet", path);
         station.Waypoint = r.Text(stations[i], "waypoint", path);
         station.ServiceType = r.Text(stations[i], "serviceType", path, false);
+        station.Kind = r.Text(stations[i], "kind", path, false);
         station.Floor = r.Integer(stations[i], "floor", path);
         if (station.Floor < 0 || station.Floor >= static_cast<int>(data.FloorHeights.size()))
             r.Fail(path + "floor", "no such floor");

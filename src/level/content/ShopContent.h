@@ -21,6 +21,8 @@ struct ShopStationPlacement {
     std::string DataSet;      // workstation data-set asset of the shop bundle
     std::string Waypoint;     // where it stands
     std::string ServiceType;  // the service it gives; empty for stations without one
+    // What it carries: an entry of the level-scene parts; empty: its data set's id.
+    std::string Kind;
     int Floor = 0;
 };
 
@@ -38,6 +40,9 @@ struct ShopReceptionPlacement {
     std::vector<std::string> PetContainerStorage;
     std::string PlayPenDataSet;
     std::string PlayPenWaypoint;
+    // Entries of the level-scene parts; empty: the data sets' ids.
+    std::string Kind;
+    std::string PlayPenKind;
 };
 
 struct ShopElevatorPlacement {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,10 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/EmojiSprites.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -225,12 +229,12 @@ TEST(SkeletonView, SlotsAreDrawnAsEmojiOrShapesAndHiddenWithoutAttachment) {
 }
 
 TEST(EmojiPictures, EveryNameRendersOnceInColourWhenTheFontIsThere) {
-    EmojiSprites::Preload();
+    EmojiSprites::RegisterAll();
     EXPECT_EQ(EmojiSprites::Get("no-such-picture"), nullptr);
     auto dog = EmojiSprites::Get("dog");
     ASSERT_NE(dog, nullptr);
-    EXPECT_EQ(EmojiSprites::Get("dog"), dog);  // rendered once, then kept
-    EXPECT_NE(SpriteAsset::Default()->Find("coins"), nullptr);
+    EXPECT_EQ(EmojiSprites::Get("dog"), dog);  // made once, then kept
+    EXPECT_EQ(SpriteAsset::Default()->Find("coins"), EmojiSprites::Get("coins"));
     if (!EmojiSprites::FontAvailable()) GTEST_SKIP() << "the colour emoji font is not installed";
     int coloured = 0;
     auto texture = dog->GetTexture();
@@ -240,8 +244,50 @@ TEST(EmojiPictures, EveryNameRendersOnceInColourWhenTheFontIsThere) {
             if (c.a > 0.5f && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.2f) ++coloured;
         }
     EXPECT_GT(coloured, 50);
-    for (auto& name : EmojiSprites::Names())
-        EXPECT_NE(EmojiSprites::Get(name)->Name(), "emoji-fallback") << name;
+    // Every glyph renders, at the size its sprite declared before any rendering.
+    LogCapture log;
+    for (auto& name : EmojiSprites::Names()) {
+        auto sprite = EmojiSprites::Get(name);
+        EXPECT_EQ(sprite->Name(), name);
+        ASSERT_NE(sprite->GetTexture()->Surface(), nullptr) << name;
+    }
+    EXPECT_FALSE(log.Contains("[EmojiSprites]")) << log.Entries().front().message;
+}
+
+// A deferred texture has its size at once, for layout, and makes its pixels only when they are
+// first needed: drawing through the null renderer needs none, an offscreen draw does.
+TEST(EmojiPictures, PixelsAreMadeOnlyWhenFirstNeeded) {
+    int made = 0;
+    auto texture = Texture::Deferred(40, 20, [&made] {
+        ++made;
+        // Another size than declared: fitted into the texture.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        return s;
+    });
+    EXPECT_EQ(texture->Width(), 40);
+    EXPECT_EQ(texture->Height(), 20);
+    EXPECT_FALSE(texture->HasPixels());
+    NullRenderer nothing;
+    nothing.DrawTexture(*texture, {0, 0, 40, 20}, {0, 0, 100, 100});
+    EXPECT_EQ(made, 0);
+    OffscreenRenderer offscreen(200, 200);
+    offscreen.BeginFrame(Color::White());
+    offscreen.DrawTexture(*texture, {0, 0, 40, 20}, {0, 0, 100, 100});
+    offscreen.EndFrame();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(texture->Surface()->w, 40);
+    EXPECT_NEAR(texture->GetPixel(39, 19).r, 1.0f, 1e-3f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(texture->Version(), 1u);  // made, not changed: nothing to upload twice
+    // A maker that fails leaves a clear texture of the declared size.
+    auto failed = Texture::Deferred(8, 8, [] { return static_cast<SDL_Surface*>(nullptr); });
+    EXPECT_EQ(failed->GetPixel(3, 3).a, 0.0f);
+    // The glyphs declare their cell before any of them is drawn.
+    auto sprite = EmojiSprites::Get("hamster");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->PixelSize(), Vector2(EmojiSprites::kGlyphWidth, EmojiSprites::kGlyphHeight));
+    EXPECT_EQ(sprite->GetTexture()->Width(), EmojiSprites::kGlyphWidth);
 }
 
 }  // namespace

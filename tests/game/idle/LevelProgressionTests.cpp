@@ -93,7 +93,12 @@ protected:
             LevelCollection::FromTexts(kShop, "", extra ? Records(5, extra) : "[]", content)));
         return shop;
     }
-    void Begun(LevelBeginEvent* e) { begun.push_back(e->LevelIndex()); }
+    // Stands in for the level controller, which takes every begin up.
+    void Begun(LevelBeginEvent* e) {
+        begun.push_back(e->LevelIndex());
+        e->Outcome()->Take();
+        e->Outcome()->SetBegun();
+    }
     // Begins the current level and wins it, as the map does; answers the index played.
     int PlayAndWin(LevelManager& levels) {
         const size_t before = begun.size();

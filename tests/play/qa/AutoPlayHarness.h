@@ -17,6 +17,7 @@
 #include "idle/petshop/PetShopData.h"
 #include "idle/petshop/PetShopManager.h"
 #include "level/rules/events/LevelEvents.h"
+#include "persistence/save/ISaveService.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
@@ -116,6 +117,22 @@ public:
         Voredude::Master::Base::ServicesInitializator::Configure(settings_);
         Voredude::Startup::BeginGame(*engine_);
         player_ = Voredude::QA::AutoPlayer::Start(*engine_, mode);
+    }
+    // Boots, lets `prepare` change the save once it is loaded (progress of the shops), then starts
+    // the test player; false when the save never came.
+    bool StartAfter(const std::function<void()>& prepare, Voredude::QA::AutoPlayMode mode,
+                    uint64_t seed = kSeed) {
+        engine::Random::Default().Seed(seed);
+        Voredude::Master::Base::ServicesInitializator::Configure(settings_);
+        Voredude::Startup::BeginGame(*engine_);
+        auto saveReady = [] {
+            auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+            return save && save->SaveData();
+        };
+        if (!engine_->RunUntil(saveReady, 3000)) return false;
+        prepare();
+        player_ = Voredude::QA::AutoPlayer::Start(*engine_, mode);
+        return true;
     }
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames) {
         return engine_->RunUntil(

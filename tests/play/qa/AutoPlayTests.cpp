@@ -6,14 +6,20 @@
 #include <ostream>
 
 #include "AutoPlayHarness.h"
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "idle/save/IdleSaveData.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
+#include "persistence/save/ISaveService.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 
 namespace {
 
@@ -28,6 +34,7 @@ constexpr int kFramesPerLevel = 60 * 60 * 6;
 }  // namespace
 
 TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
+    const int rasterised = engine::EmojiSprites::RenderedCount();
     AutoPlayRun run;
     run.Start(AutoPlayMode::Idle);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
@@ -44,6 +51,8 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(run.RunUntil([&] { return audio->CurrentSnapshot() == "Gameplay"; }, 600))
         << "the snapshot stays " << audio->CurrentSnapshot();
+    // Headless, nothing is drawn, so no picture of a character, pet or icon is rasterised.
+    EXPECT_EQ(engine::EmojiSprites::RenderedCount(), rasterised);
 }
 
 // The second level has patience on and a pet with two services: the test player must start
@@ -94,6 +103,51 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
 
 namespace {
 
+// The game's data folder, copied, with some of its files taken out; the game reads it for as
+// long as the object lives.
+class DataWithout {
+public:
+    explicit DataWithout(const std::vector<std::string>& relativeFiles) {
+        folder_ = boot_test::NewDataFolder() / "data";
+        std::filesystem::copy(PETSHOP_SOURCE_DATA_DIR, folder_, std::filesystem::copy_options::recursive);
+        for (const auto& file : relativeFiles) EXPECT_TRUE(std::filesystem::remove(folder_ / file)) << file;
+        engine::Folders::SetStreamingAssetsPath(folder_);
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+    ~DataWithout() {
+        engine::Folders::SetStreamingAssetsPath({});
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// A level whose begin fails half way (here the data of its intro screen is missing) does not
+// leave the player in front of an idle shop: the map says so and comes back, and its play
+// control tries again.
+TEST(AutoPlay, ALevelThatCannotBeginSaysSoAndTheMapComesBack) {
+    DataWithout data({"ui/screens/IntroGameScreen.json"});
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return run.Log().Contains("[IdleSystem] Level 1 of pet_shop_001 could not begin"); }, 600));
+    EXPECT_FALSE(AutoPlayRun::IsPlaying());
+    // The notice is confirmed and the play control tapped, as a person would: the begin is tried
+    // again, and fails again.
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Log().Count("[IdleSystem] Level 1 of pet_shop_001 could not begin") >= 2; }, 1200));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps CertainScreen/Panel/ConfirmButton"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainIdleHud/Content/PlayButton"));
+    EXPECT_EQ(run.Levels().Won() + run.Levels().Lost(), 0);
+    EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 0);
+}
+
+namespace {
+
 // What a level leaves behind if it leaks: scene objects, waiting tasks, tweens, listeners.
 struct Residue {
     size_t objects = 0, tasks = 0, listeners = 0;
@@ -135,8 +189,22 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     const auto& levels = run.Levels();
     // Measured in the frame after a level began, once for the second level and once for the
     // eleventh: the same shop scene stands, so every count must be back where it was.
+    // Lost levels cost lives, which come back only on the wall clock: a tester keeps them full,
+    // so the run goes on from level to level.
+    auto topUpLives = [] {
+        auto* service = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+        auto* idle = service && service->SaveData()
+                         ? service->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()
+                         : nullptr;
+        if (idle && idle->Lives() < 5) idle->SetLives(5);
+    };
     auto sampleAtBegin = [&](int begun) {
-        EXPECT_TRUE(run.RunUntilLevelsBegun(begun, 12 * kFramesPerLevel))
+        EXPECT_TRUE(run.RunUntil(
+            [&] {
+                topUpLives();
+                return levels.Begun() >= begun;
+            },
+            12 * kFramesPerLevel))
             << "levels begun: " << levels.Begun();
         run.RunFrames(1);
         Residue residue = Measure(run.Engine());

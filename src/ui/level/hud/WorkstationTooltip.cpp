@@ -17,6 +17,7 @@
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/screens/LevelScreens.h"
+#include "ui/level/views/clients/ClientView.h"
 
 namespace Voredude::Gameplay {
 
@@ -190,7 +191,7 @@ void WorkstationTooltip::RebuildLayout() {
         engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
 }
 
-WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent) {
+WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent, engine::GameObject* target) {
     constexpr float kWidth = 760, kHeader = 150, kUpgrades = 110, kRow = 84, kPad = 30;
     auto* rect = engine::ui::CreateRect("WorkstationTooltip", parent);
     rect->SetSizeDelta({kWidth, 400});
@@ -265,6 +266,13 @@ WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent) {
         if (auto* card = t.GetGameObject().GetComponent<engine::ui::RectTransform>())
             card->SetSizeDelta({kWidth, y});
     };
+    if (target) {
+        auto* anchor = go->AddComponent<Clients::View::PopupAnchor>();
+        anchor->_target = target;
+        anchor->_offset = {0, 2.6f, 0};
+        anchor->_clampToScreen = true;
+        anchor->_keepAfterTarget = false;
+    }
     go->SetActive(true);
     group->SetAlpha(0);
     go->SetActive(false);

@@ -74,7 +74,7 @@ class CharacterScene : public ::testing::Test {
 protected:
     CharacterScene() {
         ui::EventSystem::Current().Reset();
-        EmojiSprites::Preload();
+        EmojiSprites::RegisterAll();
     }
 
     SpriteRenderer* Block(const std::string& name, Vector2 at, Vector2 size, Color color, int order,

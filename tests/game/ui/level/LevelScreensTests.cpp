@@ -506,7 +506,7 @@ TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
     Kit::Label(Kit::Place(&floor->GetGameObject(), "Shop", {0.5f, 0.5f}, {900, 200}),
                "<sprite name=\"dog\">  <sprite name=\"bathtub\">  <sprite name=\"cat\">", 140, Kit::kInk)
         ->SetRichText(true);
-    EmojiSprites::Preload();
+    EmojiSprites::RegisterAll();
     auto snapshot = [&](const char* name) {
         OffscreenRenderer renderer;
         RenderSystem::DrawFrame(renderer);
@@ -881,7 +881,7 @@ TEST_F(LevelScreens, RendersTheStationTooltipAndTheFailScreen) {
     Kit::Label(Kit::Place(&floor->GetGameObject(), "Shop", {0.5f, 0.5f}, {900, 200}, {0, -300}),
                "<sprite name=\"dog\">  <sprite name=\"scissors\">  <sprite name=\"cat\">", 140, Kit::kInk)
         ->SetRichText(true);
-    EmojiSprites::Preload();
+    EmojiSprites::RegisterAll();
     auto snapshot = [&](const char* name) {
         OffscreenRenderer renderer;
         RenderSystem::DrawFrame(renderer);

@@ -51,13 +51,13 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 using LevelSceneImage = LevelSceneWorld;
 
 TEST_F(LevelSceneImage, EachShopDrawsItsStationsAndWorkersLegibly) {
-    engine::EmojiSprites::Preload();
+    engine::EmojiSprites::RegisterAll();
     for (int shopId = 1; shopId <= 2; ++shopId) {
         const auto key = Content::PetShopContent::BundleName(shopId);
         SCOPED_TRACE(key);
         auto level = LevelSceneBuilder::Build(key, engine_.Scenes().ActiveScene());
         engine_.RunFrames(2);
-        ASSERT_TRUE(level->BeginLevel(0));
+        ASSERT_FALSE(level->BeginLevel(0)->IsFailed());
         engine_.RunFrames(300);  // half a minute: clients queue, pets are checked in
 
         engine::OffscreenRenderer renderer;

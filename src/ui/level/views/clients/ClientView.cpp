@@ -1,5 +1,6 @@
 #include "ui/level/views/clients/ClientView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameServices.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Task.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -94,13 +96,24 @@ void PopupAnchor::LateUpdate(float) {
     }
     if (!_targetLife.IsAlive()) {
         // The character is gone: so is what floats over it.
-        engine::GameObject::Destroy(&GetGameObject());
+        if (!_keepAfterTarget) engine::GameObject::Destroy(&GetGameObject());
         return;
     }
     auto* camera = engine::Camera::Main();
     auto* rect = GetComponent<engine::ui::RectTransform>();
     if (camera == nullptr || rect == nullptr) return;
     engine::Vector3 screen = camera->WorldToScreenPoint(_target->Position() + _offset);
+    if (_clampToScreen) {
+        // The popup's pivot sits at the point; its rectangle must stay on the design screen.
+        const auto size = rect->Size();
+        const auto pivot = rect->Pivot();
+        const float w = static_cast<float>(engine::kDesignWidth),
+                    h = static_cast<float>(engine::kDesignHeight);
+        screen.x =
+            std::clamp(screen.x, size.x * pivot.x, std::max(size.x * pivot.x, w - size.x * (1 - pivot.x)));
+        screen.y =
+            std::clamp(screen.y, size.y * pivot.y, std::max(size.y * pivot.y, h - size.y * (1 - pivot.y)));
+    }
     rect->SetAnchoredPosition({screen.x, screen.y});
 }
 

@@ -99,13 +99,14 @@ void ParticleBurst::Update(float deltaTime) {
     if (_left <= 0) GetGameObject().SetActive(false);
 }
 
-PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas) {
+PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas, const std::string& sortingLayer) {
     using Kit = Voredude::UI::ScreenLayoutKit;
     auto* object = engine::GameObject::Create("PetView", &pet->GetGameObject());
     auto* effects = object->AddComponent<PetSoundEffects>();
     effects->_pickupSoundChance = 0.5f;
     auto* view = object->AddComponent<PetView>();
     view->_soundEffects = effects;
+    view->_sortingLayer = sortingLayer;
     auto burst = [&](const char* name, const char* picture, engine::Vector3 at) {
         auto* go = engine::GameObject::Create(name, object);
         go->SetLocalPosition(at);
@@ -178,6 +179,7 @@ void PetView::CreateModel() {
         rig.Animator->SetController(controller);
     // Sorting: the whole model moves between layers as one.
     auto* group = _model->AddComponent<engine::SortingGroup>();
+    group->SetSortingLayerName(_sortingLayer);
     group->SetSortingOrder(5);
     if (_sorting == nullptr) {
         auto* groupOverride = _model->AddComponent<Utilities::Sorting::SortingGroupOverride>();

@@ -35,6 +35,7 @@
 #include "ui/level/views/workers/WorkerAnimations.h"
 #include "ui/level/views/workers/WorkerSoundEffects.h"
 #include "ui/level/views/workstations/GameplayTaskFeedbackData.h"
+#include "ui/level/views/workstations/ServiceWorkstationView.h"
 
 namespace Voredude::Gameplay::Workers::View {
 
@@ -43,11 +44,16 @@ void TaskProgressView::Show(Workstations::GameplayTask* task) {
     _currentTask = task;
     _progress = 0;
     GetGameObject().SetActive(true);
+    if (_progressMeter) {
+        _progressMeter->SetProgress(0);
+        _progressMeter->Show();
+    }
 }
 
 void TaskProgressView::Hide() {
     _isHiding = true;
     _currentTask = nullptr;
+    if (_progressMeter) _progressMeter->Hide();
     GetGameObject().SetActive(false);
 }
 
@@ -55,6 +61,7 @@ void TaskProgressView::Update(float) {
     if (_currentTask == nullptr || _isHiding) return;
     const float duration = _currentTask->Duration();
     _progress = duration > 0 ? _currentTask->Progress() / duration : 1.f;
+    if (_progressMeter) _progressMeter->SetProgress(_progress);
 }
 
 WorkerView* WorkerView::Create(Worker* worker, const std::vector<std::string>& skins,

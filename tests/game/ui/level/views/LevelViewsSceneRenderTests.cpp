@@ -68,7 +68,7 @@ TEST(LevelViewsScene, QueueWithMetersCourierCarryingAPetAndAnEscapingPetAreLegib
     ClientTests::ClientWorld w;
     auto& world = w.pets;
     engine::ui::EventSystem::Current().Reset();
-    engine::EmojiSprites::Preload();
+    engine::EmojiSprites::RegisterAll();
     auto* cameraObject = engine::GameObject::Create("Camera");
     cameraObject->SetPosition({7.2f, 0.3f, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();

@@ -35,7 +35,7 @@ class StationPicture : public StationViewWorld {
 protected:
     StationPicture() {
         engine::ui::EventSystem::Current().Reset();
-        engine::EmojiSprites::Preload();
+        engine::EmojiSprites::RegisterAll();
     }
 
     static SpriteRenderer* Block(GameObject* parent, const std::string& name, Vector2 at, Vector2 size,
