@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -44,8 +45,17 @@ std::vector<PetShopLevelScene*>& LiveLevelScenes() {
 
 // Map objects a tap can reach (hotel guests, later); the shop's own stations are on layer 0.
 constexpr int kIdleInteractableLayer = 2;
-// The facade lies over everything in the shop.
-constexpr int kFacadeOrder = 600;
+// The facade lies over everything in the shop: a sorting layer of its own on top of the world's.
+constexpr const char* kFacadeLayer = "Facade";
+constexpr int kFacadeOrder = 0;
+constexpr const char* kSurroundingsLayer = "Background";
+
+void EnsureFacadeLayer() {
+    auto layers = engine::SortingLayer::Layers();
+    if (std::find(layers.begin(), layers.end(), kFacadeLayer) != layers.end()) return;
+    layers.push_back(kFacadeLayer);
+    engine::SortingLayer::SetLayers(layers);
+}
 constexpr const char* kFacadeAsset = "Facade";
 
 engine::Color ColorOf(const nlohmann::json& facade, const char* field, engine::Color fallback) {
@@ -78,6 +88,7 @@ struct FacadeBuilder {
         }
         color.a = 0;
         renderer->SetColor(color);
+        renderer->SetSortingLayerName(kFacadeLayer);
         renderer->SetSortingOrder(order++);
         auto* pieceFader = object->AddComponent<View::SpriteFader>();
         pieceFader->_renderer = renderer;
@@ -200,6 +211,7 @@ void BuildSurroundings(engine::GameObject& petShopRoot, Gameplay::Scene::LevelSc
         renderer->SetSize(s);
         renderer->SetShapePivot({0.5f, 1});
         renderer->SetColor(color);
+        renderer->SetSortingLayerName(kSurroundingsLayer);
         renderer->SetSortingOrder(order);
     };
     auto emoji = [&](const std::string& name, float s, engine::Vector3 at, int order) {
@@ -209,6 +221,7 @@ void BuildSurroundings(engine::GameObject& petShopRoot, Gameplay::Scene::LevelSc
         auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
         renderer->SetSprite(engine::EmojiSprites::Get(name));
         renderer->SetSize({s, s});
+        renderer->SetSortingLayerName(kSurroundingsLayer);
         renderer->SetSortingOrder(order);
     };
     // Under the street surfaces (which lie at the ground line), behind the shop's own floors.
@@ -293,6 +306,7 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
 
 void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKey) {
     auto level = Gameplay::Scene::LevelSceneBuilder::Build(petShopKey, scene);
+    EnsureFacadeLayer();
     nlohmann::json facade = nlohmann::json::object();
     if (auto asset = BundleResources::LoadAsset<engine::JsonAsset>(petShopKey, kFacadeAsset))
         facade = asset->Data();

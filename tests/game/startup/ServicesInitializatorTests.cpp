@@ -204,7 +204,8 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
           Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
           Case{"InitLoginService", 0.5f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitStorageService", 0.63f},
           Case{"InitializeClocksService", 0.73f}, Case{"InitializeSaveService", 0.76f},
-          Case{"InitLocalizationService", 0.8f}, Case{"InitModularMechanicService", 0.86f}, Case{"InitNotificationService", 0.9f}}) {
+          Case{"InitLocalizationService", 0.8f}, Case{"InitModularMechanicService", 0.86f},
+          Case{"InitNotificationService", 0.9f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;
