@@ -30,7 +30,7 @@ constexpr std::string_view kDescription = R"json({
       ],
       "bindings": [
         {"name": "", "id": "62897ad6-1cb0-4d7c-b6cb-652bfd0eb198", "path": "<Touchscreen>/delta", "interactions": "", "processors": "", "groups": "Mobile", "action": "PanDelta", "isComposite": false, "isPartOfComposite": false},
-        {"name": "", "id": "ee960415-7aad-4c15-88f2-92809185f879", "path": "<Mouse>/scroll/y", "interactions": "", "processors": "Scale(factor=5)", "groups": "Desktop", "action": "CursorZoom", "isComposite": false, "isPartOfComposite": false},
+        {"name": "", "id": "ee960415-7aad-4c15-88f2-92809185f879", "path": "<Mouse>/scroll/y", "interactions": "", "processors": "", "groups": "Desktop", "action": "CursorZoom", "isComposite": false, "isPartOfComposite": false},
         {"name": "", "id": "e1c9c5d3-9b57-4054-9c2c-0681c4c70e4d", "path": "<Touchscreen>/primaryTouch/position", "interactions": "", "processors": "", "groups": "Mobile", "action": "PinchA", "isComposite": false, "isPartOfComposite": false},
         {"name": "", "id": "bfd21947-21c8-4e15-9702-f41671fe72cc", "path": "<Touchscreen>/touch1/position", "interactions": "", "processors": "", "groups": "Mobile", "action": "PinchB", "isComposite": false, "isPartOfComposite": false},
         {"name": "", "id": "3faaafa4-ca9c-4884-a279-f7e9887ff5bd", "path": "<Mouse>/position", "interactions": "", "processors": "", "groups": "Desktop", "action": "CursorZoomPosition", "isComposite": false, "isPartOfComposite": false},

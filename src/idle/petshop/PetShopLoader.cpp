@@ -37,7 +37,13 @@ PetShopLoader::LoadPetShop(std::shared_ptr<const PetShopBundleData> bundleData) 
                                               engine::LoadSceneMode::Additive);
     auto alive = _alive;
     request->OnComplete([this, alive, request, bundleData] {
-        if (!*alive || _activePetShop != bundleData) return;
+        if (!*alive) return;
+        if (_activePetShop != bundleData) {
+            // Another shop was asked for meanwhile: this one does not stay.
+            if (!request->Failed())
+                BundleResources::UnloadScene(bundleData->SceneBundleName(), bundleData->SceneName());
+            return;
+        }
         if (request->Failed()) {
             engine::Log::Error("[PetShopLoader] The scene of " + bundleData->PetShopKeyText() +
                                " did not load: " + request->Error());

@@ -180,10 +180,13 @@ engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData
             if (auto* screen = dynamic_cast<UI::IUIScreen*>(open)) screen->Close();
     });
     _onPetShopLoadFinished.Emit();
-    while (request->AsyncOperation() && !request->IsDone()) {
+    // Until the scene request is done, its bundle's load included (the scene's operation starts
+    // only once the bundle is there): the next load must find this one finished.
+    while (!request->IsDone()) {
         co_await engine::WaitForEndOfFrame();
+        const float progress = request->AsyncOperation() ? request->AsyncOperation()->Progress() : 0.0f;
         if (loading && ui && ui->GetScreen<UI::ILoadingScreen>() == loading)
-            loading->SetProgress(initial + (1 - initial) * request->AsyncOperation()->Progress());
+            loading->SetProgress(initial + (1 - initial) * progress);
     }
     if (loading && ui && ui->GetScreen<UI::ILoadingScreen>() == loading) loading->SetProgress(1);
     // A request that failed before its scene load (its bundle, its scene) leaves no shop: the one

@@ -10,15 +10,21 @@
 
 #include "../qa/AutoPlayHarness.h"
 #include "BuildPaths.h"
+#include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "engine/core/Folders.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/petshop/IPetShopLoader.h"
+#include "idle/petshop/PetShopData.h"
+#include "idle/petshop/PetShopManager.h"
 #include "idle/save/IdleSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "ui/framework/screens/ScreenData.h"
 
 namespace {
 
@@ -228,4 +234,95 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
     EXPECT_EQ(again.Levels().PetShopKey(), "pet_shop_002");
     EXPECT_EQ(autoplay_test::ReadProgress(save).levelsCompleted, 12);
     EXPECT_EQ(Column(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'"), 10) << "given once";
+}
+
+namespace {
+
+// The game's data folder, copied, with some of its files taken out; the game reads it for as
+// long as the object lives.
+class DataWithout {
+public:
+    explicit DataWithout(const std::vector<std::string>& relativeFiles) {
+        folder_ = boot_test::NewDataFolder() / "data";
+        fs::copy(PETSHOP_SOURCE_DATA_DIR, folder_, fs::copy_options::recursive);
+        for (const auto& file : relativeFiles) EXPECT_TRUE(fs::remove(folder_ / file)) << file;
+        engine::Folders::SetStreamingAssetsPath(folder_);
+        Voredude::UI::ScreenData::ReloadFromFiles();
+        // Bundles are read again from the copy.
+        ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
+    }
+    ~DataWithout() {
+        engine::Folders::SetStreamingAssetsPath({});
+        Voredude::UI::ScreenData::ReloadFromFiles();
+        ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
+    }
+
+private:
+    fs::path folder_;
+};
+
+}  // namespace
+
+// A shop whose set-up fails (here its data asset is missing) does not leave an empty map: the
+// player is told and the first shop stands in.
+TEST(Map, AShopThatCannotBeSetUpIsReplacedByTheFirstWithANotice) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun run(folder);
+        run.Start(AutoPlayMode::Idle);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        auto* shops = Save()->GetData<Voredude::SaveService::PetShopSaveData>();
+        shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
+        Save()->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
+        run.RunFrames(30);
+    }
+    DataWithout data({"Bundles/Android/pet_shop_002/PetShopData.json"});
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(4000));
+    EXPECT_TRUE(run.Log().Contains("No PetShopData found in bundle 'pet_shop_002'"));
+    EXPECT_TRUE(run.Log().Contains("[PetShopManager] Loading pet_shop_001 in place of pet_shop_002"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps CertainScreen/Panel/ConfirmButton"));
+    EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_001");
+}
+
+// A shop asked for while another one loads waits for that load: both run, one after the other,
+// and the last one asked for stands.
+TEST(Map, ALoadAskedForDuringALoadWaitsForIt) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun run(folder);
+        run.Start(AutoPlayMode::Idle);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        Save()->GetData<Voredude::SaveService::PetShopSaveData>()->SetLevelsCompleted("pet_shop_001", 1, 0,
+                                                                                      false);
+        run.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Idle);
+    // On the map, before the test player taps Play.
+    ASSERT_TRUE(run.RunUntil(
+        [] {
+            return AutoPlayRun::Map() && AutoPlayRun::Map()->IsStarted() && AutoPlayRun::Map()->ShouldTick();
+        },
+        3000));
+    auto* loader = ServiceLocator::GameServices::GetService<Voredude::Idle::PetShop::IPetShopLoader>();
+    ASSERT_NE(loader, nullptr);
+    int loaded = 0;
+    engine::ScopedConnection counted = loader->OnPetShopLoadFinished().Connect([&] { ++loaded; });
+    loader->LoadPetShop("pet_shop_002");
+    loader->LoadPetShop("pet_shop_001");
+    EXPECT_TRUE(run.Log().Contains("[PetShopManager] Loading pet_shop_001 waits for the load in progress"));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* shop = loader->ActivePetShop();
+            return loaded == 2 && shop && shop->PetShopKeyText() == "pet_shop_001" &&
+                   !AutoPlayRun::Map()->PetShopManager().IsLoading();
+        },
+        3000));
+    run.RunFrames(2);
+    std::string shopScenes;
+    for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+        if (scene->Name().rfind("pet_shop_", 0) == 0) shopScenes += scene->Name() + " ";
+    EXPECT_EQ(shopScenes, "pet_shop_001 ");
 }
