@@ -30,6 +30,7 @@
 #include "idle/save/IdleSaveWrites.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
+#include "narrative/tutorials/IGameplayTutorialProvider.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
@@ -109,7 +110,13 @@ engine::Task<> IdleSystem::StartAsync() {
     _petShopManager->Setup(*this);
     _setupSteps.push_back("PetShopManager");
     _levelManager = std::make_unique<Levels::LevelManager>();
-    _levelManager->Setup(nullptr, _petShopManager.get());
+    // The level's tutorial, looked up at every begin (none when the player has seen it).
+    _levelManager->Setup(
+        [](const std::string& petShopKey, int levelIndex) -> Tutorials::GameplayTutorialData* {
+            auto* tutorials = GameServices::GetService<Tutorials::IGameplayTutorialProvider>();
+            return tutorials ? tutorials->GetTutorial(petShopKey, levelIndex) : nullptr;
+        },
+        _petShopManager.get());
     // Until the pre-level screen exists, a start request begins the level without boosters.
     _levelManager->SetBeginWithoutPreLevelScreen(true);
     _setupSteps.push_back("LevelManager");

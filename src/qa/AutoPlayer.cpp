@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
+#include "qa/TutorialTapPlanner.h"
 
 namespace Voredude::QA {
 
@@ -23,12 +24,16 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 8> kButtons{{
+constexpr std::array<ButtonPath, 12> kButtons{{
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
     {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
     {"InitialScreen/PlayButton"},
+    {"DownloadableContentScreen/Card/CompletePanel/PlayButton"},
+    {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
+    {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
+    {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
     {"PlainLevelEndScreen/Panel/ContinueButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
     // The map's play control, last: every screen above the map is answered first.
@@ -66,7 +71,8 @@ const char* ToString(AutoPlayMode mode) {
     return mode == AutoPlayMode::Idle ? "idle" : "play";
 }
 
-AutoPlayer::AutoPlayer() : _planner(std::make_unique<LevelTapPlanner>()) {}
+AutoPlayer::AutoPlayer()
+    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
@@ -82,6 +88,7 @@ void AutoPlayer::Update(float) {
         return;
     }
     if (TapButton()) return;
+    if (FollowDialogue()) return;
     if (_mode == AutoPlayMode::Play) TapWorld();
 }
 
@@ -119,6 +126,24 @@ bool AutoPlayer::TapWorld() {
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
+    return true;
+}
+
+bool AutoPlayer::FollowDialogue() {
+    const double now = Now();
+    auto answer = _tutorial->Next(now, _mode == AutoPlayMode::Idle);
+    switch (answer.advice) {
+        case TutorialTapPlanner::Advice::None:
+        case TutorialTapPlanner::Advice::PlayOn:
+            return false;
+        case TutorialTapPlanner::Advice::Wait:
+            return true;
+        case TutorialTapPlanner::Advice::Tap:
+            break;
+    }
+    ++_tutorialTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
 }
 

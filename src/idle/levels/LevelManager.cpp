@@ -193,7 +193,7 @@ bool LevelManager::BeginLevel(const std::vector<Boosters::PreGameBooster*>& sele
         return false;
     }
     const std::string key = _activePetShop ? _activePetShop->PetShopKeyText() : std::string();
-    const Tutorials::GameplayTutorialData* tutorial =
+    Tutorials::GameplayTutorialData* tutorial =
         _tutorialMap ? _tutorialMap(key, _currentLevelIndex) : nullptr;
     engine::Log::Info("[LevelManager] Beginning level " + std::to_string(_currentLevelIndex + 1) + " of " +
                       key);

@@ -40,7 +40,7 @@ namespace Voredude::Idle::Levels {
 class LevelManager final : public ILevelStarter {
 public:
     // The in-level tutorial of a shop's level index, or none.
-    using TutorialLookup = std::function<const Tutorials::GameplayTutorialData*(const std::string&, int)>;
+    using TutorialLookup = std::function<Tutorials::GameplayTutorialData*(const std::string&, int)>;
 
     // The saved progress a won level leads to, for the write that pays the level with it.
     struct Progress {

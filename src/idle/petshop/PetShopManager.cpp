@@ -27,6 +27,8 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "services/dlc/game/DownloadableContentFlow.h"
+#include "services/dlc/game/IDownloadableContentService.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 
@@ -91,6 +93,9 @@ void PetShopManager::Setup(engine::Behaviour& host) {
     GameServices::RegisterService<IPetShopDataProvider>(this);
     GameServices::RegisterService<IPetShopLoader>(this);
     _registered = true;
+    if (auto* bus = GameServices::GetService<IEventManager>())
+        bus->AddEventListener<DownloadableContent::DLCDeletedEvent>(this,
+                                                                    &PetShopManager::HandleContentDeleted);
 }
 
 void PetShopManager::Dispose() {
@@ -106,6 +111,9 @@ void PetShopManager::Dispose() {
     _petShopObject = {};
     _isPetShopLoaded = false;
     if (_registered) {
+        if (auto* bus = GameServices::GetService<IEventManager>())
+            bus->RemoveEventListener<DownloadableContent::DLCDeletedEvent>(
+                this, &PetShopManager::HandleContentDeleted);
         _registered = false;
         if (GameServices::GetService<IPetShopDataProvider>() == this)
             GameServices::DeregisterService<IPetShopDataProvider>();
@@ -145,10 +153,27 @@ void PetShopManager::Load(std::shared_ptr<const PetShopBundleData> bundleData) {
     _host->StartTask([this, bundleData] { return LoadAsync(bundleData); }).Forget();
 }
 
-bool PetShopManager::IsBundleAvailable(const PetShopBundleData&) {
-    // Every shop's content ships with the game today. A downloadable shop is asked for here
-    // (its data bundle names the bundle group) before anything changes.
-    return true;
+engine::Task<bool> PetShopManager::IsBundleAvailable(const PetShopBundleData& bundleData) {
+    // A shop held as downloadable content is downloaded first, through the download screen; its
+    // data bundle names its bundle group. A loading screen still up (the boot's) would cover it.
+    auto* content = GameServices::GetService<DownloadableContent::IDownloadableContentService>();
+    if (content && !content->IsBundleGroupDownloaded(bundleData.DataBundleName())) {
+        if (auto* ui = GameServices::GetService<UI::IUIService>())
+            if (auto* open = ui->GetScreen<UI::ILoadingScreen>())
+                if (auto* screen = dynamic_cast<UI::IUIScreen*>(open)) screen->Close();
+    }
+    return DownloadableContent::DownloadableContentFlow::EnsureBundleGroupDownloaded(
+        bundleData.DataBundleName(), bundleData.DLCPreviewImage(), bundleData.Icon());
+}
+
+void PetShopManager::HandleContentDeleted(DownloadableContent::DLCDeletedEvent*) {
+    if (!_activePetShopData) return;
+    const auto* active = _petShopDataSet->GetPetShop(_activePetShopData->PetShopKeyText());
+    auto* content = GameServices::GetService<DownloadableContent::IDownloadableContentService>();
+    if (!active || !content || content->IsBundleGroupDownloaded(active->DataBundleName())) return;
+    // The active shop's content is gone: back to the first shop.
+    if (auto* ui = GameServices::GetService<UI::IUIService>()) ui->CloseActiveScreen();
+    if (const auto* first = _petShopDataSet->DefaultPetShop()) LoadPetShop(first->PetShopKeyText());
 }
 
 engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData> bundleData) {
@@ -158,12 +183,17 @@ engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData
                           " waits for the load in progress");
         co_await engine::WaitWhile([this] { return _loading; });
     }
-    if (!IsBundleAvailable(*bundleData)) co_return;
     _loading = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{_loading};
+    // A refused or failed download leaves everything as it was.
+    if (!co_await IsBundleAvailable(*bundleData)) {
+        engine::Log::Warning(std::string(LogPrefix) + bundleData->PetShopKeyText() +
+                             " is not on the device; the shop stays as it is");
+        co_return;
+    }
     _onPetShopLoadStarted.Emit();
     auto* ui = GameServices::GetService<UI::IUIService>();
     UI::ILoadingScreen* loading = ui ? ui->GetScreen<UI::ILoadingScreen>() : nullptr;

@@ -25,6 +25,9 @@ class Scene;
 namespace Voredude::UI {
 struct ScreenData;
 }
+namespace Voredude::DownloadableContent {
+class DLCDeletedEvent;
+}
 
 namespace Voredude::Idle::PetShop {
 
@@ -76,7 +79,8 @@ public:
 
 private:
     engine::Task<> LoadAsync(std::shared_ptr<const PetShopBundleData> bundleData);
-    bool IsBundleAvailable(const PetShopBundleData& bundleData);
+    engine::Task<bool> IsBundleAvailable(const PetShopBundleData& bundleData);
+    void HandleContentDeleted(DownloadableContent::DLCDeletedEvent*);
     void HandlePetShopLoaded(const PetShopBundleData& bundleData, engine::Scene& scene);
     void HandlePetShopUnload(const PetShopBundleData& bundleData, engine::Scene& scene);
     // Throws std::runtime_error naming what failed.

@@ -70,7 +70,7 @@ private:
     struct BeginRequest {
         std::shared_ptr<Levels::LevelState> level;
         int levelIndex = 0;
-        const Tutorials::GameplayTutorialData* tutorialData = nullptr;
+        Tutorials::GameplayTutorialData* tutorialData = nullptr;
         std::vector<Boosters::PreGameBooster*> boosters;
         std::shared_ptr<Events::LevelBeginOutcome> outcome;
     };

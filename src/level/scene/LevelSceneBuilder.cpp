@@ -75,6 +75,7 @@
 #include "level/workstations/WorkstationDataSet.h"
 #include "level/workstations/WorkstationManager.h"
 #include "level/workstations/save/WorkstationSaveData.h"
+#include "narrative/tutorials/GameplayTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIService.h"
@@ -302,7 +303,8 @@ Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
 
 }  // namespace
 
-std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(int levelIndex) {
+std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
+    int levelIndex, Tutorials::GameplayTutorialData* tutorial) {
     auto refused = [&](const std::string& reason) {
         engine::Log::Error("[LevelScene] level " + std::to_string(levelIndex) + " of " + _state->petShopKey +
                            " cannot begin: " + reason);
@@ -316,7 +318,7 @@ std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(int leve
     if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
     auto level = _state->levels->BuildLevel(levelIndex);
     if (!level) return refused("its level record cannot be built");
-    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial, {});
     events->DispatchEvent(begin);
     auto outcome = begin.Outcome();
     if (!outcome->IsTaken() && !outcome->IsSettled()) {
@@ -924,6 +926,8 @@ private:
             audio->_taskAudioFeedbacks = managers_->AddComponent<Gameplay::Audio::TaskAudioFeedbacks>();
             managers.AudioManager = audio;
         }
+        // The level's tutorial, played through the dialogue service.
+        managers.TutorialManager = managers_->AddComponent<Tutorials::GameplayTutorialManager>();
         s_.system = managers_->AddComponent<GameplaySystem>();
         s_.system->SetPetShopKey(s_.petShopKey);
         s_.system->SetManagers(managers);

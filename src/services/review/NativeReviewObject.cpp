@@ -1,31 +1,67 @@
 #include "services/review/NativeReviewObject.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/sdk/StoreReview.h"
 
 namespace ZizivodiVuruv::NativeReview {
 
+using engine::sdk::ReviewErrorCode;
+using engine::sdk::StoreReview;
+
+namespace {
+
+// Waits, frame by frame, until the operation is done or the time is up; false when it is not done.
+engine::Task<bool> Await(std::shared_ptr<const engine::sdk::ReviewOperation> operation,
+                         double timeoutSeconds) {
+    const double start = engine::Time::RealtimeSinceStartup();
+    auto doneOrLate = [operation, start, timeoutSeconds] {
+        return operation->isDone || engine::Time::RealtimeSinceStartup() - start >= timeoutSeconds;
+    };
+    co_await engine::WaitUntil(doneOrLate);
+    co_return operation->isDone;
+}
+
+}  // namespace
+
 engine::Task<bool> NativeReviewObject::RequestReview() {
-    if (!pending_) {
-        pending_.emplace();
-        auto flow = [this, result = *pending_]() -> engine::Task<> { return RunFlow(result); };
-        StartTask(flow).Forget();
-    }
-    return pending_->GetTask();
+    if (reviewFlow) return reviewFlow->GetTask();
+    return RequestReviewAndroid();
+}
+
+engine::Task<bool> NativeReviewObject::RequestReviewAndroid() {
+    reviewFlow.emplace();
+    auto result = *reviewFlow;
+    auto flow = [this, result]() -> engine::Task<> { return RunFlow(result); };
+    StartTask(flow).Forget();
+    return result.GetTask();
 }
 
 engine::Task<> NativeReviewObject::RunFlow(engine::TaskCompletionSource<bool> result) {
-    // The stand-in has no review info to fetch; the prompt is launched and the flow ends on
-    // the next frame, as the store's own flow does.
-    engine::sdk::StoreReview::Instance().RequestReview();
-    bool ended = false;
+    bool ok = false;
     try {
-        co_await engine::NextFrame();
-        ended = true;
+        auto request = StoreReview::Instance().RequestReviewFlow();
+        auto requested = Await(request, FlowTimeoutSeconds);
+        if (!co_await requested) {
+            engine::Log::Warning("[NativeReview] The store did not answer the review request in time");
+        } else if (request->error != ReviewErrorCode::NoError) {
+            engine::Log::Error(engine::sdk::ReviewErrorName(request->error));
+        } else {
+            auto launch = StoreReview::Instance().LaunchReviewFlow();
+            auto launched = Await(launch, FlowTimeoutSeconds);
+            if (!co_await launched) {
+                engine::Log::Warning("[NativeReview] The store did not answer the review launch in time");
+            } else if (launch->error != ReviewErrorCode::NoError) {
+                engine::Log::Error(engine::sdk::ReviewErrorName(launch->error));
+            } else {
+                ok = true;
+            }
+        }
     } catch (const engine::OperationCanceledException&) {
-        // The object is gone: whoever waits hears that the flow did not end.
+        // The object is gone: whoever waits hears that the flow did not run.
     }
-    if (ended) pending_.reset();
-    result.TrySetResult(ended);
+    reviewFlow.reset();
+    result.TrySetResult(ok);
 }
 
 }  // namespace ZizivodiVuruv::NativeReview

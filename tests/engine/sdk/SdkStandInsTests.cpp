@@ -199,10 +199,22 @@ TEST_F(SdkStandIns, NotificationChannelsAndScheduledNotificationsAreRecorded) {
     EXPECT_EQ(n.CancelledIds(), (std::vector<int>{2, 1}));
 }
 
-TEST_F(SdkStandIns, StoreReviewCountsRequests) {
-    StoreReview::Instance().RequestReview();
-    StoreReview::Instance().RequestReview();
-    EXPECT_EQ(StoreReview::Instance().RequestCount(), 2);
+TEST_F(SdkStandIns, StoreReviewAnswersEachOperationOnTheNextFrame) {
+    auto& review = StoreReview::Instance();
+    review.SetLaunchError(ReviewErrorCode::InternalError);
+    auto request = review.RequestReviewFlow();
+    auto launch = review.LaunchReviewFlow();
+    EXPECT_FALSE(request->isDone);
+    engine.RunFrame();
+    EXPECT_TRUE(request->isDone);
+    EXPECT_EQ(request->error, ReviewErrorCode::NoError);
+    EXPECT_EQ(launch->error, ReviewErrorCode::InternalError);
+    review.SetRequestOutcome(StoreReview::Outcome::Never);
+    auto never = review.RequestReviewFlow();
+    engine.RunFrames(30);
+    EXPECT_FALSE(never->isDone);
+    EXPECT_EQ(review.RequestCount(), 2);
+    EXPECT_EQ(review.LaunchCount(), 1);
 }
 
 TEST_F(SdkStandIns, AttributionKeepsItsCredentialsOutOfTheLogAndRecordsEvents) {

@@ -9,6 +9,8 @@
 #include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
@@ -73,6 +75,22 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
     auto saved = ReadProgress(run.SaveFile());
     EXPECT_EQ(saved.levelsCompleted, 2);
     EXPECT_GT(saved.coins, 0);
+    // Each win's coins reached the analytics backend as a virtual transaction.
+    engine::backend::BackendAuth::WaitForCompletions();
+    run.RunFrames(30);
+    int rewards = 0;
+    for (const auto& event : engine::backend::BackendAnalytics::Events()) {
+        if (event.name != "kv_virtual_transaction") continue;
+        const std::vector<std::string> keys{"transaction_id", "transaction_credit", "credit_current",
+                                            "credit_delta", "transaction_source"};
+        ASSERT_EQ(event.parameters.size(), keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(event.parameters[i].name, keys[i]);
+        rewards +=
+            event.parameters[1] == engine::backend::BackendParameter::Text("transaction_credit", "coins") &&
+            event.parameters[4] ==
+                engine::backend::BackendParameter::Text("transaction_source", "LevelReward");
+    }
+    EXPECT_EQ(rewards, 2);
 }
 
 TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {

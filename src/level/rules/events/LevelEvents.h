@@ -54,7 +54,7 @@ private:
 class LevelBeginEvent : public PetShopEvent {
 public:
     LevelBeginEvent(std::string petShopKey, std::shared_ptr<Levels::LevelState> levelState, int levelIndex,
-                    const Tutorials::GameplayTutorialData* tutorialData,
+                    Tutorials::GameplayTutorialData* tutorialData,
                     std::vector<Boosters::PreGameBooster*> selectedPreGameBoosters)
         : _petShopKey(std::move(petShopKey)),
           _levelState(std::move(levelState)),
@@ -68,7 +68,7 @@ public:
     int LevelIndex() const { return _levelIndex; }
     void SetLevelIndex(int levelIndex) { _levelIndex = levelIndex; }
     // May be none.
-    const Tutorials::GameplayTutorialData* TutorialData() const { return _tutorialData; }
+    Tutorials::GameplayTutorialData* TutorialData() const { return _tutorialData; }
     const std::vector<Boosters::PreGameBooster*>& SelectedPreGameBoosters() const {
         return _selectedPreGameBoosters;
     }
@@ -78,7 +78,7 @@ private:
     std::string _petShopKey;
     std::shared_ptr<Levels::LevelState> _levelState;
     int _levelIndex;
-    const Tutorials::GameplayTutorialData* _tutorialData;
+    Tutorials::GameplayTutorialData* _tutorialData;
     std::vector<Boosters::PreGameBooster*> _selectedPreGameBoosters;
     std::shared_ptr<LevelBeginOutcome> _outcome;
 };

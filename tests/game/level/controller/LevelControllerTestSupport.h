@@ -272,7 +272,7 @@ struct FakeBoosters : IBoosterManager {
 struct FakeTutorial : IGameplayTutorialManager {
     Journal& j;
     explicit FakeTutorial(Journal& journal) : j(journal) {}
-    engine::Task<> BeginAsync(const Voredude::Tutorials::GameplayTutorialData*) override {
+    engine::Task<> BeginAsync(Voredude::Tutorials::GameplayTutorialData*) override {
         j.Add("Tutorial.Begin");
         co_return;
     }
