@@ -10,9 +10,10 @@
 
 #include "../qa/AutoPlayHarness.h"
 #include "BuildPaths.h"
-#include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "engine/bundles/BundlePack.h"
+#include "engine/core/Digest.h"
 #include "engine/core/Folders.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "services/dlc/DLCRecords.h"
 #include "ui/framework/screens/ScreenData.h"
 
 namespace {
@@ -236,35 +238,8 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
     EXPECT_EQ(Column(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'"), 10) << "given once";
 }
 
-namespace {
-
-// The game's data folder, copied, with some of its files taken out; the game reads it for as
-// long as the object lives.
-class DataWithout {
-public:
-    explicit DataWithout(const std::vector<std::string>& relativeFiles) {
-        folder_ = boot_test::NewDataFolder() / "data";
-        fs::copy(PETSHOP_SOURCE_DATA_DIR, folder_, fs::copy_options::recursive);
-        for (const auto& file : relativeFiles) EXPECT_TRUE(fs::remove(folder_ / file)) << file;
-        engine::Folders::SetStreamingAssetsPath(folder_);
-        Voredude::UI::ScreenData::ReloadFromFiles();
-        // Bundles are read again from the copy.
-        ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
-    }
-    ~DataWithout() {
-        engine::Folders::SetStreamingAssetsPath({});
-        Voredude::UI::ScreenData::ReloadFromFiles();
-        ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
-    }
-
-private:
-    fs::path folder_;
-};
-
-}  // namespace
-
-// A shop whose set-up fails (here its data asset is missing) does not leave an empty map: the
-// player is told and the first shop stands in.
+// A shop whose set-up fails (here the downloaded second shop lacks its data asset) does not
+// leave an empty map: the player is told and the first shop stands in.
 TEST(Map, AShopThatCannotBeSetUpIsReplacedByTheFirstWithANotice) {
     auto folder = boot_test::NewDataFolder();
     {
@@ -276,10 +251,33 @@ TEST(Map, AShopThatCannotBeSetUpIsReplacedByTheFirstWithANotice) {
         Save()->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
         run.RunFrames(30);
     }
-    DataWithout data({"Bundles/Android/pet_shop_002/PetShopData.json"});
+    // The storage serves the second shop without its PetShopData.
+    const fs::path copy = boot_test::NewDataFolder() / "shop";
+    fs::copy(fs::path(PETSHOP_SOURCE_DATA_DIR) / "Bundles" / "Android" / "pet_shop_002", copy,
+             fs::copy_options::recursive);
+    fs::remove(copy / "PetShopData.json");
+    const auto bytes = engine::BundlePack::Pack(copy);
+    const fs::path storage = boot_test::NewDataFolder() / "storage";
+    const std::string name = ZizivodiVuruv::DownloadableContent::DLCMetadata::ProcessedName("pet_shop_002");
+    const fs::path bundleFile = storage / "petshop/bundles/Android" / name / "1" / name;
+    fs::create_directories(bundleFile.parent_path());
+    std::ofstream(bundleFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    nlohmann::json entry = {{"dlcName", "pet_shop_002"},
+                            {"dlcSize", static_cast<int64_t>(bytes.size())},
+                            {"version", 1},
+                            {"integrityValue", engine::Sha256Hex(bytes)}};
+    nlohmann::json sheet = {
+        {"version", "1"},
+        {"platform", 0},
+        {"groupDatas",
+         {{{"groupID", "pet_shop_002"}, {"remoteBundlesMetada", nlohmann::json::array({entry})}}}}};
+    std::ofstream(storage / "petshop/DLCVersionDatasheet1Android.json") << sheet.dump();
+    ScopedEnv served("PETSHOP_STORAGE_FOLDER", storage.string());
+
     AutoPlayRun run(folder);
     run.Start(AutoPlayMode::Idle);
-    ASSERT_TRUE(run.RunIntoTheFirstLevel(4000));
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(6000));
     EXPECT_TRUE(run.Log().Contains("No PetShopData found in bundle 'pet_shop_002'"));
     EXPECT_TRUE(run.Log().Contains("[PetShopManager] Loading pet_shop_001 in place of pet_shop_002"));
     EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps CertainScreen/Panel/ConfirmButton"));

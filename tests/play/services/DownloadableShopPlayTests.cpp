@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/PersistenceTestSupport.h"
 #include "idle/save/IdleSaveData.h"
+#include "level/scene/LevelSceneBuilder.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "play/qa/AutoPlayHarness.h"
