@@ -10,6 +10,7 @@
 
 #include "../qa/AutoPlayHarness.h"
 #include "BuildPaths.h"
+#include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/bundles/BundlePack.h"
@@ -274,6 +275,8 @@ TEST(Map, AShopThatCannotBeSetUpIsReplacedByTheFirstWithANotice) {
          {{{"groupID", "pet_shop_002"}, {"remoteBundlesMetada", nlohmann::json::array({entry})}}}}};
     std::ofstream(storage / "petshop/DLCVersionDatasheet1Android.json") << sheet.dump();
     ScopedEnv served("PETSHOP_STORAGE_FOLDER", storage.string());
+    // The bundles of earlier runs of this process are read again.
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
 
     AutoPlayRun run(folder);
     run.Start(AutoPlayMode::Idle);
@@ -282,6 +285,7 @@ TEST(Map, AShopThatCannotBeSetUpIsReplacedByTheFirstWithANotice) {
     EXPECT_TRUE(run.Log().Contains("[PetShopManager] Loading pet_shop_001 in place of pet_shop_002"));
     EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps CertainScreen/Panel/ConfirmButton"));
     EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_001");
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::SetProviderForTesting(nullptr);
 }
 
 // A shop asked for while another one loads waits for that load: both run, one after the other,

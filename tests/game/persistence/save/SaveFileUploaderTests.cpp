@@ -35,7 +35,8 @@ protected:
     void SetUp() override {
         auto setup = service_.SetupAsync();
         harness_.Await(setup);
-        harness_.Drain(4);
+        // Every module's write-back, one request a frame, is done before a test begins.
+        harness_.Drain(12);
         // As after a comparison that found nothing to do.
         service_.Downloader().SetUpToDate(true);
         petShops_ = service_.SaveData()->GetData<PetShopSaveData>();
