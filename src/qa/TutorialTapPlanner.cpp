@@ -61,6 +61,8 @@ TutorialTapPlanner::Answer TutorialTapPlanner::Next(double now, bool idle) {
         return {Advice::Wait, {}, "the dialogue"};
     }
     if (!view) return {Advice::Wait, {}, "the dialogue"};
+    // A step not ready yet shows nothing: the level is played meanwhile.
+    if (!view->IsSetUp()) return {Advice::PlayOn, {}, "a step not ready yet"};
 
     auto [seen, added] = _firstSeen.try_emplace(view, now);
     const bool settled = now - seen->second >= kSettleSeconds;

@@ -36,6 +36,8 @@ struct ShopReceptionPlacement {
     std::string DataSet;
     std::string Waypoint;
     std::vector<std::string> Queue;
+    // Between two clients of the line, world units; 0: the line's own default.
+    float QueueDistance = 0;
     std::vector<std::string> DropOffs;
     std::vector<std::string> PetContainerStorage;
     std::string PlayPenDataSet;
@@ -46,8 +48,9 @@ struct ShopReceptionPlacement {
 };
 
 struct ShopElevatorPlacement {
-    std::string Kind;  // "DoorElevator" or "PanoramicElevator"
-    int Surface = 0;   // designer id of its lift surface
+    std::string Kind;           // "DoorElevator" or "PanoramicElevator"
+    int Surface = 0;            // designer id of its (first) lift surface
+    std::vector<int> Surfaces;  // every lift surface, bottom first (one per pair of floors)
     std::vector<std::string> Stops;
 };
 

@@ -114,8 +114,15 @@ constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFu
 // The popups over the level's things draw under its interface (the HUD's order is 100).
 constexpr int kPopupSortingOrder = 50;
 
-// Height of the room over each floor's walkway, in world units.
+// Height of the room over the walkway of a shop with one floor, in world units.
 constexpr float kRoomHeight = 3.4f;
+// The walls and the lift shaft, world units.
+constexpr float kSideWall = 0.25f, kShaftWidth = 1.25f;
+// The HUD's top bar (with the defeat conditions under it) and its bottom row of buttons, design
+// pixels: the shop is framed between them.
+constexpr float kHudTopPixels = 355, kHudBottomPixels = 225;
+// The box shelf hangs on the wall this high over the floor.
+constexpr float kShelfHeight = 1.25f;
 
 using Looks::HidingLayer;
 using Looks::TapLayer;
@@ -175,10 +182,14 @@ protected:
             auto& object = client->GetGameObject();
             if (!object.Find("Look")) Dress(*client, shared);
             // A client's carrier has no attach point, so what it holds is left at the scene's
-            // root; it is drawn in the client's arms.
+            // root; it is drawn in the client's arms, on the side the client faces, close enough
+            // not to reach the next client of a line.
             if (auto* carrier = object.GetComponent<Carrier>()) {
-                if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr)
-                    held->transform().SetPosition(object.Position() + engine::Vector3{0.45f, 0.4f, 0});
+                if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr) {
+                    auto* view = object.GetComponent<Clients::View::ClientView>();
+                    const float side = view && !view->FacingRight() ? -1.f : 1.f;
+                    held->transform().SetPosition(object.Position() + engine::Vector3{0.3f * side, 0.5f, 0});
+                }
             }
         }
     }
@@ -528,40 +539,44 @@ private:
         for (const auto& name : s_.data.ReferencedWaypoints()) (void)s_.At(name);
     }
 
-    // The building: walls, floors, the street and the lift shaft.
+    // The building: a wall behind the floors, a walkway strip under each floor, the side walls,
+    // the roof over the top floor, and the lift shaft.
     void BuildShell() {
         auto* shell = engine::GameObject::Create("Shell", s_.root);
-        float minX = 1e9f, maxX = -1e9f, maxY = 0;
-        for (auto* surface : surfaces_) {
-            auto a = surface->StartPosition(), b = surface->EndPosition();
-            minX = std::min({minX, a.x, b.x});
-            maxX = std::max({maxX, a.x, b.x});
-            maxY = std::max({maxY, a.y, b.y});
-        }
-        for (auto* surface : surfaces_) {
-            auto a = surface->StartPosition(), b = surface->EndPosition();
-            bool vertical = std::abs(a.x - b.x) < 0.01f;
-            bool street = surface->SortingLayer() == "Street";
-            if (vertical) {
-                auto* shaft =
-                    AddShape(*shell, "Shaft", {1.6f, std::abs(b.y - a.y) + 3.2f}, kShaft, kOrderWall + 1);
-                shaft->GetGameObject().SetPosition({a.x, std::min(a.y, b.y) - 0.2f, 0});
-            } else {
-                auto* floor = AddShape(*shell, street ? "Street" : "Floor", {std::abs(b.x - a.x), 0.35f},
-                                       street ? kFloor : kFloor, kOrderFloor, {0.5f, 1.f});
-                floor->GetGameObject().SetPosition({(a.x + b.x) / 2, a.y, 0});
-            }
-        }
-        // The shop's inside: a wall behind the floors, up to a roof over the top floor.
-        const float width = InsideWidth();
-        const float centre = FramingCentre().x;
-        auto* wall = AddShape(*shell, "Wall", {width, maxY + kRoomHeight}, kWall, kOrderWall - 1);
+        const float left = InsideLeft(), right = InsideRight(), top = RoofHeight();
+        const float width = right - left, centre = (left + right) / 2;
+        auto* wall = AddShape(*shell, "Wall", {width, top}, kWall, kOrderWall - 1);
         wall->SetCornerRadius(0);
         wall->GetGameObject().SetPosition({centre, 0, 0});
-        auto* roof = AddShape(*shell, "Roof", {width + 1, 0.5f}, kRoof, kOrderWall);
-        roof->GetGameObject().SetPosition({centre, maxY + kRoomHeight, 0});
-        (void)minX;
-        (void)maxX;
+        for (auto* surface : surfaces_) {
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            if (IsStreet(*surface)) continue;
+            if (std::abs(a.x - b.x) < 0.01f) {
+                auto* shaft = AddShape(*shell, "Shaft", {kShaftWidth, std::abs(b.y - a.y) + 0.02f}, kShaft,
+                                       kOrderWall + 1);
+                shaft->SetCornerRadius(0);
+                shaft->GetGameObject().SetPosition({a.x, std::min(a.y, b.y), 0});
+            } else {
+                auto* floor = AddShape(*shell, "Floor", {width + 2 * kSideWall, 0.3f}, kFloor, kOrderFloor,
+                                       {0.5f, 1.f});
+                floor->GetGameObject().SetPosition({centre, a.y, 0});
+            }
+        }
+        // The top of the lift shaft reaches the roof.
+        if (auto topShaft = LiftX()) {
+            auto* shaft =
+                AddShape(*shell, "ShaftTop", {kShaftWidth, top - TopFloor()}, kShaft, kOrderWall + 1);
+            shaft->SetCornerRadius(0);
+            shaft->GetGameObject().SetPosition({*topShaft, TopFloor(), 0});
+        }
+        for (float x : {left - kSideWall / 2, right + kSideWall / 2}) {
+            auto* side =
+                AddShape(*shell, "SideWall", {kSideWall, top + 0.3f}, kRoof, kOrderWall, {0.5f, 1.f});
+            side->SetCornerRadius(0);
+            side->GetGameObject().SetPosition({x, top, 0});
+        }
+        auto* roof = AddShape(*shell, "Roof", {width + 2 * kSideWall + 0.4f, 0.45f}, kRoof, kOrderWall);
+        roof->GetGameObject().SetPosition({centre, top, 0});
     }
 
     engine::GameObject* PlaceAt(const std::string& name, const std::string& waypoint,
@@ -636,14 +651,18 @@ private:
         // The queue runs from its head at the desk to its last place.
         auto* queue = engine::GameObject::Create("Queue", reception)->AddComponent<St::PetShopQueue>();
         queue->SetEnds(s_.At(r.Queue.front()), s_.At(r.Queue.back()));
+        if (r.QueueDistance > 0) queue->SetQueueDistance(r.QueueDistance);
         // The pet containers clients arrive with wait on the storage shelves.
-        auto* storage = engine::GameObject::Create("PetContainerStorage", reception)
-                            ->AddComponent<ObjectContainerGroup>();
+        // The shelf is a place of its own, walked to at its middle spot: not part of the desk.
+        auto* storageObject = engine::GameObject::Create("PetContainerStorage", s_.root);
+        storageObject->SetPosition(s_.PositionOf(r.PetContainerStorage[r.PetContainerStorage.size() / 2]));
+        auto* storage = storageObject->AddComponent<ObjectContainerGroup>();
+        // The boxes clients arrive with wait on a shelf on the wall: it takes no floor.
         for (const auto& name : r.PetContainerStorage) {
             auto* spot = PlaceAt(name, name, &storage->GetGameObject());
+            spot->SetPosition(spot->Position() + engine::Vector3{0, kShelfHeight, 0});
             storage->AddSlot(spot->AddComponent<ContainerSlot>());
-            AddShape(*spot, "Shelf", {0.55f, 1.2f}, kRest, kOrderFurniture, {0.5f, 0.f}, Looks::Stations);
-            AddEmoji(*spot, "box", 0.5f, {0, 0.9f, 0}, kOrderFurnitureIcon);
+            AddShape(*spot, "Shelf", {0.56f, 0.1f}, kRoof, kOrderFurniture, {0.5f, 1.f}, Looks::Stations);
         }
         storage_ = storage;
         deskWiring_ = reception->AddComponent<St::NewReception>();
@@ -782,34 +801,38 @@ private:
             auto* stopObject = engine::GameObject::Create("Stop_" + stopName, root);
             stopObject->SetPosition(stop);
             if (lift.Kind != "DoorElevator") {
-                AddShape(*stopObject, "Glass", {1.5f, 2.4f}, {0.78f, 0.88f, 0.95f, 0.55f}, 0, {0.5f, 0.f},
-                         Looks::Doors);
+                AddShape(*stopObject, "Glass", {kShaftWidth, 2.3f}, {0.78f, 0.88f, 0.95f, 0.55f}, 0,
+                         {0.5f, 0.f}, Looks::Doors);
                 continue;
             }
             // The two door leaves slide apart by their own width.
+            const float leaf = kShaftWidth / 2 - 0.02f;
             auto* left = engine::GameObject::Create("LeftDoor", stopObject);
-            left->SetLocalPosition({-0.37f, 0, 0});
+            left->SetLocalPosition({-leaf / 2, 0, 0});
             auto* leftSprite = left->AddComponent<engine::SpriteRenderer>();
             auto* right = engine::GameObject::Create("RightDoor", stopObject);
-            right->SetLocalPosition({0.37f, 0, 0});
+            right->SetLocalPosition({leaf / 2, 0, 0});
             auto* rightSprite = right->AddComponent<engine::SpriteRenderer>();
             for (auto* door : {leftSprite, rightSprite}) {
                 door->SetShape(engine::SpriteShape::Rectangle);
-                door->SetSize({0.74f, 2.4f});
+                door->SetSize({leaf, 2.3f});
                 door->SetShapePivot({0.5f, 0.f});
                 door->SetColor({0.60f, 0.64f, 0.70f, 1});
                 door->SetSortingLayerName(Looks::Doors);
                 door->SetSortingOrder(0);
             }
+            // A point in the shaft (above the ground floor's stop, below any other) and one on the
+            // floor in front of the doors.
+            const bool ground = &stopName == &lift.Stops.front();
             auto* inside = engine::GameObject::Create("Inside", stopObject);
-            inside->SetPosition(stop + engine::Vector3{0, stop.y > 0 ? -0.5f : 0.5f, 0});
+            inside->SetPosition(stop + engine::Vector3{0, ground ? 0.5f : -0.5f, 0});
             auto* outside = engine::GameObject::Create("Outside", stopObject);
-            outside->SetPosition(stop + engine::Vector3{-1.2f, 0, 0});
+            outside->SetPosition(stop + engine::Vector3{-1.0f, 0, 0});
             auto* elevator = stopObject->AddComponent<Elevator>();
             auto* area = stopObject->AddComponent<engine::BoxCollider2D>();
             area->SetIsTrigger(true);
-            area->SetSize({3.f, 2.4f});
-            area->SetOffset({0, 1.2f});
+            area->SetSize({2.6f, 2.3f});
+            area->SetOffset({0, 1.15f});
             area->SetLayer(HidingLayer);
             ElevatorView::Settings settings;
             settings.Elevator = elevator;
@@ -830,8 +853,8 @@ private:
         };
         // The way out, drawn where the street meets the shop.
         auto* exit = engine::GameObject::Create("ExitDoor", s_.root);
-        exit->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.4f, 0, 0});
-        AddEmoji(*exit, "door", 1.2f, {0, 0.6f, 0}, kOrderFurniture);
+        exit->SetPosition({InsideLeft() + 0.35f, 0, 0});
+        AddEmoji(*exit, "door", 1.7f, {0, 0.85f, 0}, kOrderFurniture, Looks::Background);
         // Escaping pets run between the escape waypoints and hide behind the plants.
         std::vector<Waypoint*> escapes;
         for (const auto& name : s_.data.EscapeWaypoints) escapes.push_back(s_.At(name));
@@ -897,11 +920,11 @@ private:
         s_.serviceManager = managers_->AddComponent<Pets::ServiceManager>();
         s_.objects->playerManager = std::make_unique<Playing::PlayerManager>();
         s_.objects->objectiveManager = std::make_unique<Goals::ObjectiveManager>();
-        // The level's fixed framing: the inside of the shop, wall to wall, with a little margin.
-        const float framing = InsideWidth() + 1;
-        engine::Vector3 centre = FramingCentre();
+        // The level's fixed framing: the whole shop between the HUD's bars.
+        const auto framing = ShopFraming();
+        const engine::Vector3 centre = framing.centre;
         s_.objects->cameraManager = std::make_unique<GameplayCamera::GameplayCameraManager>(
-            s_.cameraSystem, centre, framing, FramingHeight());
+            s_.cameraSystem, centre, framing.width, framing.height);
         LevelManagers managers;
         managers.WorkstationManager = s_.workstationManager;
         managers.WorkerManager = s_.workerManager;
@@ -942,7 +965,7 @@ private:
         // The camera starts on the shop, not on the street.
         s_.camera->GetGameObject().SetPosition({centre.x, centre.y, -10});
         s_.camera->SetOrthographicSize(GameplayCamera::GameplayCameraManager::TargetWidth(
-                                           s_.camera->Aspect(), framing, FramingHeight()) /
+                                           s_.camera->Aspect(), framing.width, framing.height) /
                                        s_.camera->Aspect() / 2);
     }
 
@@ -952,7 +975,7 @@ private:
         auto* object = engine::GameObject::Create("Clients", s_.root);
         auto* clients = object->AddComponent<Clients::ClientManager>();
         auto* entrance = engine::GameObject::Create("ShopEntrance", s_.root);
-        entrance->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.6f, 0, 0});
+        entrance->SetPosition({InsideLeft() + 0.7f, 0, 0});
         clients->SetStoreExit(s_.At(s_.data.StoreExit));
         clients->SetShopEnterPosition(entrance->AddComponent<Waypoint>());
         clients->SetReturnPosition(s_.At(s_.data.ReturnPoints.front()));
@@ -962,31 +985,63 @@ private:
         return clients;
     }
 
-    engine::Vector3 FramingCentre() const {
-        float minX = 1e9f, maxX = -1e9f, maxY = 0;
-        for (auto* surface : surfaces_) {
-            if (surface->SortingLayer() == "Street") continue;
-            auto a = surface->StartPosition(), b = surface->EndPosition();
-            minX = std::min({minX, a.x, b.x});
-            maxX = std::max({maxX, a.x, b.x});
-            maxY = std::max({maxY, a.y, b.y});
-        }
-        return {(minX + maxX) / 2, (maxY + kRoomHeight) / 2, 0};
-    }
-    float InsideWidth() const {
-        float minX = 1e9f, maxX = -1e9f;
-        for (auto* surface : surfaces_) {
-            if (surface->SortingLayer() == "Street") continue;
-            minX = std::min({minX, surface->StartPosition().x, surface->EndPosition().x});
-            maxX = std::max({maxX, surface->StartPosition().x, surface->EndPosition().x});
-        }
-        return maxX - minX;
-    }
-    float FramingHeight() const {
-        float maxY = 0;
+    // The inside of the shop: from the walkways' ends (the walls stand just outside), up to the
+    // roof, a room's height above the top floor.
+    // The street outside the door is no part of the shop: clients walk it off the screen.
+    static bool IsStreet(const Navigation::Surface& surface) { return surface.SortingLayer() == "Street"; }
+    float InsideLeft() const {
+        float x = 1e9f;
         for (auto* surface : surfaces_)
-            maxY = std::max({maxY, surface->StartPosition().y, surface->EndPosition().y});
-        return maxY + kRoomHeight + 1;
+            if (!IsStreet(*surface)) x = std::min({x, surface->StartPosition().x, surface->EndPosition().x});
+        return x - 0.2f;
+    }
+    float InsideRight() const {
+        float x = -1e9f;
+        for (auto* surface : surfaces_)
+            if (!IsStreet(*surface)) x = std::max({x, surface->StartPosition().x, surface->EndPosition().x});
+        return x + 0.2f;
+    }
+    float TopFloor() const {
+        float y = 0;
+        for (auto* surface : surfaces_)
+            y = std::max({y, surface->StartPosition().y, surface->EndPosition().y});
+        return y;
+    }
+    float RoomHeight() const {
+        const auto& heights = s_.data.FloorHeights;
+        return heights.size() > 1 ? heights[1] - heights[0] : kRoomHeight;
+    }
+    float RoofHeight() const { return TopFloor() + RoomHeight(); }
+    // The x of the lift shaft, when the shop has one.
+    std::optional<float> LiftX() const {
+        for (auto* surface : surfaces_)
+            if (std::abs(surface->StartPosition().x - surface->EndPosition().x) < 0.01f)
+                return surface->StartPosition().x;
+        return std::nullopt;
+    }
+
+    // The camera frames the whole shop, walls and roof included, in the part of the portrait
+    // screen between the HUD's top bar and its bottom buttons: as large as fits.
+    struct Framing {
+        engine::Vector3 centre;
+        float width = 0, height = 0;
+    };
+    Framing ShopFraming() const {
+        const float w = InsideRight() - InsideLeft() + 2 * kSideWall + 0.5f;
+        const float bottom = -0.5f, top = RoofHeight() + 0.35f;
+        const float h = top - bottom;
+        const float band = static_cast<float>(engine::kDesignHeight) - kHudTopPixels - kHudBottomPixels;
+        const float perUnit = std::min(static_cast<float>(engine::kDesignWidth) / w, band / h);
+        Framing f;
+        f.width = static_cast<float>(engine::kDesignWidth) / perUnit;
+        f.height = static_cast<float>(engine::kDesignHeight) / perUnit;
+        // The shop sits in the middle of the band.
+        const float bandCentrePx = kHudBottomPixels + band / 2;
+        const float shopCentre = (bottom + top) / 2;
+        const float screenCentrePx = static_cast<float>(engine::kDesignHeight) / 2;
+        f.centre = {(InsideLeft() + InsideRight()) / 2,
+                    shopCentre + (screenCentrePx - bandCentrePx) / perUnit, 0};
+        return f;
     }
 
     LevelSceneState& s_;

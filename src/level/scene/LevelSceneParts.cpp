@@ -37,8 +37,11 @@
 #include "level/workstations/WorkstationDataSet.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/level/hud/WorkstationTooltip.h"
+#include "ui/level/views/clients/ClientPatienceMeter.h"
 #include "ui/level/views/clients/ClientView.h"
+#include "ui/level/views/pets/PetPopups.h"
 #include "ui/level/views/pets/PetView.h"
+#include "ui/level/views/workers/ConfusionFeedback.h"
 #include "ui/level/views/workers/WorkerOrderListView.h"
 #include "ui/level/views/workers/WorkerView.h"
 #include "ui/level/views/workstations/DirtViews.h"
@@ -287,7 +290,10 @@ namespace {
 WsView::EmojiParticles* Effect(StationBuild& b, const Json& effects, const char* key) {
     if (!effects.is_object() || !effects.contains(key)) return nullptr;
     auto* holder = b.MakeSprites(std::string(key) + "Effect", effects[key]);
-    return holder ? holder->AddComponent<WsView::EmojiParticles>() : nullptr;
+    if (!holder) return nullptr;
+    auto* particles = holder->AddComponent<WsView::EmojiParticles>();
+    particles->_burstSeconds = Number(effects[key], "burst", 0, b.kind + ".effects." + key);
+    return particles;
 }
 
 // The station class: its waypoint, the data set, the workstation manager's group; a service
@@ -415,6 +421,8 @@ void CushionSlots(StationBuild& b, const Json& o) {
         if (!finished.is_null()) {
             auto* effect = b.MakeSprites("FinishedEffect", finished, slotObject);
             slotView->_serviceFinishedParticles = effect->AddComponent<WsView::EmojiParticles>();
+            slotView->_serviceFinishedParticles->_burstSeconds =
+                Number(finished, "burst", 0, b.kind + ".CushionSlots.finishedEffect");
         }
         slotView->Bind(slot);
     }
@@ -725,11 +733,22 @@ void Scale(engine::GameObject* figure, const Json& o) {
         group->SetSortingLayerName(Text(o, "sortingLayer", Looks::Characters, "sortingLayer"));
 }
 
+// Where the popups float over the character: "popupOffset" above its point, world units.
+void PopupOffset(engine::GameObject& popup, const Json& o, const std::string& kind) {
+    if (!o.contains("popupOffset")) return;
+    auto* anchor = popup.GetComponent<Clients::View::PopupAnchor>();
+    if (!anchor) return;
+    const auto offset = Vec2(o["popupOffset"], {0, 0}, kind + ".popupOffset");
+    anchor->_offset = {offset.x, offset.y, 0};
+}
+
 void ClientFigure(CharacterBuild& c, const Json& o) {
     if (!c.client) return;
     auto popups = Popups(c, o, {"ClientPatienceMeter"});
     auto* view = Clients::View::ClientView::Create(c.client, popups.empty() ? nullptr : c.shared.popups);
-    if (view) Scale(c.object->Find("ClientModel"), o);
+    if (!view) return;
+    Scale(c.object->Find("ClientModel"), o);
+    if (view->_patienceMeter) PopupOffset(view->_patienceMeter->GetGameObject(), o, c.kind);
 }
 
 void PetFigure(CharacterBuild& c, const Json& o) {
@@ -742,6 +761,7 @@ void PetFigure(CharacterBuild& c, const Json& o) {
                                                  Text(o, "sortingLayer", Looks::Pets, "sortingLayer"))) {
         const float scale = Number(o, "figureScale", 1, "figureScale");
         view->GetGameObject().SetLocalScale({scale, scale, 1});
+        if (view->_patienceMeter) PopupOffset(view->_patienceMeter->GetGameObject(), o, c.kind);
     }
 }
 
@@ -757,6 +777,7 @@ void WorkerFigure(CharacterBuild& c, const Json& o) {
         throw LevelSceneError("[LevelScene] " + c.shared.parts->Source() + ": " + c.kind +
                               ": the worker's view is not a " + engine::ShortTypeName(typeid(TView)));
     Scale(view->GetGameObject().Find("Figure"), o);
+    if (view->_confusionFeedback) PopupOffset(view->_confusionFeedback->GetGameObject(), o, c.kind);
 }
 
 void TaskProgress(CharacterBuild& c, const Json& o) {

@@ -21,6 +21,11 @@ namespace Voredude::Tutorials {
 using Gameplay::Clients::Client;
 using ServiceLocator::GameServices;
 
+namespace {
+// How long the pass waits for a new client's patience meters to be made.
+constexpr int kMeterFrames = 30;
+}  // namespace
+
 Client* ClientBinding::Client() const {
     return _life.IsAlive() ? _client : nullptr;
 }
@@ -77,9 +82,27 @@ engine::Task<> GameplayTutorialData::SolveClientDependenciesAsync(int play) {
         auto* client = dependency.Client();
         auto* pet = client->Pet();
         for (auto* step : dependency._viewDatas) SetupClientDependencies(step, client);
+        // The views of a new client and its pet (their patience meters among them) are made
+        // by the scene a frame or so after it spawned: the meters are waited for.
+        Dialogues::TutorialHighlight* clientMeter = nullptr;
+        Dialogues::TutorialHighlight* petMeter = nullptr;
+        auto findMeters = [&] {
+            auto* live = dependency.Client();
+            if (!live) return true;
+            if (!dependency._clientPatienceViews.empty() && !clientMeter)
+                clientMeter = TutorialTargets::ClientPatienceMeter(*live);
+            if (!dependency._petPatienceViews.empty() && !petMeter && live->Pet())
+                petMeter = TutorialTargets::PetPatienceMeter(*live->Pet());
+            return (dependency._clientPatienceViews.empty() || clientMeter) &&
+                   (dependency._petPatienceViews.empty() || petMeter);
+        };
+        for (int frame = 0; frame < kMeterFrames && !findMeters(); ++frame) {
+            co_await engine::NextFrame();
+            if (play != _play) co_return;
+        }
         for (auto* step : dependency._clientPatienceViews) {
-            if (auto* highlight = TutorialTargets::ClientPatienceMeter(*client)) {
-                step->Setup(highlight);
+            if (clientMeter) {
+                step->Setup(clientMeter);
             } else {
                 engine::Log::Error("[GameplayTutorialData] The client of '" + step->Name() +
                                    "' shows no patience meter");
@@ -89,9 +112,8 @@ engine::Task<> GameplayTutorialData::SolveClientDependenciesAsync(int play) {
             if (pet) step->Setup(static_cast<Gameplay::IInteractable*>(pet));
         }
         for (auto* step : dependency._petPatienceViews) {
-            auto* highlight = pet ? TutorialTargets::PetPatienceMeter(*pet) : nullptr;
-            if (highlight) {
-                step->Setup(highlight);
+            if (petMeter) {
+                step->Setup(petMeter);
             } else {
                 engine::Log::Error("[GameplayTutorialData] The pet of '" + step->Name() +
                                    "' shows no patience meter");

@@ -46,13 +46,13 @@ void TutorialTargets::MarkStations() {
 }
 
 Dialogues::TutorialHighlight* TutorialTargets::ClientPatienceMeter(Gameplay::Clients::Client& client) {
-    auto* view = client.GetGameObject().GetComponentInChildren<Gameplay::Clients::View::ClientView>();
+    auto* view = client.GetGameObject().GetComponentInChildren<Gameplay::Clients::View::ClientView>(true);
     if (!view || !view->_patienceMeter) return nullptr;
     return EnsureScreenHighlight(view->_patienceMeter->GetGameObject());
 }
 
 Dialogues::TutorialHighlight* TutorialTargets::PetPatienceMeter(Gameplay::Pets::Pet& pet) {
-    auto* view = pet.GetGameObject().GetComponentInChildren<Gameplay::Pets::View::PetView>();
+    auto* view = pet.GetGameObject().GetComponentInChildren<Gameplay::Pets::View::PetView>(true);
     if (!view || !view->_patienceMeter) return nullptr;
     return EnsureScreenHighlight(view->_patienceMeter->GetGameObject());
 }

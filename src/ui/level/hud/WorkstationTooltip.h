@@ -10,6 +10,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "ui/framework/tooltips/Tooltip.h"
+#include "ui/level/views/StationIcons.h"
 #include "ui/level/views/workstations/IWorkstationTooltip.h"
 
 namespace engine::ui {
@@ -41,9 +42,6 @@ private:
     const Workstations::WorkstationStat* _stat = nullptr;
 };
 
-// The emoji sprite that stands for an icon name of the station data ("icon_coin" is "coins");
-// a name that already is a sprite name is kept, an unknown one gives "".
-std::string StationIconSprite(const std::string& dataIcon);
 // The picture of a station: its data's icon, else the one of its kind.
 std::string StationSprite(const Workstations::WorkstationDataSet& dataSet);
 

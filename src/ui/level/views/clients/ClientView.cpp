@@ -145,8 +145,10 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         view->_appearance = appearance;
     }
     if (popupCanvas) {
+        // Narrow enough for the clients of a line to show theirs side by side.
         auto* rect =
-            Kit::Place(&popupCanvas->GetGameObject(), "ClientPatienceMeter", {0, 0}, {210, 190}, {0, 0});
+            Kit::Place(&popupCanvas->GetGameObject(), "ClientPatienceMeter", {0, 0}, {84, 104}, {0, 0});
+        rect->SetPivot({0.5f, 0});
         auto* object = &rect->GetGameObject();
         auto* anchor = object->AddComponent<PopupAnchor>();
         anchor->_target = root;
@@ -155,12 +157,12 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         fader->_canvasGroup = canvasGroup;
         // A white bubble with the awaited service, and the patience bar under it.
         auto* bubble =
-            Kit::Panel(Kit::Place(object, "Bubble", {0.5f, 1}, {130, 130}, {0, -65}), Kit::kPaper, 65);
-        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "ServiceIcon", {0.5f, 0.5f}, {96, 96}, {0, 0});
+            Kit::Panel(Kit::Place(object, "Bubble", {0.5f, 1}, {80, 80}, {0, -40}), Kit::kPaper, 40);
+        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "ServiceIcon", {0.5f, 0.5f}, {60, 60}, {0, 0});
         auto* serviceIcon = iconRect->GetGameObject().AddComponent<engine::ui::Image>();
-        auto* back = Kit::Panel(Kit::Place(object, "Background", {0.5f, 0}, {190, 44}, {0, 22}),
-                                {0.2f, 0.2f, 0.2f, 1}, 22);
-        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 22);
+        auto* back = Kit::Panel(Kit::Place(object, "Background", {0.5f, 0}, {80, 20}, {0, 10}),
+                                {0.2f, 0.2f, 0.2f, 1}, 10);
+        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 10);
         fill->SetType(engine::ui::ImageType::Filled);
         fill->SetFillMethod(engine::ui::FillMethod::Horizontal);
         auto* meter = object->AddComponent<ClientPatienceMeter>();
@@ -170,9 +172,9 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         meter->_serviceIcon = serviceIcon;
         meter->_data = &Pets::View::ShippedPopupViewData();
         // The popup lives on a screen canvas: its shake is in pixels.
-        meter->_shakeStrength = 12;
+        meter->_shakeStrength = 8;
         meter->_clientServiceIcons = {
-            ClientServiceIcon::For<CheckingIn>(engine::EmojiSprites::Get("door"), "CheckingIn"),
+            ClientServiceIcon::For<CheckingIn>(engine::EmojiSprites::Get("bell"), "CheckingIn"),
             ClientServiceIcon::For<CheckingOut>(engine::EmojiSprites::Get("coins"), "CheckingOut"),
             ClientServiceIcon::For<Shopping>(engine::EmojiSprites::Get("gift"), "Shopping")};
         // Hidden until the client's patience drains.

@@ -121,7 +121,8 @@ PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas, const std::s
     view->_cookieParticles = burst("CookieParticles", "bone", {0.25f, 0.8f, 0});
     view->_backToStationParticles = burst("BackToStationParticles", "sparkles", {0, 0.5f, 0});
     if (popupCanvas) {
-        auto* rect = Kit::Place(&popupCanvas->GetGameObject(), "PetPopups", {0, 0}, {170, 160}, {0, 0});
+        auto* rect = Kit::Place(&popupCanvas->GetGameObject(), "PetPopups", {0, 0}, {88, 104}, {0, 0});
+        rect->SetPivot({0.5f, 0});
         auto* popups = &rect->GetGameObject();
         auto* anchor = popups->AddComponent<Clients::View::PopupAnchor>();
         anchor->_target = &pet->GetGameObject();
@@ -130,15 +131,15 @@ PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas, const std::s
         auto* fader = popups->AddComponent<Voredude::View::UIFader>();
         fader->_canvasGroup = canvasGroup;
         auto* bubble =
-            Kit::Panel(Kit::Place(popups, "ServicePopup", {0.5f, 1}, {104, 104}, {0, -52}), Kit::kPaper, 52);
-        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {76, 76}, {0, 0});
+            Kit::Panel(Kit::Place(popups, "ServicePopup", {0.5f, 1}, {80, 80}, {0, -40}), Kit::kPaper, 40);
+        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {60, 60}, {0, 0});
         auto* icon = iconRect->GetGameObject().AddComponent<engine::ui::Image>();
         auto* service = bubble->GetGameObject().AddComponent<ServiceView>();
         service->_icon = icon;
         service->_data = &ShippedPopupViewData();
-        auto* back = Kit::Panel(Kit::Place(popups, "Background", {0.5f, 0}, {150, 34}, {0, 17}),
-                                {0.2f, 0.2f, 0.2f, 1}, 17);
-        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 17);
+        auto* back = Kit::Panel(Kit::Place(popups, "Background", {0.5f, 0}, {84, 20}, {0, 10}),
+                                {0.2f, 0.2f, 0.2f, 1}, 10);
+        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 10);
         fill->SetType(engine::ui::ImageType::Filled);
         fill->SetFillMethod(engine::ui::FillMethod::Horizontal);
         auto* meter = popups->AddComponent<PetPatienceMeter>();
