@@ -1,10 +1,16 @@
 #include "idle/IdleSystem.h"
 
+#include <map>
+
 #include "core/CoreEvents.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/camera/ICameraService.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/milestones/PetShopMilestone.h"
+#include "economy/rewards/RewardManager.h"
+#include "economy/timedbonus/IdleTimedBonusManager.h"
+#include "economy/timedbonus/TimedBonusEvents.h"
 #include "engine/core/ApplicationFocus.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -60,6 +66,10 @@ struct IdleSystem::Connections {
     engine::ScopedConnection focus;
     engine::ScopedConnection eventStarted;
     engine::ScopedConnection eventFinished;
+    // The level gifts (each loaded shop's milestones) and the timed bonuses of the map.
+    std::unique_ptr<Rewards::RewardManager> rewards;
+    std::map<std::string, Milestones::MilestoneTrack> tracks;
+    TimedBonus::IdleTimedBonusManager timedBonuses;
 };
 
 IdleSystem::IdleSystem() : _connections(std::make_unique<Connections>()) {}
@@ -120,6 +130,9 @@ engine::Task<> IdleSystem::StartAsync() {
     // Until the pre-level screen exists, a start request begins the level without boosters.
     _levelManager->SetBeginWithoutPreLevelScreen(true);
     _setupSteps.push_back("LevelManager");
+    // The gifts of the levels: the won level's index is the level progression's until it moves on.
+    _connections->rewards = std::make_unique<Rewards::RewardManager>();
+    _connections->rewards->Setup([this] { return _levelManager ? _levelManager->CurrentLevelIndex() : 0; });
     if (_playerManager) {
         _playerManager->Setup(GameServices::GetService<Cameras::ICameraService>());
         _setupSteps.push_back("IdlePlayerManager");
@@ -133,6 +146,8 @@ engine::Task<> IdleSystem::StartAsync() {
     _audioManager = std::make_unique<Audio::IdleAudioManager>();
     _audioManager->Setup();
     _setupSteps.push_back("IdleAudioManager");
+    // The bonuses that ran before the game was closed are announced again (lives infinite).
+    _connections->timedBonuses.Setup();
     auto active = GetActivePetShop();
     _petShopManager->Load(active);
     _setupSteps.push_back("Load " + (active ? active->PetShopKeyText() : std::string("nothing")));
@@ -175,6 +190,8 @@ void IdleSystem::Listen(bool on) {
         bus->AddEventListener<Events::PetShopUnloadEvent>(this, &IdleSystem::HandlePetShopUnload);
         bus->AddEventListener<ExitAttemptEvent>(this, &IdleSystem::HandleExitAttempt);
         bus->AddEventListener<Gameplay::Events::LevelEndUIFinishedEvent>(this, &IdleSystem::HandleLevelEnded);
+        bus->AddEventListener<Voredude::TimedBonus::Events::InfiniteLivesBonusEvent>(
+            this, &IdleSystem::HandleInfiniteLives);
         _connections->focus = engine::ApplicationFocus::OnFocusChanged().Connect(
             [this](bool hasFocus) { HandleApplicationFocusChanged(hasFocus); });
     } else {
@@ -188,6 +205,8 @@ void IdleSystem::Listen(bool on) {
         bus->RemoveEventListener<ExitAttemptEvent>(this, &IdleSystem::HandleExitAttempt);
         bus->RemoveEventListener<Gameplay::Events::LevelEndUIFinishedEvent>(this,
                                                                             &IdleSystem::HandleLevelEnded);
+        bus->RemoveEventListener<Voredude::TimedBonus::Events::InfiniteLivesBonusEvent>(
+            this, &IdleSystem::HandleInfiniteLives);
         _connections->focus = engine::ScopedConnection();
     }
 }
@@ -238,6 +257,12 @@ engine::Task<> IdleSystem::HandlePetShopLoadedAsync() {
     try {
         if (auto* idle = IdleSave()) idle->ChangeActivePetShop(data->PetShopKeyText());
         _levelManager->SetActivePetShop(*data);
+        // The shop's gift milestones; its gifts left unopened are announced again.
+        if (_connections->rewards) {
+            const std::string key = data->PetShopKeyText();
+            const int shopIndex = _petShopManager->PetShopDataSet().ShopId(key) - 1;
+            _connections->rewards->HandlePetShopLoaded(shopIndex, key, _connections->tracks[key]);
+        }
         if (auto* camera = GameServices::GetService<Cameras::ICameraService>()) {
             camera->SetCameraData(&data->CameraData());
             camera->FocusOnPetShop();
@@ -339,6 +364,8 @@ void IdleSystem::HandleLevelWon(GameplayEvents::LevelWonEvent* e) {
     } else {
         engine::Log::Error(std::string(LogPrefix) + "No save to record the won level in");
     }
+    // A gift level gives its gift (announced to be opened), before the progression moves on.
+    if (_connections->rewards) _connections->rewards->TryRewardPlayer();
     if (_uiManager) _uiManager->HandleWin(*e, isLastLevel);
     if (_playerManager) _playerManager->SetEnabled(true);
     _levelManager->HandleLevelWon();
@@ -401,6 +428,10 @@ void IdleSystem::HandleIdleEventFinished(IIdleEvent*) {
     if (_uiManager) _uiManager->SetIdleUIVisibility(UI::VisibilityState::Interactable);
 }
 
+void IdleSystem::HandleInfiniteLives(Voredude::TimedBonus::Events::InfiniteLivesBonusEvent* e) {
+    if (e && _livesManager) _livesManager->SetInfiniteLivesActive(e->IsActive());
+}
+
 void IdleSystem::OnDestroy() {
     _notifications.reset();
     _connections->eventStarted = engine::ScopedConnection();
@@ -411,6 +442,9 @@ void IdleSystem::OnDestroy() {
     if (_levelManager) _levelManager->Dispose();
     if (_livesManager) _livesManager->Dispose();
     if (_uiManager) _uiManager->Dispose();
+    if (_connections->rewards) _connections->rewards->Dispose();
+    _connections->rewards.reset();
+    _connections->tracks.clear();
     if (_petShopManager) _petShopManager->Dispose();
     Listen(false);
     if (gCurrent == this) gCurrent = nullptr;

@@ -27,6 +27,10 @@ class LevelEndUIFinishedEvent;
 class LevelBeginOutcome;
 }  // namespace Voredude::Gameplay::Events
 
+namespace Voredude::TimedBonus::Events {
+class InfiniteLivesBonusEvent;
+}
+
 namespace Voredude::Idle {
 
 class ExitAttemptEvent;
@@ -119,6 +123,7 @@ private:
     void HandleIdleEventStarted(IIdleEvent* idleEvent);
     void HandleIdleEventFinished(IIdleEvent* idleEvent);
     void CheckForPendingSceneEndReward();
+    void HandleInfiniteLives(Voredude::TimedBonus::Events::InfiniteLivesBonusEvent* e);
     void TryShowNamePlayerScreen();
     // The first run: the first shop with no level won.
     bool IsFirstRun() const;

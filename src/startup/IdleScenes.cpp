@@ -30,6 +30,7 @@
 #include "ui/idle/PlainIdleUI.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
+#include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {
 
@@ -279,6 +280,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::PlainIdleHud::SceneName, &UI::PlainIdleHud::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
+    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
+                                    &UI::Launcher::PlainGiftPanel::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

@@ -1,5 +1,6 @@
 #include "startup/StartupScenes.h"
 
+#include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -171,6 +172,8 @@ void StartupScenes::Register() {
     // The game scene is the pet-shop map; its shops' scenes are registered as it is built.
     IdleScenes::RegisterScreens();
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
+        // The timed bonuses run out by the clock in the game scene, during levels as well.
+        TimedBonus::TimedBonusSystem::Create(scene);
         auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
         IdleScenes::BuildMain(scene, provider ? &provider->GetDatabase(false) : nullptr);
     });

@@ -1,5 +1,7 @@
 #include "idle/levels/LevelManager.h"
 
+#include <utility>
+
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
@@ -236,7 +238,7 @@ void LevelManager::RequestStart() {
         return;
     }
     if (_beginWithoutPreLevelScreen)
-        BeginLevel({});
+        BeginLevel(std::exchange(_boostersForNextStart, {}));
     else
         engine::Log::Error("[LevelManager] No pre-level screen to open");
 }

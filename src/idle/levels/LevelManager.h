@@ -63,6 +63,11 @@ public:
     }
     // A start request without a pre-level screen begins the level at once, without boosters.
     void SetBeginWithoutPreLevelScreen(bool begin) { _beginWithoutPreLevelScreen = begin; }
+    // The boosters a start request without the pre-level screen begins the next level with
+    // (chosen after the last level); used once.
+    void SetBoostersForNextStart(std::vector<Boosters::PreGameBooster*> boosters) {
+        _boostersForNextStart = std::move(boosters);
+    }
 
     void SetActivePetShop(PetShop::PetShopData& petShopData);
     // The shop is being unloaded: no level of it can begin until the next one is set.
@@ -124,6 +129,7 @@ private:
     bool _canStart = true;
     bool _isCompleted = false;
     bool _beginWithoutPreLevelScreen = false;
+    std::vector<Boosters::PreGameBooster*> _boostersForNextStart;
     bool _listening = false;
     std::shared_ptr<Gameplay::Levels::LevelState> _currentLevel;
     std::shared_ptr<Gameplay::Events::LevelBeginOutcome> _lastBeginOutcome;

@@ -34,7 +34,8 @@ public:
 
     // The save as the next start would load it.
     void Restart() {
-        harness_.Drain();
+        // Every module's writes, one request a frame, are done before the game goes.
+        harness_.Drain(240);
         Close();
         harness_.Reopen();
         Open();

@@ -220,7 +220,18 @@ TEST(AutoPlayProcess, ScreenshotsOfABusyLevelOfEachShopFromAPreparedSave) {
             shops->SetLevelsCompleted("pet_shop_002", c.secondShopLevels, 0, false);
             // The map opens on the shop being played.
             save->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop(c.shop);
-            run.RunFrames(30);  // the save's queue writes the progress
+            // The save's queue writes the progress, after whatever the start queued before it.
+            run.RunUntil(
+                [&] {
+                    return ReadProgress(prepared / "SaveData.db", "pet_shop_001").levelsCompleted ==
+                               c.firstShopLevels &&
+                           ReadProgress(prepared / "SaveData.db", "pet_shop_002").levelsCompleted ==
+                               c.secondShopLevels &&
+                           boot_test::Rows(prepared / "SaveData.db",
+                                           "SELECT ActivePetShop FROM IdleSaveDao") ==
+                               std::vector<std::vector<std::string>>{{c.shop}};
+                },
+                600);
         }
         ASSERT_EQ(ReadProgress(prepared / "SaveData.db", "pet_shop_002").levelsCompleted, c.secondShopLevels);
         // Played on a copy, so the prepared folder stays as it was.

@@ -35,8 +35,11 @@ protected:
     void SetUp() override {
         auto setup = service_.SetupAsync();
         harness_.Await(setup);
-        // Every module's write-back, one request a frame, is done before a test begins.
-        harness_.Drain(12);
+        // Every module's first write has run (requests run in order), however many modules
+        // the game has.
+        auto written = harness_.Provider().GetDatabase(false).GetTable<CoreSaveDao>();
+        harness_.Await(written);
+        harness_.Drain(4);
         // As after a comparison that found nothing to do.
         service_.Downloader().SetUpToDate(true);
         petShops_ = service_.SaveData()->GetData<PetShopSaveData>();
