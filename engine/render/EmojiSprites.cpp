@@ -122,6 +122,12 @@ const Entry kTable[] = {
     {"flag", "\xF0\x9F\x9A\xA9"},
     {"city", "\xF0\x9F\x8F\x99"},
     {"ticket", "\xF0\x9F\x8E\x9F"},
+    // Settings.
+    {"music", "\xF0\x9F\x8E\xB5"},
+    {"speaker", "\xF0\x9F\x94\x8A"},
+    {"notification-bell", "\xF0\x9F\x94\x94"},
+    {"gear", "\xE2\x9A\x99\xEF\xB8\x8F"},
+    {"globe", "\xF0\x9F\x8C\x90"},
     // Boosters, timed bonuses and gifts (a gift's sprite bears its key).
     {"money-bag", "\xF0\x9F\x92\xB0"},
     {"magnet", "\xF0\x9F\xA7\xB2"},
