@@ -27,6 +27,7 @@
 #include "ui/idle/front/FrontScreenScenes.h"
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/front/SaveDetectedScreen.h"
+#include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/launcher/PlainGiftPanel.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 #include "ui/launcher/PlainLevelLauncher.h"
@@ -128,6 +129,7 @@ void StartupScenes::Register() {
     Tutorials::RegisterTutorialKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     Idle::UI::FrontScreenScenes::Register();
+    Idle::UI::SettingsScreenScenes::Register();
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();

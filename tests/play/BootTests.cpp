@@ -9,6 +9,9 @@
 #include "core/GameServices.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
@@ -367,6 +370,13 @@ TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
     EXPECT_EQ(choice->_deviceSaveCard->_lastSaveText->GetText().size(),
               std::string("03/07/25 14:05:09").size());
     EXPECT_FALSE(choice->_cloudSaveCard->_coinsText->GetText().empty());
+    // A picture of the choice, when PETSHOP_SCENE_IMAGES names a folder ("save-choice.png").
+    if (const char* images = std::getenv("PETSHOP_SCENE_IMAGES"); images && *images) {
+        engine::EmojiSprites::RegisterAll();
+        engine::OffscreenRenderer renderer;
+        engine::RenderSystem::DrawFrame(renderer);
+        EXPECT_TRUE(renderer.SavePng((boot_test::fs::path(images) / "save-choice.png").string()));
+    }
 
     const bool takeCloud = GetParam() == Pick::CloudSave;
     ASSERT_TRUE(

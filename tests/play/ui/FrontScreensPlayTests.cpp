@@ -8,6 +8,9 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/backend/BackendAuth.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/StoreSignIn.h"
 #include "engine/ui/Button.h"
@@ -135,6 +138,16 @@ TEST(FrontScreens, TheFirstSignInPaysTheLoginBonusOnceAndTheBubbleFollowsIt) {
         EXPECT_TRUE(title.Shows("SignOutButton"));
         EXPECT_FALSE(title.Shows("SignInButton"));
         EXPECT_FALSE(title.screen->_loginBonusBubble->ActiveInHierarchy());
+        // The paid bonus and its flag are in the save file.
+        const auto db = title.launch.Dir() / "SaveData.db";
+        EXPECT_TRUE(title.launch.RunUntil(
+            [&] {
+                return boot_test::Rows(db, "SELECT LoginBonus FROM CoreSaveDao") ==
+                           std::vector<std::vector<std::string>>{{"1"}} &&
+                       boot_test::Rows(db, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'") ==
+                           std::vector<std::vector<std::string>>{{std::to_string(gems + 20)}};
+            },
+            300));
         EXPECT_TRUE(title.launch.Log().Contains("kv_virtual_transaction"));
 
         // Signing out shows the sign-in face again and leaves the bonus claimed; signing in again
@@ -161,6 +174,37 @@ TEST(FrontScreens, TheFirstSignInPaysTheLoginBonusOnceAndTheBubbleFollowsIt) {
     Title again(folder, false);
     ASSERT_NE(again.screen, nullptr);
     EXPECT_FALSE(again.screen->_loginBonusBubble->ActiveInHierarchy());
+}
+
+// Pictures of a real boot: the title and the login screen over it, before and after the
+// sign-in. Written to PETSHOP_SCENE_IMAGES when set ("title.png", "login.png",
+// "login-signed-in.png").
+TEST(FrontScreens, Screenshots) {
+    engine::EmojiSprites::RegisterAll();
+    const char* kept = std::getenv("PETSHOP_SCENE_IMAGES");
+    const std::filesystem::path out =
+        kept && *kept ? std::filesystem::path(kept) : boot_test::NewDataFolder() / "images";
+    std::filesystem::create_directories(out);
+    auto shoot = [&](const std::string& name) {
+        engine::OffscreenRenderer renderer;
+        engine::RenderSystem::DrawFrame(renderer);
+        EXPECT_TRUE(renderer.SavePng((out / name).string()));
+        EXPECT_GT(std::filesystem::file_size(out / name), 10000u);
+    };
+    {
+        Title title;
+        ASSERT_NE(title.screen, nullptr);
+        title.launch.RunFrames(30);
+        shoot("title.png");
+        auto* login = title.OpenLogin();
+        ASSERT_NE(login, nullptr);
+        title.launch.RunFrames(30);
+        shoot("login.png");
+        ASSERT_TRUE(title.Tap(login, "SignInButton"));
+        title.launch.RunFrames(30);
+        shoot("login-signed-in.png");
+    }
+    if (!(kept && *kept)) std::filesystem::remove_all(out);
 }
 
 }  // namespace
