@@ -115,19 +115,18 @@ int EnvNumber(const char* name) {
         Progress told;
         for (;;) {
             run.RunFrames(1);
-            auto* launcher = AutoPlayRun::Launcher();
             // After the first win every other state memory goes through (a gift's coins, a
             // booster bought) is told too: the save may hold any of them, never a level
             // without its coins, which memory never holds at the end of a frame.
-            if (won > 0 && launcher && launcher->LevelsWon() == won) {
+            if (won > 0 && run.Levels().Won() == won) {
                 const Progress now = InMemory();
                 if (now != told) {
                     told = now;
                     ::dprintf(out, "S %lld %lld\n", now.levels, now.coins);
                 }
             }
-            if (launcher && launcher->LevelsWon() > won) {
-                won = launcher->LevelsWon();
+            if (run.Levels().Won() > won) {
+                won = run.Levels().Won();
                 if (!lock && !full) full.emplace(dir, ENOSPC);
                 const Progress now = InMemory();
                 told = now;

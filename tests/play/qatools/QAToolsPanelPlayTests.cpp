@@ -12,6 +12,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "qatools/bugreports/ReportSender.h"
+#include "qatools/clickup/ClickUpTool.h"
 #include "qatools/game/GameQATools.h"
 #include "qatools/panel/QAToolsBinders.h"
 #include "qatools/panel/QAToolsPanelWindow.h"
@@ -120,6 +121,70 @@ TEST(QAToolsPanelPlay, ThreeCornerPressesOpenThePanelWhoseButtonsChangeTheSpeedA
     for (const char* key : {"Boosters", "GameVersion", "DeviceModel", "OperatingSystem", "SystemLanguage",
                             "PetShopProgress", "Workstations"})
         EXPECT_TRUE(members.count(key)) << key;
+}
+
+TEST(QAToolsPanelPlay, TheIssueTrackerToolOpensFromThePanelAndSaysWhenItIsNotConfigured) {
+    struct Case {
+        const char* name;
+        const char* base;  // empty: no settings
+        std::string label;
+    };
+    const Case cases[] = {
+        {"no settings: nothing is asked", "", "not configured"},
+        {"configured: the hierarchy is loaded through the game's HTTP client", "127.0.0.1:9/api/v2",
+         "Initialized!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.base) {
+            setenv("PETSHOP_ISSUE_TRACKER_API_BASE", c.base, 1);
+            setenv("PETSHOP_ISSUE_TRACKER_TOKEN", "pk_1_TEST", 1);
+            setenv("PETSHOP_ISSUE_TRACKER_WORKSPACE", "Team", 1);
+        }
+        boot_test::Launch game;
+        std::vector<std::string> asked;
+        game.Http().SetScript([&](const engine::HttpRequest& r) {
+            const std::string path = r.url.substr(0, r.url.find('?'));
+            if (path.find("/api/v2/") == std::string::npos) return engine::FakeHttpClient::Reply::Status(204);
+            asked.push_back(path);
+            if (path.ends_with("/team"))
+                return engine::FakeHttpClient::Reply::Status(200, R"({"teams":[{"id":"7","name":"Team"}]})");
+            if (path.ends_with("/team/7/space"))
+                return engine::FakeHttpClient::Reply::Status(200, R"({"spaces":[{"id":"s1","name":"QA"}]})");
+            if (path.ends_with("/space/s1/folder"))
+                return engine::FakeHttpClient::Reply::Status(200, R"({"folders":[]})");
+            return engine::FakeHttpClient::Reply::Status(200, R"({"lists":[{"id":"l1","name":"Bugs"}]})");
+        });
+        game.Start();
+        ASSERT_TRUE(game.RunUntil([] { return Wallet() != nullptr; }, 1200));
+        auto* panel = QAToolsPanelWindow::Current();
+        ASSERT_NE(panel, nullptr);
+        panel->SetOpen(true);
+        game.RunFrames(2);
+        ASSERT_TRUE(Press(game, *panel, "ClickUp"));
+        ASSERT_TRUE(Press(game, *panel, "ClickUp/"));
+        auto* tool = QATools::ClickUp::ClickUpTool::Current();
+        ASSERT_NE(tool, nullptr) << "the panel's button opened no tool";
+        game.RunUntil([&] { return !tool->form.loading && !tool->form.statusLabel.empty(); }, 300);
+        EXPECT_NE(tool->form.statusLabel.find(c.label), std::string::npos) << tool->form.statusLabel;
+        if (*c.base) {
+            EXPECT_EQ(tool->form.pathIds, std::vector<std::string>{"QA/Bugs"});
+            EXPECT_EQ(asked.size(), 4u);
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        // The tool's picture is of the game alone: the same with the panel and the tool showing
+        // as with the panel closed.
+        const std::string withPanel = QATools::ClickUp::ClickUpTool::TakeScreenshot();
+        panel->SetOpen(false);
+        const std::string withoutPanel = QATools::ClickUp::ClickUpTool::TakeScreenshot();
+        EXPECT_EQ(withPanel.rfind("\x89PNG", 0), 0u);
+        EXPECT_TRUE(withPanel == withoutPanel) << "the panel is in the picture";
+        QATools::ClickUp::ClickUpTool::Close();
+        unsetenv("PETSHOP_ISSUE_TRACKER_API_BASE");
+        unsetenv("PETSHOP_ISSUE_TRACKER_TOKEN");
+        unsetenv("PETSHOP_ISSUE_TRACKER_WORKSPACE");
+    }
 }
 
 }  // namespace
