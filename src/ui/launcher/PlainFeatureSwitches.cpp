@@ -29,4 +29,18 @@ int PlainFeatureSwitches::Evaluate(SaveService::PetShopSaveData& petShops) {
     return static_cast<int>(switches.size());
 }
 
+bool PlainFeatureSwitches::IsFeatureEnabled(const std::string& key) const {
+    ModularMechanic::RegisterAssetType();
+    try {
+        for (const auto& mechanic :
+             ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadAllAssets<ModularMechanic>(
+                 Gameplay::Stations::FeatureSwitchBundle))
+            if (mechanic && mechanic->MechanicKey() == key && mechanic->IsEnabled()) return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[PlainFeatureSwitches] Couldn't look up the feature switch '") + key +
+                           "': " + e.what());
+    }
+    return false;
+}
+
 }  // namespace Voredude::UI::Launcher

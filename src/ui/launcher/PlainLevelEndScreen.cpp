@@ -23,6 +23,10 @@ std::string Text(const char* entry, const char* fallback) {
 
 }  // namespace
 
+void PlainLevelEndScreen::Setup() {
+    SetVisibility(VisibilityState::Hidden);
+}
+
 void PlainLevelEndScreen::Setup(const Outcome& outcome, std::function<void()> onNextLevel,
                                 std::function<void()> onRetry) {
     _outcome = outcome;
@@ -54,6 +58,7 @@ void PlainLevelEndScreen::Setup(const Outcome& outcome, std::function<void()> on
     _handlers.Clear();
     _handlers.Add(_nextLevelButton, [this] { Choose(_onNextLevel); });
     _handlers.Add(_retryButton, [this] { Choose(_onRetry); });
+    SetVisibility(VisibilityState::Interactable);
 }
 
 void PlainLevelEndScreen::Choose(std::function<void()>& choice) {

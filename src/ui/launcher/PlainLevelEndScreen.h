@@ -30,6 +30,8 @@ public:
         bool CouldNotBegin = false;  // the level never began (its reason is in the log)
     };
 
+    // Opened, it shows nothing until the outcome's set-up has written its texts.
+    void Setup() override;
     void Setup(const Outcome& outcome, std::function<void()> onNextLevel, std::function<void()> onRetry);
     void Dispose() override;
     const Outcome& Shown() const { return _outcome; }

@@ -78,6 +78,7 @@ PlainLevelLauncher::~PlainLevelLauncher() {
 
 void PlainLevelLauncher::Start() {
     gCurrent = this;
+    GameServices::RegisterService<Gameplay::UI::IFeatureSwitchLookup>(&_featureSwitches);
     Listen(true);
     PlayNext();
 }
@@ -85,6 +86,8 @@ void PlainLevelLauncher::Start() {
 void PlainLevelLauncher::OnDestroy() {
     Listen(false);
     LeaveShop();
+    if (GameServices::GetService<Gameplay::UI::IFeatureSwitchLookup>() == &_featureSwitches)
+        GameServices::DeregisterService<Gameplay::UI::IFeatureSwitchLookup>();
     if (gCurrent == this) gCurrent = nullptr;
 }
 

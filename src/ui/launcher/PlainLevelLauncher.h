@@ -24,6 +24,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
+#include "ui/launcher/PlainFeatureSwitches.h"
 
 namespace engine {
 class Scene;
@@ -98,6 +99,8 @@ private:
 
     ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
     std::unique_ptr<Gameplay::Scene::LevelScene> _level;
+    // The feature switches' lookup by key, registered while the launcher stands.
+    PlainFeatureSwitches _featureSwitches;
     std::string _petShopKey;
     int _levelIndex = 0;
     int _levelsBegun = 0, _levelsWon = 0, _levelsLost = 0;
