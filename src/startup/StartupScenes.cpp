@@ -1,5 +1,6 @@
 #include "startup/StartupScenes.h"
 
+#include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/UISystem.h"
+#include "ui/launcher/PlainGiftPanel.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 #include "ui/launcher/PlainLevelLauncher.h"
 #include "ui/level/screens/LevelScreenScenes.h"
@@ -172,7 +174,11 @@ void StartupScenes::Register() {
     // Until the pet-shop map is built, the game scene holds the plain level launcher.
     engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
                                     &UI::Launcher::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
+                                    &UI::Launcher::PlainGiftPanel::Build);
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
+        // The timed bonuses run out by the clock in the game scene, during levels as well.
+        TimedBonus::TimedBonusSystem::Create(scene);
         auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
         UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
     });

@@ -380,10 +380,13 @@ TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
     // level at once, which may save again under a new id: the progress tells the saves apart.)
     auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
     EXPECT_EQ(petShops->GetData(PetShopSaveData::DefaultPetShopKey).LevelsCompleted, takeCloud ? 7 : 3);
-    launch.RunFrames(30);
-    auto core = boot_test::Rows(launch.Dir() / "SaveData.db", "SELECT Id FROM CoreSaveDao");
-    ASSERT_EQ(core.size(), 1u);
-    EXPECT_EQ(core[0][0], CoreId());
+    // The writes queued by the level's begin run one per frame: the file catches up with memory.
+    EXPECT_TRUE(launch.RunUntil(
+        [&] {
+            auto core = boot_test::Rows(launch.Dir() / "SaveData.db", "SELECT Id FROM CoreSaveDao");
+            return core.size() == 1u && core[0][0] == CoreId();
+        },
+        300));
     if (!takeCloud) {
         // Keeping the device save sends it to the cloud.
         ASSERT_TRUE(launch.RunUntil(
