@@ -237,12 +237,25 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
             << "levels begun: " << launcher->LevelsBegun();
         // The level's end has played out and its screens are gone or going: such tweens end
         // within moments, a leaked one never does. The fewest over the next two seconds count.
+        // The test player holds its taps meanwhile, so no next level begins while counting; after
+        // a lost level the clients take their pets and walk off down the street first.
+        run.Player()->SetEnabled(false);
+        auto* level = launcher->Level();
+        using Voredude::Gameplay::Scene::TappableKind;
+        EXPECT_TRUE(run.RunUntil(
+            [&] {
+                return level->Tappables(TappableKind::Client).empty() &&
+                       level->Tappables(TappableKind::Pet).empty();
+            },
+            6000))
+            << "the level's clients and pets never left";
         run.RunFrames(60);
         Residue residue = Measure(run.Engine());
         for (int frame = 0; frame < 120; ++frame) {
             run.RunFrames(1);
             residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
         }
+        run.Player()->SetEnabled(true);
         return residue;
     };
     Residue first = sampleAfter(1);

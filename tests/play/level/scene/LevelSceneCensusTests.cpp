@@ -156,8 +156,9 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
         auto* footprint = t.Object->GetComponent<engine::CircleCollider2D>();
         ASSERT_NE(footprint, nullptr);
         EXPECT_GT(footprint->Radius(), 0.f);
-        if (auto* finder = t.Object->GetComponent<Voredude::Gameplay::Pets::Escape::NearbyStationFinder>())
+        if (auto* finder = t.Object->GetComponent<Voredude::Gameplay::Pets::Escape::NearbyStationFinder>()) {
             EXPECT_FALSE(finder->StationsToOccupy().empty());
+        }
         auto* pet = t.Object->GetComponent<Voredude::Gameplay::Pets::Pet>();
         ASSERT_NE(pet, nullptr);
         ASSERT_NE(skins, nullptr);
