@@ -13,13 +13,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
+#include "idle/save/IdleSaveData.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "play/qa/AutoPlayHarness.h"
+#include "startup/IdleScenes.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
-#include "ui/launcher/PlainLevelEndScreen.h"
-#include "ui/launcher/PlainLevelLauncher.h"
+#include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/level/GameplayUIManager.h"
 #include "ui/level/hud/GameplayScreen.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -37,9 +40,12 @@ TScreen* Open() {
     return ui ? ui->GetScreen<TScreen>() : nullptr;
 }
 
+Voredude::Gameplay::Scene::LevelScene* Level() {
+    return Voredude::Master::Startup::PetShopLevelScene::Current();
+}
+
 bool Running() {
-    auto* launcher = AutoPlayRun::Launcher();
-    auto* level = launcher ? launcher->Level() : nullptr;
+    auto* level = Level();
     auto* system = level ? level->System() : nullptr;
     return system && system->Phase() == GameplaySystem::LevelPhase::Running;
 }
@@ -65,7 +71,17 @@ bool Tap(AutoPlayRun& run, const std::string& sceneName, const std::string& path
 
 TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurtain) {
     AutoPlayRun run;
-    run.Start(AutoPlayMode::Idle);
+    // Two levels of the first shop completed: from there its pause screen offers the way out.
+    ASSERT_TRUE(run.StartAfter(
+        [] {
+            auto* save =
+                ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+            auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+            shops->GetData("pet_shop_001");
+            shops->SetLevelsCompleted("pet_shop_001", 2, 0, false);
+            save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
+        },
+        AutoPlayMode::Idle));
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
 
     // Frame by frame until the level runs: whenever the HUD can be seen at all, its client count
@@ -83,7 +99,6 @@ TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurt
         3000));
     EXPECT_EQ(seenUnset, "") << "the HUD was seen with its unset count";
 
-    // The first shop offers the way out from its first level on.
     ASSERT_TRUE(Tap(run, "GameplayScreen", "GameplayScreen/TopBar/PauseButton"));
     ASSERT_TRUE(run.RunUntil([] { return Open<LevelUI::PauseScreen>() != nullptr; }, 300));
     auto* pause = Open<LevelUI::PauseScreen>();
@@ -94,16 +109,12 @@ TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurt
 
     // The curtain comes down over the shop while its clients and pets go, and the end screen is
     // never seen before its texts are written.
-    auto* ui = AutoPlayRun::Launcher()
-                   ->Level()
-                   ->System()
-                   ->GetGameObject()
-                   .GetComponent<LevelUI::GameplayUIManager>();
+    auto* ui = Level()->System()->GetGameObject().GetComponent<LevelUI::GameplayUIManager>();
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->_overlay, nullptr);
     bool curtainSeen = false;
     std::string emptyEnd;
-    using EndScreen = Voredude::UI::Launcher::PlainLevelEndScreen;
+    using EndScreen = Voredude::UI::PlainLevelEndScreen;
     ASSERT_TRUE(run.RunUntil(
         [&] {
             curtainSeen = curtainSeen || (ui->_overlay->GetGameObject().ActiveInHierarchy() &&
@@ -116,5 +127,5 @@ TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurt
         3000));
     EXPECT_TRUE(curtainSeen);
     EXPECT_EQ(emptyEnd, "");
-    EXPECT_EQ(AutoPlayRun::Launcher()->LevelsLost(), 1);
+    EXPECT_EQ(run.Levels().Lost(), 1);
 }
