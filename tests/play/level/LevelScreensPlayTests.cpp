@@ -70,18 +70,25 @@ bool Tap(AutoPlayRun& run, const std::string& sceneName, const std::string& path
 }  // namespace
 
 TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurtain) {
-    AutoPlayRun run;
-    // Two levels of the first shop completed: from there its pause screen offers the way out.
-    ASSERT_TRUE(run.StartAfter(
-        [] {
-            auto* save =
-                ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
-            auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
-            shops->GetData("pet_shop_001");
-            shops->SetLevelsCompleted("pet_shop_001", 2, 0, false);
-            save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
-        },
-        AutoPlayMode::Idle));
+    // A player who has completed two levels of the first shop: from there, once the game has
+    // booted with that save, its pause screen offers the way out.
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun prepared(folder);
+        ASSERT_TRUE(prepared.StartAfter(
+            [] {
+                auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()
+                                 ->SaveData();
+                auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+                shops->GetData("pet_shop_001");
+                shops->SetLevelsCompleted("pet_shop_001", 2, 0, false);
+                save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
+            },
+            AutoPlayMode::Idle));
+        prepared.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Idle);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
 
     // Frame by frame until the level runs: whenever the HUD can be seen at all, its client count
