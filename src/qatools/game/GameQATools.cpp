@@ -11,6 +11,7 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
+#include "idle/save/IdleSaveData.h"
 #include "persistence/DatabaseQATools.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -41,6 +42,24 @@ double GameQATools::WalletCredits(std::string currencyId, double amount) {
         }
     }
     return wallet->GetAmount(currency);
+}
+
+double GameQATools::LivesCredits(std::string, double amount) {
+    auto* service = ServiceLocator::GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* idle = save ? save->GetData<Idle::Save::IdleSaveData>() : nullptr;
+    if (!idle) {
+        engine::Log::Error("[QATools] No save holds the player's lives");
+        return -1;
+    }
+    if (std::isfinite(amount) && amount != 0) {
+        const auto lives = static_cast<int32_t>(std::clamp(idle->Lives() + std::trunc(amount), 0.0, 999.0));
+        if (lives != idle->Lives()) {
+            idle->SetLives(lives);
+            service->Save();
+        }
+    }
+    return idle->Lives();
 }
 
 bool GameQATools::SetCompletedLevels(std::string petShopKey, int levelsCompleted) {
@@ -107,6 +126,11 @@ void GameQATools::Declare(QAToolsPanel::QAToolsRegistry& r) {
         d.UpdateFrequency = 0.5f;
         r.Declare(wallet, d);
     }
+    QAToolsCreditsButtonAttribute lives;
+    lives.category = LivesCategory;
+    lives.CreditId = "lives";
+    lives.UpdateFrequency = 0.5f;
+    r.Declare(MakeOperation("GameQATools.LivesCredits", &GameQATools::LivesCredits), lives);
     QAToolsInputText levels;
     levels.category = LevelsCategory;
     levels.name = "Set completed levels (pet shop, count)";

@@ -100,6 +100,14 @@ TEST(QAToolsPanelPlay, ThreeCornerPressesOpenThePanelWhoseButtonsChangeTheSpeedA
     EXPECT_EQ(Voredude::QA::GameQATools::BoosterCounters(nullptr, 0)[0]->Value, boosterBefore + 1);
     ASSERT_TRUE(Press(game, *panel, "Boosters"));
 
+    // The player's lives, one more through the panel's stepper.
+    ASSERT_TRUE(Press(game, *panel, "Lives"));
+    const double livesBefore = Voredude::QA::GameQATools::LivesCredits("lives", 0);
+    ASSERT_GE(livesBefore, 0) << "the save holds no lives";
+    ASSERT_TRUE(Press(game, *panel, "Lives/lives/+1"));
+    EXPECT_EQ(Voredude::QA::GameQATools::LivesCredits("lives", 0), livesBefore + 1);
+    ASSERT_TRUE(Press(game, *panel, "Lives"));
+
     // A pet shop's progress, typed into the panel's input fields.
     const std::string levelsInput = "Levels/Set completed levels (pet shop, count)";
     auto type = [&](const std::string& field, const std::string& text) {
@@ -146,8 +154,8 @@ TEST(QAToolsPanelPlay, ThreeCornerPressesOpenThePanelWhoseButtonsChangeTheSpeedA
     for (const auto& shop : members["PetShopProgress"])
         listed |= shop["PetShopKey"] == "pet_shop_001" && shop["CompletedLevels"] == 3;
     EXPECT_TRUE(listed) << members["PetShopProgress"].dump();
-    for (const char* key : {"Boosters", "GameVersion", "DeviceModel", "OperatingSystem", "SystemLanguage",
-                            "PetShopProgress", "Workstations"})
+    for (const char* key : {"Boosters", "Lives", "ActivePetShop", "GameVersion", "DeviceModel",
+                            "OperatingSystem", "SystemLanguage", "PetShopProgress", "Workstations"})
         EXPECT_TRUE(members.count(key)) << key;
 }
 
