@@ -23,6 +23,7 @@
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/idle/settings/SettingsScreenScenes.h"
 
 namespace Voredude::UI {
 
@@ -201,6 +202,8 @@ void PlainIdleHud::Build(engine::Scene& scene) {
     screen->_playButton = Kit::PillButton(c, "PlayButton", Text("play", "Play"), {0.5f, 0}, {640, 190},
                                           {0, 260}, Kit::kLeaf, Kit::kPaper);
     screen->_playLabel = screen->_playButton->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
+    // The settings and language screens open from the map's HUD.
+    Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 300);
     screen->_content->SetActive(false);
     root->SetActive(true);
 }
