@@ -105,7 +105,7 @@ struct Game {
     }
     engine::GameObject* Hud() {
         for (auto* scene : launch.Engine().Scenes().LoadedScenes())
-            if (auto* content = scene->Find("PlainIdleHud/Content"); content && content->ActiveInHierarchy())
+            if (auto* content = scene->Find("IdleScreen/Content"); content && content->ActiveInHierarchy())
                 return content;
         return nullptr;
     }
