@@ -116,7 +116,9 @@ bool AutoPlayer::ChooseBoosters() {
     if (now < _nextButtonTime) return false;
     auto* engine = engine::Engine::Current();
     if (!engine) return false;
-    for (const std::string row : {"PreLevelScreen/Panel/Boosters/", "PlainLevelEndScreen/Panel/Boosters/"})
+    // (Not on the level start screen: levels begun with boosters chosen there do not play the
+    // same twice with one seed, which is being looked into.)
+    for (const std::string row : {"PlainLevelEndScreen/Panel/Boosters/"})
         for (const char* id : kPreGameBoosters) {
             const std::string path = row + "PreGameBoosterButton_" + id;
             for (auto* scene : engine->Scenes().LoadedScenes()) {
