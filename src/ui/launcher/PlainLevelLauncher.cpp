@@ -4,11 +4,15 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/clocks/IRealWorldClocks.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/dailybonus/DailyBonusScreen.h"
+#include "economy/dailybonus/DailyLoginSaveData.h"
 #include "economy/rewards/GiftEarnedEvent.h"
 #include "economy/rewards/RewardManager.h"
 #include "economy/rewards/RewardSaveData.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "level/rules/events/LevelEvents.h"
@@ -42,6 +46,11 @@ PlainLevelLauncher* gCurrent = nullptr;
 
 const ScreenData& EndScreenData() {
     static const ScreenData data{PlainLevelEndScreen::SceneName};
+    return data;
+}
+
+const ScreenData& DailyBonusData() {
+    static const ScreenData data{Idle::DailyLoginBonus::DailyBonusScreen::SceneName};
     return data;
 }
 
@@ -93,7 +102,14 @@ void PlainLevelLauncher::Start() {
     _timedBonuses.Setup();
     _rewards = std::make_unique<Idle::Rewards::RewardManager>();
     _rewards->Setup([this] { return _levelIndex; });
+    _adGift = std::make_unique<Idle::IdleScreenAdPlacementGift>(
+        Idle::IdleScreenAdPlacementGift::ShippedAdGift(),
+        GameServices::GetService<ZizivodiVuruv::Clock::IRealWorldClocks>());
     PlayNext();
+}
+
+void PlainLevelLauncher::Update(float) {
+    if (_adGift) _adGift->Tick();
 }
 
 void PlainLevelLauncher::OnDestroy() {
@@ -101,6 +117,7 @@ void PlainLevelLauncher::OnDestroy() {
     LeaveShop();
     if (_rewards) _rewards->Dispose();
     _gifts.clear();
+    _adGift.reset();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -250,7 +267,9 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     // A new scene's level controller wires its managers when it starts, in the next frame.
     co_await engine::NextFrame();
     CloseLoadingScreen();
-    // Gifts announced again at the shop's load are opened before its level begins.
+    // Today's daily bonus, then the gifts announced again at the shop's load (and a gift of the
+    // day), before its level begins.
+    co_await ShowDailyBonusAsync();
     co_await ShowGiftsAsync();
     if (!_level) co_return;
     const int count = _level->LevelCount();
@@ -357,8 +376,38 @@ engine::Task<> PlainLevelLauncher::ShowGiftsAsync() {
         engine::ScopedConnection disposed =
             panel->OnDisposed().Connect([closed](IUIScreen*) { *closed = true; });
         panel->Setup(gift);
-        co_await engine::WaitUntil([closed] { return *closed; });
+        // Made before the co_await: a temporary inside its expression is destroyed twice by
+        // the compiler.
+        auto wait = engine::WaitUntil([closed] { return *closed; });
+        co_await wait;
     }
+}
+
+engine::Task<> PlainLevelLauncher::ShowDailyBonusAsync() {
+    // Set up with the local time at every return between levels, as the map does at each of
+    // its set-ups.
+    _dailyBonusReady = _dailyBonus.Setup(
+        [] {
+            auto* save = Save();
+            return save ? save->GetData<Idle::DailyLoginBonus::DailyLoginSaveData>() : nullptr;
+        },
+        engine::Clock::Current().Now());
+    if (!_dailyBonusReady || _dailyBonus.HasClaimedDailyBonus(engine::Clock::Current().Now())) co_return;
+    auto* ui = GameServices::GetService<IUIService>();
+    if (!ui) co_return;
+    using Idle::DailyLoginBonus::DailyBonusScreen;
+    auto* screen = co_await ui->OpenScreenAsync<DailyBonusScreen>(&DailyBonusData(), true, false);
+    if (!screen) {
+        engine::Log::Error(std::string(LogPrefix) +
+                           "The daily bonus screen did not open; the day stays open");
+        co_return;
+    }
+    auto closed = std::make_shared<bool>(false);
+    engine::ScopedConnection disposed =
+        screen->OnDisposed().Connect([closed](IUIScreen*) { *closed = true; });
+    screen->Setup(&_dailyBonus);
+    auto wait = engine::WaitUntil([closed] { return *closed; });
+    co_await wait;
 }
 
 engine::Task<> PlainLevelLauncher::ShowEndScreenAsync() {

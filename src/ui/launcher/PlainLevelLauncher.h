@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/adgift/IdleScreenAdPlacementGift.h"
+#include "economy/dailybonus/DailyLoginBonusManager.h"
 #include "economy/milestones/PetShopMilestone.h"
 #include "economy/timedbonus/IdleTimedBonusManager.h"
 #include "engine/core/Task.h"
@@ -99,6 +101,7 @@ public:
 
 protected:
     void Start() override;
+    void Update(float deltaTime) override;
     void OnDestroy() override;
 
 private:
@@ -112,6 +115,8 @@ private:
                              std::vector<Boosters::PreGameBooster*> boosters);
     // Shows every announced gift, one after the other, in PlainGiftPanel.
     engine::Task<> ShowGiftsAsync();
+    // Opens the daily bonus screen when today's day is open, and waits for it to close.
+    engine::Task<> ShowDailyBonusAsync();
     engine::Task<> ShowEndScreenAsync();
     engine::Task<> ShowCouldNotBeginAsync();
     // The shop and level the save says come next.
@@ -136,6 +141,10 @@ private:
     int _lastCoins = 0;
     std::unique_ptr<Idle::Rewards::RewardManager> _rewards;
     Idle::TimedBonus::IdleTimedBonusManager _timedBonuses;
+    Idle::DailyLoginBonus::DailyLoginBonusManager _dailyBonus;
+    bool _dailyBonusReady = false;
+    // The ad gift offered after a welcome back (nothing offers it before that is built).
+    std::unique_ptr<Idle::IdleScreenAdPlacementGift> _adGift;
     std::map<std::string, Idle::Milestones::MilestoneTrack> _tracks;
     std::deque<std::shared_ptr<Idle::Rewards::GiftEarnedEvent>> _gifts;
 };
