@@ -345,7 +345,8 @@ TEST(ServicesInitializator, TheAdWrapperPausesTheMusicAroundAnAd) {
     for (auto kind : {engine::sdk::AdKind::Interstitial, engine::sdk::AdKind::Rewarded}) {
         int answered = 0;
         if (kind == engine::sdk::AdKind::Interstitial)
-            ads->ShowInterstitial("test_placement", [&] { ++answered; }, true);
+            ads->ShowInterstitial(
+                "test_placement", [&] { ++answered; }, true);
         else
             ads->ShowRewarded("test_placement", [&](bool watched) { answered += watched ? 1 : 0; });
         EXPECT_TRUE(music->IsPaused());

@@ -12,11 +12,11 @@
 #include "core/input/IInputService.h"
 #include "economy/ads/AdvertisementSaveData.h"
 #include "economy/ads/AdvertisementService.h"
+#include "engine/db/Sqlite.h"
 #include "game/economy/EconomyTestSupport.h"
 #include "game/economy/ads/AdsTestSupport.h"
 #include "game/level/workstations/RecordingAudio.h"
 #include "game/persistence/save/SaveTestSupport.h"
-#include "engine/db/Sqlite.h"
 #include "persistence/IDatabase.h"
 #include "services/analytics/hub/AnalyticsService.h"
 
