@@ -190,7 +190,7 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "LoadCoreBundles",           "InitStorageService",
                                                "InitSaveDatabase",          "InitializeClocksService",
                                                "InitializeSaveService",     "InitLocalizationService",
-                                               "InitNotificationService"};
+                                               "InitAdvertisementService",  "InitNotificationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {
