@@ -111,6 +111,12 @@ const Entry kTable[] = {
     {"cap", "\xF0\x9F\xA7\xA2"},
     {"bell", "\xF0\x9F\x9B\x8E\xEF\xB8\x8F"},
     {"gloves", "\xF0\x9F\xA7\xA4"},
+    // Settings.
+    {"music", "\xF0\x9F\x8E\xB5"},
+    {"speaker", "\xF0\x9F\x94\x8A"},
+    {"notification-bell", "\xF0\x9F\x94\x94"},
+    {"gear", "\xE2\x9A\x99\xEF\xB8\x8F"},
+    {"globe", "\xF0\x9F\x8C\x90"},
     // Boosters, timed bonuses and gifts (a gift's sprite bears its key).
     {"money-bag", "\xF0\x9F\x92\xB0"},
     {"magnet", "\xF0\x9F\xA7\xB2"},

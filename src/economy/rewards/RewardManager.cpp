@@ -15,11 +15,15 @@
 #include "economy/rewards/RewardSaveData.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "idle/analytics/RewardsAnalytics.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 
 namespace Voredude::Idle::Rewards {
 
 using ServiceLocator::GameServices;
 using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+
+RewardManager::RewardManager() = default;
 
 RewardManager::~RewardManager() {
     Dispose();
@@ -42,6 +46,11 @@ void RewardManager::Setup(LevelIndexSource currentLevelIndex) {
             "[RewardManager] The bundle \"rewards\" holds no gift types; remote gifts are left out");
     GameServices::RegisterService<IRewardManager>(this);
     _registered = true;
+    if (!_analytics) {
+        _analytics = std::make_unique<Analytics::RewardsAnalytics>();
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->RegisterEvent(*_analytics);
+    }
 }
 
 void RewardManager::Dispose() {
@@ -49,6 +58,11 @@ void RewardManager::Dispose() {
         GameServices::DeregisterService<IRewardManager>();
     _registered = false;
     _activeTrack = nullptr;
+    if (_analytics) {
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->UnregisterEvent(*_analytics);
+        _analytics.reset();
+    }
 }
 
 void RewardManager::HandlePetShopLoaded(int shopIndex, const std::string& petShopKey,

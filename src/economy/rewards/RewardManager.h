@@ -10,6 +10,9 @@
 
 #include "economy/rewards/IRewardManager.h"
 
+namespace Voredude::Idle::Analytics {
+class RewardsAnalytics;
+}
 namespace Voredude::Idle::Milestones {
 class CustomGiftMilestones;
 }
@@ -27,6 +30,7 @@ public:
     // The current level index of the active pet shop, as the level progression knows it.
     using LevelIndexSource = std::function<int()>;
 
+    RewardManager();
     ~RewardManager() override;
 
     // Loads the custom milestones and the gift templates and registers the manager.
@@ -52,6 +56,8 @@ private:
     std::shared_ptr<GiftTypes> _giftTypes;
     std::shared_ptr<Milestones::CustomGiftMilestones> _customGiftMilestones;
     Milestones::MilestoneTrack* _activeTrack = nullptr;
+    // The boosters its gifts bring, reported while the manager is set up.
+    std::unique_ptr<Analytics::RewardsAnalytics> _analytics;
     bool _registered = false;
 };
 

@@ -104,17 +104,17 @@ void GoalsUI::Stop() {
 // ---- ClientsUI ----
 
 void ClientsUI::Setup(const Levels::LevelState& level) {
+    Stop();
     _isLimited = level.SerializedLevelData().LevelEnd.Type == "Clients";
     GetGameObject().SetActive(_isLimited);
     if (!_isLimited) return;
     _remainingClients = level.LevelEndFirstChance();
     _secondChanceClients = level.LevelEndSecondChance();
     ShowCount();
-    if (auto* bus = GameServices::GetService<IEventManager>()) {
-        bus->AddEventListener<Events::ClientEnteredPetShopEvent>(this, &ClientsUI::HandleClientEntered);
-        bus->AddEventListener<Events::SecondChanceAcceptedEvent>(this,
-                                                                 &ClientsUI::HandleSecondChanceAccepted);
-    }
+    _clientEntered = ScopedEventListener::Listen<Events::ClientEnteredPetShopEvent, ClientsUI>(
+        this, &ClientsUI::HandleClientEntered);
+    _secondChanceAccepted = ScopedEventListener::Listen<Events::SecondChanceAcceptedEvent, ClientsUI>(
+        this, &ClientsUI::HandleSecondChanceAccepted);
 }
 
 void ClientsUI::HandleClientEntered(Events::ClientEnteredPetShopEvent*) {
@@ -132,13 +132,9 @@ void ClientsUI::ShowCount() {
 }
 
 void ClientsUI::Stop() {
-    if (!_isLimited) return;
     _isLimited = false;
-    if (auto* bus = GameServices::GetService<IEventManager>()) {
-        bus->RemoveEventListener<Events::ClientEnteredPetShopEvent>(this, &ClientsUI::HandleClientEntered);
-        bus->RemoveEventListener<Events::SecondChanceAcceptedEvent>(this,
-                                                                    &ClientsUI::HandleSecondChanceAccepted);
-    }
+    _clientEntered.Reset();
+    _secondChanceAccepted.Reset();
 }
 
 // ---- LevelTimerUI ----

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ScopedEventListener.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
@@ -87,6 +88,8 @@ private:
     int _remainingClients = 0;
     int _secondChanceClients = 0;
     bool _isLimited = false;
+    // Heard only while this counter lives, even when the HUD goes without Stop.
+    ScopedEventListener _clientEntered, _secondChanceAccepted;
 };
 
 // Drives the countdown of a level that ends by time from the level's timed client spawning:
