@@ -173,6 +173,13 @@ TEST(QAToolsPanelPlay, TheIssueTrackerToolOpensFromThePanelAndSaysWhenItIsNotCon
         } else {
             EXPECT_TRUE(asked.empty());
         }
+        // The tool's picture is of the game alone: the same with the panel and the tool showing
+        // as with the panel closed.
+        const std::string withPanel = QATools::ClickUp::ClickUpTool::TakeScreenshot();
+        panel->SetOpen(false);
+        const std::string withoutPanel = QATools::ClickUp::ClickUpTool::TakeScreenshot();
+        EXPECT_EQ(withPanel.rfind("\x89PNG", 0), 0u);
+        EXPECT_TRUE(withPanel == withoutPanel) << "the panel is in the picture";
         QATools::ClickUp::ClickUpTool::Close();
         unsetenv("PETSHOP_ISSUE_TRACKER_API_BASE");
         unsetenv("PETSHOP_ISSUE_TRACKER_TOKEN");
