@@ -29,7 +29,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 16> kButtons{{
+constexpr std::array<ButtonPath, 18> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
@@ -46,6 +46,9 @@ constexpr std::array<ButtonPath, 16> kButtons{{
     {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
     {"PlainLevelEndScreen/Panel/NextLevelButton"},
     {"PlainLevelEndScreen/Panel/RetryButton"},
+    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    // The map's play control, last: every screen above the map is answered first.
+    {"PlainIdleHud/Content/PlayButton"},
 }};
 
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";

@@ -103,6 +103,7 @@ public:
     static engine::Task<> InitializeSaveService();
     static engine::Task<> InitLocalizationService();
     static void InitAdvertisementService();
+    static engine::Task<> InitModularMechanicService();
     static engine::Task<> InitSurveysService();
     static void InitNotificationService();
 

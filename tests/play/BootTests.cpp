@@ -108,9 +108,10 @@ void PlayIntoTheGame(Launch& launch) {
     EXPECT_EQ(Screens()->GetScreen<InitialScreen>(), nullptr);
     EXPECT_EQ(Screens()->GetScreen<Voredude::UI::Screens::SaveDetectedScreen>(), nullptr);
     EXPECT_TRUE(launch.Log().Contains("[SaveService] User doesn't have remote save file"));
+    // The boot leaves it at half way; the map takes it over while the pet shop loads.
     auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
     ASSERT_NE(loading, nullptr);
-    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
+    EXPECT_GE(loading->Progress(), 0.5f);
 }
 
 class BootPaths : public ::testing::TestWithParam<BootPath> {};
@@ -193,8 +194,8 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "LoadCoreBundles",           "InitStorageService",
                                                "InitSaveDatabase",          "InitializeClocksService",
                                                "InitializeSaveService",     "InitLocalizationService",
-                                               "InitAdvertisementService",  "InitSurveysService",
-                                               "InitNotificationService"};
+                                               "InitAdvertisementService",  "InitModularMechanicService",
+                                               "InitSurveysService",        "InitNotificationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

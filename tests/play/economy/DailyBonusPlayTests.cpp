@@ -39,7 +39,9 @@ TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnc
     {
         AutoPlayRun run(dir);
         run.Start(AutoPlayMode::Play);
-        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        // The first level won: the next start is on the map.
+        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, 60 * 60 * 6));
+        run.RunFrames(300);
         EXPECT_FALSE(run.Log().Contains("DailyBonusScreen"));
         // The streak is set up and written; nothing is open before tomorrow's day start.
         ASSERT_TRUE(run.RunUntil(
