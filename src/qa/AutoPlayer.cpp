@@ -48,7 +48,7 @@ constexpr std::array<ButtonPath, 18> kButtons{{
     {"PlainLevelEndScreen/Panel/RetryButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
     // The map's play control, last: every screen above the map is answered first.
-    {"PlainIdleHud/Content/PlayButton"},
+    {"IdleScreen/Content/PlayButton"},
 }};
 
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
