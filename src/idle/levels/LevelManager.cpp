@@ -6,6 +6,7 @@
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "idle/analytics/LevelAnalytics.h"
 #include "idle/events/IdleEvents.h"
 #include "idle/lives/ILivesProvider.h"
 #include "idle/petshop/IPetShopLoader.h"
@@ -16,6 +17,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 #include "ui/framework/screens/IUIService.h"
 
 namespace Voredude::Idle::Levels {
@@ -49,6 +51,11 @@ SaveService::PetShopSaveData* LevelManager::ShopSave() {
 void LevelManager::Setup(TutorialLookup gameplayTutorialMap, PetShop::IPetShopLoader* petShopLoader) {
     _tutorialMap = std::move(gameplayTutorialMap);
     _petShopLoader = petShopLoader;
+    if (!_levelAnalytics) {
+        _levelAnalytics = std::make_unique<Analytics::LevelAnalytics>();
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->RegisterEvent(*_levelAnalytics);
+    }
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus || _listening) return;
     _listening = true;
@@ -59,6 +66,11 @@ void LevelManager::Setup(TutorialLookup gameplayTutorialMap, PetShop::IPetShopLo
 }
 
 void LevelManager::Dispose() {
+    if (_levelAnalytics) {
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->UnregisterEvent(*_levelAnalytics);
+        _levelAnalytics.reset();
+    }
     if (!_listening) return;
     _listening = false;
     if (auto* bus = GameServices::GetService<IEventManager>()) {

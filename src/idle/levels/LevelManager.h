@@ -34,6 +34,9 @@ struct ScreenData;
 namespace Voredude::SaveService {
 class PetShopSaveData;
 }
+namespace Voredude::Idle::Analytics {
+class LevelAnalytics;
+}
 
 namespace Voredude::Idle::Levels {
 
@@ -133,6 +136,8 @@ private:
     bool _listening = false;
     std::shared_ptr<Gameplay::Levels::LevelState> _currentLevel;
     std::shared_ptr<Gameplay::Events::LevelBeginOutcome> _lastBeginOutcome;
+    // The level events for analytics, registered with the hub while the manager is set up.
+    std::unique_ptr<Analytics::LevelAnalytics> _levelAnalytics;
 };
 
 }  // namespace Voredude::Idle::Levels

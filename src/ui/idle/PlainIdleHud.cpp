@@ -4,6 +4,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/IModularMechanicService.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/scene/GameObject.h"
@@ -19,8 +20,11 @@
 #include "idle/petshop/PetShopData.h"
 #include "idle/petshop/PetShopDataSet.h"
 #include "idle/save/IdleSaveData.h"
+#include "narrative/achievements/AchievementsScreen.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
 
@@ -79,6 +83,9 @@ void PlainIdleHud::Setup(Idle::Levels::LevelManager& levelManager, Idle::Lives::
     _handlers.Clear();
     _handlers.Add(_playButton, [this] {
         if (_levelManager && !_blocked && _takesInput && IsShown()) _levelManager->RequestStart();
+    });
+    _handlers.Add(_achievementsButton, [this] {
+        if (_takesInput && IsShown()) OpenAchievements();
     });
     Refresh();
 }
@@ -168,6 +175,18 @@ void PlainIdleHud::Refresh() {
                            : Text("no_lives", "No lives left");
     SetIfChanged(_playLabel, play);
     if (_playButton && _playButton->IsInteractable() != canPlay) _playButton->SetInteractable(canPlay);
+    auto* mechanics = GameServices::GetService<IModularMechanicService>();
+    const bool achievements = mechanics && mechanics->GetMechanicState("achievements");
+    if (_achievementsButton && _achievementsButton->GetGameObject().ActiveSelf() != achievements)
+        _achievementsButton->GetGameObject().SetActive(achievements);
+}
+
+void PlainIdleHud::OpenAchievements() {
+    static const ScreenData data{Achievements::AchievementsScreen::SceneName};
+    StartTask([]() -> engine::Task<> {
+        if (auto* ui = GameServices::GetService<IUIService>())
+            co_await ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false);
+    }).Forget();
 }
 
 void PlainIdleHud::Build(engine::Scene& scene) {
@@ -201,6 +220,18 @@ void PlainIdleHud::Build(engine::Scene& scene) {
     screen->_playButton = Kit::PillButton(c, "PlayButton", Text("play", "Play"), {0.5f, 0}, {640, 190},
                                           {0, 260}, Kit::kLeaf, Kit::kPaper);
     screen->_playLabel = screen->_playButton->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
+    // The achievements, left of the play control, with a badge of the rewards waiting.
+    screen->_achievementsButton = Kit::PillButton(c, "AchievementsButton", Gameplay::UI::SpriteTag("star"),
+                                                  {0, 0}, {170, 170}, {115, 355}, Kit::kSun, Kit::kInk);
+    auto* badge =
+        Kit::Place(&screen->_achievementsButton->GetGameObject(), "Badge", {1, 1}, {76, 76}, {-6, -6});
+    Kit::Panel(badge, {0.86f, 0.22f, 0.24f, 1}, 38);
+    auto* reminder =
+        screen->_achievementsButton->GetGameObject().AddComponent<Achievements::RewardsReminder>();
+    reminder->_reminder = &badge->GetGameObject();
+    reminder->_counterText =
+        Kit::Label(Kit::Fill(&badge->GetGameObject(), "Count"), "", 40, Kit::kPaper, true);
+    screen->_achievementsButton->GetGameObject().SetActive(false);
     screen->_content->SetActive(false);
     root->SetActive(true);
 }

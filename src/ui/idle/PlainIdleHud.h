@@ -55,6 +55,8 @@ public:
     engine::ui::Text* _levelText = nullptr;
     engine::ui::Button* _playButton = nullptr;
     engine::ui::Text* _playLabel = nullptr;
+    // Opens the achievements screen; its badge counts the rewards waiting.
+    engine::ui::Button* _achievementsButton = nullptr;
 
 protected:
     void Update(float deltaTime) override;
@@ -64,6 +66,7 @@ private:
     void HandleUnblock(Idle::UnblockLevelStartEvent*) { _blocked = false; }
     void Listen(bool on);
     static void SetIfChanged(engine::ui::Text* text, const std::string& value);
+    void OpenAchievements();
 
     Idle::Levels::LevelManager* _levelManager = nullptr;
     Idle::Lives::ILivesProvider* _livesProvider = nullptr;
