@@ -31,8 +31,8 @@
 #include "narrative/achievements/AchievementSystem.h"
 #include "narrative/achievements/AchievementsScreen.h"
 #include "ui/framework/widgets/transitions/SpriteFader.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
-#include "ui/idle/PlainIdleHud.h"
 #include "ui/idle/PlainIdleUI.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
@@ -283,7 +283,7 @@ void PetShopLevelScene::OnDestroy() {
 }
 
 void IdleScenes::RegisterScreens() {
-    engine::SceneRegistry::Register(UI::PlainIdleHud::SceneName, &UI::PlainIdleHud::Build);
+    engine::SceneRegistry::Register(UI::IdleScreen::SceneName, &UI::IdleScreen::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,

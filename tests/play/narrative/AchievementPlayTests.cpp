@@ -28,7 +28,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
-#include "ui/idle/PlainIdleHud.h"
+#include "ui/idle/IdleScreen.h"
 
 namespace {
 
@@ -68,16 +68,18 @@ T* FindComponent() {
             if (auto* found = root->GetComponentInChildren<T>(false)) return found;
     return nullptr;
 }
-// By its path from a scene root, the root's name first.
-engine::GameObject* FindNamed(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
+// The first object of that name in any loaded scene, inactive ones included.
+engine::GameObject* FindNamed(const engine::GameObject& object, const std::string& name) {
+    for (auto* child : object.Children()) {
+        if (child->Name() == name) return child;
+        if (auto* found = FindNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
+engine::GameObject* FindNamed(const std::string& name) {
     for (auto* scene : engine::Engine::Current()->Scenes().AllScenes())
-        for (auto* root : scene->GetRootGameObjects()) {
-            if (root->Name() != rootName) continue;
-            if (slash == std::string::npos) return root;
-            if (auto* found = root->Find(path.substr(slash + 1))) return found;
-        }
+        for (auto* root : scene->GetRootGameObjects())
+            if (auto* found = root->Name() == name ? root : FindNamed(*root, name)) return found;
     return nullptr;
 }
 engine::Vector2 Centre(const engine::GameObject& object) {
@@ -137,14 +139,16 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(run.RunUntil(
         [&] {
-            auto* badge = FindNamed("PlainIdleHud/Content/AchievementsButton/Badge");
+            auto* badge = FindNamed("AchievementsButton")
+                              ? FindNamed(*FindNamed("AchievementsButton"), "Badge")
+                              : nullptr;
             return badge && badge->ActiveInHierarchy() && ui->ActiveScreen() &&
-                   dynamic_cast<Voredude::UI::PlainIdleHud*>(ui->ActiveScreen()) && !AutoPlayRun::IsPlaying();
+                   dynamic_cast<Voredude::UI::IdleScreen*>(ui->ActiveScreen()) && !AutoPlayRun::IsPlaying();
         },
         1200));
     run.Player()->SetEnabled(false);
-    run.RunFrames(30);
-    auto* button = FindNamed("PlainIdleHud/Content/AchievementsButton");
+    run.RunFrames(120);  // the map's interface has faded in and takes taps
+    auto* button = FindNamed("AchievementsButton");
     ASSERT_NE(button, nullptr);
     Tap(run, Centre(*button));
     AchievementsScreen* screen = nullptr;

@@ -21,6 +21,7 @@
 #include "narrative/dialogue/DialogueSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
+#include "startup/IdleScenes.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
@@ -111,7 +112,7 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
     const auto& levels = run.Levels();
     EXPECT_EQ(levels.LevelIndex(), 1);
-    EXPECT_EQ(run.Player()->LastButton(), "PlainIdleHud/Content/PlayButton");
+    EXPECT_EQ(run.Player()->LastButton(), "IdleScreen/Content/PlayButton");
     ASSERT_TRUE(run.RunUntil([&] { return levels.Lost() >= 1; }, kFramesPerLevel));
     EXPECT_EQ(levels.Won(), 0);
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
@@ -161,7 +162,7 @@ TEST(AutoPlay, ALevelThatCannotBeginSaysSoAndTheMapComesBack) {
     EXPECT_TRUE(run.RunUntil(
         [&] { return run.Log().Count("[IdleSystem] Level 1 of pet_shop_001 could not begin") >= 2; }, 1200));
     EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps CertainScreen/Panel/ConfirmButton"));
-    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainIdleHud/Content/PlayButton"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps IdleScreen/Content/PlayButton"));
     EXPECT_EQ(run.Levels().Won() + run.Levels().Lost(), 0);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 0);
 }
@@ -248,12 +249,25 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
             << "levels begun: " << levels.Begun();
         // The level's end has played out and its screens are gone or going: such tweens end
         // within moments, a leaked one never does. The fewest over the next two seconds count.
+        // The test player holds its taps meanwhile, so no next level begins while counting; after
+        // a lost level the clients take their pets and walk off down the street first.
+        run.Player()->SetEnabled(false);
+        using Voredude::Gameplay::Scene::TappableKind;
+        EXPECT_TRUE(run.RunUntil(
+            [&] {
+                auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
+                return !level || (level->Tappables(TappableKind::Client).empty() &&
+                                  level->Tappables(TappableKind::Pet).empty());
+            },
+            6000))
+            << "the level's clients and pets never left";
         run.RunFrames(60);
         Residue residue = Measure(run.Engine());
         for (int frame = 0; frame < 120; ++frame) {
             run.RunFrames(1);
             residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
         }
+        run.Player()->SetEnabled(true);
         return residue;
     };
     Residue first = sampleAfter(1);
