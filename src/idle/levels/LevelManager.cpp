@@ -8,6 +8,7 @@
 #include "engine/core/Task.h"
 #include "idle/analytics/LevelAnalytics.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/levels/ILevelStartScreen.h"
 #include "idle/lives/ILivesProvider.h"
 #include "idle/petshop/IPetShopLoader.h"
 #include "idle/petshop/PetShopData.h"
@@ -40,6 +41,7 @@ int CountOf(const std::shared_ptr<const Gameplay::Levels::LevelCollection>& leve
 LevelManager::LevelManager() = default;
 
 LevelManager::~LevelManager() {
+    *_alive = nullptr;
     Dispose();
 }
 
@@ -51,10 +53,11 @@ SaveService::PetShopSaveData* LevelManager::ShopSave() {
 void LevelManager::Setup(TutorialLookup gameplayTutorialMap, PetShop::IPetShopLoader* petShopLoader) {
     _tutorialMap = std::move(gameplayTutorialMap);
     _petShopLoader = petShopLoader;
-    if (!_levelAnalytics) {
-        _levelAnalytics = std::make_unique<Analytics::LevelAnalytics>();
+    // The level events for analytics follow every level this progression begins.
+    if (!_analytics) {
+        _analytics = std::make_unique<Analytics::LevelAnalytics>();
         if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
-            hub->RegisterEvent(*_levelAnalytics);
+            hub->RegisterEvent(*_analytics);
     }
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus || _listening) return;
@@ -66,10 +69,11 @@ void LevelManager::Setup(TutorialLookup gameplayTutorialMap, PetShop::IPetShopLo
 }
 
 void LevelManager::Dispose() {
-    if (_levelAnalytics) {
+    if (_analytics) {
         if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
-            hub->UnregisterEvent(*_levelAnalytics);
-        _levelAnalytics.reset();
+            hub->UnregisterEvent(*_analytics);
+        _analytics->Dispose();
+        _analytics.reset();
     }
     if (!_listening) return;
     _listening = false;
@@ -192,6 +196,14 @@ bool LevelManager::IsLastLevel() const {
     return _currentLevelIndex + 1 == LevelCount() && _petShopLoader && !_petShopLoader->IsLastPetShop();
 }
 
+// The level start screen, handed this progression once it is open (unless the progression went
+// meanwhile).
+engine::Task<> LevelManager::OpenLevelStartScreen(UI::IUIService* ui, const UI::ScreenData* data,
+                                                  std::shared_ptr<LevelManager*> alive) {
+    auto* screen = co_await ui->TryOpenScreenAsync<ILevelStartScreen>(data, true, false);
+    if (screen && *alive) screen->Setup(**alive);
+}
+
 bool LevelManager::BeginLevel(const std::vector<Boosters::PreGameBooster*>& selectedPreGameBoosters) {
     if (!_canStart) {
         engine::Log::Info("Cannot start level");
@@ -239,14 +251,15 @@ void LevelManager::RequestStart() {
     const bool infinite = livesProvider && livesProvider->InfiniteLivesActive();
     auto* ui = GameServices::GetService<UI::IUIService>();
     if (lives <= 0 && !infinite) {
+        // One out-of-lives screen however often the start is asked for.
         if (ui && _outOfLivesData)
-            ui->OpenScreenAsync(_outOfLivesData, true, false).Forget();
+            ui->TryOpenScreenAsync(_outOfLivesData, true, false).Forget();
         else
             engine::Log::Info("[LevelManager] No lives left: the level does not start");
         return;
     }
     if (ui && _preLevelScreenData) {
-        ui->OpenScreenAsync(_preLevelScreenData, true, false).Forget();
+        OpenLevelStartScreen(ui, _preLevelScreenData, _alive).Forget();
         return;
     }
     if (_beginWithoutPreLevelScreen)

@@ -2,6 +2,7 @@
 // the game uses, and checked for being complete and consistent with each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -296,7 +297,8 @@ TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
 // brings more) pay at most each service at the best prize their breed's patience gives, and a
 // sale at the counter; a coin goal leaves a fifth of that as margin, a heart goal (one heart per
 // service served happy) and a smile or client goal (one per client) the same, unless nobody ever
-// runs out of patience there. A wish needs a food station whose food the pet's kind likes.
+// runs out of patience there. A wish needs a food station whose food the pet's kind likes, and a
+// level that a missed wish can lose brings one.
 TEST_F(ShippedContent, EveryLevelAsksOnlyWhatItsShopCanDeliverAtTheFirstStationLevels) {
     for (int shopId = 1; shopId <= kShops; ++shopId) {
         const auto bundle = PetShopContent::BundleName(shopId);
@@ -325,6 +327,13 @@ TEST_F(ShippedContent, EveryLevelAsksOnlyWhatItsShopCanDeliverAtTheFirstStationL
             const auto* type = Services::ServiceTypeProvider::GetService(station.ServiceType);
             if (type && type->CanBeRandomlyAssigned()) bestRandom = std::max(bestRandom, cost);
         }
+        // At its first level the play pen holds two served pets: with one place, a served pet whose
+        // owner waits in line behind a check-in that waits for a cushion held by a pet waiting for
+        // the play pen closes a circle nobody can break.
+        auto pen = BundleResources::LoadAsset<Workstations::WorkstationDataSet>(
+            bundle, scene.Reception.PlayPenDataSet);
+        ASSERT_NE(pen, nullptr);
+        EXPECT_GE(pen->GetWorkstationData(0)->Slots(), 2);
         const auto text =
             Default(shopId, Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false))
                 .dump();
@@ -373,8 +382,18 @@ TEST_F(ShippedContent, EveryLevelAsksOnlyWhatItsShopCanDeliverAtTheFirstStationL
             } else if (goal == "EarnSmiles" || goal == "ServeClients") {
                 EXPECT_LE(amount * 5, clientCount * 4) << amount << " of " << clientCount << " clients";
             }
-            if (record.LevelEnd.Type == "Clients")
+            if (record.LevelEnd.Type == "Clients") {
                 EXPECT_LE(record.LevelEnd.Amount, static_cast<int>(clients.size()));
+            }
+            // A level that a missed wish can lose has a wish to miss.
+            const auto& defeats = record.DefeatConditions;
+            if (std::find(defeats.begin(), defeats.end(), "PetWish") != defeats.end()) {
+                const bool wishes = std::any_of(clients.begin(), clients.end(), [](const auto& client) {
+                    const auto& services = client.PetServices;
+                    return std::find(services.begin(), services.end(), "wish") != services.end();
+                });
+                EXPECT_TRUE(wishes) << "a missed wish loses the level, but no pet wishes";
+            }
         }
     }
 }
