@@ -29,14 +29,15 @@ command -v valgrind >/dev/null || { echo "callgrind-goals: valgrind is missing (
 work="$(mktemp -d /tmp/callgrind-goals-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-# Calls of the functions whose name contains PATTERN and the instructions they took (inclusive),
+# Calls of the functions whose full name matches the regular expression PATTERN (anchor it with ^,
+# or a function's lambdas match too) and the instructions they took (inclusive),
 # from the call edges of a callgrind file written with --compress-strings=no --compress-pos=no:
 # "CALLS IR_PER_CALL IR_TOTAL".
 per_call() {
   awk -v pat="$2" '
     /^fn=/ { fn = substr($0, 4); next }
     /^cfn=/ { cfn = substr($0, 5); next }
-    /^calls=/ { split(substr($0, 7), c, " "); pending = c[1]; want = index(cfn, pat) > 0 && index(fn, pat) == 0; next }
+    /^calls=/ { split(substr($0, 7), c, " "); pending = c[1]; want = cfn ~ pat && fn !~ pat; next }
     pending != "" { if (want) { calls += pending; ir += $2 } pending = ""; next }
     END { if (calls > 0) printf "%d %.0f %.0f\n", calls, ir / calls, ir; else print "0 0 0" }
   ' "$1"
@@ -79,7 +80,7 @@ boot() {
   callgrind "$out" "$build/petshop" --headless --frames 60 --data-dir "$work/boot-data"
   local total emoji
   total=$(total_ir "$out")
-  read -r _ _ emoji < <(per_call "$out" "TTF_RenderUTF8_Blended")
+  read -r _ _ emoji < <(per_call "$out" "^TTF_RenderUTF8_Blended$")
   row "instructions, whole process" "443,133,894" "$(commas "$total")" "" ""
   row "  of which rasterising emoji glyphs" "295,358,197" "$(commas "$emoji")" "0" "$(verdict "$emoji" 0)"
   # Wall time and peak memory, paired run by run with the other build when there is one.
