@@ -17,13 +17,8 @@ engine::Task<> NativeReviewObject::RunFlow(engine::TaskCompletionSource<bool> re
     // The stand-in has no review info to fetch; the prompt is launched and the flow ends on
     // the next frame, as the store's own flow does.
     engine::sdk::StoreReview::Instance().RequestReview();
-    bool ended = false;
-    try {
-        co_await engine::NextFrame();
-        ended = true;
-    } catch (const engine::OperationCanceledException&) {
-        // The object is gone: whoever waits hears that the flow did not end.
-    }
+    // When the object is gone meanwhile, whoever waits hears that the flow did not end.
+    const bool ended = !co_await engine::WasCanceled(engine::NextFrame());
     if (ended) pending_.reset();
     result.TrySetResult(ended);
 }
