@@ -36,6 +36,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         auto child = std::unique_ptr<GameObject>(new GameObject(std::move(name), parent->scene_));
         child->parent_ = parent;
+        child->activeInHierarchy_ = parent->activeInHierarchy_;
         GameObject* raw = child.get();
         parent->children_.push_back(std::move(child));
         return raw;
@@ -72,17 +73,17 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     persistent.AddRoot(std::move(owned));
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     RefreshActivationRecursive();
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+    // The whole subtree first, so that what the callbacks of the refresh see is already true.
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& child : children_) child->UpdateActiveInHierarchy();
 }
 
 void GameObject::RefreshActivationRecursive() {
@@ -141,6 +142,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
         SetPosition(world);
         localScale_ = parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale;
     }
+    UpdateActiveInHierarchy();
     RefreshActivationRecursive();
 }
 
@@ -189,9 +191,10 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(current == this ? nullptr : current);
 }
 
-void GameObject::Attach(std::unique_ptr<Behaviour> component) {
+void GameObject::Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass) {
     Behaviour* raw = component.get();
     raw->owner_ = this;
+    raw->class_ = &componentClass;
     components_.push_back(std::move(component));
     if (scene_) scene_->RegisterBehaviour(raw);
     raw->RefreshActivation();
