@@ -93,12 +93,44 @@ void GameObject::RefreshActivationRecursive() {
 }
 
 Vector3 GameObject::LossyScale() const {
-    return parent_ ? Mul(parent_->LossyScale(), localScale_) : localScale_;
+    Vector3 scale;
+    WorldTransform(nullptr, &scale);
+    return scale;
 }
 
 Vector3 GameObject::Position() const {
     if (!parent_) return localPosition_;
-    return parent_->Position() + Mul(parent_->LossyScale(), localPosition_);
+    Vector3 position;
+    WorldTransform(&position, nullptr);
+    return position;
+}
+
+void GameObject::WorldTransform(Vector3* position, Vector3* scale) const {
+    // From the root down, in one walk, with the same operations as composing each parent's
+    // world transform in turn: each object's position is its parent's plus the parent's scale
+    // times its own, and its scale the parent's times its own.
+    constexpr size_t kMaxDepth = 64;
+    const GameObject* chain[kMaxDepth];
+    size_t depth = 0;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (depth == kMaxDepth) {
+            // Deeper than any scene builds: composed through the parent, as plainly written.
+            Vector3 parentPosition, parentScale;
+            parent_->WorldTransform(&parentPosition, &parentScale);
+            if (position) *position = parentPosition + Mul(parentScale, localPosition_);
+            if (scale) *scale = Mul(parentScale, localScale_);
+            return;
+        }
+        chain[depth++] = o;
+    }
+    Vector3 p = chain[depth - 1]->localPosition_;
+    Vector3 s = chain[depth - 1]->localScale_;
+    for (size_t i = depth - 1; i-- > 0;) {
+        p = p + Mul(s, chain[i]->localPosition_);
+        s = Mul(s, chain[i]->localScale_);
+    }
+    if (position) *position = p;
+    if (scale) *scale = s;
 }
 
 void GameObject::SetPosition(Vector3 world) {

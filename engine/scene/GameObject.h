@@ -44,6 +44,10 @@ public:
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
     Vector3 LossyScale() const;
+    // Both at once, in one walk up the parents.
+    void GetWorldPositionAndScale(Vector3& position, Vector3& scale) const {
+        WorldTransform(&position, &scale);
+    }
     float Rotation() const { return rotation_; }  // degrees around z
     void SetRotation(float degrees) { rotation_ = degrees; }
 
@@ -116,6 +120,8 @@ private:
     void Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass);
     void RefreshActivationRecursive();
     void UpdateActiveInHierarchy();
+    // The world position and scale, either may be null.
+    void WorldTransform(Vector3* position, Vector3* scale) const;
     void MarkDestroyRecursive();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();

@@ -1,6 +1,7 @@
 #include "qa/AutoPlayer.h"
 
 #include <array>
+#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -79,8 +80,11 @@ void AutoPlayer::Update(float) {
         Release();
         return;
     }
-    if (TapButton()) return;
-    if (_mode == AutoPlayMode::Play) TapWorld();
+    const auto start = std::chrono::steady_clock::now();
+    _tappingSeconds = 0;
+    if (!TapButton() && _mode == AutoPlayMode::Play) TapWorld();
+    _planningSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - _tappingSeconds;
 }
 
 bool AutoPlayer::TapButton() {
@@ -123,9 +127,11 @@ bool AutoPlayer::TapWorld() {
 // The same two paths a mouse click in the window takes: the interface's pointer and the input
 // system's mouse.
 void AutoPlayer::Press(engine::Vector2 point) {
+    const auto start = std::chrono::steady_clock::now();
     _pressed = point;
     engine::ui::EventSystem::Current().PointerDown(point);
     if (engine::input::InputSystem::Current()) engine::input::InputInjector().MousePress(point);
+    _tappingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void AutoPlayer::Release() {

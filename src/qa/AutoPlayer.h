@@ -47,6 +47,9 @@ public:
     int WorldTaps() const { return _worldTaps; }
     // The last button tapped, by its path ("PlainLevelEndScreen/Panel/RetryButton").
     const std::string& LastButton() const { return _lastButton; }
+    // Wall-clock seconds spent deciding what to tap (not the taps themselves, which are the
+    // game's work), so that a benchmark can tell the game's frame from the player's planning.
+    double PlanningSeconds() const { return _planningSeconds; }
 
 protected:
     void Update(float deltaTime) override;
@@ -64,6 +67,8 @@ private:
     double _nextWorldTime = 0;
     int _buttonTaps = 0;
     int _worldTaps = 0;
+    double _planningSeconds = 0;
+    double _tappingSeconds = 0;  // of the current Update
     std::string _lastButton;
     // When each pressable button was first seen (compared by address only).
     std::map<const engine::GameObject*, double> _seenButtons;
