@@ -93,7 +93,7 @@ struct Idle : IAudioManager,
     bool IsTransitioning() const override { return false; }
     bool InTransition() const override { return false; }
     void Begin(const std::vector<Voredude::Boosters::PreGameBooster*>&) override {}
-    engine::Task<> BeginAsync(const Voredude::Tutorials::GameplayTutorialData*) override { co_return; }
+    engine::Task<> BeginAsync(Voredude::Tutorials::GameplayTutorialData*) override { co_return; }
 };
 
 void BM_EmptyEngineFrame(benchmark::State& state) {

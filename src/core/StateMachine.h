@@ -27,25 +27,37 @@ public:
 
     T* State() const { return _state; }
 
+    // A switch asked for while another is under way (from a state's Enter or Exit, or from a
+    // listener of OnStateChanged) waits until that one has been entered and announced, and then
+    // follows it; the latest such request wins. So the listeners always hear the switches in the
+    // order they happened and the last one they hear names the state that is current.
     void SetState(T* state) {
-        if (_state != nullptr && _state == state) return;
-        T* previous = _state;
-        if (previous != nullptr) {
-            try {
-                previous->Exit();
-            } catch (...) {
-                LogSetStateFailure(state);
-                return;
+        if (_switching) {
+            _pending = state;
+            _hasPending = true;
+            return;
+        }
+        _switching = true;
+        Switch(state);
+        // A state that keeps asking for the next one (a loop of states) is stopped here.
+        for (int chained = 0; _hasPending; ++chained) {
+            T* next = _pending;
+            _pending = nullptr;
+            _hasPending = false;
+            if (chained == MaxChainedSwitches) {
+                engine::Log::Error("Failed to set state of '" + TypeName<T>() + "' to '" +
+                                   (next ? TypeNameOf(*next) : std::string("null")) + "': more than " +
+                                   std::to_string(MaxChainedSwitches) + " switches in a row");
+                break;
             }
+            Switch(next);
         }
-        _state = state;
-        try {
-            if (state != nullptr) state->Enter();
-            OnStateChanged.Emit(previous, state);
-        } catch (...) {
-            LogSetStateFailure(state);
-        }
+        _switching = false;
     }
+
+    // Whether a switch asked for during the current one is still to follow: the state a
+    // listener hears of is then about to be left again.
+    bool HasPendingSwitch() const { return _hasPending; }
 
     template <typename TState>
     void SetState() {
@@ -85,6 +97,28 @@ public:
     }
 
 private:
+    static constexpr int MaxChainedSwitches = 32;
+
+    void Switch(T* state) {
+        if (_state != nullptr && _state == state) return;
+        T* previous = _state;
+        if (previous != nullptr) {
+            try {
+                previous->Exit();
+            } catch (...) {
+                LogSetStateFailure(state);
+                return;
+            }
+        }
+        _state = state;
+        try {
+            if (state != nullptr) state->Enter();
+            OnStateChanged.Emit(previous, state);
+        } catch (...) {
+            LogSetStateFailure(state);
+        }
+    }
+
     void LogSetStateFailure(T* requested) {
         engine::Log::Error("Failed to set state of '" + TypeName<T>() + "' to '" +
                            (requested ? TypeNameOf(*requested) : std::string("null")) + "'. Reason:\n\n" +
@@ -93,6 +127,9 @@ private:
 
     std::vector<T*>& _states;
     T* _state = nullptr;
+    bool _switching = false;
+    bool _hasPending = false;
+    T* _pending = nullptr;
 };
 
 }  // namespace Voredude::Utilities

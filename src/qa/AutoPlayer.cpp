@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
+#include "qa/TutorialTapPlanner.h"
 
 namespace Voredude::QA {
 
@@ -24,12 +25,16 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 7> kButtons{{
+constexpr std::array<ButtonPath, 11> kButtons{{
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
     {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
     {"InitialScreen/PlayButton"},
+    {"DownloadableContentScreen/Card/CompletePanel/PlayButton"},
+    {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
+    {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
+    {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
     {"PlainLevelEndScreen/Panel/NextLevelButton"},
     {"PlainLevelEndScreen/Panel/RetryButton"},
 }};
@@ -65,7 +70,8 @@ const char* ToString(AutoPlayMode mode) {
     return mode == AutoPlayMode::Idle ? "idle" : "play";
 }
 
-AutoPlayer::AutoPlayer() : _planner(std::make_unique<LevelTapPlanner>()) {}
+AutoPlayer::AutoPlayer()
+    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
@@ -82,7 +88,7 @@ void AutoPlayer::Update(float) {
     }
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
-    if (!TapButton() && _mode == AutoPlayMode::Play) TapWorld();
+    if (!TapButton() && !FollowDialogue() && _mode == AutoPlayMode::Play) TapWorld();
     _planningSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - _tappingSeconds;
 }
@@ -121,6 +127,24 @@ bool AutoPlayer::TapWorld() {
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
+    return true;
+}
+
+bool AutoPlayer::FollowDialogue() {
+    const double now = Now();
+    auto answer = _tutorial->Next(now, _mode == AutoPlayMode::Idle);
+    switch (answer.advice) {
+        case TutorialTapPlanner::Advice::None:
+        case TutorialTapPlanner::Advice::PlayOn:
+            return false;
+        case TutorialTapPlanner::Advice::Wait:
+            return true;
+        case TutorialTapPlanner::Advice::Tap:
+            break;
+    }
+    ++_tutorialTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
 }
 

@@ -7,8 +7,10 @@
 // It taps the buttons that stand between the player and a level (consent, title, save choice,
 // the screen between levels, the second-chance offer's refusal and its confirmation) in every
 // mode. In the Play mode it also plays each level: it looks at what waits in the shop (see
-// LevelTapPlanner) and taps the object a player would tap next. The Idle mode taps nothing in a
-// level, so patience runs out and levels are lost.
+// LevelTapPlanner) and taps the object a player would tap next; while a tutorial shows, it
+// follows the tutorial instead (TutorialTapPlanner). The Idle mode taps nothing in a level and
+// only leaves a tutorial by its skip button after letting it stand, so patience runs out and
+// levels are lost.
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +33,7 @@ std::optional<AutoPlayMode> ParseAutoPlayMode(const std::string& text);
 const char* ToString(AutoPlayMode mode);
 
 class LevelTapPlanner;
+class TutorialTapPlanner;
 
 class AutoPlayer : public engine::Behaviour {
 public:
@@ -45,6 +48,8 @@ public:
     AutoPlayMode Mode() const { return _mode; }
     int ButtonTaps() const { return _buttonTaps; }
     int WorldTaps() const { return _worldTaps; }
+    // Taps that followed a dialogue (its balloons, highlights and skip button).
+    int TutorialTaps() const { return _tutorialTaps; }
     // The last button tapped, by its path ("PlainLevelEndScreen/Panel/RetryButton").
     const std::string& LastButton() const { return _lastButton; }
     // Wall-clock seconds spent deciding what to tap (not the taps themselves, which are the
@@ -57,11 +62,14 @@ protected:
 private:
     bool TapButton();
     bool TapWorld();
+    // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
+    bool FollowDialogue();
     void Press(engine::Vector2 point);
     void Release();
 
     AutoPlayMode _mode = AutoPlayMode::Play;
     std::unique_ptr<LevelTapPlanner> _planner;
+    std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::optional<engine::Vector2> _pressed;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;
@@ -69,6 +77,7 @@ private:
     int _worldTaps = 0;
     double _planningSeconds = 0;
     double _tappingSeconds = 0;  // of the current Update
+    int _tutorialTaps = 0;
     std::string _lastButton;
     // When each pressable button was first seen (compared by address only).
     std::map<const engine::GameObject*, double> _seenButtons;

@@ -6,6 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerInjector.h"
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/controller/GameplaySystem.h"
@@ -33,6 +37,20 @@ using Gameplay::Scene::TappableKind;
 constexpr double kSecondsBeforeTappingAgain = 3.0;
 // Orders a courier may have queued before the player waits for it.
 constexpr int kOrdersToWaitFor = 2;
+// A pet carried this long with nowhere to go is put down, so the courier's hands are free.
+constexpr double kSecondsBeforePuttingDown = 8.0;
+
+// The level HUD's release button, when a tap would press it now.
+std::optional<engine::Vector2> ReleaseButton() {
+    auto* engine = engine::Engine::Current();
+    auto* scene = engine ? engine->Scenes().GetSceneByName("GameplayScreen") : nullptr;
+    auto* button = scene ? scene->Find("GameplayScreen/ReleaseButton") : nullptr;
+    auto* selectable = button ? button->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button || !button->ActiveInHierarchy() || !selectable || !selectable->IsInteractable() ||
+        !engine::ui::PointerInjector::IsReachable(*button))
+        return std::nullopt;
+    return engine::ui::PointerInjector::CenterOf(*button);
+}
 
 const char* KindName(TappableKind kind) {
     switch (kind) {
@@ -106,6 +124,14 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // Objects tapped long ago (some gone since) are forgotten.
     std::erase_if(_lastTapped,
                   [now](const auto& entry) { return now - entry.second > 10 * kSecondsBeforeTappingAgain; });
+    // A pet no courier carries any more starts afresh.
+    std::erase_if(_carriedSince, [&level](const auto& entry) {
+        for (auto& t : level.Tappables(Gameplay::Scene::TappableKind::Worker))
+            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
+                if (auto* carried = courier->CarriedObject(); carried && carried->AsPet() == entry.first)
+                    return false;
+        return true;
+    });
     auto all = level.Tappables();
     std::vector<Gameplay::Workers::Courier*> couriers;
     std::vector<Tappable> stations, pets, others;
@@ -172,6 +198,17 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
                     Tappable at = t;
                     at.ScreenPoint = level.ScreenPoint(slot->GetGameObject());
                     return answer(at, "rests the carried pet");
+                }
+            }
+            // Not even a cushion has room (the desk holds the last free slot for a pet checking
+            // in): a player puts the pet down with the release button, so the courier can serve
+            // the pets that hold the stations up, and fetches it again later.
+            auto [it, fresh] = _carriedSince.try_emplace(pet, now);
+            if (!fresh && now - it->second >= kSecondsBeforePuttingDown) {
+                if (auto release = ReleaseButton()) {
+                    _carriedSince.erase(it);
+                    _lastReason = "the release button (nowhere to put the carried pet)";
+                    return release;
                 }
             }
         } else {

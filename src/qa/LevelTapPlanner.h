@@ -21,6 +21,9 @@ class GameObject;
 namespace Voredude::Gameplay::Scene {
 class LevelScene;
 }
+namespace Voredude::Gameplay::Pets {
+class Pet;
+}
 
 namespace Voredude::QA {
 
@@ -40,6 +43,8 @@ private:
     // The station a just-tapped pet goes to: tapped next, so the courier that fetches the pet
     // has both orders queued, as a player taps pet then station.
     const engine::GameObject* _pendingStation = nullptr;
+    // Since when (game time) a courier carries a pet that nothing can take, compared by address.
+    std::map<const Gameplay::Pets::Pet*, double> _carriedSince;
 };
 
 }  // namespace Voredude::QA

@@ -20,6 +20,7 @@
 #include "core/internet/InternetConnection.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/backend/BackendDependencies.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/CloudFolderStorage.h"
 #include "engine/sdk/MobileBackend.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
@@ -41,7 +43,12 @@
 #include "services/analytics/SingularAnalytics.h"
 #include "services/analytics/hub/AnalyticsService.h"
 #include "services/consent/PrivacyPolicyGDPR.h"
+#include "services/dlc/game/DownloadableContentSystem.h"
+#include "services/login/FirebaseAuthenticationService.h"
+#include "services/login/LoginProviders.h"
 #include "services/notifications/NotificationService.h"
+#include "services/notifications/game/NotificationSaveData.h"
+#include "services/notifications/game/NotificationService.h"
 #include "services/review/NativeReviewObject.h"
 #include "services/storage/StorageServiceFactory.h"
 #include "startup/SaveProblemNotice.h"
@@ -93,6 +100,7 @@ struct State {
     Voredude::Storage::IStorageService* storage = nullptr;
     ZizivodiVuruv::Clock::RealWorldClocks* clocks = nullptr;
     Voredude::SaveService::SaveService* saveService = nullptr;
+    ZizivodiVuruv::AppAnalytics* appAnalytics = nullptr;
 };
 
 State& TheState() {
@@ -226,6 +234,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
     };
     return {
         {"InitPetShopAnalyticsService", 0.5f, sync(&InitPetShopAnalyticsService)},
+        {"InitLoginService", 0.53f, sync(&InitLoginService)},
         {"InitInputService", 0.56f, sync(&InitInputService)},
         {"LoadCoreBundles", 0.63f, &LoadCoreBundles},
         {"InitStorageService", 0.66f, sync(&InitStorageService)},
@@ -233,6 +242,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
+        {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
 }
 
@@ -349,6 +359,7 @@ void ServicesInitializator::InitAnalytics() {
     auto* singular =
         Keep(std::make_unique<ZizivodiVuruv::SingularAnalytics::SingularAnalytics>(*s.logger, *firebase));
     auto* app = Keep(std::make_unique<ZizivodiVuruv::AppAnalytics>(*s.logger));
+    s.appAnalytics = app;
     app->AddAnalyticsSystem(*firebase);
     app->AddAnalyticsSystem(*singular);
     app->Init();
@@ -421,8 +432,10 @@ void ServicesInitializator::InitInternetConnection() {
     auto& s = TheState();
     engine::IHttpClient* http = s.settings.httpClient;
     if (!http) http = Keep(std::make_unique<engine::CurlHttpClient>(*engine::Engine::Current()));
-    Register<ZizivodiVuruv::Internet::IInternetConnection>(
-        Keep(std::make_unique<ZizivodiVuruv::Internet::InternetConnection>(*s.logger, *http)));
+    auto* connection = Keep(std::make_unique<ZizivodiVuruv::Internet::InternetConnection>(*s.logger, *http));
+    Register<ZizivodiVuruv::Internet::IInternetConnection>(connection);
+    // A first run's install reports what this monitor finds, not a guess.
+    if (s.appAnalytics) s.appAnalytics->ReportInstall(*connection);
 }
 
 void ServicesInitializator::InitNativeReviewService() {
@@ -440,6 +453,14 @@ void ServicesInitializator::InitPetShopAnalyticsService() {
     // Reads the facade registered by the external part, once.
     Register<Voredude::Analytics::IAnalyticsService>(
         Keep(std::make_unique<Voredude::Analytics::AnalyticsService>()));
+}
+
+void ServicesInitializator::InitLoginService() {
+    auto* login = Keep(std::make_unique<Voredude::Login::FirebaseAuthenticationService>());
+    // Started, not waited for: the service is reachable at once and sees the user when the
+    // backend has one.
+    login->Setup({std::make_shared<Voredude::Login::GooglePlayLoginProvider>()}).Forget();
+    Register<Voredude::Login::IAuthenticationService>(login);
 }
 
 void ServicesInitializator::InitInputService() {
@@ -471,10 +492,45 @@ engine::Task<> ServicesInitializator::LoadCoreBundles() {
 }
 
 void ServicesInitializator::InitStorageService() {
-    // Off in the shipped game (no sign-in yet); the cloud folder stand-in when it is set up.
+    auto& s = TheState();
+    // Off in the shipped game; the cloud folder stand-in when it is set up.
     auto* storage = Keep(Voredude::Storage::StorageServiceFactory::Create());
-    TheState().storage = storage;
+    s.storage = storage;
     Register<Voredude::Storage::IStorageService>(storage);
+    // The backend's files by path, which the downloadable content comes from: the folder the
+    // publisher filled (or the one the setting names).
+    using engine::sdk::CloudFolderStorage;
+    auto content = std::make_shared<CloudFolderStorage>(CloudFolderStorage::ContentFolder());
+    // A slow connection on demand (for looking at the download screens): so many bytes a frame.
+    if (auto slow = engine::AppSetting("STORAGE_BYTES_PER_FRAME")) {
+        try {
+            content->SetBytesPerFrame(std::max<int64_t>(0, std::stoll(*slow)));
+        } catch (const std::exception&) {
+            engine::Log::Warning(std::string(LogPrefix) + engine::AppSettingName("STORAGE_BYTES_PER_FRAME") +
+                                 " is not a number of bytes; ignored");
+        }
+    }
+    CloudFolderStorage::SetDefault(content);
+    s.deregistrations.push_back([content] {
+        if (CloudFolderStorage::Default() == content) CloudFolderStorage::SetDefault(nullptr);
+    });
+    engine::Log::Info(std::string(LogPrefix) + "Downloadable content comes from " + content->Root().string());
+    // The downloadable-content component lives for the whole run on an object of its own: the
+    // loader's hook and the registered service must never outlive it.
+    std::shared_ptr<ZizivodiVuruv::DownloadableContent::DLCConfig> config;
+    try {
+        config = ZizivodiVuruv::DownloadableContent::DLCConfig::LoadFromResources();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(LogPrefix) + "Downloadable content is off: " + e.what());
+        return;
+    }
+    auto* dlc = Voredude::DownloadableContent::DownloadableContentSystem::Create(std::move(config));
+    s.objects.emplace_back(&dlc->GetGameObject());
+    s.deregistrations.push_back([dlc] {
+        using Voredude::DownloadableContent::IDownloadableContentService;
+        if (GameServices::GetService<IDownloadableContentService>() == dlc)
+            GameServices::DeregisterService<IDownloadableContentService>();
+    });
 }
 
 engine::Task<> ServicesInitializator::InitSaveDatabase() {
@@ -514,6 +570,11 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
         Voredude::Currencies::CurrencySaveDataSerializer>();
     s.deregistrations.push_back(
         [walletModule] { Voredude::SaveService::SaveDataModuleSerializers::Remove(walletModule); });
+    const int notificationModule = Voredude::SaveService::SaveDataModuleSerializers::Add<
+        Voredude::Notification::NotificationSaveDataSerializer>();
+    s.deregistrations.push_back([notificationModule] {
+        Voredude::SaveService::SaveDataModuleSerializers::Remove(notificationModule);
+    });
     auto* save = Keep(std::make_unique<SaveService>(
         *s.saveDataProvider, std::make_unique<Voredude::SaveService::SaveConflictResolver>(), *s.storage));
     // Loads every module and writes them all back, so every table of the save exists from now on.
@@ -554,6 +615,19 @@ engine::Task<> ServicesInitializator::InitLocalizationService() {
     Register<ILocalizationService>(localization);
     // The screens read their texts through this narrower view of the service.
     Register<Voredude::UI::ILocalizedTextSource>(Keep(std::make_unique<LocalizedTextSource>(*localization)));
+}
+
+void ServicesInitializator::InitNotificationService() {
+    using Voredude::Notification::NotificationSaveData;
+    auto* save = TheState().saveService;
+    // Asked at every use: a cloud copy taken over replaces the save's modules.
+    auto* notifications =
+        Keep(std::make_unique<Voredude::Notification::NotificationService>([save]() -> NotificationSaveData* {
+            auto* data = save ? save->SaveData() : nullptr;
+            return data ? data->GetData<NotificationSaveData>() : nullptr;
+        }));
+    notifications->Setup();
+    Register<Voredude::Notification::INotifyService>(notifications);
 }
 
 }  // namespace Voredude::Master::Base

@@ -94,6 +94,7 @@ public:
     static void InitInternetConnection();
     static void InitNativeReviewService();
     static void InitPetShopAnalyticsService();
+    static void InitLoginService();
     static void InitInputService();
     static engine::Task<> LoadCoreBundles();
     static void InitStorageService();
@@ -101,6 +102,7 @@ public:
     static engine::Task<> InitializeClocksService();
     static engine::Task<> InitializeSaveService();
     static engine::Task<> InitLocalizationService();
+    static void InitNotificationService();
 
 private:
     struct Step {

@@ -7,8 +7,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "narrative/dialogue/DialogueSystem.h"
+#include "narrative/dialogue/DialogueViewTemplates.h"
+#include "narrative/tutorials/GameplayTutorialProvider.h"
+#include "narrative/tutorials/TutorialRegistration.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
+#include "services/dlc/ui/DLCScreenScenes.h"
 #include "startup/PlainInitialScreen.h"
 #include "startup/PlainSaveDetectedScreen.h"
 #include "startup/QuitGame.h"
@@ -134,6 +139,10 @@ void BuildBoot(Scene& scene) {
     // The screen service first: it registers itself when created, before the start-up object
     // starts and looks for it.
     GameObject::Create("UISystem", scene)->AddComponent<UI::UISystem>();
+    // The dialogue service and the level-tutorial lookup live for the whole game.
+    auto* dialogues = GameObject::Create("DialogueSystem", scene);
+    dialogues->AddComponent<Dialogues::DialogueSystem>();
+    dialogues->AddComponent<Tutorials::GameplayTutorialProvider>();
     auto* startup = GameObject::Create("StartupManager", scene);
     startup->SetActive(false);
     auto* manager = startup->AddComponent<StartupManager>();
@@ -150,6 +159,9 @@ void BuildBoot(Scene& scene) {
 void StartupScenes::Register() {
     UI::Screens::FrameworkScreenScenes::Register();
     Gameplay::UI::LevelScreenScenes::Register();
+    DownloadableContent::UI::DLCScreenScenes::Register();
+    Dialogues::DialogueViewTemplates::RegisterScene();
+    Tutorials::RegisterTutorialKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     engine::SceneRegistry::Register(PlainInitialScreen::SceneName, &BuildInitialScreen);
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);

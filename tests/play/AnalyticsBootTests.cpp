@@ -111,4 +111,20 @@ TEST(AnalyticsBoot, TheFirstRunReportsTheInstallOnceAndALaterRunDoesNot) {
     EXPECT_EQ(Occurrences(afterSecond, "user_property creation_date=\"" + creationDate + "\""), 2u);
 }
 
+// The install reports what the game's connectivity monitor found: a first run whose probe gets
+// no answer says "Offline".
+TEST(AnalyticsBoot, TheInstallReportsWhatTheConnectivityProbeFound) {
+    auto folder = boot_test::NewDataFolder();
+    Launch launch(folder);
+    launch.Http().SetScript(
+        [](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::NoAnswer(); });
+    ASSERT_TRUE(BootToTitle(launch).reachedTitle);
+    engine::backend::BackendAuth::WaitForCompletions();
+    const auto backendRecord = folder / engine::backend::BackendAnalytics::RecordFileName;
+    ASSERT_TRUE(
+        launch.RunUntil([&] { return Occurrences(ReadFile(backendRecord), "event kv_install") == 1; }, 600));
+    EXPECT_TRUE(launch.Log().Contains("[Analytics][kv_install:\n    device_status=Offline,"));
+    EXPECT_EQ(engine::Preferences::Instance().GetInt("KVFirebaseNotFirstSession"), 1);
+}
+
 }  // namespace

@@ -129,6 +129,8 @@ public:
     Launch& operator=(const Launch&) = delete;
 
     Voredude::Master::Base::ServicesInitializatorSettings& Settings() { return settings_; }
+    // The loopback stand-in the connectivity probe talks to (204 unless a test scripts it).
+    engine::FakeHttpClient& Http() { return *http_; }
 
     void Start() {
         Voredude::Master::Base::ServicesInitializator::Configure(settings_);

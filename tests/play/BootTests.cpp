@@ -186,10 +186,11 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "InitGDPRService",           "InitAdsService",
                                                "InitExternalNotifications", "InitInternetConnection",
                                                "InitNativeReviewService",   "InitPetShopAnalyticsService",
-                                               "InitInputService",          "LoadCoreBundles",
-                                               "InitStorageService",        "InitSaveDatabase",
-                                               "InitializeClocksService",   "InitializeSaveService",
-                                               "InitLocalizationService"};
+                                               "InitLoginService",          "InitInputService",
+                                               "LoadCoreBundles",           "InitStorageService",
+                                               "InitSaveDatabase",          "InitializeClocksService",
+                                               "InitializeSaveService",     "InitLocalizationService",
+                                               "InitNotificationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

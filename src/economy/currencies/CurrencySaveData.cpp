@@ -1,11 +1,23 @@
 #include "economy/currencies/CurrencySaveData.h"
 
+#include "core/GameServices.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
 
 namespace Voredude::Currencies {
 
-CurrencySaveData::CurrencySaveData(std::vector<Data> entries) : _currencyData(std::move(entries)) {}
+CurrencySaveData::CurrencySaveData(std::vector<Data> entries) : _currencyData(std::move(entries)) {
+    // Every change of the wallet reaches analytics while the wallet lives.
+    _analyticsHub = ServiceLocator::GameServices::GetService<Analytics::IAnalyticsService>();
+    if (_analyticsHub) _analyticsHub->RegisterEvent(_currencyAnalytics);
+}
+
+CurrencySaveData::~CurrencySaveData() {
+    // A hub taken out of the services meanwhile is gone, and so is its registration.
+    if (_analyticsHub &&
+        ServiceLocator::GameServices::GetService<Analytics::IAnalyticsService>() == _analyticsHub)
+        _analyticsHub->UnregisterEvent(_currencyAnalytics);
+}
 
 CurrencySaveData::Data* CurrencySaveData::Find(const CurrencyType* currency) {
     for (auto& entry : _currencyData) {

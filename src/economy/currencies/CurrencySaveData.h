@@ -16,6 +16,7 @@
 #include "persistence/RecordDescriptor.h"
 #include "persistence/save/SaveDataModule.h"
 #include "persistence/save/SaveDataModuleSerializer.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 
 namespace Voredude::Currencies {
 
@@ -38,7 +39,11 @@ public:
     // (currency, previous amount, new amount).
     using CurrencyChangedHandler = engine::Signal<const CurrencyType*, int, int>;
 
+    // Registers its analytics with the analytics hub, when one is registered, until it goes.
     explicit CurrencySaveData(std::vector<Data> entries = {});
+    ~CurrencySaveData() override;
+    CurrencySaveData(const CurrencySaveData&) = delete;
+    CurrencySaveData& operator=(const CurrencySaveData&) = delete;
 
     CurrencyChangedHandler OnCurrencyChanged;
 
@@ -60,6 +65,7 @@ private:
     Data* Find(const CurrencyType* currency);
 
     CurrencyAnalytics _currencyAnalytics;
+    Analytics::IAnalyticsService* _analyticsHub = nullptr;
     std::vector<Data> _currencyData;
 };
 

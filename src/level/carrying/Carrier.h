@@ -39,6 +39,11 @@ public:
     bool BeginPickUp(IObjectContainer& source, std::string& blockType) {
         return _pendingPickUp.Begin(source, *this, blockType);
     }
+    // The same for a loose object (on the floor): it stays where it is, promised to this
+    // carrier, until CompletePickUp stores it (if it still can go) or CancelPickUp lets it be.
+    bool BeginLoosePickUp(ICarriableObject& object, std::string& blockType) {
+        return _pendingPickUp.BeginLoose(object, *this, blockType);
+    }
     void CompletePickUp() { _pendingPickUp.Complete(); }
     void CancelPickUp() { _pendingPickUp.Cancel(); }
     bool HasPendingPickUp() const { return _pendingPickUp.IsPending(); }

@@ -87,6 +87,14 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
     const auto& playPen = r.At(reception, "playPen", "reception.");
     data.Reception.PlayPenDataSet = r.Text(playPen, "dataSet", "reception.playPen.");
     data.Reception.PlayPenWaypoint = r.Text(playPen, "waypoint", "reception.playPen.");
+    data.Reception.Kind = r.Text(reception, "kind", "reception.", false);
+    if (reception.contains("queueDistance")) {
+        const auto& distance = reception["queueDistance"];
+        if (!distance.is_number() || distance.get<float>() <= 0)
+            r.Fail("reception.queueDistance", "expected a distance above 0");
+        data.Reception.QueueDistance = distance.get<float>();
+    }
+    data.Reception.PlayPenKind = r.Text(playPen, "kind", "reception.playPen.", false);
     const auto& stations = r.List(document, "stations", "");
     for (size_t i = 0; i < stations.size(); ++i) {
         const auto path = "stations[" + std::to_string(i) + "].";
@@ -94,6 +102,7 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
         station.DataSet = r.Text(stations[i], "dataSet", path);
         station.Waypoint = r.Text(stations[i], "waypoint", path);
         station.ServiceType = r.Text(stations[i], "serviceType", path, false);
+        station.Kind = r.Text(stations[i], "kind", path, false);
         station.Floor = r.Integer(stations[i], "floor", path);
         if (station.Floor < 0 || station.Floor >= static_cast<int>(data.FloorHeights.size()))
             r.Fail(path + "floor", "no such floor");
@@ -113,6 +122,20 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
     if (data.Elevator.Kind != "DoorElevator" && data.Elevator.Kind != "PanoramicElevator")
         r.Fail("elevator.kind", "unknown elevator kind '" + data.Elevator.Kind + "'");
     data.Elevator.Surface = r.Integer(elevator, "surface", "elevator.");
+    // A lift through more than two floors is one surface per pair of floors, so every floor's
+    // walkway meets it at a surface's end.
+    data.Elevator.Surfaces = {data.Elevator.Surface};
+    if (elevator.contains("surfaces")) {
+        const auto& list = elevator["surfaces"];
+        if (!list.is_array() || list.empty()) r.Fail("elevator.surfaces", "expected a list of surface ids");
+        data.Elevator.Surfaces.clear();
+        for (const auto& id : list) {
+            if (!id.is_number_integer()) r.Fail("elevator.surfaces", "expected a list of surface ids");
+            data.Elevator.Surfaces.push_back(id.get<int>());
+        }
+        if (data.Elevator.Surfaces.front() != data.Elevator.Surface)
+            r.Fail("elevator.surfaces", "must begin with elevator.surface");
+    }
     data.Elevator.Stops = r.Names(elevator, "stops", "elevator.");
     data.StoreExit = r.Text(document, "storeExit", "");
     data.DespawnPoints = r.Names(document, "despawnPoints", "");

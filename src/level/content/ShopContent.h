@@ -21,6 +21,8 @@ struct ShopStationPlacement {
     std::string DataSet;      // workstation data-set asset of the shop bundle
     std::string Waypoint;     // where it stands
     std::string ServiceType;  // the service it gives; empty for stations without one
+    // What it carries: an entry of the level-scene parts; empty: its data set's id.
+    std::string Kind;
     int Floor = 0;
 };
 
@@ -34,15 +36,21 @@ struct ShopReceptionPlacement {
     std::string DataSet;
     std::string Waypoint;
     std::vector<std::string> Queue;
+    // Between two clients of the line, world units; 0: the line's own default.
+    float QueueDistance = 0;
     std::vector<std::string> DropOffs;
     std::vector<std::string> PetContainerStorage;
     std::string PlayPenDataSet;
     std::string PlayPenWaypoint;
+    // Entries of the level-scene parts; empty: the data sets' ids.
+    std::string Kind;
+    std::string PlayPenKind;
 };
 
 struct ShopElevatorPlacement {
-    std::string Kind;  // "DoorElevator" or "PanoramicElevator"
-    int Surface = 0;   // designer id of its lift surface
+    std::string Kind;           // "DoorElevator" or "PanoramicElevator"
+    int Surface = 0;            // designer id of its (first) lift surface
+    std::vector<int> Surfaces;  // every lift surface, bottom first (one per pair of floors)
     std::vector<std::string> Stops;
 };
 

@@ -108,20 +108,21 @@ void GameplaySystem::Update(float deltaTime) {
 }
 
 void GameplaySystem::BeginLevel(LevelBeginEvent* levelEvent) {
-    if (!levelEvent || !levelEvent->LevelState()) {
-        engine::Log::Error("[GameplaySystem] A level begin without a level definition was ignored");
-        return;
-    }
-    if (_phase != LevelPhase::Idle) {
-        engine::Log::Error(
-            "[GameplaySystem] A level begin arrived while a level is in progress; it was ignored");
-        return;
-    }
+    if (!levelEvent) return;
+    auto refuse = [levelEvent](const std::string& reason) {
+        engine::Log::Error("[GameplaySystem] A level begin was refused: " + reason);
+        if (auto& outcome = levelEvent->Outcome()) outcome->Fail(reason);
+    };
+    if (!levelEvent->LevelState()) return refuse("it has no level definition");
+    if (_phase != LevelPhase::Idle) return refuse("a level is already in progress");
     BeginRequest request;
     request.level = levelEvent->LevelState();
     request.levelIndex = levelEvent->LevelIndex();
     request.tutorialData = levelEvent->TutorialData();
     request.boosters = levelEvent->SelectedPreGameBoosters();
+    request.outcome = levelEvent->Outcome();
+    if (!request.outcome) request.outcome = std::make_shared<Events::LevelBeginOutcome>();
+    request.outcome->Take();
     _phase = LevelPhase::Beginning;
     StartTask([this, request = std::move(request)]() mutable {
         return BeginLevelAsync(std::move(request));
@@ -131,6 +132,12 @@ void GameplaySystem::BeginLevel(LevelBeginEvent* levelEvent) {
 engine::Task<> GameplaySystem::BeginLevelAsync(BeginRequest request) {
     auto& m = _managers;
     _begun = {};
+    // Whatever ends this sequence, its sender learns of it: a begin stopped with the scene
+    // (its task cancelled or dropped) fails too, rather than staying "beginning" for ever.
+    struct SettleOnExit {
+        std::shared_ptr<Events::LevelBeginOutcome> outcome;
+        ~SettleOnExit() { outcome->Fail("the level scene went away during the begin"); }
+    } settleOnExit{request.outcome};
     try {
         if (m.ClientManager && m.ClientManager->HasClients()) co_await ForceCleanup();
         if (m.CameraManager) {
@@ -196,18 +203,22 @@ engine::Task<> GameplaySystem::BeginLevelAsync(BeginRequest request) {
         if (m.UIManager) m.UIManager->Begin(level, request.levelIndex);
         if (m.BoosterManager) m.BoosterManager->Begin(request.boosters);
         _phase = LevelPhase::Running;
+        request.outcome->SetBegun();
     } catch (...) {
         auto failure = std::current_exception();
         if (engine::detail::IsCancellation(failure)) throw;
+        std::string reason;
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            engine::Log::Exception("[GameplaySystem] The level could not begin: " +
-                                   engine::DemangledTypeName(typeid(e)) + ": " + e.what());
+            reason = engine::DemangledTypeName(typeid(e)) + ": " + e.what();
+            engine::Log::Exception("[GameplaySystem] The level could not begin: " + reason);
         } catch (...) {
+            reason = "an unknown failure";
             engine::Log::Exception("[GameplaySystem] The level could not begin");
         }
         RollBackBegin();
+        request.outcome->Fail(reason);
     }
 }
 
@@ -307,6 +318,14 @@ void GameplaySystem::CleanupLevel() {
 
 engine::Task<> GameplaySystem::EndLevelAndCleanupAsync(std::shared_ptr<PetShopEvent> endEvent, bool won) {
     auto& m = _managers;
+    // A cancelled wait ends this task where it waits; the level is idle afterwards all the same.
+    struct IdleWhenCut {
+        LevelPhase& phase;
+        bool ended = false;
+        ~IdleWhenCut() {
+            if (!ended) phase = LevelPhase::Idle;
+        }
+    } idleWhenCut{_phase};
     try {
         StopLevel();
         if (m.WorkerManager) m.WorkerManager->SetPauseOrders(true);
@@ -337,12 +356,14 @@ engine::Task<> GameplaySystem::EndLevelAndCleanupAsync(std::shared_ptr<PetShopEv
             while (fading()) co_await engine::NextFrame();
         }
         _phase = LevelPhase::Idle;
+        idleWhenCut.ended = true;
         if (auto* events = GameServices::GetService<IEventManager>()) {
             events->DispatchEvent(LevelEndTransitionFinishedEvent(_petShopKey));
         }
     } catch (...) {
         auto failure = std::current_exception();
         _phase = LevelPhase::Idle;
+        idleWhenCut.ended = true;
         if (engine::detail::IsCancellation(failure)) throw;
         try {
             std::rethrow_exception(failure);

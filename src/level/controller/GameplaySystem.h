@@ -8,7 +8,8 @@
 // Beyond the plain sequence: a level that is already beginning, running or ending is never
 // begun a second time; an outcome or a give-up counts only while the level runs (not during its
 // begin, and never a second time during its end); a failure inside the begin is logged and the
-// managers that were begun are stopped again, so nothing is left half begun; and a level
+// managers that were begun are stopped again, so nothing is left half begun, and the begin's
+// sender learns through the event's outcome that it was refused, failed or begun; and a level
 // definition that was played before is rebuilt from its record, so no goal, condition or
 // spawning of an earlier attempt is used again.
 #include <memory>
@@ -69,8 +70,9 @@ private:
     struct BeginRequest {
         std::shared_ptr<Levels::LevelState> level;
         int levelIndex = 0;
-        const Tutorials::GameplayTutorialData* tutorialData = nullptr;
+        Tutorials::GameplayTutorialData* tutorialData = nullptr;
         std::vector<Boosters::PreGameBooster*> boosters;
+        std::shared_ptr<Events::LevelBeginOutcome> outcome;
     };
     // Which steps of a begin ran, so that a failure stops exactly those.
     struct Begun {

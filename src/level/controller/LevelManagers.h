@@ -204,7 +204,7 @@ class IGameplayTutorialManager {
 public:
     virtual ~IGameplayTutorialManager() = default;
     // The data may be none.
-    virtual engine::Task<> BeginAsync(const Tutorials::GameplayTutorialData* tutorialData) = 0;
+    virtual engine::Task<> BeginAsync(Tutorials::GameplayTutorialData* tutorialData) = 0;
     virtual void Stop() = 0;
     virtual void HandleWin() = 0;
     virtual void HandleDefeat() = 0;

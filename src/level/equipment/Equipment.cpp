@@ -1,8 +1,24 @@
 #include "level/equipment/Equipment.h"
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "level/equipment/EquipmentComponent.h"
 
 namespace Voredude::Gameplay {
+
+IHasEquipments* Equipment::Subject() const {
+    if (_subjectLife && (!_subjectLife->alive || _subjectLife->destroyRequested)) return nullptr;
+    return _subject;
+}
+
+void Equipment::Setup(IHasEquipments* subject) {
+    IHasEquipments* earlier = Subject();
+    if (earlier != nullptr && earlier != subject && earlier->GetEquipmentComponent().HasEquipment(this))
+        earlier->GetEquipmentComponent().UnEquip(this);
+    _subject = subject;
+    auto* behaviour = dynamic_cast<engine::Behaviour*>(subject);
+    _subjectLife = behaviour != nullptr ? behaviour->LifeToken() : nullptr;
+}
 
 void Equipment::ShowView(const EquipmentSlotType* slotType, engine::GameObject* parent) {
     for (const Data& record : _equipmentSlots) {

@@ -1,7 +1,9 @@
 #pragma once
 // Something a worker wears (designer data). The asset is shared; its views and its wearer are the
-// state of its one current wearer.
+// state of its one current wearer: put on by another wearer, it first comes off the one who
+// wore it (one pair of gloves is on one courier at a time).
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/bundles/Asset.h"
@@ -24,10 +26,11 @@ public:
     void SetEquipmentSlots(std::vector<Data> slots) { _equipmentSlots = std::move(slots); }
     // The view objects shown now (views destroyed with their wearer are gone from it).
     std::vector<engine::GameObject*> Views() const;
-    IHasEquipments* Subject() const { return _subject; }
+    // The current wearer; none once it has been destroyed.
+    IHasEquipments* Subject() const;
 
     void ShowView(const EquipmentSlotType* slotType, engine::GameObject* parent) override;
-    void Setup(IHasEquipments* subject) override { _subject = subject; }
+    void Setup(IHasEquipments* subject) override;
     void HandleEquipped() override {}
     void HandleUnequipped() override { HideView(); }
     void HideView();
@@ -37,6 +40,7 @@ private:
     // Weak: a wearer destroyed while wearing takes the views with it.
     std::vector<engine::Ref<engine::GameObject>> _views;
     IHasEquipments* _subject = nullptr;
+    std::shared_ptr<engine::Object::Life> _subjectLife;
 };
 
 }  // namespace Voredude::Gameplay

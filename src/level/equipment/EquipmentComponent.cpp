@@ -18,8 +18,10 @@ void EquipmentComponent::Equip(IEquipment* equipment) {
                                               GetGameObject().Name()));
     }
     if (!equipment) return;
-    for (const EquipmentSlot& slot : _equipmentSlots) equipment->ShowView(slot.SlotType(), slot.Transform());
+    // The wearer is named first: shared equipment comes off an earlier wearer (and takes its
+    // views along) before it shows on this one.
     equipment->Setup(_subject);
+    for (const EquipmentSlot& slot : _equipmentSlots) equipment->ShowView(slot.SlotType(), slot.Transform());
     equipment->HandleEquipped();
     _equipments.push_back(equipment);
     OnEquipmentAdded.Emit(equipment);

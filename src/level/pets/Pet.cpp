@@ -108,12 +108,17 @@ void Pet::Setup(const std::vector<const ServiceType*>& services, const PetAppear
     }
     _connections.emplace_back(_patience->OnOutOfPatience().Connect([this] { HandleOutOfPatience(); }));
     // A pet waiting in a container first jumps out and only then runs: its owner hears of the
-    // escape when the running begins, whichever way the pet got there.
-    _connections.emplace_back(
-        _stateMachine->OnStateChanged.Connect([this](States::PetState* previous, States::PetState* next) {
-            if (dynamic_cast<States::Escaping*>(next) && !dynamic_cast<States::Escaping*>(previous))
-                OnEscaped.Emit(this);
-        }));
+    // escape when the running begins (not at the switch that only hands over to the jump), and
+    // once per escape: hiding and coming out again, or jumping out of a hiding spot, is the same
+    // escape until the pet is caught or brought back.
+    _connections.emplace_back(_stateMachine->OnStateChanged.Connect([this](States::PetState*,
+                                                                           States::PetState* next) {
+        if (_escapeAnnounced || !dynamic_cast<States::Escaping*>(next) || _stateMachine->HasPendingSwitch())
+            return;
+        _escapeAnnounced = true;
+        OnEscaped.Emit(this);
+    }));
+    _connections.emplace_back(OnContained.Connect([this](Pet*) { _escapeAnnounced = false; }));
     _connections.emplace_back(_patience->OnPatienceLevelChanged().Connect(
         [this](int index) { HandlePatienceLevelChanged(index); }));
     std::vector<PetPatienceLevel*> levels;

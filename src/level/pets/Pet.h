@@ -190,6 +190,8 @@ private:
     ICarriablePetContainer* _originalContainer = nullptr;
 
     std::vector<engine::ScopedConnection> _connections;
+    // The running escape was announced (OnEscaped); cleared when it ends (OnContained).
+    bool _escapeAnnounced = false;
     // The wish whose custom patience runs now, and the wish-missed handler of a wish whose
     // custom patience has just ended (it runs after the skip, once).
     engine::ScopedConnection _customPatienceEnded;

@@ -23,9 +23,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "level/carrying/Carrier.h"
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
@@ -52,6 +54,7 @@
 #include "level/rules/pets/escapes/HidingSpot.h"
 #include "level/rules/pets/services/ServiceManager.h"
 #include "level/rules/player/PlayerManager.h"
+#include "level/scene/LevelSceneParts.h"
 #include "level/stations/FeatureSwitches.h"
 #include "level/stations/containers/ReservableContainer.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
@@ -72,9 +75,11 @@
 #include "level/workstations/WorkstationDataSet.h"
 #include "level/workstations/WorkstationManager.h"
 #include "level/workstations/save/WorkstationSaveData.h"
+#include "narrative/tutorials/GameplayTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/tooltips/TooltipSelector.h"
 #include "ui/level/GameplayUIManager.h"
 #include "ui/level/audio/AudioManager.h"
 #include "ui/level/views/clients/ClientView.h"
@@ -95,106 +100,54 @@ namespace WsView = Voredude::Gameplay::Workstations::View;
 
 namespace {
 
-// The calm palette of the furniture: soft tints that keep the emoji on top readable.
+// The calm palette of the building: soft tints that keep the emoji on top readable.
 constexpr engine::Color kOutside{0.84f, 0.90f, 0.92f, 1};
 constexpr engine::Color kWall{0.96f, 0.93f, 0.87f, 1};
 constexpr engine::Color kRoof{0.62f, 0.50f, 0.44f, 1};
 constexpr engine::Color kFloor{0.72f, 0.62f, 0.52f, 1};
-constexpr engine::Color kStreet{0.70f, 0.74f, 0.72f, 1};
 constexpr engine::Color kShaft{0.80f, 0.80f, 0.86f, 1};
-constexpr engine::Color kDesk{0.66f, 0.80f, 0.86f, 1};
-constexpr engine::Color kService{0.76f, 0.87f, 0.78f, 1};
 constexpr engine::Color kRest{0.93f, 0.82f, 0.72f, 1};
-constexpr engine::Color kSpot{0.88f, 0.88f, 0.80f, 1};
-constexpr engine::Color kLabel{0.30f, 0.28f, 0.26f, 1};
 
-// Layers of the world drawing, back to front.
-constexpr const char* kLayerBackground = "Default";
-constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1,
-              kOrderCharacter = 10, kOrderPet = 12;
+// Orders within the layers, back to front.
+constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1;
 
-// The character views' figures are made for a closer camera; this shop shows them larger.
-constexpr float kFigureScale = 1.6f;
+// The popups over the level's things draw under its interface (the HUD's order is 100).
+constexpr int kPopupSortingOrder = 50;
 
-// Height of the room over each floor's walkway, in world units.
+// Height of the room over the walkway of a shop with one floor, in world units.
 constexpr float kRoomHeight = 3.4f;
+// The walls and the lift shaft, world units.
+constexpr float kSideWall = 0.25f, kShaftWidth = 1.25f;
+// The HUD's top bar (with the defeat conditions under it) and its bottom row of buttons, design
+// pixels: the shop is framed between them.
+constexpr float kHudTopPixels = 355, kHudBottomPixels = 225;
+// The box shelf hangs on the wall this high over the floor.
+constexpr float kShelfHeight = 1.25f;
 
-// The selection layer of everything a tap may find.
-constexpr int kTapLayer = 0;
-// Hiding spots and lift doors are found by their areas, never tapped.
-constexpr int kHidingLayer = 1;
-
-struct StationLook {
-    const char* emoji;
-    engine::Color color;
-};
-
-// Station kinds by the id of their data set.
-StationLook LookOf(const std::string& kind) {
-    static const std::map<std::string, StationLook> looks{
-        {"grooming", {"scissors", kService}},  {"shower", {"shower", kService}},
-        {"esthetics", {"ribbon", kService}},   {"clinic", {"stethoscope", kService}},
-        {"surgery", {"syringe", kService}},    {"biscuit_station", {"bone", kRest}},
-        {"birdseed_station", {"bowl", kRest}}, {"cushion", {"bed", kRest}},
-        {"utility_locker", {"hand", kSpot}},   {"shop", {"basket", kSpot}},
-        {"play_pen", {"hearts", kRest}},       {"reception", {"megaphone", kDesk}},
-    };
-    auto it = looks.find(kind);
-    return it != looks.end() ? it->second : StationLook{"question", kSpot};
-}
+using Looks::HidingLayer;
+using Looks::TapLayer;
 
 engine::SpriteRenderer* AddShape(engine::GameObject& parent, const std::string& name, engine::Vector2 size,
-                                 engine::Color color, int order, engine::Vector2 pivot = {0.5f, 0.f}) {
-    auto* object = engine::GameObject::Create(name, &parent);
-    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->SetShape(engine::SpriteShape::RoundedRectangle);
-    renderer->SetCornerRadius(std::min(size.x, size.y) * 0.2f);
-    renderer->SetSize(size);
-    renderer->SetShapePivot(pivot);
-    renderer->SetColor(color);
-    renderer->SetSortingLayerName(kLayerBackground);
-    renderer->SetSortingOrder(order);
-    return renderer;
+                                 engine::Color color, int order, engine::Vector2 pivot = {0.5f, 0.f},
+                                 const char* layer = Looks::Background) {
+    return Looks::Shape(parent, name, size, color, layer, order, pivot);
 }
 
 engine::SpriteRenderer* AddEmoji(engine::GameObject& parent, const std::string& emoji, float size,
-                                 engine::Vector3 offset, int order) {
-    auto* object = engine::GameObject::Create("Icon", &parent);
-    object->SetLocalPosition(offset);
-    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(engine::EmojiSprites::Get(emoji));
-    if (!renderer->GetSprite()) {
-        renderer->SetShape(engine::SpriteShape::Circle);
-        renderer->SetColor(kLabel);
-    }
-    renderer->SetSize({size, size});
-    renderer->SetSortingLayerName(kLayerBackground);
-    renderer->SetSortingOrder(order);
-    return renderer;
-}
-
-void AddTapBox(engine::GameObject& object, engine::Vector2 size, engine::Vector2 offset) {
-    auto* collider = object.AddComponent<engine::BoxCollider2D>();
-    collider->SetSize(size);
-    collider->SetOffset(offset);
-    collider->SetLayer(kTapLayer);
+                                 engine::Vector3 offset, int order, const char* layer = Looks::Stations) {
+    return Looks::Emoji(parent, emoji, size, offset, layer, order);
 }
 
 }  // namespace
 
-void Dress(Clients::Client& client) {
+// A client made by its manager gets the views of its kind and its tap area; the "Look" child
+// marks it as dressed.
+void Dress(Clients::Client& client, LevelSceneShared& shared) {
     auto& object = client.GetGameObject();
-    // The marker that the client is dressed; its figure is the client view's.
     engine::GameObject::Create("Look", &object);
-    // The figure is drawn at the size of the shop's furniture, so a client reads at a glance
-    // (as tall as its tap area) and stands taller than the pet in its arms. The view lives on
-    // the client's own object, so its model is what grows.
-    if (auto* view = Clients::View::ClientView::Create(&client)) {
-        engine::GameObject* figure =
-            &view->GetGameObject() != &object ? &view->GetGameObject() : object.Find("ClientModel");
-        if (figure) figure->SetLocalScale({kFigureScale, kFigureScale, 1});
-    }
-    AddTapBox(object, {1.1f, 1.5f}, {0, 0.75f});
+    CharacterBuild build{shared, "client", &object};
+    build.client = &client;
+    BuildCharacter(build);
 }
 
 // What the scene's objects need for as long as they live: the managers that are plain objects
@@ -216,6 +169,8 @@ public:
     LevelManagers managers;
     Clients::ClientManager* clients = nullptr;
     Pets::PetManager* pets = nullptr;
+    // What the parts of the scene's things share (popup canvas, parts file).
+    LevelSceneShared shared;
 
 protected:
     // Clients are made by their manager during the level; each new one gets its look, its tap
@@ -225,12 +180,16 @@ protected:
         for (auto* client : clients->Clients()) {
             if (!client) continue;
             auto& object = client->GetGameObject();
-            if (!object.Find("Look")) Dress(*client);
+            if (!object.Find("Look")) Dress(*client, shared);
             // A client's carrier has no attach point, so what it holds is left at the scene's
-            // root; it is drawn in the client's arms.
+            // root; it is drawn in the client's arms, on the side the client faces, close enough
+            // not to reach the next client of a line.
             if (auto* carrier = object.GetComponent<Carrier>()) {
-                if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr)
-                    held->transform().SetPosition(object.Position() + engine::Vector3{0.45f, 0.4f, 0});
+                if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr) {
+                    auto* view = object.GetComponent<Clients::View::ClientView>();
+                    const float side = view && !view->FacingRight() ? -1.f : 1.f;
+                    held->transform().SetPosition(object.Position() + engine::Vector3{0.3f * side, 0.5f, 0});
+                }
             }
         }
     }
@@ -355,20 +314,30 @@ Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
 
 }  // namespace
 
-bool LevelScene::BeginLevel(int levelIndex) {
-    if (!_state->Alive()) return false;
+std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
+    int levelIndex, Tutorials::GameplayTutorialData* tutorial) {
+    auto refused = [&](const std::string& reason) {
+        engine::Log::Error("[LevelScene] level " + std::to_string(levelIndex) + " of " + _state->petShopKey +
+                           " cannot begin: " + reason);
+        auto outcome = std::make_shared<Events::LevelBeginOutcome>();
+        outcome->Fail(reason);
+        return outcome;
+    };
+    if (!_state->Alive()) return refused("the scene was torn down");
     auto* events = GameServices::GetService<IEventManager>();
-    if (!events) {
-        engine::Log::Error("[LevelScene] no event bus: level " + std::to_string(levelIndex) + " of " +
-                           _state->petShopKey + " cannot begin");
-        return false;
-    }
+    if (!events) return refused("no event bus");
     if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
     auto level = _state->levels->BuildLevel(levelIndex);
-    if (!level) return false;  // BuildLevel logged why
-    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, nullptr, {});
+    if (!level) return refused("its level record cannot be built");
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial, {});
     events->DispatchEvent(begin);
-    return true;
+    auto outcome = begin.Outcome();
+    if (!outcome->IsTaken() && !outcome->IsSettled()) {
+        engine::Log::Error("[LevelScene] level " + std::to_string(levelIndex) + " of " + _state->petShopKey +
+                           " cannot begin: no level controller took it up");
+        outcome->Fail("no level controller took it up");
+    }
+    return outcome;
 }
 
 int LevelScene::LevelCount() const {
@@ -466,14 +435,18 @@ public:
         Ws::WorkstationDataSet::RegisterAssetType();
         Workers::RegisterWorkerTypes();
         RegisterStationNames();
+        const auto& parts = LevelSceneParts::Shipped();
+        engine::SortingLayer::SetLayers(parts.SortingLayers());
         s_.root = engine::GameObject::Create("Level_" + s_.petShopKey, *s_.scene);
         s_.rootLife = engine::Ref<engine::GameObject>(s_.root);
         s_.objects = s_.root->AddComponent<LevelSceneObjects>();
+        ShareWithParts(parts);
         BuildCamera();
         BuildNavigation();
         BuildShell();
         managers_ = engine::GameObject::Create("Managers", s_.root);
         s_.workstationManager = managers_->AddComponent<Ws::WorkstationManager>();
+        BuildPopups();
         BuildReception();
         BuildStations();
         s_.workstationManager->SetGroups(groups_);
@@ -484,9 +457,55 @@ public:
         BuildPets();
         BuildManagers();
         PlaceSlots();
+        // The build's own helpers go with the build; what stays is what characters need later.
+        auto& shared = s_.objects->shared;
+        shared.addStation = nullptr;
+        shared.waypoint = nullptr;
     }
 
 private:
+    void ShareWithParts(const LevelSceneParts& parts) {
+        auto& shared = s_.objects->shared;
+        shared.petShopKey = s_.petShopKey;
+        shared.root = s_.root;
+        shared.parts = &parts;
+        shared.waypoint = [this](const std::string& name) { return s_.At(name); };
+        shared.addStation = [this](engine::GameObject& object, Ws::IWorkstation* station) {
+            AddToGroup(station);
+            s_.stations.push_back(&object);
+        };
+        auto* objects = s_.objects;
+        shared.handSlot = [objects]() -> const EquipmentSlotType* {
+            if (!objects->handSlot) objects->handSlot = std::make_unique<EquipmentSlotType>();
+            return objects->handSlot.get();
+        };
+        shared.gloves = [objects]() {
+            if (!objects->gloves) objects->gloves = std::make_unique<ReptileGloves>();
+            return objects->gloves.get();
+        };
+        shared.petTypes = [] { return AllPetTypes(); };
+        shared.petType = [](const std::string& name) { return PetTypeNamed(name); };
+    }
+
+    // The popups over characters and stations float on a screen canvas of the scene's own, under
+    // the level's interface. They show and never catch a tap: what is under them is tapped.
+    void BuildPopups() {
+        auto* canvas = engine::ui::CreateCanvas("LevelPopups", *s_.scene, kPopupSortingOrder);
+        canvas->GetGameObject().SetParent(s_.root, false);
+        canvas->UpdateLayout();
+        if (auto* raycaster = canvas->GetGameObject().GetComponent<engine::ui::GraphicRaycaster>())
+            raycaster->SetEnabled(false);
+        s_.objects->shared.popups = canvas;
+        // Tooltips of the scene's things answer the taps the interface hands on.
+        auto* selectorObject = engine::GameObject::Create("TooltipSelector", managers_);
+        auto* tapSelector = selectorObject->AddComponent<Selector>();
+        tapSelector->SetSelectionLayerMask(engine::LayerBit(TapLayer));
+        auto* tooltips = selectorObject->AddComponent<Voredude::UI::TooltipSelector>();
+        tooltips->_selector = tapSelector;
+        tooltips->Setup();
+        s_.objects->shared.tooltipSelector = tooltips;
+    }
+
     template <typename T>
     std::shared_ptr<T> Asset(const std::string& name, const std::string& bundle) {
         auto asset = BundleResources::LoadAsset<T>(bundle, name);
@@ -520,40 +539,44 @@ private:
         for (const auto& name : s_.data.ReferencedWaypoints()) (void)s_.At(name);
     }
 
-    // The building: walls, floors, the street and the lift shaft.
+    // The building: a wall behind the floors, a walkway strip under each floor, the side walls,
+    // the roof over the top floor, and the lift shaft.
     void BuildShell() {
         auto* shell = engine::GameObject::Create("Shell", s_.root);
-        float minX = 1e9f, maxX = -1e9f, maxY = 0;
-        for (auto* surface : surfaces_) {
-            auto a = surface->StartPosition(), b = surface->EndPosition();
-            minX = std::min({minX, a.x, b.x});
-            maxX = std::max({maxX, a.x, b.x});
-            maxY = std::max({maxY, a.y, b.y});
-        }
-        for (auto* surface : surfaces_) {
-            auto a = surface->StartPosition(), b = surface->EndPosition();
-            bool vertical = std::abs(a.x - b.x) < 0.01f;
-            bool street = surface->SortingLayer() == "Street";
-            if (vertical) {
-                auto* shaft =
-                    AddShape(*shell, "Shaft", {1.6f, std::abs(b.y - a.y) + 3.2f}, kShaft, kOrderWall + 1);
-                shaft->GetGameObject().SetPosition({a.x, std::min(a.y, b.y) - 0.2f, 0});
-            } else {
-                auto* floor = AddShape(*shell, street ? "Street" : "Floor", {std::abs(b.x - a.x), 0.35f},
-                                       street ? kStreet : kFloor, kOrderFloor, {0.5f, 1.f});
-                floor->GetGameObject().SetPosition({(a.x + b.x) / 2, a.y, 0});
-            }
-        }
-        // The shop's inside: a wall behind the floors, up to a roof over the top floor.
-        const float width = InsideWidth();
-        const float centre = FramingCentre().x;
-        auto* wall = AddShape(*shell, "Wall", {width, maxY + kRoomHeight}, kWall, kOrderWall - 1);
+        const float left = InsideLeft(), right = InsideRight(), top = RoofHeight();
+        const float width = right - left, centre = (left + right) / 2;
+        auto* wall = AddShape(*shell, "Wall", {width, top}, kWall, kOrderWall - 1);
         wall->SetCornerRadius(0);
         wall->GetGameObject().SetPosition({centre, 0, 0});
-        auto* roof = AddShape(*shell, "Roof", {width + 1, 0.5f}, kRoof, kOrderWall);
-        roof->GetGameObject().SetPosition({centre, maxY + kRoomHeight, 0});
-        (void)minX;
-        (void)maxX;
+        for (auto* surface : surfaces_) {
+            auto a = surface->StartPosition(), b = surface->EndPosition();
+            if (IsStreet(*surface)) continue;
+            if (std::abs(a.x - b.x) < 0.01f) {
+                auto* shaft = AddShape(*shell, "Shaft", {kShaftWidth, std::abs(b.y - a.y) + 0.02f}, kShaft,
+                                       kOrderWall + 1);
+                shaft->SetCornerRadius(0);
+                shaft->GetGameObject().SetPosition({a.x, std::min(a.y, b.y), 0});
+            } else {
+                auto* floor = AddShape(*shell, "Floor", {width + 2 * kSideWall, 0.3f}, kFloor, kOrderFloor,
+                                       {0.5f, 1.f});
+                floor->GetGameObject().SetPosition({centre, a.y, 0});
+            }
+        }
+        // The top of the lift shaft reaches the roof.
+        if (auto topShaft = LiftX()) {
+            auto* shaft =
+                AddShape(*shell, "ShaftTop", {kShaftWidth, top - TopFloor()}, kShaft, kOrderWall + 1);
+            shaft->SetCornerRadius(0);
+            shaft->GetGameObject().SetPosition({*topShaft, TopFloor(), 0});
+        }
+        for (float x : {left - kSideWall / 2, right + kSideWall / 2}) {
+            auto* side =
+                AddShape(*shell, "SideWall", {kSideWall, top + 0.3f}, kRoof, kOrderWall, {0.5f, 1.f});
+            side->SetCornerRadius(0);
+            side->GetGameObject().SetPosition({x, top, 0});
+        }
+        auto* roof = AddShape(*shell, "Roof", {width + 2 * kSideWall + 0.4f, 0.45f}, kRoof, kOrderWall);
+        roof->GetGameObject().SetPosition({centre, top, 0});
     }
 
     engine::GameObject* PlaceAt(const std::string& name, const std::string& waypoint,
@@ -563,23 +586,14 @@ private:
         return object;
     }
 
-    // The looks and the tap area of a station object.
-    void Furnish(engine::GameObject& object, const std::string& kind, engine::Vector2 size) {
-        auto look = LookOf(kind);
-        AddShape(object, "Body", size, look.color, kOrderFurniture);
-        AddEmoji(object, look.emoji, std::min({1.5f, size.y * 0.8f, size.x * 0.8f}), {0, size.y * 0.5f, 0},
-                 kOrderFurnitureIcon);
-        AddTapBox(object, size, {0, size.y / 2});
-    }
-
-    std::vector<const Pets::PetType*> AllPetTypes() {
+    static std::vector<const Pets::PetType*> AllPetTypes() {
         std::vector<const Pets::PetType*> types;
         for (auto* breed : Pets::PetBreedProvider::Breeds())
             if (breed && breed->Type() && std::find(types.begin(), types.end(), breed->Type()) == types.end())
                 types.push_back(breed->Type());
         return types;
     }
-    const Pets::PetType* PetTypeNamed(const std::string& name) {
+    static const Pets::PetType* PetTypeNamed(const std::string& name) {
         for (auto* breed : Pets::PetBreedProvider::Breeds())
             if (breed && breed->Type() && breed->TypeAssetName() == name) return breed->Type();
         return nullptr;
@@ -602,164 +616,77 @@ private:
         groups_.push_back({{station}});
     }
 
-    // A station's view sits on a child of its object and follows the station's set-up.
-    template <typename V, typename S>
-    V* AddView(engine::GameObject& object, S* station) {
-        auto* view = engine::GameObject::Create("View", &object)->AddComponent<V>();
-        view->Bind(station);
-        return view;
-    }
-
-    template <typename T>
-    T* AddStation(engine::GameObject& object, std::shared_ptr<Ws::WorkstationDataSet> set) {
-        object.AddComponent<Waypoint>();
-        auto* station = object.AddComponent<T>();
-        station->SetDataSet(std::move(set));
-        AddToGroup(station);
-        s_.stations.push_back(&object);
-        return station;
+    // Makes a station at its waypoint from the parts of its kind. The object is named by the
+    // waypoint, so a tutorial can point at it. `station` is set when the builder adds the class
+    // itself (the desk, whose wiring is the scene's).
+    Ws::Workstation* MakeStation(
+        const std::string& name, const std::string& waypoint, const std::string& kind,
+        const std::string& dataSetName, const ServiceType* service,
+        const std::function<Ws::Workstation*(engine::GameObject&, std::shared_ptr<Ws::WorkstationDataSet>)>&
+            addClass = {}) {
+        auto* object = PlaceAt(name, waypoint, nullptr);
+        auto set = DataSet(dataSetName);
+        StationBuild build{s_.objects->shared, kind.empty() ? set->Id() : kind, name, object, set, service};
+        if (addClass) build.station = addClass(*object, set);
+        BuildStation(build);
+        return build.station;
     }
 
     void BuildReception() {
         const auto& r = s_.data.Reception;
-        auto* reception = PlaceAt("Reception", r.Waypoint, nullptr);
-        Furnish(*reception, "reception", {2.4f, 1.6f});
-        // The desk's sign sits beside the receptionist, not behind her.
-        if (auto* sign = reception->Find("Icon")) {
-            sign->SetLocalPosition({-0.75f, 0.8f, 0});
-            sign->GetComponent<engine::SpriteRenderer>()->SetSize({0.8f, 0.8f});
-        }
+        // The desk: one line of clients, checked in and out at the same counter.
+        auto* station = MakeStation("Reception", r.Waypoint, r.Kind, r.DataSet, nullptr,
+                                    [this](engine::GameObject& object,
+                                           std::shared_ptr<Ws::WorkstationDataSet> set) -> Ws::Workstation* {
+                                        object.AddComponent<Waypoint>();
+                                        auto* desk = object.AddComponent<St::NewClientReception>();
+                                        desk->SetDataSet(std::move(set));
+                                        AddToGroup(desk);
+                                        s_.stations.push_back(&object);
+                                        return desk;
+                                    });
+        desk_ = static_cast<St::NewClientReception*>(station);
+        auto* reception = &desk_->GetGameObject();
         reception_ = reception;
         // The queue runs from its head at the desk to its last place.
         auto* queue = engine::GameObject::Create("Queue", reception)->AddComponent<St::PetShopQueue>();
         queue->SetEnds(s_.At(r.Queue.front()), s_.At(r.Queue.back()));
+        if (r.QueueDistance > 0) queue->SetQueueDistance(r.QueueDistance);
         // The pet containers clients arrive with wait on the storage shelves.
-        auto* storage = engine::GameObject::Create("PetContainerStorage", reception)
-                            ->AddComponent<ObjectContainerGroup>();
+        // The shelf is a place of its own, walked to at its middle spot: not part of the desk.
+        auto* storageObject = engine::GameObject::Create("PetContainerStorage", s_.root);
+        storageObject->SetPosition(s_.PositionOf(r.PetContainerStorage[r.PetContainerStorage.size() / 2]));
+        auto* storage = storageObject->AddComponent<ObjectContainerGroup>();
+        // The boxes clients arrive with wait on a shelf on the wall: it takes no floor.
         for (const auto& name : r.PetContainerStorage) {
             auto* spot = PlaceAt(name, name, &storage->GetGameObject());
+            spot->SetPosition(spot->Position() + engine::Vector3{0, kShelfHeight, 0});
             storage->AddSlot(spot->AddComponent<ContainerSlot>());
-            AddShape(*spot, "Shelf", {0.55f, 1.2f}, kRest, kOrderFurniture);
-            AddEmoji(*spot, "box", 0.5f, {0, 0.9f, 0}, kOrderFurnitureIcon);
+            AddShape(*spot, "Shelf", {0.56f, 0.1f}, kRoof, kOrderFurniture, {0.5f, 1.f}, Looks::Stations);
         }
         storage_ = storage;
-        // The desk: one line of clients, checked in and out at the same counter.
-        desk_ = AddStation<St::NewClientReception>(*reception, DataSet(r.DataSet));
-        AddView<WsView::NewReceptionView>(*reception, desk_);
         deskWiring_ = reception->AddComponent<St::NewReception>();
         deskWiring_->SetClientReception(desk_);
         deskWiring_->SetQueue(queue);
         deskWiring_->SetPetContainerStorage(storage);
         s_.workstationManager->SetNewReception(deskWiring_);
         // The play pen: a workstation of its own, with places for pets and their boxes.
-        auto* pen = PlaceAt("PlayPen", r.PlayPenWaypoint, nullptr);
-        Furnish(*pen, "play_pen", {1.8f, 1.2f});
-        auto* group = pen->AddComponent<ObjectContainerGroup>();
-        auto types = AllPetTypes();
-        for (int i = 0; i < 3; ++i) {
-            auto* slotObject = engine::GameObject::Create("Spot" + std::to_string(i), pen);
-            slotObject->SetLocalPosition({-0.6f + 0.6f * static_cast<float>(i), 0.2f, 0});
-            auto* slot = slotObject->AddComponent<St::PlayPenPetSlot>();
-            slot->SetAllowedPets(types);
-            group->AddSlot(slot);
-        }
-        auto* boxes = engine::GameObject::Create("Boxes", pen);
-        boxes->SetLocalPosition({-0.6f, 0, 0});
-        auto* cleanup = boxes->AddComponent<PetCleanupContainerGroup>();
-        cleanup->Configure({3, 0.6f, false, boxes, ""});
-        auto* pp = AddStation<St::PlayPen>(*pen, DataSet(r.PlayPenDataSet));
-        AddView<WsView::PlayPenView>(*pen, pp);
-        pp->SetCleanupContainerGroup(cleanup);
-        playPen_ = pp;
+        playPen_ = dynamic_cast<St::PlayPen*>(
+            MakeStation("PlayPen", r.PlayPenWaypoint, r.PlayPenKind, r.PlayPenDataSet, nullptr));
+        if (!playPen_)
+            throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": the play pen's parts make no PlayPen");
     }
 
     void BuildStations() {
         for (size_t i = 0; i < s_.data.Stations.size(); ++i) {
             const auto& placement = s_.data.Stations[i];
-            auto set = DataSet(placement.DataSet);
-            const std::string kind = set->Id();
-            auto* object = PlaceAt(placement.DataSet + "_" + std::to_string(i), placement.Waypoint, nullptr);
-            object->SetName(placement.Waypoint);
             const ServiceType* service = placement.ServiceType.empty()
                                              ? nullptr
                                              : Content::PetShopContent::FindService(placement.ServiceType);
             if (!placement.ServiceType.empty() && !service)
                 throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
                                       "]: no service '" + placement.ServiceType + "'");
-            Furnish(*object, kind, {2.0f, 2.2f});
-            auto serviceStation = [&]<typename T, typename V>(T*, V*) {
-                object->AddComponent<Ws::Cleanable>();
-                object->AddComponent<St::ServicingStationPetContainer>();
-                if constexpr (std::is_same_v<T, St::SurgeryStation>)
-                    object->AddComponent<St::RecuperationTable>();
-                auto* station = AddStation<T>(*object, set);
-                station->SetServiceType(service);
-                // The shower opens with its feature switch.
-                if constexpr (std::is_same_v<T, St::ShowerStation>)
-                    station->SetMechanicReference({St::FeatureSwitchBundle, "ShowerMechanic"});
-                AddView<V>(*object, station);
-                AddView<WsView::CleanableView>(*object, static_cast<St::PetServiceStation*>(station));
-            };
-            if (kind == "grooming")
-                serviceStation(static_cast<St::GroomingStation*>(nullptr),
-                               static_cast<WsView::GroomingView*>(nullptr));
-            else if (kind == "shower")
-                serviceStation(static_cast<St::ShowerStation*>(nullptr),
-                               static_cast<WsView::ShowerStationView*>(nullptr));
-            else if (kind == "esthetics")
-                serviceStation(static_cast<St::EstheticsStation*>(nullptr),
-                               static_cast<WsView::EstheticsView*>(nullptr));
-            else if (kind == "clinic")
-                serviceStation(static_cast<St::Clinic*>(nullptr), static_cast<WsView::ClinicView*>(nullptr));
-            else if (kind == "surgery")
-                serviceStation(static_cast<St::SurgeryStation*>(nullptr),
-                               static_cast<WsView::SurgeryStationView*>(nullptr));
-            else if (kind == "biscuit_station") {
-                auto* station = AddStation<St::BiscuitStation>(*object, set);
-                station->SetServiceType(service);
-                AddView<Voredude::Gameplay::BiscuitStationView>(*object, station);
-            } else if (kind == "birdseed_station") {
-                auto* station = AddStation<St::BirdseedStation>(*object, set);
-                station->SetServiceType(service);
-                station->SetMechanicReference({St::FeatureSwitchBundle, "BirdseedMechanic"});
-                AddView<Voredude::Gameplay::BirdseedStationView>(*object, station);
-            } else if (kind == "cushion") {
-                auto* group = object->AddComponent<St::GenericPetCushionSlotGroup>();
-                auto types = AllPetTypes();
-                for (int k = 0; k < 4; ++k) {
-                    auto* slotObject = engine::GameObject::Create("Slot" + std::to_string(k), object);
-                    slotObject->SetLocalPosition({-0.75f + 0.5f * static_cast<float>(k), 0.3f, 0});
-                    auto* slot = slotObject->AddComponent<St::GenericPetCushionSlot>();
-                    slot->SetAllowedPets(types);
-                    // A tap on a resting pet lands on its slot: the courier fetches it from there.
-                    AddTapBox(*slotObject, {0.5f, 0.8f}, {0, 0.2f});
-                    group->AddSlot(slot);
-                }
-                AddView<WsView::CushionView>(*object, AddStation<St::GenericPetCushion>(*object, set));
-            } else if (kind == "utility_locker") {
-                auto* locker = AddStation<St::UtilityLocker>(*object, set);
-                AddView<WsView::UtilityLockerView>(*object, locker);
-                s_.objects->gloves = std::make_unique<ReptileGloves>();
-                s_.objects->gloves->SetReptileType(PetTypeNamed("Reptile"));
-                s_.objects->gloves->SetEquipmentSlots(
-                    {{HandSlot(), [](engine::GameObject* parent) {
-                          auto* view = engine::GameObject::Create("Gloves", parent);
-                          AddEmoji(*view, "hand", 0.5f, {0.3f, 0.6f, 0}, kOrderPet + 1);
-                          return view;
-                      }}});
-                locker->SetEquipment(s_.objects->gloves.get());
-            } else if (kind == "shop") {
-                object->AddComponent<Ws::Cleanable>();
-                auto* queue = engine::GameObject::Create("Line", object)->AddComponent<St::PetShopQueue>();
-                queue->SetEnds(s_.At(placement.Waypoint), s_.At(placement.Waypoint));
-                auto* shop = AddStation<St::ShopStation>(*object, set);
-                AddView<WsView::ShopView>(*object, shop);
-                AddView<WsView::RefillableView>(*object, shop);
-                shop->SetQueue(queue);
-            } else {
-                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": stations[" + std::to_string(i) +
-                                      "]: no station kind for data set id '" + kind + "'");
-            }
+            MakeStation(placement.Waypoint, placement.Waypoint, placement.Kind, placement.DataSet, service);
         }
     }
 
@@ -788,10 +715,7 @@ private:
         deskWiring_->SetDropOffPoints(std::move(dropOffs));
     }
 
-    const EquipmentSlotType* HandSlot() {
-        if (!s_.objects->handSlot) s_.objects->handSlot = std::make_unique<EquipmentSlotType>();
-        return s_.objects->handSlot.get();
-    }
+    const EquipmentSlotType* HandSlot() { return s_.objects->shared.handSlot(); }
 
     void BuildWorkers() {
         std::vector<Workers::Worker*> workers;
@@ -804,17 +728,17 @@ private:
             auto* walker = object->AddComponent<Navigation::PathFollower>();
             walker->SetValidSurfaceTypes(WalkerKinds());
             Workers::Worker* worker = nullptr;
+            std::string kind;
             if (placement.Type == "Courier") {
                 auto* carrier = object->AddComponent<Carrier>();
                 auto* hands = engine::GameObject::Create("Hands", object);
-                hands->SetLocalPosition({0.5f, 0.6f, 0});
+                hands->SetLocalPosition({0.45f, 0.75f, 0});
                 carrier->SetAttachPosition(hands);
                 auto* equipment = object->AddComponent<EquipmentComponent>();
                 equipment->SetEquipmentSlots({{HandSlot(), object}});
                 worker = object->AddComponent<Workers::Courier>();
                 object->SetName("Courier_" + std::to_string(couriers++));
-                object->AddComponent<Workers::View::CourierView>()->Bind(worker);
-                AddEmoji(*object, "worker", 1.6f, {0, 0.8f, 0}, kOrderCharacter);
+                kind = "courier";
             } else if (placement.Type == "Receptionist") {
                 worker = object->AddComponent<Workers::Receptionist>();
                 // The receptionist works the desk by herself.
@@ -823,15 +747,15 @@ private:
                                       {std::type_index(typeid(St::NewClientReception))});
                 controllers.push_back(controller);
                 object->SetName("Receptionist");
-                object->AddComponent<Workers::View::ReceptionistView>()->Bind(worker);
-                // She stands behind the desk: the counter hides her lower half.
-                AddEmoji(*object, "woman", 1.6f, {0, 1.75f, 0}, kOrderFurniture - 1);
+                kind = "receptionist";
             } else {
                 throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": workers[" + std::to_string(i) +
                                       "]: no worker type '" + placement.Type + "'");
             }
             worker->SetData(std::move(data));
-            AddTapBox(*object, {1.2f, 1.6f}, {0, placement.Type == "Receptionist" ? 1.75f : 0.8f});
+            CharacterBuild build{s_.objects->shared, kind, object};
+            build.worker = worker;
+            BuildCharacter(build);
             workers.push_back(worker);
             s_.workers.push_back(object);
         }
@@ -877,35 +801,39 @@ private:
             auto* stopObject = engine::GameObject::Create("Stop_" + stopName, root);
             stopObject->SetPosition(stop);
             if (lift.Kind != "DoorElevator") {
-                AddShape(*stopObject, "Glass", {1.5f, 2.4f}, {0.78f, 0.88f, 0.95f, 0.55f},
-                         kOrderCharacter + 5);
+                AddShape(*stopObject, "Glass", {kShaftWidth, 2.3f}, {0.78f, 0.88f, 0.95f, 0.55f}, 0,
+                         {0.5f, 0.f}, Looks::Doors);
                 continue;
             }
             // The two door leaves slide apart by their own width.
+            const float leaf = kShaftWidth / 2 - 0.02f;
             auto* left = engine::GameObject::Create("LeftDoor", stopObject);
-            left->SetLocalPosition({-0.37f, 0, 0});
+            left->SetLocalPosition({-leaf / 2, 0, 0});
             auto* leftSprite = left->AddComponent<engine::SpriteRenderer>();
             auto* right = engine::GameObject::Create("RightDoor", stopObject);
-            right->SetLocalPosition({0.37f, 0, 0});
+            right->SetLocalPosition({leaf / 2, 0, 0});
             auto* rightSprite = right->AddComponent<engine::SpriteRenderer>();
             for (auto* door : {leftSprite, rightSprite}) {
                 door->SetShape(engine::SpriteShape::Rectangle);
-                door->SetSize({0.74f, 2.4f});
+                door->SetSize({leaf, 2.3f});
                 door->SetShapePivot({0.5f, 0.f});
                 door->SetColor({0.60f, 0.64f, 0.70f, 1});
-                door->SetSortingLayerName(kLayerBackground);
-                door->SetSortingOrder(kOrderCharacter + 5);
+                door->SetSortingLayerName(Looks::Doors);
+                door->SetSortingOrder(0);
             }
+            // A point in the shaft (above the ground floor's stop, below any other) and one on the
+            // floor in front of the doors.
+            const bool ground = &stopName == &lift.Stops.front();
             auto* inside = engine::GameObject::Create("Inside", stopObject);
-            inside->SetPosition(stop + engine::Vector3{0, stop.y > 0 ? -0.5f : 0.5f, 0});
+            inside->SetPosition(stop + engine::Vector3{0, ground ? 0.5f : -0.5f, 0});
             auto* outside = engine::GameObject::Create("Outside", stopObject);
-            outside->SetPosition(stop + engine::Vector3{-1.2f, 0, 0});
+            outside->SetPosition(stop + engine::Vector3{-1.0f, 0, 0});
             auto* elevator = stopObject->AddComponent<Elevator>();
             auto* area = stopObject->AddComponent<engine::BoxCollider2D>();
             area->SetIsTrigger(true);
-            area->SetSize({3.f, 2.4f});
-            area->SetOffset({0, 1.2f});
-            area->SetLayer(kHidingLayer);
+            area->SetSize({2.6f, 2.3f});
+            area->SetOffset({0, 1.15f});
+            area->SetLayer(HidingLayer);
             ElevatorView::Settings settings;
             settings.Elevator = elevator;
             settings.LeftDoorTransform = left;
@@ -925,8 +853,8 @@ private:
         };
         // The way out, drawn where the street meets the shop.
         auto* exit = engine::GameObject::Create("ExitDoor", s_.root);
-        exit->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.4f, 0, 0});
-        AddEmoji(*exit, "door", 1.2f, {0, 0.6f, 0}, kOrderFurniture);
+        exit->SetPosition({InsideLeft() + 0.35f, 0, 0});
+        AddEmoji(*exit, "door", 1.7f, {0, 0.85f, 0}, kOrderFurniture, Looks::Background);
         // Escaping pets run between the escape waypoints and hide behind the plants.
         std::vector<Waypoint*> escapes;
         for (const auto& name : s_.data.EscapeWaypoints) escapes.push_back(s_.At(name));
@@ -940,7 +868,7 @@ private:
             auto* area = spotObject->AddComponent<engine::CircleCollider2D>();
             area->SetRadius(0.5f);
             area->SetOffset({0, 0.4f});
-            area->SetLayer(kHidingLayer);
+            area->SetLayer(HidingLayer);
             mark(name, "plant");
         }
     }
@@ -967,35 +895,36 @@ private:
                 object->SetPosition(position);
                 auto* tank = object->AddComponent<Pets::Capital::PetAquarium>();
                 tank->SetPetShrinkPercentage(shrink);
-                AddShape(*object, "Glass", {0.9f, 0.7f}, {0.70f, 0.86f, 0.93f, 0.8f}, kOrderPet + 1);
+                AddShape(*object, "Glass", {0.9f, 0.7f}, {0.70f, 0.86f, 0.93f, 0.8f}, 1, {0.5f, 0.f},
+                         Looks::Effects);
                 return tank;
             });
         }
         auto* root = s_.root;
         auto* state = &s_;
-        s_.connections.emplace_back(s_.petManager->OnPetCreated().Connect([state, root](Pets::Pet* pet) {
-            if (!pet) return;
-            auto& object = pet->GetGameObject();
-            if (object.Parent() == nullptr) object.SetParent(root, true);
-            const auto* breed = pet->Breed();
-            (void)breed;
-            if (!object.GetComponent<engine::Collider2D>()) AddTapBox(object, {1.1f, 1.1f}, {0, 0.55f});
-            if (auto* view = Pets::View::PetView::Create(pet); view && &view->GetGameObject() != &object)
-                view->GetGameObject().SetLocalScale({kFigureScale, kFigureScale, 1});
-            std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
-            state->pets.emplace_back(&object);
-        }));
+        auto* shared = &s_.objects->shared;
+        s_.connections.emplace_back(
+            s_.petManager->OnPetCreated().Connect([state, root, shared](Pets::Pet* pet) {
+                if (!pet) return;
+                auto& object = pet->GetGameObject();
+                if (object.Parent() == nullptr) object.SetParent(root, true);
+                CharacterBuild build{*shared, "pet", &object};
+                build.pet = pet;
+                BuildCharacter(build);
+                std::erase_if(state->pets, [](const auto& p) { return !p.IsAlive(); });
+                state->pets.emplace_back(&object);
+            }));
     }
 
     void BuildManagers() {
         s_.serviceManager = managers_->AddComponent<Pets::ServiceManager>();
         s_.objects->playerManager = std::make_unique<Playing::PlayerManager>();
         s_.objects->objectiveManager = std::make_unique<Goals::ObjectiveManager>();
-        // The level's fixed framing: the inside of the shop, wall to wall, with a little margin.
-        const float framing = InsideWidth() + 1;
-        engine::Vector3 centre = FramingCentre();
+        // The level's fixed framing: the whole shop between the HUD's bars.
+        const auto framing = ShopFraming();
+        const engine::Vector3 centre = framing.centre;
         s_.objects->cameraManager = std::make_unique<GameplayCamera::GameplayCameraManager>(
-            s_.cameraSystem, centre, framing, FramingHeight());
+            s_.cameraSystem, centre, framing.width, framing.height);
         LevelManagers managers;
         managers.WorkstationManager = s_.workstationManager;
         managers.WorkerManager = s_.workerManager;
@@ -1005,7 +934,7 @@ private:
         managers.ObjectiveManager = s_.objects->objectiveManager.get();
         managers.CameraManager = s_.objects->cameraManager.get();
         s_.objects->playerManager->SetPlayerParent(managers_);
-        s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(kTapLayer));
+        s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(TapLayer));
         managers.ClientManager = BuildClients();
         // The level's interface (HUD, intro, pause and offer screens, floating feedback) and
         // its music and task sounds.
@@ -1020,6 +949,8 @@ private:
             audio->_taskAudioFeedbacks = managers_->AddComponent<Gameplay::Audio::TaskAudioFeedbacks>();
             managers.AudioManager = audio;
         }
+        // The level's tutorial, played through the dialogue service.
+        managers.TutorialManager = managers_->AddComponent<Tutorials::GameplayTutorialManager>();
         s_.system = managers_->AddComponent<GameplaySystem>();
         s_.system->SetPetShopKey(s_.petShopKey);
         s_.system->SetManagers(managers);
@@ -1034,7 +965,7 @@ private:
         // The camera starts on the shop, not on the street.
         s_.camera->GetGameObject().SetPosition({centre.x, centre.y, -10});
         s_.camera->SetOrthographicSize(GameplayCamera::GameplayCameraManager::TargetWidth(
-                                           s_.camera->Aspect(), framing, FramingHeight()) /
+                                           s_.camera->Aspect(), framing.width, framing.height) /
                                        s_.camera->Aspect() / 2);
     }
 
@@ -1044,7 +975,7 @@ private:
         auto* object = engine::GameObject::Create("Clients", s_.root);
         auto* clients = object->AddComponent<Clients::ClientManager>();
         auto* entrance = engine::GameObject::Create("ShopEntrance", s_.root);
-        entrance->SetPosition({FramingCentre().x - InsideWidth() / 2 + 0.6f, 0, 0});
+        entrance->SetPosition({InsideLeft() + 0.7f, 0, 0});
         clients->SetStoreExit(s_.At(s_.data.StoreExit));
         clients->SetShopEnterPosition(entrance->AddComponent<Waypoint>());
         clients->SetReturnPosition(s_.At(s_.data.ReturnPoints.front()));
@@ -1054,31 +985,63 @@ private:
         return clients;
     }
 
-    engine::Vector3 FramingCentre() const {
-        float minX = 1e9f, maxX = -1e9f, maxY = 0;
-        for (auto* surface : surfaces_) {
-            if (surface->SortingLayer() == "Street") continue;
-            auto a = surface->StartPosition(), b = surface->EndPosition();
-            minX = std::min({minX, a.x, b.x});
-            maxX = std::max({maxX, a.x, b.x});
-            maxY = std::max({maxY, a.y, b.y});
-        }
-        return {(minX + maxX) / 2, (maxY + kRoomHeight) / 2, 0};
-    }
-    float InsideWidth() const {
-        float minX = 1e9f, maxX = -1e9f;
-        for (auto* surface : surfaces_) {
-            if (surface->SortingLayer() == "Street") continue;
-            minX = std::min({minX, surface->StartPosition().x, surface->EndPosition().x});
-            maxX = std::max({maxX, surface->StartPosition().x, surface->EndPosition().x});
-        }
-        return maxX - minX;
-    }
-    float FramingHeight() const {
-        float maxY = 0;
+    // The inside of the shop: from the walkways' ends (the walls stand just outside), up to the
+    // roof, a room's height above the top floor.
+    // The street outside the door is no part of the shop: clients walk it off the screen.
+    static bool IsStreet(const Navigation::Surface& surface) { return surface.SortingLayer() == "Street"; }
+    float InsideLeft() const {
+        float x = 1e9f;
         for (auto* surface : surfaces_)
-            maxY = std::max({maxY, surface->StartPosition().y, surface->EndPosition().y});
-        return maxY + kRoomHeight + 1;
+            if (!IsStreet(*surface)) x = std::min({x, surface->StartPosition().x, surface->EndPosition().x});
+        return x - 0.2f;
+    }
+    float InsideRight() const {
+        float x = -1e9f;
+        for (auto* surface : surfaces_)
+            if (!IsStreet(*surface)) x = std::max({x, surface->StartPosition().x, surface->EndPosition().x});
+        return x + 0.2f;
+    }
+    float TopFloor() const {
+        float y = 0;
+        for (auto* surface : surfaces_)
+            y = std::max({y, surface->StartPosition().y, surface->EndPosition().y});
+        return y;
+    }
+    float RoomHeight() const {
+        const auto& heights = s_.data.FloorHeights;
+        return heights.size() > 1 ? heights[1] - heights[0] : kRoomHeight;
+    }
+    float RoofHeight() const { return TopFloor() + RoomHeight(); }
+    // The x of the lift shaft, when the shop has one.
+    std::optional<float> LiftX() const {
+        for (auto* surface : surfaces_)
+            if (std::abs(surface->StartPosition().x - surface->EndPosition().x) < 0.01f)
+                return surface->StartPosition().x;
+        return std::nullopt;
+    }
+
+    // The camera frames the whole shop, walls and roof included, in the part of the portrait
+    // screen between the HUD's top bar and its bottom buttons: as large as fits.
+    struct Framing {
+        engine::Vector3 centre;
+        float width = 0, height = 0;
+    };
+    Framing ShopFraming() const {
+        const float w = InsideRight() - InsideLeft() + 2 * kSideWall + 0.5f;
+        const float bottom = -0.5f, top = RoofHeight() + 0.35f;
+        const float h = top - bottom;
+        const float band = static_cast<float>(engine::kDesignHeight) - kHudTopPixels - kHudBottomPixels;
+        const float perUnit = std::min(static_cast<float>(engine::kDesignWidth) / w, band / h);
+        Framing f;
+        f.width = static_cast<float>(engine::kDesignWidth) / perUnit;
+        f.height = static_cast<float>(engine::kDesignHeight) / perUnit;
+        // The shop sits in the middle of the band.
+        const float bandCentrePx = kHudBottomPixels + band / 2;
+        const float shopCentre = (bottom + top) / 2;
+        const float screenCentrePx = static_cast<float>(engine::kDesignHeight) / 2;
+        f.centre = {(InsideLeft() + InsideRight()) / 2,
+                    shopCentre + (screenCentrePx - bandCentrePx) / perUnit, 0};
+        return f;
     }
 
     LevelSceneState& s_;

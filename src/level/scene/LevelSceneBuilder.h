@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "level/rules/events/LevelEvents.h"
 
 namespace engine {
 class Scene;
@@ -22,6 +23,9 @@ class Camera;
 
 namespace Voredude::Gameplay {
 class GameplaySystem;
+}
+namespace Voredude::Tutorials {
+class GameplayTutorialData;
 }
 
 namespace Voredude::Gameplay::Scene {
@@ -65,8 +69,12 @@ public:
 
     // Begins the level of that index (0-based) from the shop's level records (remote values
     // where valid over the local defaults), as the progression does: a LevelBeginEvent on the
-    // event bus. False (logged) when there is no event bus or the level cannot be built.
-    bool BeginLevel(int levelIndex);
+    // event bus, with the level's tutorial (none: the level has none). The outcome says what
+    // became of it: failed at once (logged) when there is no event bus, the level cannot be
+    // built or no level controller takes it up; otherwise begun once the level runs, or failed
+    // when the controller refused it or a step of its begin threw.
+    std::shared_ptr<const Events::LevelBeginOutcome> BeginLevel(
+        int levelIndex, Tutorials::GameplayTutorialData* tutorial = nullptr);
     // The number of level records of the shop.
     int LevelCount() const;
 

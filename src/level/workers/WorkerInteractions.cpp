@@ -69,6 +69,17 @@ bool PickupInteractionHandler::TryPickupItem(IInteractable* target, std::string&
             return PickUpFromContainer(*container, blockType);
         if (auto* object = FindOn<ICarriableObject>(target)) {
             if (!object->CanBeTransferred(_carrier, blockType) || !CanPickUp(object, blockType)) return false;
+            // Promised to this carrier for the bend-down: nobody else picks it up meanwhile,
+            // and a pet gone by then is simply not picked up.
+            if (auto* carrier = dynamic_cast<Gameplay::Carrier*>(_carrier)) {
+                if (!carrier->BeginLoosePickUp(*object, blockType)) {
+                    if (blockType.empty()) blockType = BlockTypes::Generic;
+                    return false;
+                }
+            } else if (PendingPickUp::IsPromised(object)) {
+                blockType = BlockTypes::Generic;
+                return false;
+            }
             _worker->PickUp(object);
             blockType.clear();
             return true;

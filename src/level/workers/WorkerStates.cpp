@@ -117,13 +117,13 @@ PickingUp::PickingUp(Worker& worker) : WorkerState(worker), _carrier(worker.GetC
 
 void PickingUp::Enter() {
     auto* carrier = dynamic_cast<Carrier*>(_carrier);
-    if (_objectToPickUp == nullptr || _carrier == nullptr) {
+    ICarriableObject* object = _objectToPickUp.Get();
+    if (object == nullptr || _carrier == nullptr) {
         if (carrier) carrier->CancelPickUp();
         _worker.SetState<Idle>();
         return;
     }
-    const float offset =
-        std::fabs(_worker.GetGameObject().Position().y - _objectToPickUp->transform().Position().y);
+    const float offset = std::fabs(_worker.GetGameObject().Position().y - object->transform().Position().y);
     _isPickingUpFromGround = offset <= _pickUpData.MinRequiredOffsetToTrigger;
     if (_isPickingUpFromGround) {
         _remainingTime = _pickUpData.Duration;
@@ -134,27 +134,28 @@ void PickingUp::Enter() {
 }
 
 void PickingUp::StoreObject() {
-    auto* carrier = dynamic_cast<Carrier*>(_carrier);
-    if (carrier && carrier->HasPendingPickUp() && carrier->PendingObject() == _objectToPickUp) {
+    ICarriableObject* object = _objectToPickUp.Get();
+    _objectToPickUp.Reset();
+    if (auto* carrier = dynamic_cast<Carrier*>(_carrier)) {
+        // The pick-up decides: a loose pet taken by someone else or gone meanwhile stays so.
         carrier->CompletePickUp();
-    } else if (!_carrier->IsCarryingObject()) {
-        _carrier->Store(_objectToPickUp);
+        return;
     }
+    if (object != nullptr && _carrier != nullptr && !_carrier->IsCarryingObject()) _carrier->Store(object);
 }
 
 void PickingUp::Tick(float deltaTime) {
     _remainingTime -= deltaTime;
-    if (_carrier && !_carrier->IsCarryingObject() &&
-        _pickUpData.Duration - _remainingTime >= _pickUpData.PickUpTime)
+    if (_objectToPickUp.Get() != nullptr && _pickUpData.Duration - _remainingTime >= _pickUpData.PickUpTime)
         StoreObject();
     if (_remainingTime <= 0) _worker.SetState<Idle>();
 }
 
 void PickingUp::Exit() {
-    // Stopped before the hands closed: the object goes back where it came from.
-    if (auto* carrier = dynamic_cast<Carrier*>(_carrier); carrier && carrier->HasPendingPickUp())
-        carrier->CancelPickUp();
-    _objectToPickUp = nullptr;
+    // Stopped before the hands closed: the object goes back where it came from (a loose one
+    // is no longer promised).
+    if (auto* carrier = dynamic_cast<Carrier*>(_carrier)) carrier->CancelPickUp();
+    _objectToPickUp.Reset();
 }
 
 // PerformingTask

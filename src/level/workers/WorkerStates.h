@@ -8,6 +8,7 @@
 #include "core/IState.h"
 #include "core/navigation/PositionInSurface.h"
 #include "engine/core/Signal.h"
+#include "level/carrying/HeldObject.h"
 #include "level/workers/WorkerAnimationData.h"
 
 namespace Voredude {
@@ -92,20 +93,21 @@ private:
 class PickingUp : public WorkerState {
 public:
     explicit PickingUp(Worker& worker);
-    void SetObject(ICarriableObject* object) { _objectToPickUp = object; }
+    void SetObject(ICarriableObject* object) { _objectToPickUp.Set(object); }
     bool IsPickingUpFromGround() const { return _isPickingUpFromGround; }
     void Enter() override;
     void Exit() override;
     void Tick(float deltaTime) override;
 
 private:
-    // Hands the object over: a pick-up begun from a container completes, a loose object is
-    // stored directly.
+    // Closes the hands, once: the carrier's pending pick-up (from a container or loose)
+    // completes; a carrier of another kind is handed the object if it still lives.
     void StoreObject();
 
     PickUpData _pickUpData;
     IObjectCarrier* _carrier;
-    ICarriableObject* _objectToPickUp = nullptr;
+    // Reads as none once the object is destroyed (a pet gone during the bend-down).
+    HeldObject _objectToPickUp;
     float _remainingTime = 0.f;
     bool _isPickingUpFromGround = false;
 };

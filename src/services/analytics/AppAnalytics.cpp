@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/internet/IInternetConnection.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Preferences.h"
-#include "engine/net/Network.h"
 
 namespace ZizivodiVuruv {
 
@@ -44,12 +44,36 @@ void AppAnalytics::Init() {
     analytics->SetUserProperty(CreationDateProperty, creationDate);
 
     if (preferences.HasKey(NotFirstSessionKey)) return;
-    auto status = engine::Network::IsReachable() ? InternetStatus::Online : InternetStatus::Offline;
     // Measured on the monotonic clock: the time of day would go negative across midnight.
-    double loadDuration = LoadDurationMilliseconds(SinceProcessStart());
+    pendingLoadDuration = LoadDurationMilliseconds(SinceProcessStart());
+}
+
+AppAnalytics::~AppAnalytics() {
+    *alive = false;
+}
+
+void AppAnalytics::ReportInstall(Internet::IInternetConnection& connection) {
+    if (!pendingLoadDuration || reportingInstall) return;
+    reportingInstall = true;
+    ReportInstallAsync(connection, alive).Forget();
+}
+
+engine::Task<> AppAnalytics::ReportInstallAsync(Internet::IInternetConnection& connection,
+                                                std::shared_ptr<bool> isAlive) {
+    auto probe = connection.IsInternetCurrentlyAvailable();
+    const bool online = co_await probe;
+    if (!*isAlive) co_return;
+    SendInstall(online ? InternetStatus::Online : InternetStatus::Offline);
+}
+
+void AppAnalytics::SendInstall(InternetStatus status) {
+    reportingInstall = false;
+    if (!pendingLoadDuration) return;
+    const double loadDuration = *pendingLoadDuration;
+    pendingLoadDuration.reset();
     analytics->SendEvent(InstallEvent, {AnalyticsParameter("device_status", InternetStatusName(status)),
                                         AnalyticsParameter("load_duration_mili", loadDuration)});
-    preferences.SetInt(NotFirstSessionKey, 1);
+    engine::Preferences::Instance().SetInt(NotFirstSessionKey, 1);
 }
 
 double AppAnalytics::LoadDurationMilliseconds(std::chrono::duration<double, std::milli> loadingTime) {

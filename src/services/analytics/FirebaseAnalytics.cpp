@@ -122,7 +122,9 @@ void FirebaseAnalytics::Initialize() {
 }
 
 void FirebaseAnalytics::SetUserId(const BackendUser& user) {
-    engine::Log::Info("User signed in successfully: " + user.displayName + " (" + user.userId + ")");
+    // The player's name and id are personal data: the log only says what kind of user it is.
+    engine::Log::Info(std::string("User signed in successfully: ") +
+                      (user.isAnonymous ? "anonymous user" : "signed-in user"));
     BackendAnalytics::SetUserId(user.userId);
     engine::backend::CrashReports::SetUserId(user.userId);
     OnUserIdChanged.Raise(user.userId);

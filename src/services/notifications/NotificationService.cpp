@@ -1,49 +1,52 @@
 #include "services/notifications/NotificationService.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/Notifications.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv::Notifications {
 
-namespace {
+NotificationService::NotificationService(std::string channelId, std::string channelName,
+                                         std::string channelDescription)
+    : platformNotificationService_(std::move(channelId), std::move(channelName),
+                                   std::move(channelDescription)) {}
 
-// Completes when the request is answered or the time is up, whichever comes first; the
-// request task is left to run on.
-engine::Task<> WaitForAnswer(int timeoutMilliseconds) {
-    auto request = std::make_shared<engine::Task<engine::sdk::AuthorizationStatus>>(
-        engine::sdk::Notifications::Instance().RequestAuthorization());
-    double start = engine::Time::RealtimeSinceStartup();
-    auto answeredOrLate = [request, start, timeoutMilliseconds] {
-        return request->IsCompleted() ||
-               (engine::Time::RealtimeSinceStartup() - start) * 1000.0 >= timeoutMilliseconds;
-    };
-    co_await engine::WaitUntil(answeredOrLate);
-    if (!request->IsCompleted()) {
-        engine::Log::Warning(
-            "[Notifications] No answer to the notification permission request in time; going on");
-    } else if (request->IsFaulted() || request->IsCanceled()) {
-        request->Exception();  // seen; the status stays as the platform has it
-    }
-}
-
-}  // namespace
-
-engine::Task<std::unique_ptr<NotificationService>> NotificationService::Create(
-    std::string channelId, std::string channelName, std::string channelDescription, bool requestAuthorization,
-    int authorizationTimeoutMilliseconds) {
-    auto& platform = engine::sdk::Notifications::Instance();
-    platform.CreateChannel({channelId, std::move(channelName), std::move(channelDescription)});
-    std::unique_ptr<NotificationService> service(new NotificationService(std::move(channelId)));
-    if (requestAuthorization && platform.Authorization() != engine::sdk::AuthorizationStatus::Authorized) {
-        co_await WaitForAnswer(authorizationTimeoutMilliseconds);
+engine::Task<std::unique_ptr<NotificationService>> NotificationService::Create(std::string channelId,
+                                                                               std::string channelName,
+                                                                               std::string channelDescription,
+                                                                               bool requestAuthorization) {
+    auto service = std::make_unique<NotificationService>(std::move(channelId), std::move(channelName),
+                                                         std::move(channelDescription));
+    if (requestAuthorization &&
+        service->GetAuthorizationStatus() == NotificationAuthorizationStatus::NotRequested) {
+        // Asked now, answered whenever the player answers; the start goes on meanwhile.
+        service->RequestAuthorization().Forget();
+        engine::Log::Info("[Notifications] Asked for permission to post notifications");
     }
     co_return service;
 }
 
-bool NotificationService::IsAuthorized() const {
-    return engine::sdk::Notifications::Instance().Authorization() ==
-           engine::sdk::AuthorizationStatus::Authorized;
+engine::Task<> NotificationService::RequestAuthorization() {
+    return platformNotificationService_.RequestAuthorization();
+}
+
+NotificationAuthorizationStatus NotificationService::GetAuthorizationStatus() const {
+    return platformNotificationService_.GetAuthorizationStatus();
+}
+
+void NotificationService::SetLocalNotification(int id, const std::string& title,
+                                               const std::string& description, engine::DateTime fireDate,
+                                               const std::string& smallIcon, const std::string& largeIcon,
+                                               int notificationStyle) {
+    platformNotificationService_.SetLocalNotification(id, title, description, fireDate, smallIcon, largeIcon,
+                                                      notificationStyle);
+}
+
+void NotificationService::CancelLocalNotification(int id) {
+    platformNotificationService_.CancelLocalNotification(id);
+}
+
+std::map<int, int> NotificationService::GetNotificationsStatus(const std::vector<int>& ids) const {
+    return platformNotificationService_.GetNotificationsStatus(ids);
 }
 
 }  // namespace ZizivodiVuruv::Notifications

@@ -1,12 +1,14 @@
 #include "services/storage/StorageService.h"
 
+#include "core/GameServices.h"
 #include "engine/core/Log.h"
+#include "services/login/IAuthenticationService.h"
 
 namespace Voredude::Storage {
 
 const char* StorageService::DisabledReason() {
-    // A signed-in, non-anonymous player is needed; without a sign-in service nobody is.
-    return NotLoggedInReason;
+    auto* login = ServiceLocator::GameServices::GetService<Login::IAuthenticationService>();
+    return login && login->IsAnonymous() ? AnonymousUserReason : NotLoggedInReason;
 }
 
 bool StorageService::IsEnabled() {

@@ -3,9 +3,10 @@
 
 namespace Voredude::Storage {
 
-// The cloud file service of the shipped game. It needs a signed-in player, and there is no
-// sign-in service yet, so the player counts as not signed in: IsEnabled answers false and
-// every operation logs why it did nothing.
+// The cloud file service of the shipped game. It is switched off: IsEnabled answers false and
+// every operation logs why it did nothing, "Logged user is anonymous" while the sign-in service
+// reports an anonymous player and "User is not logged in" otherwise (a player signed in with a
+// provider too: the service stays off).
 class StorageService final : public IStorageService {
 public:
     static constexpr int DownloadTimeoutSeconds = 30;

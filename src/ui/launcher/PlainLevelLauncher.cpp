@@ -10,8 +10,11 @@
 #include "engine/scene/GameObject.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "narrative/tutorials/IGameplayTutorialProvider.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
+#include "services/dlc/game/DownloadableContentFlow.h"
+#include "services/dlc/game/IDownloadableContentService.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIScreen.h"
 #include "ui/framework/screens/IUIService.h"
@@ -188,6 +191,23 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
         if (auto* shops = save->GetData<SaveService::PetShopSaveData>())
             PlainFeatureSwitches::Evaluate(*shops);
     }
+    // A shop held as downloadable content is downloaded first (through its screens).
+    const bool built = _level && !_level->IsTornDown() && _level->PetShopKey() == petShopKey;
+    if (!built) {
+        auto* content = GameServices::GetService<DownloadableContent::IDownloadableContentService>();
+        if (content && !content->IsBundleGroupDownloaded(petShopKey)) {
+            CloseLoadingScreen();
+            auto ensure =
+                DownloadableContent::DownloadableContentFlow::EnsureBundleGroupDownloaded(petShopKey, "shop");
+            const bool downloaded = co_await ensure;
+            if (!downloaded) {
+                engine::Log::Warning(std::string(LogPrefix) + petShopKey +
+                                     " is not on the device; it cannot be played");
+                co_await ShowCouldNotBeginAsync();
+                co_return;
+            }
+        }
+    }
     if (!EnsureShop(petShopKey)) {
         CloseLoadingScreen();
         co_await ShowCouldNotBeginAsync();
@@ -205,9 +225,18 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     _levelIndex = levelIndex;
     engine::Log::Info(std::string(LogPrefix) + "Beginning level " + std::to_string(levelIndex + 1) + " of " +
                       petShopKey);
-    if (!_level->BeginLevel(levelIndex)) {
+    // The level's tutorial, unless the player has seen it to its end.
+    Tutorials::GameplayTutorialData* tutorial = nullptr;
+    if (auto* tutorials = ServiceLocator::GameServices::GetService<Tutorials::IGameplayTutorialProvider>())
+        tutorial = tutorials->GetTutorial(petShopKey, levelIndex);
+    // The begin runs over several frames (camera, interface, intro); the player is shown the
+    // level or, when any step of it failed, that it could not begin, never an empty shop.
+    auto outcome = _level->BeginLevel(levelIndex, tutorial);
+    auto settled = [outcome] { return outcome->IsSettled(); };
+    if (!settled()) co_await engine::WaitUntil(settled);
+    if (!outcome->IsBegun()) {
         engine::Log::Error(std::string(LogPrefix) + "Level " + std::to_string(levelIndex + 1) + " of " +
-                           petShopKey + " could not begin");
+                           petShopKey + " could not begin: " + outcome->Reason());
         co_await ShowCouldNotBeginAsync();
         co_return;
     }

@@ -5,7 +5,8 @@
 //
 // - the active pet shop is the first shop (in the order "pet_shop_001", "pet_shop_002") whose
 //   saved record is not completed; a fresh save starts in "pet_shop_001";
-// - it builds that shop's level scene and begins the level after the saved LevelsCompleted;
+// - it builds that shop's level scene and begins the level after the saved LevelsCompleted,
+//   with the tutorial the level-tutorial lookup gives for it;
 // - on LevelWonEvent it marks the level completed in PetShopSaveData and pays the level's coins
 //   with "LevelReward", in one write of the save (LevelRewardWrite);
 // - after LevelEndTransitionFinishedEvent it shows PlainLevelEndScreen: "Next level" (after a
@@ -15,7 +16,7 @@
 //   same screen says so and offers Retry, so the player is never left in front of an empty shop.
 //
 // What it leaves out: the map itself, lives, boosters, extra levels (once every shop is
-// completed, Next is not offered and Retry replays the last level), tutorials, the level-start
+// completed, Next is not offered and Retry replays the last level), the level-start
 // screen, rewards beyond the level's coins, and the rest the map owns.
 #include <memory>
 #include <string>

@@ -199,10 +199,22 @@ TEST_F(SdkStandIns, NotificationChannelsAndScheduledNotificationsAreRecorded) {
     EXPECT_EQ(n.CancelledIds(), (std::vector<int>{2, 1}));
 }
 
-TEST_F(SdkStandIns, StoreReviewCountsRequests) {
-    StoreReview::Instance().RequestReview();
-    StoreReview::Instance().RequestReview();
-    EXPECT_EQ(StoreReview::Instance().RequestCount(), 2);
+TEST_F(SdkStandIns, StoreReviewAnswersEachOperationOnTheNextFrame) {
+    auto& review = StoreReview::Instance();
+    review.SetLaunchError(ReviewErrorCode::InternalError);
+    auto request = review.RequestReviewFlow();
+    auto launch = review.LaunchReviewFlow();
+    EXPECT_FALSE(request->isDone);
+    engine.RunFrame();
+    EXPECT_TRUE(request->isDone);
+    EXPECT_EQ(request->error, ReviewErrorCode::NoError);
+    EXPECT_EQ(launch->error, ReviewErrorCode::InternalError);
+    review.SetRequestOutcome(StoreReview::Outcome::Never);
+    auto never = review.RequestReviewFlow();
+    engine.RunFrames(30);
+    EXPECT_FALSE(never->isDone);
+    EXPECT_EQ(review.RequestCount(), 2);
+    EXPECT_EQ(review.LaunchCount(), 1);
 }
 
 TEST_F(SdkStandIns, AttributionKeepsItsCredentialsOutOfTheLogAndRecordsEvents) {
@@ -221,20 +233,37 @@ TEST_F(SdkStandIns, AttributionKeepsItsCredentialsOutOfTheLogAndRecordsEvents) {
     EXPECT_FALSE(capture.Contains("0123456789abcdef"));
 }
 
-TEST_F(SdkStandIns, StoreSignInYieldsTheFakeAuthCodeOnlyWhenSignedIn) {
+TEST_F(SdkStandIns, StoreSignInAnswersOnTheNextFrameAndHandsOutCodesOnlyWhenSignedIn) {
     auto& signIn = StoreSignIn::Instance();
-    auto before = signIn.RequestServerSideAccess();
-    EXPECT_EQ(Now(before), std::nullopt);
-    auto ok = signIn.Authenticate();
-    EXPECT_EQ(Now(ok), SignInStatus::Success);
-    EXPECT_TRUE(signIn.IsAuthenticated());
-    auto code = signIn.RequestServerSideAccess();
-    EXPECT_EQ(Now(code), std::optional<std::string>("local-auth-code"));
+    std::vector<std::string> codes;
+    std::vector<SignInStatus> statuses;
+    auto code = [&](const std::string& c) { codes.push_back(c); };
+    auto status = [&](SignInStatus s) { statuses.push_back(s); };
+    signIn.RequestServerSideAccess(true, code);
+    signIn.Authenticate(status);  // not signed in on the device: fails silently
+    EXPECT_TRUE(codes.empty());
+    engine.RunFrame();
+    EXPECT_EQ(codes, std::vector<std::string>{""});
+    EXPECT_EQ(statuses, std::vector<SignInStatus>{SignInStatus::InternalError});
 
+    signIn.ManuallyAuthenticate(status);
+    signIn.RequestServerSideAccess(true, code);
+    signIn.RequestServerSideAccess(true, code);
+    engine.RunFrame();
+    EXPECT_EQ(statuses.back(), SignInStatus::Success);
+    EXPECT_TRUE(signIn.IsAuthenticated());
+    EXPECT_EQ(codes, (std::vector<std::string>{"", "local-player:2", "local-player:3"}));
+
+    // Cancelled by the player; a platform that never calls back.
+    signIn.Reset();
     signIn.SetSignInStatus(SignInStatus::Canceled);
-    auto cancelled = signIn.Authenticate();
-    EXPECT_EQ(Now(cancelled), SignInStatus::Canceled);
+    signIn.ManuallyAuthenticate(status);
+    engine.RunFrame();
+    EXPECT_EQ(statuses.back(), SignInStatus::Canceled);
     EXPECT_FALSE(signIn.IsAuthenticated());
-    auto none = signIn.RequestServerSideAccess();
-    EXPECT_EQ(Now(none), std::nullopt);
+    signIn.SetCallbacksNever(true);
+    const auto before = statuses.size();
+    signIn.ManuallyAuthenticate(status);
+    engine.RunFrames(10);
+    EXPECT_EQ(statuses.size(), before);
 }

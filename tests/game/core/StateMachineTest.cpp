@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ public:
     void Enter() override {
         calls_.push_back(Voredude::TypeNameOf(*this) + ".Enter");
         if (throwOnEnter) throw std::runtime_error("enter failed");
+        if (onEnter) onEnter();
     }
     void Exit() override {
         calls_.push_back(Voredude::TypeNameOf(*this) + ".Exit");
@@ -27,6 +29,7 @@ public:
         if (throwOnTick) throw std::runtime_error("tick failed");
     }
     bool throwOnEnter = false, throwOnExit = false, throwOnTick = false;
+    std::function<void()> onEnter;
 
 private:
     std::vector<std::string>& calls_;
@@ -141,6 +144,39 @@ TEST_F(StateMachineTest, FailingChangeHandlerIsLoggedAndTheSwitchStands) {
     EXPECT_EQ(machine.State(), &run);
     EXPECT_TRUE(log.Contains("Failed to set state of 'TestState' to 'RunState'. Reason:\n\n"));
     EXPECT_TRUE(log.Contains("handler failed"));
+}
+
+// A state that hands over to another as it is entered (a pet jumping out of its slot before it
+// runs) is heard entering first, then leaving: the last change heard names the current state.
+TEST_F(StateMachineTest, ASwitchAskedForDuringASwitchFollowsItAndIsHeardInOrder) {
+    machine.SetState(&idle);
+    calls.clear(), changes.clear();
+    bool pendingSeen = false;
+    engine::ScopedConnection listener = machine.OnStateChanged.Connect([&](TestState*, TestState* current) {
+        if (current == &walk) pendingSeen = machine.HasPendingSwitch();
+    });
+    walk.onEnter = [&] {
+        machine.SetState(&idle);  // overridden by the later request
+        machine.SetState(&run);
+    };
+    machine.SetState(&walk);
+    EXPECT_EQ(machine.State(), &run);
+    EXPECT_EQ(calls, (Calls{"IdleState.Exit", "WalkState.Enter", "WalkState.Exit", "RunState.Enter"}));
+    using Change = std::pair<TestState*, TestState*>;
+    EXPECT_EQ(changes, (std::vector<Change>{{&idle, &walk}, {&walk, &run}}));
+    EXPECT_TRUE(pendingSeen) << "a listener can tell that the state it hears of is left again";
+    EXPECT_FALSE(machine.HasPendingSwitch());
+
+    // Two states that keep handing over to each other are stopped, and the machine still works.
+    walk.onEnter = [&] { machine.SetState(&run); };
+    run.onEnter = [&] { machine.SetState(&walk); };
+    machine.SetState(&idle);
+    machine.SetState(&walk);
+    EXPECT_TRUE(log.Contains("switches in a row"));
+    walk.onEnter = nullptr;
+    run.onEnter = nullptr;
+    machine.SetState(&idle);
+    EXPECT_EQ(machine.State(), &idle);
 }
 
 TEST_F(StateMachineTest, GetStateMatchesClassOrSubclassInListOrder) {

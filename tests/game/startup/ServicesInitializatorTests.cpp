@@ -96,6 +96,7 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
                               "[ServicesInitializator] InitExternalNotifications done, progress 0.4",
                               "[ServicesInitializator] InitInternetConnection done, progress 0.43",
                               "[ServicesInitializator] InitNativeReviewService done, progress 0.45",
+                              "[ServicesInitializator] InitLoginService done, progress 0.53",
                               "[ServicesInitializator] InitInputService done, progress 0.56",
                               "[ServicesInitializator] LoadCoreBundles done, progress 0.63",
                               "[ServicesInitializator] InitStorageService done, progress 0.66",
@@ -103,6 +104,7 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
                               "[ServicesInitializator] InitializeClocksService done, progress 0.76",
                               "[ServicesInitializator] InitializeSaveService done, progress 0.8",
                               "[ServicesInitializator] InitLocalizationService done, progress 0.86",
+                              "[ServicesInitializator] InitNotificationService done, progress 0.96",
                               "[ServicesInitializator] All services started"}));
 
     // The registered database provider is the library database's; the save's is not registered.
@@ -196,11 +198,12 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
         const char* step;
         float progressBefore;
     };
-    for (Case c : {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f},
-                   Case{"InitFirebaseServices", 0.1f}, Case{"InitAdsService", 0.3f},
-                   Case{"InitNativeReviewService", 0.43f}, Case{"LoadCoreBundles", 0.56f},
-                   Case{"InitStorageService", 0.63f}, Case{"InitializeClocksService", 0.73f},
-                   Case{"InitializeSaveService", 0.76f}, Case{"InitLocalizationService", 0.8f}}) {
+    for (Case c :
+         {Case{"InitDatabaseService", 0.0f}, Case{"InitLogger", 0.05f}, Case{"InitFirebaseServices", 0.1f},
+          Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
+          Case{"InitLoginService", 0.5f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitStorageService", 0.63f},
+          Case{"InitializeClocksService", 0.73f}, Case{"InitializeSaveService", 0.76f},
+          Case{"InitLocalizationService", 0.8f}, Case{"InitNotificationService", 0.86f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;

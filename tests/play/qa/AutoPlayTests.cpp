@@ -6,15 +6,24 @@
 #include <ostream>
 
 #include "AutoPlayHarness.h"
+#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
+#include "narrative/dialogue/DialogueSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/SaveData.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
+#include "ui/launcher/PlainLevelEndScreen.h"
 
 namespace {
 
@@ -67,6 +76,22 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
     auto saved = ReadProgress(run.SaveFile());
     EXPECT_EQ(saved.levelsCompleted, 2);
     EXPECT_GT(saved.coins, 0);
+    // Each win's coins reached the analytics backend as a virtual transaction.
+    engine::backend::BackendAuth::WaitForCompletions();
+    run.RunFrames(30);
+    int rewards = 0;
+    for (const auto& event : engine::backend::BackendAnalytics::Events()) {
+        if (event.name != "kv_virtual_transaction") continue;
+        const std::vector<std::string> keys{"transaction_id", "transaction_credit", "credit_current",
+                                            "credit_delta", "transaction_source"};
+        ASSERT_EQ(event.parameters.size(), keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(event.parameters[i].name, keys[i]);
+        rewards +=
+            event.parameters[1] == engine::backend::BackendParameter::Text("transaction_credit", "coins") &&
+            event.parameters[4] ==
+                engine::backend::BackendParameter::Text("transaction_source", "LevelReward");
+    }
+    EXPECT_EQ(rewards, 2);
 }
 
 TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
@@ -90,6 +115,61 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
     run.RunFrames(30);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 1);
+}
+
+namespace {
+
+// The game's data folder, copied, with some of its files taken out; the game reads it for as
+// long as the object lives.
+class DataWithout {
+public:
+    explicit DataWithout(const std::vector<std::string>& relativeFiles) {
+        folder_ = boot_test::NewDataFolder() / "data";
+        std::filesystem::copy(PETSHOP_SOURCE_DATA_DIR, folder_, std::filesystem::copy_options::recursive);
+        for (const auto& file : relativeFiles) EXPECT_TRUE(std::filesystem::remove(folder_ / file)) << file;
+        engine::Folders::SetStreamingAssetsPath(folder_);
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+    ~DataWithout() {
+        engine::Folders::SetStreamingAssetsPath({});
+        Voredude::UI::ScreenData::ReloadFromFiles();
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// A level whose begin fails half way (here the data of its intro screen is missing) is not left
+// as an empty shop: the player is told that it could not begin and offered Retry, which tries
+// the begin again.
+TEST(AutoPlay, ALevelThatCannotBeginSaysSoAndOffersRetry) {
+    DataWithout data({"ui/screens/IntroGameScreen.json"});
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    auto* launcher = AutoPlayRun::Launcher();
+    using Voredude::UI::Launcher::PlainLevelEndScreen;
+    PlainLevelEndScreen* screen = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+            screen = ui ? ui->GetScreen<PlainLevelEndScreen>() : nullptr;
+            return screen != nullptr;
+        },
+        600))
+        << "no screen tells that the level could not begin";
+    EXPECT_TRUE(screen->Shown().CouldNotBegin);
+    EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Level 1 of pet_shop_001 could not begin"));
+    EXPECT_FALSE(launcher->IsPlaying());
+    // The test player taps Retry, as a person would: the begin is tried again, and fails again.
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Player()->LastButton() == "PlainLevelEndScreen/Panel/RetryButton"; }, 600));
+    EXPECT_TRUE(run.RunUntil(
+        [&] { return run.Log().Count("[PlainLevelLauncher] Level 1 of pet_shop_001 could not begin") >= 2; },
+        600));
+    EXPECT_EQ(launcher->LevelsBegun(), 0);
 }
 
 namespace {
@@ -127,30 +207,46 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 }  // namespace
 
 // The level scene, with its interface and audio, stands from one level of a shop to the next:
-// whatever a level starts must end with it.
+// whatever a level starts must end with it. Counted between levels (the level's HUD closed, the
+// screen between levels open), once after the first level and once after the tenth: what a
+// level listens to depends on its kind, what is left between two levels must not.
 TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
-    AutoPlayRun run;
+    // A player who has seen the first levels' tutorials (what a tutorial leaves behind is the
+    // tutorials' own test).
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun prepared(folder);
+        prepared.Start(AutoPlayMode::Idle);
+        ASSERT_TRUE(prepared.RunIntoTheFirstLevel());
+        auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+        auto* played = save && save->SaveData()
+                           ? save->SaveData()->GetData<Voredude::Dialogues::DialogueSaveData>()
+                           : nullptr;
+        ASSERT_NE(played, nullptr);
+        for (const char* id : {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning"})
+            if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
+        prepared.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
-    // Measured in the frame after a level began, once for the second level and once for the
-    // eleventh: the same shop scene stands, so every count must be back where it was.
-    auto sampleAtBegin = [&](int begun) {
-        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun; }, 12 * kFramesPerLevel))
+    auto sampleAfter = [&](int begun) {
+        EXPECT_TRUE(run.RunUntil([&] { return launcher->LevelsBegun() >= begun && !launcher->IsPlaying(); },
+                                 12 * kFramesPerLevel))
             << "levels begun: " << launcher->LevelsBegun();
-        run.RunFrames(1);
+        // The level's end has played out and its screens are gone or going: such tweens end
+        // within moments, a leaked one never does. The fewest over the next two seconds count.
+        run.RunFrames(60);
         Residue residue = Measure(run.Engine());
-        // A screen between levels may still be fading out as the next level begins, and the
-        // previous level's end may still be playing out: such tweens end within moments, a
-        // leaked one never does. The fewest over the next two seconds count.
         for (int frame = 0; frame < 120; ++frame) {
             run.RunFrames(1);
             residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
         }
         return residue;
     };
-    Residue second = sampleAtBegin(2);
-    Residue eleventh = sampleAtBegin(11);
+    Residue first = sampleAfter(1);
+    Residue tenth = sampleAfter(10);
     EXPECT_EQ(launcher->PetShopKey(), "pet_shop_001");
-    EXPECT_EQ(eleventh, second);
+    EXPECT_EQ(tenth, first);
 }

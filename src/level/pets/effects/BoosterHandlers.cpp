@@ -63,6 +63,13 @@ void BackToTheStationHandler::HandleBackToTheStationBooster(
         dynamic_cast<IObjectCarrier*>(previous) == nullptr) {
         previous->Store(pet);
     }
+    // With no station to go back to (a rodent hiding in a spot, the slot taken meanwhile) the
+    // escape still ends for good: the pet comes out where it is and waits to be picked up,
+    // rather than running off again when its hiding time is up.
+    if (pet->IsEscaping()) {
+        if (pet->IsInContainer()) pet->LeaveContainer();
+        pet->StateMachine().SetState<Pets::States::Released>();
+    }
 }
 
 PetHappyHandler::PetHappyHandler(Pets::Pet& pet) : _pet(&pet) {

@@ -16,35 +16,71 @@ namespace Voredude::Gameplay::Events {
 // An achievement's go button asks for the next level.
 class StartLevelRequestedEvent : public PetShopEvent {};
 
+// What became of one level begin, as the level controller decides it: taken up at once (or
+// refused, with the reason), then begun once every step of the begin has run, or failed when a
+// step threw (the steps that ran are stopped again). Whoever sends the begin keeps the handle and
+// waits until it is settled; a begin still untaken right after its dispatch reached no level
+// controller. The reason is for the log; the player is shown that the level could not begin.
+class LevelBeginOutcome {
+public:
+    bool IsTaken() const { return _state != State::Untaken; }
+    bool IsBegun() const { return _state == State::Begun; }
+    bool IsFailed() const { return _state == State::Failed; }
+    bool IsSettled() const { return IsBegun() || IsFailed(); }
+    const std::string& Reason() const { return _reason; }
+
+    // The level controller's side. Each settles once: later calls change nothing.
+    void Take() {
+        if (_state == State::Untaken) _state = State::Beginning;
+    }
+    void SetBegun() {
+        if (!IsSettled()) _state = State::Begun;
+    }
+    void Fail(std::string reason) {
+        if (IsSettled()) return;
+        _state = State::Failed;
+        _reason = std::move(reason);
+    }
+
+private:
+    enum class State { Untaken, Beginning, Begun, Failed };
+    State _state = State::Untaken;
+    std::string _reason;
+};
+
 // A level starts. The level definition is shared: the level controller and every listener see
-// the one object the progression built for this begin.
+// the one object the progression built for this begin. The outcome is shared with the sender
+// (see LevelBeginOutcome).
 class LevelBeginEvent : public PetShopEvent {
 public:
     LevelBeginEvent(std::string petShopKey, std::shared_ptr<Levels::LevelState> levelState, int levelIndex,
-                    const Tutorials::GameplayTutorialData* tutorialData,
+                    Tutorials::GameplayTutorialData* tutorialData,
                     std::vector<Boosters::PreGameBooster*> selectedPreGameBoosters)
         : _petShopKey(std::move(petShopKey)),
           _levelState(std::move(levelState)),
           _levelIndex(levelIndex),
           _tutorialData(tutorialData),
-          _selectedPreGameBoosters(std::move(selectedPreGameBoosters)) {}
+          _selectedPreGameBoosters(std::move(selectedPreGameBoosters)),
+          _outcome(std::make_shared<LevelBeginOutcome>()) {}
 
     const std::string& PetShopKey() const { return _petShopKey; }
     const std::shared_ptr<Levels::LevelState>& LevelState() const { return _levelState; }
     int LevelIndex() const { return _levelIndex; }
     void SetLevelIndex(int levelIndex) { _levelIndex = levelIndex; }
     // May be none.
-    const Tutorials::GameplayTutorialData* TutorialData() const { return _tutorialData; }
+    Tutorials::GameplayTutorialData* TutorialData() const { return _tutorialData; }
     const std::vector<Boosters::PreGameBooster*>& SelectedPreGameBoosters() const {
         return _selectedPreGameBoosters;
     }
+    const std::shared_ptr<LevelBeginOutcome>& Outcome() const { return _outcome; }
 
 private:
     std::string _petShopKey;
     std::shared_ptr<Levels::LevelState> _levelState;
     int _levelIndex;
-    const Tutorials::GameplayTutorialData* _tutorialData;
+    Tutorials::GameplayTutorialData* _tutorialData;
     std::vector<Boosters::PreGameBooster*> _selectedPreGameBoosters;
+    std::shared_ptr<LevelBeginOutcome> _outcome;
 };
 
 // The player gave the level up (type).

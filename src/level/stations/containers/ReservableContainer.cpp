@@ -30,7 +30,10 @@ ICarriableObject* ReservableContainer::Get(IHasObject* destination, std::string&
         return nullptr;
     }
     if (!_object->CanBeTransferred(destination, blockType)) return nullptr;
+    // Taken out is a change like any other: the station's listeners (a reception's slower
+    // patience drain, the views) let go of the pet while it is still here.
     ICarriableObject* held = _object;
+    _onObjectChanged.Emit(held, nullptr);
     _object = nullptr;
     return held;
 }

@@ -30,7 +30,8 @@ public:
     engine::GameObject* AttachPosition() override;
     void Store(ICarriableObject* object) override;
     ICarriableObject* Remove(ICarriableObject* object) override;
-    // Hands the object over without raising OnObjectChanged.
+    // Hands the object over, raising OnObjectChanged(object, none) before it lets go; the
+    // reservation stays.
     ICarriableObject* Get(IHasObject* destination, std::string& blockType) override;
     bool CanStore(ICarriableObject* object, std::string& blockType) override;
 

@@ -60,6 +60,8 @@ void ShopStation::GetAllTasks(std::vector<Workstations::GameplayTask*>& tasks) {
 
 void ShopStation::Request(ICanShop* client) {
     _client = client;
+    // The counter serves the head of its line: that is the member whose leaving ends the sale.
+    _servedMember = _queue != nullptr ? _queue->FirstMember() : nullptr;
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>())
         events->DispatchEvent<Events::CheckInRequestedEvent>();
 }
@@ -69,7 +71,11 @@ void ShopStation::Join(ICanQueue* member) {
 }
 
 void ShopStation::Leave(ICanQueue* member) {
-    _client = nullptr;
+    // Someone further back giving up leaves the sale under way with its client.
+    if (_servedMember == nullptr || _servedMember == member) {
+        _client = nullptr;
+        _servedMember = nullptr;
+    }
     if (_queue != nullptr) _queue->Leave(member);
 }
 

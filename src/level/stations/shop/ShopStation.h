@@ -74,6 +74,7 @@ private:
     PetShopQueue* _queue = nullptr;
     std::unique_ptr<Workstations::ShopTask> _shopTask;
     ICanShop* _client = nullptr;
+    ICanQueue* _servedMember = nullptr;  // the line's member _client shops for
     Workstations::ICleanable* _cleanable = nullptr;
     int _stock = 0;
     // The patience setter this shop gave each queueing member; only that one is taken off.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,17 @@ std::map<std::string, std::unique_ptr<ScreenData>, std::less<>>& Loaded() {
     static std::map<std::string, std::unique_ptr<ScreenData>, std::less<>> loaded;
     return loaded;
 }
+// Assets no longer handed out, kept because screens may still hold them.
+std::vector<std::unique_ptr<ScreenData>>& Retired() {
+    static std::vector<std::unique_ptr<ScreenData>> retired;
+    return retired;
+}
 }  // namespace
+
+void ScreenData::ReloadFromFiles() {
+    for (auto& [name, data] : Loaded()) Retired().push_back(std::move(data));
+    Loaded().clear();
+}
 
 const ScreenData* ScreenData::Load(std::string_view assetName) {
     auto& loaded = Loaded();

@@ -16,6 +16,9 @@ struct ScreenData {
     // The asset of that name from data/ui/screens/, loaded on first use; null (with an error
     // line) when the name is not a plain file name, the file is missing or it does not parse.
     static const ScreenData* Load(std::string_view assetName);
+    // The next load of every asset reads its file again (the data folder changed, as in a
+    // test of missing data). Assets loaded before stay valid for whoever holds them.
+    static void ReloadFromFiles();
 };
 
 }  // namespace Voredude::UI

@@ -17,24 +17,9 @@
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/screens/LevelScreens.h"
+#include "ui/level/views/clients/ClientView.h"
 
 namespace Voredude::Gameplay {
-
-std::string StationIconSprite(const std::string& dataIcon) {
-    // The station data names its icons as the art did; each stands for the nearest glyph.
-    static const std::map<std::string, std::string> kIcons = {
-        {"icon_bed", "bed"},           {"icon_bird", "bird"},
-        {"icon_broom", "broom"},       {"icon_clinic", "stethoscope"},
-        {"icon_clock", "clock"},       {"icon_coin", "coins"},
-        {"icon_dog", "dog"},           {"icon_esthetics", "ribbon"},
-        {"icon_grooming", "scissors"}, {"icon_heart", "hearts"},
-        {"icon_mouse", "hamster"},     {"icon_random", "question"},
-        {"icon_shower", "shower"},     {"icon_slots", "basket"},
-        {"icon_surgery", "syringe"},   {"icon_wish", "star"},
-    };
-    if (auto it = kIcons.find(dataIcon); it != kIcons.end()) return it->second;
-    return engine::EmojiSprites::Has(dataIcon) ? dataIcon : std::string();
-}
 
 namespace {
 
@@ -190,7 +175,7 @@ void WorkstationTooltip::RebuildLayout() {
         engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
 }
 
-WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent) {
+WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent, engine::GameObject* target) {
     constexpr float kWidth = 760, kHeader = 150, kUpgrades = 110, kRow = 84, kPad = 30;
     auto* rect = engine::ui::CreateRect("WorkstationTooltip", parent);
     rect->SetSizeDelta({kWidth, 400});
@@ -265,6 +250,13 @@ WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent) {
         if (auto* card = t.GetGameObject().GetComponent<engine::ui::RectTransform>())
             card->SetSizeDelta({kWidth, y});
     };
+    if (target) {
+        auto* anchor = go->AddComponent<Clients::View::PopupAnchor>();
+        anchor->_target = target;
+        anchor->_offset = {0, 2.6f, 0};
+        anchor->_clampToScreen = true;
+        anchor->_keepAfterTarget = false;
+    }
     go->SetActive(true);
     group->SetAlpha(0);
     go->SetActive(false);

@@ -10,6 +10,8 @@
 
 #include "engine/scene/Behaviour.h"
 #include "ui/framework/tooltips/Tooltip.h"
+#include "ui/level/views/StationIcons.h"
+#include "ui/level/views/workstations/IWorkstationTooltip.h"
 
 namespace engine::ui {
 class Text;
@@ -40,9 +42,6 @@ private:
     const Workstations::WorkstationStat* _stat = nullptr;
 };
 
-// The emoji sprite that stands for an icon name of the station data ("icon_coin" is "coins");
-// a name that already is a sprite name is kept, an unknown one gives "".
-std::string StationIconSprite(const std::string& dataIcon);
 // The picture of a station: its data's icon, else the one of its kind.
 std::string StationSprite(const Workstations::WorkstationDataSet& dataSet);
 
@@ -64,20 +63,21 @@ struct TooltipLevelMarkers {
     std::string MarkerSprite(size_t index) const;
 };
 
-class WorkstationTooltip : public Voredude::UI::Tooltip {
+class WorkstationTooltip : public Voredude::UI::Tooltip, public Workstations::View::IWorkstationTooltip {
 public:
     static constexpr const char* CatalogScreenTableReference = "CatalogScreen";
     using StatTemplate = std::function<StatUI*(engine::GameObject* parent, int index)>;
 
-    void Setup(std::shared_ptr<const Workstations::WorkstationDataSet> dataSet, int level);
-    void SetLevel(int level);
+    void Setup(std::shared_ptr<const Workstations::WorkstationDataSet> dataSet, int level) override;
+    void SetLevel(int level) override;
     void Interact() override;
 
     const std::vector<StatUI*>& Stats() const { return _statUIs; }
     TooltipLevelMarkers& LevelMarkers() { return _levelMarkers; }
 
-    // The built-in look: a card under `parent`, hidden until shown.
-    static WorkstationTooltip* Create(engine::GameObject* parent);
+    // The built-in look: a card under `parent` (a screen canvas), hidden until shown; given a
+    // target, it floats over the target's screen point and stays inside the screen.
+    static WorkstationTooltip* Create(engine::GameObject* parent, engine::GameObject* target = nullptr);
 
     // Designer fields.
     engine::GameObject* _bottomRoot = nullptr;

@@ -195,9 +195,9 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     screen->_defeatConditionsUI = defeats;
     d->SetActive(true);
 
-    // The courier's buttons, bottom right.
+    // The courier's buttons side by side along the bottom edge, under the shop.
     auto* release =
-        Kit::PillButton(root, "ReleaseButton", "", {1, 0}, {190, 190}, {-130, 150}, Kit::kStone, Kit::kPaper);
+        Kit::PillButton(root, "ReleaseButton", "", {1, 0}, {190, 190}, {-125, 120}, Kit::kStone, Kit::kPaper);
     auto* releaseGo = &release->GetGameObject();
     releaseGo->SetActive(false);
     auto* releaseView = releaseGo->AddComponent<CourierReleaseButton>();
@@ -208,7 +208,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     releaseGo->SetActive(true);
 
     auto* cancel =
-        Kit::PillButton(root, "CancelButton", "", {1, 0}, {150, 150}, {-130, 360}, Kit::kStone, Kit::kPaper);
+        Kit::PillButton(root, "CancelButton", "", {1, 0}, {150, 150}, {-330, 120}, Kit::kStone, Kit::kPaper);
     auto* cancelGo = &cancel->GetGameObject();
     cancelGo->SetActive(false);
     auto* cancelView = cancelGo->AddComponent<CourierCancelButton>();

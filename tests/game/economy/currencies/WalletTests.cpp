@@ -98,19 +98,30 @@ TEST(Currencies, CostArithmeticKeepsOrderAndFirstEntries) {
     EXPECT_EQ(mixed, Of({{Gems(), 2}}));
 }
 
+namespace {
+
+// What the wallet's analytics announce.
+struct Transactions {
+    std::vector<std::vector<ZizivodiVuruv::AnalyticsParameter>> sent;
+    void On(const std::string& name, const std::vector<ZizivodiVuruv::AnalyticsParameter>& parameters) {
+        EXPECT_EQ(name, "kv_virtual_transaction");
+        sent.push_back(parameters);
+    }
+};
+
+}  // namespace
+
 TEST(Wallet, EachEntryRaisesItsChangeAndTransactionAndTheModuleSavesOncePerCall) {
     CurrencySaveData wallet;
     std::vector<std::tuple<std::string, int, int>> changes;
-    std::vector<std::vector<CurrencyAnalytics::Parameter>> transactions;
+    Transactions recorded;
+    auto& transactions = recorded.sent;
     int saves = 0;
     auto c1 = wallet.OnCurrencyChanged.Connect([&](const CurrencyType* currency, int previous, int current) {
         changes.emplace_back(currency->Id(), previous, current);
     });
-    auto c2 = wallet.Analytics().OnEventInvoked.Connect(
-        [&](const std::string& name, const std::vector<CurrencyAnalytics::Parameter>& parameters) {
-            EXPECT_EQ(name, "kv_virtual_transaction");
-            transactions.push_back(parameters);
-        });
+    wallet.Analytics().OnEventInvoked +=
+        Voredude::Analytics::AnalyticsEvents::EventHandler::Of<&Transactions::On>(&recorded);
     auto c3 = wallet.OnChanged.Connect([&](Voredude::SaveService::SaveDataModule&) { ++saves; });
 
     EXPECT_TRUE(wallet.CanAfford(Of({{Coins(), 0}, {Gems(), -2}})));
@@ -123,20 +134,20 @@ TEST(Wallet, EachEntryRaisesItsChangeAndTransactionAndTheModuleSavesOncePerCall)
     const auto& second = transactions[1];
     ASSERT_EQ(second.size(), 5u);
     std::vector<std::string> keys;
-    for (const auto& p : second) keys.push_back(p.Key);
+    for (const auto& p : second) keys.push_back(p.parameterKey);
     EXPECT_EQ(keys, (std::vector<std::string>{"transaction_id", "transaction_credit", "credit_current",
                                               "credit_delta", "transaction_source"}));
-    EXPECT_FALSE(second[0].Text.empty());
-    EXPECT_EQ(second[1].Text, "coins");
-    EXPECT_EQ(second[2].Number, 50);
-    EXPECT_EQ(second[3].Number, 20);
-    EXPECT_EQ(second[4].Text, "LevelReward");
+    EXPECT_FALSE(second[0].TextValue().empty());
+    EXPECT_EQ(second[1].TextValue(), "coins");
+    EXPECT_EQ(second[2].NumberValue(), 50);
+    EXPECT_EQ(second[3].NumberValue(), 20);
+    EXPECT_EQ(second[4].TextValue(), "LevelReward");
 
     // No entry yet: the balance goes below zero, as the wallet does not clamp.
     wallet.Subtract(Of({{Gems(), 10}}), CurrencyLocation::RewardedAd("Shop"));
     EXPECT_EQ(wallet.GetAmount(Gems()), -10);
     EXPECT_EQ(changes.back(), std::make_tuple(std::string("gems"), 0, -10));
-    EXPECT_EQ(transactions.back()[4].Text, "RewardedAd_Shop");
+    EXPECT_EQ(transactions.back()[4].TextValue(), "RewardedAd_Shop");
     EXPECT_FALSE(wallet.CanAfford(Of({{Gems(), 1}})));
 
     // A change of 0 still raises its event and saves, but reports no transaction.

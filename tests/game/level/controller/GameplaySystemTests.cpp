@@ -290,6 +290,56 @@ TEST(GameplaySystem, AFailedBeginIsLoggedAndLeavesNothingHalfBegun) {
     EXPECT_EQ(h.journal.Count("LevelWonEvent"), 1);
 }
 
+// The sender of a begin learns what became of it: begun once the level runs, failed (with the
+// reason) when a step threw or the controller refused it, so it never waits on a level that
+// will not come.
+TEST(GameplaySystem, EveryBeginTellsItsSenderWhatBecameOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelHarness&)> arrange;
+        bool begun;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"begun", [](LevelHarness&) {}, true, ""},
+        {"a step throws", [](LevelHarness& h) { h.services.throwOnBegin = true; }, false,
+         "std::runtime_error: no station offers the level's services"},
+        {"the last step throws", [](LevelHarness& h) { h.ui.throwOnBegin = true; }, false,
+         "std::runtime_error: the HUD could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelHarness h;
+        c.arrange(h);
+        auto outcome = h.Begin(h.MakeLevel());
+        EXPECT_TRUE(outcome->IsTaken());
+        EXPECT_FALSE(outcome->IsSettled()) << "the camera moves first";
+        ASSERT_TRUE(h.engine.RunUntil([&] { return outcome->IsSettled(); }, 600));
+        EXPECT_EQ(outcome->IsBegun(), c.begun);
+        EXPECT_EQ(outcome->IsFailed(), !c.begun);
+        EXPECT_EQ(outcome->Reason(), c.reason);
+        EXPECT_EQ(h.system->Phase() == GameplaySystem::LevelPhase::Running, c.begun);
+    }
+
+    // Refusals are told at once.
+    LevelHarness h;
+    auto noLevel = h.Begin(nullptr);
+    EXPECT_TRUE(noLevel->IsFailed());
+    EXPECT_EQ(noLevel->Reason(), "it has no level definition");
+    h.Begin(h.MakeLevel());
+    auto second = h.Begin(h.MakeLevel());
+    EXPECT_TRUE(second->IsFailed());
+    EXPECT_EQ(second->Reason(), "a level is already in progress");
+
+    // A begin whose scene goes away half way fails too.
+    auto halfWay = std::make_unique<LevelHarness>();
+    auto gone = halfWay->Begin(halfWay->MakeLevel());
+    halfWay->engine.RunFrames(1);
+    ASSERT_FALSE(gone->IsSettled());
+    halfWay.reset();
+    EXPECT_TRUE(gone->IsFailed());
+}
+
 TEST(GameplaySystem, AReplayedLevelGetsADefinitionOfItsOwn) {
     LevelHarness h;
     auto level = h.MakeLevel(2);
@@ -317,7 +367,7 @@ TEST(GameplaySystem, AReplayedLevelGetsADefinitionOfItsOwn) {
     engine::LogCapture log;
     auto running = h.system->CurrentLevel();
     h.Begin(h.MakeLevel());
-    EXPECT_TRUE(log.Contains("a level is in progress; it was ignored"));
+    EXPECT_TRUE(log.Contains("A level begin was refused: a level is already in progress"));
     EXPECT_EQ(h.system->CurrentLevel(), running);
 }
 

@@ -272,7 +272,7 @@ struct FakeBoosters : IBoosterManager {
 struct FakeTutorial : IGameplayTutorialManager {
     Journal& j;
     explicit FakeTutorial(Journal& journal) : j(journal) {}
-    engine::Task<> BeginAsync(const Voredude::Tutorials::GameplayTutorialData*) override {
+    engine::Task<> BeginAsync(Voredude::Tutorials::GameplayTutorialData*) override {
         j.Add("Tutorial.Begin");
         co_return;
     }
@@ -380,8 +380,11 @@ public:
         return std::make_shared<Levels::LevelState>(index, Levels::LevelRecordReader::ReadRecord(Record()),
                                                     catalogue.Content());
     }
-    void Begin(std::shared_ptr<Levels::LevelState> level) {
-        bus.DispatchEvent(Events::LevelBeginEvent("pet_shop_001", std::move(level), 4, nullptr, {}));
+    // Sends a begin as the progression does; the outcome says what became of it.
+    std::shared_ptr<Events::LevelBeginOutcome> Begin(std::shared_ptr<Levels::LevelState> level) {
+        Events::LevelBeginEvent begin("pet_shop_001", std::move(level), 4, nullptr, {});
+        bus.DispatchEvent(begin);
+        return begin.Outcome();
     }
     bool RunUntilRunning() {
         return engine.RunUntil([this] { return system->Phase() == GameplaySystem::LevelPhase::Running; },

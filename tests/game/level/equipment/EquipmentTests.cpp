@@ -112,6 +112,33 @@ TEST_F(EquipmentTest, SharedGlovesSurviveAWearerDestroyedWhileWearingThem) {
     EXPECT_EQ(next->ChildCount(), 0u);
 }
 
+// One pair of gloves is on one courier at a time: a second courier putting them on takes them
+// off the first (views and all), and it is the second whose gloves come off on a non-reptile.
+TEST_F(EquipmentTest, SharedGlovesPutOnBySecondCourierComeOffTheFirst) {
+    auto* other = engine::GameObject::Create("OtherCourier");
+    auto* otherWearer = other->AddComponent<TestWearer>();
+    auto* otherCarrier = other->AddComponent<Carrier>();
+    auto* otherEquipment = other->AddComponent<EquipmentComponent>();
+    otherEquipment->SetEquipmentSlots({{&hand, other}});
+    otherEquipment->Setup(otherWearer);
+
+    equipment->Equip(&gloves);
+    otherEquipment->Equip(&gloves);
+    EXPECT_FALSE(equipment->HasEquipment<ReptileGloves>());
+    EXPECT_TRUE(otherEquipment->HasEquipment<ReptileGloves>());
+    ASSERT_EQ(gloves.Views().size(), 1u);
+    EXPECT_EQ(gloves.Views()[0]->Parent(), other);
+    engine.RunFrame();
+    EXPECT_EQ(leftHand->ChildCount(), 0u);
+
+    auto* cat1 = MakeCarriable("Cat");
+    cat1->petType = &cat;
+    otherCarrier->Store(cat1);
+    EXPECT_FALSE(otherEquipment->HasEquipment<ReptileGloves>());
+    engine.RunFrame();
+    EXPECT_EQ(other->ChildCount(), 0u);
+}
+
 TEST_F(EquipmentTest, UnEquipAllAndEquipWithoutWearer) {
     Equipment hat;
     equipment->Equip(&gloves);

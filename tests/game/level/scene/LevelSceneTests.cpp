@@ -54,7 +54,7 @@ TEST_F(LevelSceneTest, EachShopBuildsEveryPlacedObjectAndPlaysALevelWithoutError
 
         engine_.RunFrames(2);
         ASSERT_GT(level->LevelCount(), 0);
-        ASSERT_TRUE(level->BeginLevel(0));
+        ASSERT_FALSE(level->BeginLevel(0)->IsFailed());
         engine_.RunUntil([&] { return level->System()->Phase() == GameplaySystem::LevelPhase::Running; },
                          100);
         EXPECT_EQ(level->System()->Phase(), GameplaySystem::LevelPhase::Running);
@@ -100,6 +100,35 @@ TEST_F(LevelSceneTest, TappingAStationsScreenPointHitsThatStation) {
                 found = found || o == t.Object;
         EXPECT_TRUE(found);
     }
+}
+
+// Each begin says what became of it, so the one who asked never waits for a level that will not
+// come.
+TEST_F(LevelSceneTest, EveryBeginSaysWhetherTheLevelBegan) {
+    engine::LogCapture log;
+    auto level = LevelSceneBuilder::Build("pet_shop_001", engine_.Scenes().ActiveScene());
+    auto early = level->BeginLevel(0);
+    EXPECT_TRUE(early->IsFailed()) << "the level controller starts with the next frame";
+    EXPECT_EQ(early->Reason(), "no level controller took it up");
+    engine_.RunFrames(2);
+    auto pastTheLast = level->BeginLevel(level->LevelCount());
+    EXPECT_TRUE(pastTheLast->IsFailed());
+    EXPECT_EQ(pastTheLast->Reason(), "its level record cannot be built");
+
+    auto begun = level->BeginLevel(0);
+    EXPECT_FALSE(begun->IsSettled());
+    ASSERT_TRUE(engine_.RunUntil([&] { return begun->IsSettled(); }, 300));
+    EXPECT_TRUE(begun->IsBegun());
+    auto meanwhile = level->BeginLevel(1);
+    EXPECT_TRUE(meanwhile->IsFailed());
+    EXPECT_EQ(meanwhile->Reason(), "a level is already in progress");
+
+    level->TearDown();
+    auto afterwards = level->BeginLevel(0);
+    EXPECT_TRUE(afterwards->IsFailed());
+    EXPECT_EQ(afterwards->Reason(), "the scene was torn down");
+    EXPECT_TRUE(
+        log.Contains("[LevelScene] level 0 of pet_shop_001 cannot begin: no level controller took it up"));
 }
 
 TEST_F(LevelSceneTest, AShopThatCannotBeBuiltSaysWhichAndLeavesNothing) {

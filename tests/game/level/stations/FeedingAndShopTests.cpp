@@ -110,12 +110,17 @@ TEST_F(FeedingAndShop, TheShopSellsItsStockTurnsDirtyAndIsResupplied) {
     EXPECT_FALSE(shop->Task()->CanPerform());  // nobody asked yet
     shop->Request(client);
     EXPECT_EQ(requests.count, 1);
+    // Someone joining the line and giving up during a sale leaves the sale to its client.
+    auto* other = engine::GameObject::Create("Other")->AddComponent<TestShopper>();
+    shop->Join(other);
 
     for (int sale = 0; sale < 4; ++sale) {
         EXPECT_TRUE(shop->Task()->CanPerform()) << sale;
         shop->Task()->Begin();
+        if (sale == 0) shop->Leave(other);
         shop->Task()->Perform(2.5f);
     }
+    EXPECT_TRUE(other->paid.empty());
     EXPECT_EQ(client->started, 4);
     EXPECT_EQ(client->paid, (std::vector<int>{3, 3, 3, 3}));
     EXPECT_TRUE(shop->IsEmpty());

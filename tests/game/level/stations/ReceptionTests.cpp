@@ -9,6 +9,7 @@
 #include "core/IHasStatusEffects.h"
 #include "core/StatusEffectsComponent.h"
 #include "engine/physics2d/Collider2D.h"
+#include "level/carrying/Carrier.h"
 #include "level/pets/Patience.h"
 #include "level/pets/effects/Markers.h"
 #include "level/rules/events/InteractionEvents.h"
@@ -338,6 +339,16 @@ TEST_F(ReceptionDesks, APetReceptionMarksItsPetCheckedInAndSlowsItsPatience) {
     slot->Remove(pet.get());
     EXPECT_FLOAT_EQ(pet.Decay(), calm);
     EXPECT_TRUE(pet->HasStatusEffect<StatusEffects::CheckedIn>());  // a checked-in pet stays so
+
+    // Taken out by a worker (a container's Get, then the carrier), the pet drains as before too.
+    slot->Store(pet.get());
+    ASSERT_FLOAT_EQ(pet.Decay(), calm * 0.9f);
+    auto* hands = engine::GameObject::Create("Hands")->AddComponent<Voredude::Gameplay::Carrier>();
+    std::string blockType;
+    ASSERT_EQ(slot->Get(hands, blockType), pet.get()) << blockType;
+    hands->Store(pet.get());
+    EXPECT_EQ(slot->Object(), nullptr);
+    EXPECT_FLOAT_EQ(pet.Decay(), calm);
 }
 
 TEST_F(ReceptionDesks, TheMetropolisReceptionSwitchesToItsLevelledColliderFromItsLevel) {

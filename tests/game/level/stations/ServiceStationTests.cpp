@@ -322,11 +322,12 @@ TEST(StationContainers, ReservationsAndTheReceptionSlot) {
     EXPECT_FALSE(slot->HasReservation());
     EXPECT_EQ(Refusal(*slot, other.get()), "StationBusy");
     std::string reason;
-    EXPECT_EQ(slot->Get(nullptr, reason), pet.get());  // handed over quietly
+    EXPECT_EQ(slot->Get(nullptr, reason), pet.get());  // handed over, and said so
     slot->Store(other.get());
     EXPECT_EQ(slot->Remove(pet.get()), nullptr);
     EXPECT_EQ(slot->Remove(other.get()), other.get());
-    EXPECT_EQ(changes.size(), 3u);  // store, store, remove: the quiet hand-over raised nothing
+    // Store, taken out, store, remove: taking out is a change like the others.
+    EXPECT_EQ(changes.size(), 4u);
 
     pet->AddStatusEffect(std::make_shared<Voredude::Gameplay::StatusEffects::CheckedIn>());
     EXPECT_EQ(Refusal(*reception, pet.get()), "Generic");

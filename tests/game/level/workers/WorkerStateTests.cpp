@@ -115,6 +115,47 @@ TEST(PickingUp, FromTheFloorTheObjectArrivesAfterThePickUpTimeAndAStopPutsItBack
     }
 }
 
+// A pet lying loose on the floor is promised to the courier that bends down for it: a second
+// courier arriving meanwhile is refused rather than both holding it, and a pet destroyed during
+// the bend-down is simply not picked up (nothing reads the freed pet).
+TEST(PickingUp, ALooseObjectIsPromisedToTheCourierBendingDownForIt) {
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed during the bend" : "left alone");
+        WorkerWorld world;
+        auto data = CourierForTests();
+        ASSERT_NE(data, nullptr);
+        auto* first = world.MakeWorker<Courier>(data);
+        auto* second = world.MakeWorker<Courier>(data);
+        world.Wire({first, second});
+        auto* target = world.Make<TestTarget>("Pet", {1, 0, 0});
+        auto* pet = target->GetGameObject().AddComponent<CarryTest::TestCarriable>();
+        first->GiveOrder(target);
+        second->GiveOrder(target);
+        world.Run(0.05f);
+        WorkerWorld::MovementOf(*first).Arrive();
+        ASSERT_NE(dynamic_cast<PickingUp*>(first->CurrentState()), nullptr);
+        WorkerWorld::MovementOf(*second).Arrive();
+        EXPECT_EQ(dynamic_cast<PickingUp*>(second->CurrentState()), nullptr) << "it is promised to the first";
+        const auto& pickUp = *data->AnimationData().PickUp;
+        if (destroyed) {
+            engine::GameObject::Destroy(&target->GetGameObject());
+            world.engine.RunFrames(1);
+            world.Run(pickUp.Duration + 0.1f);
+            EXPECT_FALSE(first->IsCarryingItem());
+            EXPECT_TRUE(first->IsIdle());
+            continue;
+        }
+        world.Run(pickUp.PickUpTime + 0.05f);
+        EXPECT_EQ(first->CarriedObject(), pet);
+        EXPECT_FALSE(second->IsCarryingItem());
+        EXPECT_EQ(pet->holders.size(), 1u);
+        world.Run(pickUp.Duration);
+        // Once it is carried, the promise is over: the first courier may put it down again.
+        first->GetComponent<Carrier>()->Release();
+        EXPECT_FALSE(PendingPickUp::IsPromised(pet));
+    }
+}
+
 TEST(LevelEnd, WinCelebratesLossUpsetsWithMovementPausedUntilTheReactionEnds) {
     struct Case {
         bool won;

@@ -33,7 +33,9 @@ TEST(AnalyticsStartup, TheFacadeComesBeforeConsentAndTheHubOpensTheGamePart) {
     const auto hub = at("[ServicesInitializator] InitPetShopAnalyticsService done, progress 0.5");
     ASSERT_LT(hub, static_cast<long>(steps.size()));
     EXPECT_LT(at("[ServicesInitializator] InitNativeReviewService done, progress 0.45"), hub);
-    EXPECT_EQ(at("[ServicesInitializator] InitInputService done, progress 0.56"), hub + 1);
+    // The game part goes on with sign-in, then the input.
+    EXPECT_EQ(at("[ServicesInitializator] InitLoginService done, progress 0.53"), hub + 1);
+    EXPECT_EQ(at("[ServicesInitializator] InitInputService done, progress 0.56"), hub + 2);
 
     ASSERT_NE(GameServices::GetService<ZizivodiVuruv::IAnalytics>(), nullptr);
     ASSERT_NE(GameServices::GetService<Voredude::Analytics::IAnalyticsService>(), nullptr);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AnalyticsTestSupport.h"
+#include "core/internet/IInternetConnection.h"
 #include "engine/core/Clock.h"
-#include "engine/net/Network.h"
 #include "services/analytics/AppAnalytics.h"
 #include "services/analytics/FirebaseAnalytics.h"
 
@@ -16,12 +16,29 @@ using engine::backend::BackendParameter;
 using ZizivodiVuruv::AppAnalytics;
 using ZizivodiVuruv::Firebase::Analytics::Wrappers::FirebaseAnalytics;
 
-// One run of the application up to the analytics start-up, over the harness's data folder.
-void LaunchAnalytics(AnalyticsHarness& harness) {
+// A connectivity monitor whose probe always finds the same.
+class FixedConnection final : public ZizivodiVuruv::Internet::IInternetConnection {
+public:
+    explicit FixedConnection(bool online) : online_(online) {}
+    engine::Signal<>& OnInternetConnected() override { return connected_; }
+    engine::Signal<>& OnInternetDisconnected() override { return disconnected_; }
+    bool IsInternetAvailable() const override { return online_; }
+    engine::Task<bool> IsInternetCurrentlyAvailable() override { co_return online_; }
+
+private:
+    bool online_;
+    engine::Signal<> connected_, disconnected_;
+};
+
+// One run of the application up to the analytics start-up, over the harness's data folder,
+// with the connectivity monitor answering as given once it is there.
+void LaunchAnalytics(AnalyticsHarness& harness, bool online = true) {
     FirebaseAnalytics backend(harness.Logger());
     AppAnalytics app(harness.Logger());
     app.AddAnalyticsSystem(backend);
     app.Init();
+    FixedConnection connection(online);
+    app.ReportInstall(connection);
     BackendAuth::WaitForCompletions();
     harness.RunUntil([&] { return backend.PendingDeliveries() == 0; }, 120);
     BackendAuth::Reset();
@@ -36,7 +53,7 @@ size_t InstallEvents() {
 TEST(AppAnalytics, TheFirstRunStoresTheDateAndSendsTheInstallOnce) {
     struct Case {
         const char* name;
-        bool reachable;
+        bool online;
         const char* status;
     };
     for (const Case& c : {Case{"online", true, "Online"}, Case{"offline", false, "Offline"}}) {
@@ -45,9 +62,7 @@ TEST(AppAnalytics, TheFirstRunStoresTheDateAndSendsTheInstallOnce) {
         engine::FakeClock clock(engine::DateTime(2024, 3, 9, 22, 30, 0, 0, engine::DateTimeKind::Utc),
                                 engine::TimeSpan(2, 0, 0));  // 00:30 on the 10th, local
         engine::ScopedClockOverride useClock(clock);
-        engine::ScopedNetworkReachability network(c.reachable);
-
-        LaunchAnalytics(harness);
+        LaunchAnalytics(harness, c.online);
         EXPECT_EQ(harness.Preferences().GetString(AppAnalytics::CreationDateKey), "20240310");
         EXPECT_EQ(harness.Preferences().GetInt(AppAnalytics::NotFirstSessionKey), 1);
         EXPECT_EQ(BackendAnalytics::UserProperty("creation_date"), "20240310");
@@ -71,6 +86,26 @@ TEST(AppAnalytics, TheFirstRunStoresTheDateAndSendsTheInstallOnce) {
     }
 }
 
+// The install waits for the connectivity monitor's answer: a first run that ends before it came
+// still counts as the first, and the next run sends the install.
+TEST(AppAnalytics, TheInstallWaitsForTheConnectivityMonitor) {
+    AnalyticsHarness harness;
+    {
+        FirebaseAnalytics backend(harness.Logger());
+        AppAnalytics app(harness.Logger());
+        app.AddAnalyticsSystem(backend);
+        app.Init();
+        EXPECT_TRUE(app.IsInstallPending());
+        BackendAuth::WaitForCompletions();
+        harness.RunUntil([&] { return backend.PendingDeliveries() == 0; }, 120);
+        BackendAuth::Reset();
+    }
+    EXPECT_EQ(InstallEvents(), 0u);
+    EXPECT_FALSE(harness.Preferences().HasKey(AppAnalytics::NotFirstSessionKey));
+    LaunchAnalytics(harness, false);
+    EXPECT_EQ(InstallEvents(), 1u);
+}
+
 // The load time is measured on the monotonic clock: a start just before midnight does not
 // report a negative day's worth of milliseconds.
 TEST(AppAnalytics, AStartAcrossMidnightReportsAShortLoad) {
@@ -82,6 +117,8 @@ TEST(AppAnalytics, AStartAcrossMidnightReportsAShortLoad) {
     app.AddAnalyticsSystem(backend);
     clock.Advance(engine::TimeSpan::FromSeconds(1));
     app.Init();
+    FixedConnection connection(true);
+    app.ReportInstall(connection);
     BackendAuth::WaitForCompletions();
     ASSERT_TRUE(harness.RunUntil([] { return !BackendAnalytics::Events().empty(); }, 120));
     auto install = BackendAnalytics::Events()[0];

@@ -72,12 +72,8 @@ protected:
         GameServices::RegisterService<Voredude::IEventManager>(&bus);
         GameServices::RegisterService<Voredude::SaveService::ISaveService>(&saveService);
         // The wallet reports each change's transaction source through its analytics.
-        saveService.currencies->Analytics().OnEventInvoked.Connect(
-            [this](const std::string&,
-                   const std::vector<Voredude::Currencies::CurrencyAnalytics::Parameter>& ps) {
-                for (const auto& p : ps)
-                    if (p.Key == "transaction_source") sources.push_back(p.Text);
-            });
+        saveService.currencies->Analytics().OnEventInvoked +=
+            Voredude::Analytics::AnalyticsEvents::EventHandler::Of<&CostButtonTest::HearTransaction>(this);
         bus.AddEventListener<NeedFundsEvent>(&HearNeedFunds);
         PurchaseScreenScenes::Register();
 
@@ -110,6 +106,10 @@ protected:
         return s && ui::ClickNode(*s, path);
     }
     BuyCurrencyScreen* Conversion() { return ui->GetScreen<BuyCurrencyScreen>(); }
+    void HearTransaction(const std::string&, const std::vector<ZizivodiVuruv::AnalyticsParameter>& ps) {
+        for (const auto& p : ps)
+            if (p.parameterKey == "transaction_source") sources.push_back(p.TextValue());
+    }
 
     // The shipped currencies: ten coins a gem.
     const CurrencyType& coins = *Voredude::ViewKit::CurrencyProvider::Find("coins");

@@ -4,23 +4,40 @@
 // and, through the scene dump the game writes for `--dump-scene`, whether it is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
+#include "engine/scene/SceneManager.h"
 #include "level/carrying/Carrier.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/Pet.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/Courier.h"
 #include "level/workers/Worker.h"
+#include "level/workstations/Workstation.h"
+#include "level/workstations/WorkstationDataSet.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "play/qa/AutoPlayHarness.h"
+#include "ui/framework/tooltips/Tooltip.h"
+#include "ui/level/views/clients/ClientPatienceMeter.h"
 #include "ui/level/views/clients/ClientView.h"
+#include "ui/level/views/pets/PetPopups.h"
 #include "ui/level/views/pets/PetView.h"
+#include "ui/level/views/workers/ConfusionFeedback.h"
+#include "ui/level/views/workers/WorkerOrderListView.h"
+#include "ui/level/views/workers/WorkerSoundEffects.h"
 #include "ui/level/views/workers/WorkerView.h"
+#include "ui/level/views/workstations/DirtViews.h"
+#include "ui/level/views/workstations/EmojiParticles.h"
+#include "ui/level/views/workstations/ServiceStationViews.h"
+#include "ui/level/views/workstations/StationSoundEffects.h"
+#include "ui/level/views/workstations/StationViews.h"
+#include "ui/level/views/workstations/WorkstationAddons.h"
 #include "ui/level/views/workstations/WorkstationView.h"
 
 namespace {
@@ -29,7 +46,10 @@ using Voredude::Gameplay::GameplaySystem;
 using Voredude::Gameplay::Scene::LevelScene;
 using Voredude::Gameplay::Scene::TappableKind;
 using Json = nlohmann::ordered_json;
-namespace Views = Voredude::Gameplay;
+namespace ClientsView = Voredude::Gameplay::Clients::View;
+namespace PetsView = Voredude::Gameplay::Pets::View;
+namespace WorkersView = Voredude::Gameplay::Workers::View;
+namespace StationsView = Voredude::Gameplay::Workstations::View;
 
 LevelScene* Level() {
     auto* launcher = autoplay_test::AutoPlayRun::Launcher();
@@ -64,6 +84,7 @@ struct Case {
     int firstShopLevels;  // completed in the first shop
     bool firstShopCompleted;
     int secondShopLevels;
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.shop; }
 };
 
 class LevelSceneCensus : public ::testing::TestWithParam<Case> {};
@@ -99,26 +120,106 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
         return it == entries.end() ? nullptr : &it->second;
     };
 
+    auto onPopups = [](const engine::GameObject* popup) {
+        for (auto* o = popup; o; o = o->Parent())
+            if (o->Name() == "LevelPopups") return true;
+        return false;
+    };
     for (auto& t : Level()->Tappables(TappableKind::Client)) {
         SCOPED_TRACE(t.Name);
-        auto* view = t.Object->GetComponent<Views::Clients::View::ClientView>();
+        auto* view = t.Object->GetComponent<ClientsView::ClientView>();
         ASSERT_NE(view, nullptr);
         EXPECT_NE(t.Object->Find("ClientModel"), nullptr);
         EXPECT_NE(entryOf(*t.Object), nullptr);
+        // Its patience meter with the service icon, floating on the level's popup canvas.
+        ASSERT_NE(view->_patienceMeter, nullptr);
+        EXPECT_TRUE(onPopups(&view->_patienceMeter->GetGameObject()));
+        EXPECT_NE(view->_patienceMeter->_serviceIcon, nullptr);
+        EXPECT_NE(view->_animations, nullptr);
     }
     for (auto& t : Level()->Tappables(TappableKind::Pet)) {
         SCOPED_TRACE(t.Name);
-        EXPECT_NE(t.Object->GetComponentInChildren<Views::Pets::View::PetView>(true), nullptr);
+        auto* view = t.Object->GetComponentInChildren<PetsView::PetView>(true);
+        ASSERT_NE(view, nullptr);
         EXPECT_NE(entryOf(*t.Object), nullptr);
+        ASSERT_NE(view->_patienceMeter, nullptr);
+        EXPECT_TRUE(onPopups(&view->_patienceMeter->GetGameObject()));
+        ASSERT_NE(view->GetServiceView(), nullptr);
+        EXPECT_NE(view->Model(), nullptr);
     }
+    std::vector<WorkersView::WorkerOrderListView*> badgeLists;
+    for (auto* scene : run.Engine().Scenes().AllScenes())
+        for (auto* root : scene->GetRootGameObjects())
+            root->GetComponentsInChildren<WorkersView::WorkerOrderListView>(badgeLists, true);
     for (auto& t : Level()->Tappables(TappableKind::Worker)) {
         SCOPED_TRACE(t.Name);
-        EXPECT_NE(t.Object->GetComponentInChildren<Views::Workers::View::WorkerView>(true), nullptr);
+        auto* view = t.Object->GetComponentInChildren<WorkersView::WorkerView>(true);
+        ASSERT_NE(view, nullptr);
+        // An animated rig, its sounds, the task meter and the popup that says why an order failed.
+        EXPECT_NE(view->_animationSet, nullptr);
+        EXPECT_NE(view->_animations, nullptr);
+        EXPECT_NE(view->GetGameObject().GetComponent<WorkersView::WorkerSoundEffects>(), nullptr);
+        ASSERT_NE(view->_taskView, nullptr);
+        EXPECT_NE(view->_taskView->_progressMeter, nullptr);
+        ASSERT_NE(view->_confusionFeedback, nullptr);
+        EXPECT_TRUE(onPopups(&view->_confusionFeedback->GetGameObject()));
+        if (auto* courier = t.Object->GetComponent<Voredude::Gameplay::Workers::Courier>()) {
+            EXPECT_NE(view->GetGameObject().GetComponent<WorkersView::CourierSoundEffects>(), nullptr);
+            const bool badged = std::any_of(badgeLists.begin(), badgeLists.end(),
+                                            [&](auto* list) { return list->_worker == courier; });
+            EXPECT_TRUE(badged) << "no order badges";
+        }
     }
     for (auto& t : Level()->Tappables(TappableKind::Station)) {
         SCOPED_TRACE(t.Name);
-        EXPECT_NE(t.Object->GetComponentInChildren<Views::Workstations::View::WorkstationView>(true),
+        auto* view = t.Object->GetComponentInChildren<StationsView::WorkstationView>(true);
+        ASSERT_NE(view, nullptr);
+        // Its tooltip, reached by a tap the tooltip selector hands to the station's object.
+        EXPECT_NE(view->_tooltip, nullptr);
+        EXPECT_NE(t.Object->GetComponent<Voredude::UI::TooltipCallbackReceiver>(), nullptr);
+        EXPECT_NE(t.Object->GetComponentInChildren<Voredude::Gameplay::Workstations::WorkstationAddons>(true),
                   nullptr);
+        auto* station = t.Object->GetComponent<Voredude::Gameplay::Workstations::Workstation>();
+        ASSERT_NE(station, nullptr);
+        const std::string kind = station->DataSet()->Id();
+        std::vector<StationsView::EmojiParticles*> effects;
+        view->GetGameObject().GetComponentsInChildren<StationsView::EmojiParticles>(effects, true);
+        if (auto* service = dynamic_cast<StationsView::ServiceWorkstationView*>(view)) {
+            EXPECT_NE(service->_workstationServiceParticle, nullptr);
+            EXPECT_NE(service->_cleanedParticles, nullptr);
+            EXPECT_NE(service->_cleanStationBoosterParticles, nullptr);
+            EXPECT_NE(service->_workstationMaintenanceBoosterParticles, nullptr);
+            if (kind != "surgery") {
+                auto* dirt = view->GetGameObject().GetComponent<StationsView::CleanableView>();
+                ASSERT_NE(dirt, nullptr) << kind;
+                EXPECT_NE(dirt->_dirtView, nullptr);
+                EXPECT_EQ(dirt->_dirtyLevels.size(), 3u);
+            }
+        }
+        // The kept players of the stations whose sounds never double.
+        const auto& object = view->GetGameObject();
+        const bool sounds =
+            kind == "shower" ? object.GetComponent<StationsView::ShowerStationSoundEffects>() != nullptr
+            : kind == "surgery"
+                ? object.GetComponent<Voredude::Gameplay::SurgeryStationSoundEffects>() != nullptr
+            : kind == "play_pen" ? object.GetComponent<StationsView::PlayPenSoundEffects>() != nullptr
+                                 : true;
+        EXPECT_TRUE(sounds) << kind << " has no sound component";
+        if (kind == "shop") {
+            auto* stock = view->GetGameObject().GetComponent<StationsView::RefillableView>();
+            ASSERT_NE(stock, nullptr);
+            EXPECT_FALSE(stock->_refillableSprites.empty());
+            EXPECT_NE(stock->_dirtView, nullptr);
+        }
+        if (kind == "utility_locker") {
+            EXPECT_EQ(effects.size(), 2u);
+        }
+        if (kind == "cushion" || kind == "terrarium") {
+            std::vector<Voredude::Gameplay::Workstations::CushionSlotView*> slots;
+            t.Object->GetComponentsInChildren(slots, true);
+            EXPECT_FALSE(slots.empty());
+            for (auto* slot : slots) EXPECT_NE(slot->_serviceFinishedParticles, nullptr);
+        }
     }
 }
 

@@ -57,7 +57,7 @@ TEST_F(LevelSceneImage, EachShopDrawsItsStationsAndWorkersLegibly) {
         SCOPED_TRACE(key);
         auto level = LevelSceneBuilder::Build(key, engine_.Scenes().ActiveScene());
         engine_.RunFrames(2);
-        ASSERT_TRUE(level->BeginLevel(0));
+        ASSERT_FALSE(level->BeginLevel(0)->IsFailed());
         engine_.RunFrames(300);  // half a minute: clients queue, pets are checked in
 
         engine::OffscreenRenderer renderer;

@@ -184,7 +184,9 @@ void JumpingToGround::Tick(float deltaTime) {
 void JumpingToGround::Exit() {
     if (!_jumping) return;
     _jumping = false;
-    GetPet().GetGameObject().SetPosition(_target.Position);
+    // Cut short on the ground, the pet lands at once; stored meanwhile (a booster, the end of
+    // the level), it stays with its new holder.
+    if (!GetPet().IsInContainer()) GetPet().GetGameObject().SetPosition(_target.Position);
 }
 
 void JumpingToGround::Land() {

@@ -1,5 +1,6 @@
 #include "ui/level/views/clients/ClientView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameServices.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Task.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -94,13 +96,24 @@ void PopupAnchor::LateUpdate(float) {
     }
     if (!_targetLife.IsAlive()) {
         // The character is gone: so is what floats over it.
-        engine::GameObject::Destroy(&GetGameObject());
+        if (!_keepAfterTarget) engine::GameObject::Destroy(&GetGameObject());
         return;
     }
     auto* camera = engine::Camera::Main();
     auto* rect = GetComponent<engine::ui::RectTransform>();
     if (camera == nullptr || rect == nullptr) return;
     engine::Vector3 screen = camera->WorldToScreenPoint(_target->Position() + _offset);
+    if (_clampToScreen) {
+        // The popup's pivot sits at the point; its rectangle must stay on the design screen.
+        const auto size = rect->Size();
+        const auto pivot = rect->Pivot();
+        const float w = static_cast<float>(engine::kDesignWidth),
+                    h = static_cast<float>(engine::kDesignHeight);
+        screen.x =
+            std::clamp(screen.x, size.x * pivot.x, std::max(size.x * pivot.x, w - size.x * (1 - pivot.x)));
+        screen.y =
+            std::clamp(screen.y, size.y * pivot.y, std::max(size.y * pivot.y, h - size.y * (1 - pivot.y)));
+    }
     rect->SetAnchoredPosition({screen.x, screen.y});
 }
 
@@ -132,8 +145,10 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         view->_appearance = appearance;
     }
     if (popupCanvas) {
+        // Narrow enough for the clients of a line to show theirs side by side.
         auto* rect =
-            Kit::Place(&popupCanvas->GetGameObject(), "ClientPatienceMeter", {0, 0}, {210, 190}, {0, 0});
+            Kit::Place(&popupCanvas->GetGameObject(), "ClientPatienceMeter", {0, 0}, {84, 104}, {0, 0});
+        rect->SetPivot({0.5f, 0});
         auto* object = &rect->GetGameObject();
         auto* anchor = object->AddComponent<PopupAnchor>();
         anchor->_target = root;
@@ -142,12 +157,12 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         fader->_canvasGroup = canvasGroup;
         // A white bubble with the awaited service, and the patience bar under it.
         auto* bubble =
-            Kit::Panel(Kit::Place(object, "Bubble", {0.5f, 1}, {130, 130}, {0, -65}), Kit::kPaper, 65);
-        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "ServiceIcon", {0.5f, 0.5f}, {96, 96}, {0, 0});
+            Kit::Panel(Kit::Place(object, "Bubble", {0.5f, 1}, {80, 80}, {0, -40}), Kit::kPaper, 40);
+        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "ServiceIcon", {0.5f, 0.5f}, {60, 60}, {0, 0});
         auto* serviceIcon = iconRect->GetGameObject().AddComponent<engine::ui::Image>();
-        auto* back = Kit::Panel(Kit::Place(object, "Background", {0.5f, 0}, {190, 44}, {0, 22}),
-                                {0.2f, 0.2f, 0.2f, 1}, 22);
-        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 22);
+        auto* back = Kit::Panel(Kit::Place(object, "Background", {0.5f, 0}, {80, 20}, {0, 10}),
+                                {0.2f, 0.2f, 0.2f, 1}, 10);
+        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 10);
         fill->SetType(engine::ui::ImageType::Filled);
         fill->SetFillMethod(engine::ui::FillMethod::Horizontal);
         auto* meter = object->AddComponent<ClientPatienceMeter>();
@@ -157,9 +172,9 @@ ClientView* ClientView::Create(Client* client, engine::ui::Canvas* popupCanvas) 
         meter->_serviceIcon = serviceIcon;
         meter->_data = &Pets::View::ShippedPopupViewData();
         // The popup lives on a screen canvas: its shake is in pixels.
-        meter->_shakeStrength = 12;
+        meter->_shakeStrength = 8;
         meter->_clientServiceIcons = {
-            ClientServiceIcon::For<CheckingIn>(engine::EmojiSprites::Get("door"), "CheckingIn"),
+            ClientServiceIcon::For<CheckingIn>(engine::EmojiSprites::Get("bell"), "CheckingIn"),
             ClientServiceIcon::For<CheckingOut>(engine::EmojiSprites::Get("coins"), "CheckingOut"),
             ClientServiceIcon::For<Shopping>(engine::EmojiSprites::Get("gift"), "Shopping")};
         // Hidden until the client's patience drains.

@@ -68,6 +68,10 @@ class PopupAnchor : public engine::Behaviour {
 public:
     engine::GameObject* _target = nullptr;
     engine::Vector3 _offset{0, 1.35f, 0};
+    // Keeps the popup's whole rectangle inside the design screen (a card near an edge).
+    bool _clampToScreen = false;
+    // The popup goes with its target (a character's popups); off, it only stops following.
+    bool _keepAfterTarget = false;
 
 protected:
     void LateUpdate(float deltaTime) override;

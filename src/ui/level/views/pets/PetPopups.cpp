@@ -8,6 +8,7 @@
 #include "level/rules/pets/PetPatience.h"
 #include "level/rules/pets/PetPatienceLevel.h"
 #include "level/rules/pets/services/IServiceable.h"
+#include "ui/level/views/StationIcons.h"
 
 namespace Voredude::Gameplay::Pets::View {
 
@@ -63,7 +64,7 @@ void ServiceView::OnDestroy() {
 }
 
 void ServiceView::ShowService(const ServiceType* service) {
-    if (service) SetIcon(engine::EmojiSprites::Get(service->Icon()));
+    if (service) SetIcon(engine::EmojiSprites::Get(StationIconSprite(service->Icon())));
 }
 
 void ServiceView::SetIcon(engine::SpritePtr icon) {

@@ -99,13 +99,14 @@ void ParticleBurst::Update(float deltaTime) {
     if (_left <= 0) GetGameObject().SetActive(false);
 }
 
-PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas) {
+PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas, const std::string& sortingLayer) {
     using Kit = Voredude::UI::ScreenLayoutKit;
     auto* object = engine::GameObject::Create("PetView", &pet->GetGameObject());
     auto* effects = object->AddComponent<PetSoundEffects>();
     effects->_pickupSoundChance = 0.5f;
     auto* view = object->AddComponent<PetView>();
     view->_soundEffects = effects;
+    view->_sortingLayer = sortingLayer;
     auto burst = [&](const char* name, const char* picture, engine::Vector3 at) {
         auto* go = engine::GameObject::Create(name, object);
         go->SetLocalPosition(at);
@@ -120,7 +121,8 @@ PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas) {
     view->_cookieParticles = burst("CookieParticles", "bone", {0.25f, 0.8f, 0});
     view->_backToStationParticles = burst("BackToStationParticles", "sparkles", {0, 0.5f, 0});
     if (popupCanvas) {
-        auto* rect = Kit::Place(&popupCanvas->GetGameObject(), "PetPopups", {0, 0}, {170, 160}, {0, 0});
+        auto* rect = Kit::Place(&popupCanvas->GetGameObject(), "PetPopups", {0, 0}, {88, 104}, {0, 0});
+        rect->SetPivot({0.5f, 0});
         auto* popups = &rect->GetGameObject();
         auto* anchor = popups->AddComponent<Clients::View::PopupAnchor>();
         anchor->_target = &pet->GetGameObject();
@@ -129,15 +131,15 @@ PetView* PetView::Create(Pet* pet, engine::ui::Canvas* popupCanvas) {
         auto* fader = popups->AddComponent<Voredude::View::UIFader>();
         fader->_canvasGroup = canvasGroup;
         auto* bubble =
-            Kit::Panel(Kit::Place(popups, "ServicePopup", {0.5f, 1}, {104, 104}, {0, -52}), Kit::kPaper, 52);
-        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {76, 76}, {0, 0});
+            Kit::Panel(Kit::Place(popups, "ServicePopup", {0.5f, 1}, {80, 80}, {0, -40}), Kit::kPaper, 40);
+        auto* iconRect = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {60, 60}, {0, 0});
         auto* icon = iconRect->GetGameObject().AddComponent<engine::ui::Image>();
         auto* service = bubble->GetGameObject().AddComponent<ServiceView>();
         service->_icon = icon;
         service->_data = &ShippedPopupViewData();
-        auto* back = Kit::Panel(Kit::Place(popups, "Background", {0.5f, 0}, {150, 34}, {0, 17}),
-                                {0.2f, 0.2f, 0.2f, 1}, 17);
-        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 17);
+        auto* back = Kit::Panel(Kit::Place(popups, "Background", {0.5f, 0}, {84, 20}, {0, 10}),
+                                {0.2f, 0.2f, 0.2f, 1}, 10);
+        auto* fill = Kit::Panel(Kit::Fill(&back->GetGameObject(), "Fill"), {0.3f, 0.8f, 0.3f, 1}, 10);
         fill->SetType(engine::ui::ImageType::Filled);
         fill->SetFillMethod(engine::ui::FillMethod::Horizontal);
         auto* meter = popups->AddComponent<PetPatienceMeter>();
@@ -178,6 +180,7 @@ void PetView::CreateModel() {
         rig.Animator->SetController(controller);
     // Sorting: the whole model moves between layers as one.
     auto* group = _model->AddComponent<engine::SortingGroup>();
+    group->SetSortingLayerName(_sortingLayer);
     group->SetSortingOrder(5);
     if (_sorting == nullptr) {
         auto* groupOverride = _model->AddComponent<Utilities::Sorting::SortingGroupOverride>();

@@ -78,11 +78,14 @@ public:
     const PetSoundData* _soundData = nullptr;
     // Build the model from the pet's look at set-up (a view made by hand for sounds only skips it).
     bool _createModel = true;
+    // The sorting layer of the model while no surface overrides it.
+    std::string _sortingLayer = "Default";
 
     // One call from a pet to its whole view: a child of the pet's object with the model, its
     // animations and sorting, the grunts and the bursts, and, given a screen canvas, the patience
     // meter with the service popup over the pet. Follows the pet at once when it is set up.
-    static PetView* Create(Pet* pet, engine::ui::Canvas* popupCanvas = nullptr);
+    static PetView* Create(Pet* pet, engine::ui::Canvas* popupCanvas = nullptr,
+                           const std::string& sortingLayer = "Default");
 
     // Follows the pet: at once when it is set up, else on its OnSetup.
     void Bind(Pet* pet);

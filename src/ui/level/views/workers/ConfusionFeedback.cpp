@@ -1,7 +1,10 @@
 #include "ui/level/views/workers/ConfusionFeedback.h"
 
+#include <typeindex>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +16,7 @@
 #include "level/workers/IInteractable.h"
 #include "level/workstations/StationInterfaces.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/level/views/StationIcons.h"
 #include "ui/level/views/clients/ViewDataFile.h"
 
 namespace Voredude::Gameplay::Workers::View {
@@ -82,11 +86,19 @@ void ConfusionFeedback::Show(IInteractable* orderTarget, const std::string& acti
         addon = nullptr;
     } else if (auto* station = Find<Stations::PetServiceStation>(orderTarget)) {
         const auto* service = station->ServiceType();
-        icon = service ? engine::EmojiSprites::Get(service->Icon()) : nullptr;
-    } else if (Find<Workstations::ICheckInStation>(orderTarget)) {
-        // The station of the desk's current drop-off is not published by the desks yet: the
-        // main icon stays empty and the block's mark shows alone.
+        icon = service ? engine::EmojiSprites::Get(StationIconSprite(service->Icon())) : nullptr;
+    } else if (auto* desk = Find<Workstations::ICheckInStation>(orderTarget)) {
+        // The station the checked-in pet would go to, by its exact class; a desk with no
+        // drop-off chosen (nobody checking in) shows the block's mark alone.
         icon = nullptr;
+        if (auto* dropOff = desk->CurrentDropOff()) {
+            const std::string name = engine::TypeRegistry::Global().NameOf(std::type_index(typeid(*dropOff)));
+            for (const auto& station : data->_stationIcons)
+                if (!name.empty() && station.StationClass == name) {
+                    icon = station.Icon;
+                    break;
+                }
+        }
     } else {
         icon = data->_genericIcon;
         addon = nullptr;

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/workers/IInteractable.h"
+#include "level/workers/WorkerData.h"
+#include "ui/framework/screens/ScreenLayoutKit.h"
 
 namespace Voredude::Gameplay::Workers::View {
 
@@ -62,16 +67,39 @@ void OrderGroupView::Tick() {
     }
     auto position = _targetTransform->Position();
     position.y += _targetVerticalOffset;
+    if (_onScreen) {
+        auto* rect = GetComponent<engine::ui::RectTransform>();
+        auto* camera = engine::Camera::Main();
+        if (rect && camera) {
+            const auto screen = camera->WorldToScreenPoint(position);
+            rect->SetAnchoredPosition({screen.x, screen.y});
+        }
+        return;
+    }
     GetGameObject().SetPosition(position);
 }
 
 void OrderGroupView::AddOrder(OrderView* view) {
     _orders.push_back(view);
     view->GetGameObject().SetParent(&GetGameObject(), false);
+    Arrange();
+}
+
+// Badges of one target side by side, centred over it.
+void OrderGroupView::Arrange() {
+    if (!_onScreen) return;
+    for (size_t i = 0; i < _orders.size(); ++i) {
+        auto* rect = _orders[i]->GetComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        const float width = rect->Size().x + 6;
+        rect->SetAnchoredPosition(
+            {(static_cast<float>(i) - (static_cast<float>(_orders.size()) - 1) / 2.f) * width, 0});
+    }
 }
 
 void OrderGroupView::RemoveOrder(OrderView* view) {
     std::erase(_orders, view);
+    Arrange();
 }
 
 bool OrderGroupView::HasOrderView(const WorkerOrder* order) const {
@@ -92,6 +120,19 @@ void WorkerOrderListView::Bind(Worker* worker) {
 }
 
 void WorkerOrderListView::HandleWorkerSetup() {
+    // Made ahead, as many badges and groups as the worker may have orders: the pools then never
+    // grow during a level, so a scene holds the same objects from one level to the next.
+    const int most = _prewarm ? _worker->Data().MaxOrders() : 0;
+    while (static_cast<int>(_groupViewPool.size() + _assignedGroups.size()) < most) {
+        auto* group = NewGroup();
+        group->Dispose();
+        _groupViewPool.push_back(group);
+    }
+    while (static_cast<int>(_orderViewPool.size()) < most) {
+        auto* badge = NewBadge();
+        badge->GetGameObject().SetActive(false);
+        _orderViewPool.push_back(badge);
+    }
     _ordersSubscription = _worker->Orders().OnOrdersChanged.Connect(
         [this](const WorkerOrders::OrderList& orders) { HandleOrdersChanged(orders); });
 }
@@ -134,7 +175,8 @@ void WorkerOrderListView::HandleOrdersChanged(const WorkerOrders::OrderList& ord
             group = TakeGroup();
             group->Assign(order->Target());
             _assignedGroups.push_back(group);
-            group->GetGameObject().SetParent(nullptr, true);
+            // World badges follow their target from the scene's root; screen ones stay on the canvas.
+            if (_canvasRoot == nullptr) group->GetGameObject().SetParent(nullptr, true);
         }
         if (!group->HasOrderView(order.get())) {
             auto* badge = TakeBadge();
@@ -150,8 +192,20 @@ OrderGroupView* WorkerOrderListView::TakeGroup() {
         _groupViewPool.erase(_groupViewPool.begin());
         return group;
     }
+    return NewGroup();
+}
+
+OrderGroupView* WorkerOrderListView::NewGroup() {
     auto* object = engine::GameObject::Create("OrderGroup", &GetGameObject());
+    if (_canvasRoot) {
+        auto* rect = object->AddComponent<engine::ui::RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({0, 0});
+        rect->SetSizeDelta({10, 10});
+    }
     auto* group = object->AddComponent<OrderGroupView>();
+    group->_onScreen = _canvasRoot != nullptr;
+    group->_targetVerticalOffset = _groupTemplateOffset;
     group->Setup();
     return group;
 }
@@ -160,6 +214,22 @@ OrderView* WorkerOrderListView::TakeBadge() {
     if (!_orderViewPool.empty()) {
         auto* badge = _orderViewPool.front();
         _orderViewPool.erase(_orderViewPool.begin());
+        return badge;
+    }
+    return NewBadge();
+}
+
+OrderView* WorkerOrderListView::NewBadge() {
+    if (_canvasRoot) {
+        // A round badge with the number in white.
+        using Kit = Voredude::UI::ScreenLayoutKit;
+        auto* rect = Kit::Place(&GetGameObject(), "Order", {0.5f, 0.5f}, {64, 64});
+        auto* object = &rect->GetGameObject();
+        Kit::Panel(rect, _badgeColor, 32);
+        auto* badge = object->AddComponent<OrderView>();
+        badge->_indexLabel = Kit::Label(Kit::Fill(object, "Number"), "", 40, Kit::kPaper, true,
+                                        engine::ui::TextAnchor::MiddleCenter);
+        object->SetActive(false);
         return badge;
     }
     auto* object = engine::GameObject::Create("Order", &GetGameObject());

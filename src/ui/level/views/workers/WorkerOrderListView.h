@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +43,9 @@ private:
 class OrderGroupView : public engine::Behaviour {
 public:
     float _targetVerticalOffset = 0.25f;
+    // On a screen canvas the group sits at the screen point of the target (its rectangle's
+    // anchored position); else at the world point.
+    bool _onScreen = false;
     IInteractable* Target = nullptr;
 
     void Setup();
@@ -49,6 +53,7 @@ public:
     void Tick();
     void AddOrder(OrderView* view);
     void RemoveOrder(OrderView* view);
+    void Arrange();
     bool HasOrderView(const WorkerOrder* order) const;
     void Dispose();
     const std::vector<OrderView*>& Orders() const { return _orders; }
@@ -64,6 +69,14 @@ class WorkerOrderListView : public engine::Behaviour {
 public:
     // Designer fields. Without templates, plain badge and group objects are made.
     Worker* _worker = nullptr;
+    // The screen canvas object the badges are drawn on (this view's own object, under a canvas);
+    // without it, badges are plain world objects.
+    engine::GameObject* _canvasRoot = nullptr;
+    engine::Color _badgeColor{0.18f, 0.44f, 0.45f, 1};
+    // World units above the target's point.
+    float _groupTemplateOffset = 0.25f;
+    // Makes the badges and groups for the worker's most orders when it is set up.
+    bool _prewarm = false;
 
     // Follows the worker (at once when it is already set up, else on its OnSetup).
     void Bind(Worker* worker);
@@ -82,6 +95,8 @@ private:
     void HandleOrdersChanged(const WorkerOrders::OrderList& orders);
     OrderGroupView* TakeGroup();
     OrderView* TakeBadge();
+    OrderGroupView* NewGroup();
+    OrderView* NewBadge();
 
     std::vector<OrderView*> _orderViewPool;
     std::vector<OrderGroupView*> _groupViewPool;

@@ -35,6 +35,7 @@
 #include "ui/level/views/workers/WorkerAnimations.h"
 #include "ui/level/views/workers/WorkerSoundEffects.h"
 #include "ui/level/views/workstations/GameplayTaskFeedbackData.h"
+#include "ui/level/views/workstations/ServiceWorkstationView.h"
 
 namespace Voredude::Gameplay::Workers::View {
 
@@ -43,11 +44,16 @@ void TaskProgressView::Show(Workstations::GameplayTask* task) {
     _currentTask = task;
     _progress = 0;
     GetGameObject().SetActive(true);
+    if (_progressMeter) {
+        _progressMeter->SetProgress(0);
+        _progressMeter->Show();
+    }
 }
 
 void TaskProgressView::Hide() {
     _isHiding = true;
     _currentTask = nullptr;
+    if (_progressMeter) _progressMeter->Hide();
     GetGameObject().SetActive(false);
 }
 
@@ -55,6 +61,7 @@ void TaskProgressView::Update(float) {
     if (_currentTask == nullptr || _isHiding) return;
     const float duration = _currentTask->Duration();
     _progress = duration > 0 ? _currentTask->Progress() / duration : 1.f;
+    if (_progressMeter) _progressMeter->SetProgress(_progress);
 }
 
 WorkerView* WorkerView::Create(Worker* worker, const std::vector<std::string>& skins,
@@ -97,7 +104,8 @@ WorkerView* WorkerView::Create(Worker* worker, const std::vector<std::string>& s
     }
     if (popupCanvas) {
         auto* rect =
-            Kit::Place(&popupCanvas->GetGameObject(), "ConfusionFeedback", {0, 0}, {150, 110}, {0, 0});
+            Kit::Place(&popupCanvas->GetGameObject(), "ConfusionFeedback", {0, 0}, {120, 100}, {0, 0});
+        rect->SetPivot({0.5f, 0});
         auto* popup = &rect->GetGameObject();
         auto* anchor = popup->AddComponent<Clients::View::PopupAnchor>();
         anchor->_target = root;
@@ -106,11 +114,11 @@ WorkerView* WorkerView::Create(Worker* worker, const std::vector<std::string>& s
         auto* fader = popup->AddComponent<Voredude::View::UIFader>();
         fader->_canvasGroup = group;
         auto* bubble =
-            Kit::Panel(Kit::Place(popup, "Bubble", {0.5f, 0.5f}, {104, 104}, {-14, 0}), Kit::kPaper, 52);
-        auto* icon = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {76, 76}, {0, 0})
+            Kit::Panel(Kit::Place(popup, "Bubble", {0.5f, 0.5f}, {92, 92}, {-10, 0}), Kit::kPaper, 46);
+        auto* icon = Kit::Place(&bubble->GetGameObject(), "Icon", {0.5f, 0.5f}, {68, 68}, {0, 0})
                          ->GetGameObject()
                          .AddComponent<engine::ui::Image>();
-        auto* addon = Kit::Place(popup, "Addon", {1, 0}, {56, 56}, {-34, 28})
+        auto* addon = Kit::Place(popup, "Addon", {1, 0}, {50, 50}, {-26, 24})
                           ->GetGameObject()
                           .AddComponent<engine::ui::Image>();
         auto* feedback = popup->AddComponent<ConfusionFeedback>();

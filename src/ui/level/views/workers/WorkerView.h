@@ -16,6 +16,9 @@ class ICanMove;
 namespace Voredude::Gameplay::Workstations {
 class GameplayTask;
 }
+namespace Voredude::Gameplay::Workstations::View {
+class TaskProgressMeter;
+}
 namespace engine::animation {
 class SkeletonAnimation;
 }
@@ -51,6 +54,9 @@ class IWorkerAnimations;
 // Progress of the task under way, over the worker's head.
 class TaskProgressView : public engine::Behaviour {
 public:
+    // Designer field: the bar it fills.
+    Workstations::View::TaskProgressMeter* _progressMeter = nullptr;
+
     void Show(Workstations::GameplayTask* task);
     void Hide();
     bool IsShown() const { return _currentTask != nullptr && !_isHiding; }

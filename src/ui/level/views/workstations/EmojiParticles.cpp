@@ -29,6 +29,7 @@ void EmojiParticles::Play(bool withChildren) {
     ++_playCount;
     _emitting = true;
     _fade = 0;
+    _emitted = 0;
     GetGameObject().SetActive(true);
     Apply(1, 1);
     if (withChildren)
@@ -51,6 +52,11 @@ void EmojiParticles::Stop(bool withChildren, bool clear) {
 void EmojiParticles::Update(float deltaTime) {
     _time += deltaTime;
     if (_emitting) {
+        _emitted += deltaTime;
+        if (_burstSeconds > 0 && _emitted >= _burstSeconds) {
+            Stop(false);
+            return;
+        }
         Apply(1, 1 + _pulse * std::sin(_time * _pulseSpeed));
         return;
     }

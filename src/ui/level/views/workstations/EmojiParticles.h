@@ -21,6 +21,9 @@ public:
     float _lifetime = 0.4f;   // seconds the shown sprites take to fade after a stop
     float _pulse = 0.12f;     // scale swing while emitting
     float _pulseSpeed = 7.f;  // radians per second
+    // A one-off burst (a finished service, a cleaned station) stops itself after this many
+    // seconds of emitting; 0: it emits until stopped.
+    float _burstSeconds = 0.f;
 
     void Play(bool withChildren = true);
     // Ends the emission; `clear` also removes the shown sprites at once.
@@ -44,7 +47,8 @@ private:
     std::vector<engine::SpriteRenderer*> _renderers;
     std::vector<float> _alphas;
     bool _emitting = false;
-    float _fade = 0;  // seconds of fading left
+    float _fade = 0;     // seconds of fading left
+    float _emitted = 0;  // seconds since the last play
     float _time = 0;
     int _playCount = 0;
 };

@@ -296,9 +296,13 @@ void SurgeryStationCapitalView::HandleStopped() {
 void SurgeryStationCapitalView::MoveCurtains(bool close) {
     if (_curtainTransform == nullptr || close == _closed) return;
     _closed = close;
+    // One picture's height: the curtain's own sprite, else the pictures below it.
     float height = 1;
-    if (auto* sprite = _curtainTransform->GetComponent<engine::SpriteRenderer>())
+    if (auto* sprite = _curtainTransform->GetComponent<engine::SpriteRenderer>()) {
         height = sprite->Bounds().height;
+    } else if (auto* child = _curtainTransform->GetComponentInChildren<engine::SpriteRenderer>(true)) {
+        height = child->Bounds().height;
+    }
     _curtainTween.Kill();
     _curtainTween =
         engine::tween::MoveLocalY(_curtainTransform, close ? _restY - height : _restY, _animationDuration)

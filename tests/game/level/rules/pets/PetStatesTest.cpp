@@ -328,6 +328,100 @@ TEST_F(PetStatesTest, ARodentHidesAndComesBackOutButACaughtOneStaysCaught) {
     }
 }
 
+// One escape is announced once, and the views hear every switch in the order it happened, the
+// last naming the state the pet is in: a rodent in a slot is heard escaping, then jumping down,
+// then running once it lands (when its owner hears of the escape); hiding and coming out of its
+// spot again is the same escape.
+TEST_F(PetStatesTest, AnEscapeIsAnnouncedOnceAndEverySwitchIsHeardInOrder) {
+    MakeProvider({5, -5});
+    MakeAt<HidingSpot>("Spot", {-1, 0, 0});
+    auto* shelf = MakeAt<PetSlot>("Shelf", {2, 3, 0});
+    Pet* rodent = world.Create("Squeak");  // jumps for 0.5 s, hides for 3 s
+    shelf->Store(rodent);
+    int escapes = 0;
+    engine::ScopedConnection escaped = rodent->OnEscaped.Connect([&](Pet*) { ++escapes; });
+    std::vector<std::string> heard;
+    PetState* lastHeard = nullptr;
+    engine::ScopedConnection changed =
+        rodent->StateMachine().OnStateChanged.Connect([&](PetState*, PetState* now) {
+            heard.push_back(now ? Voredude::TypeNameOf(*now) : "none");
+            lastHeard = now;
+        });
+
+    Exhaust(*rodent);
+    ASSERT_TRUE(IsIn<JumpingToGround>(*rodent));
+    EXPECT_EQ(lastHeard, rodent->StateMachine().State()) << "the views show the jump";
+    EXPECT_EQ(heard, (std::vector<std::string>{"RodentEscaping", "JumpingToGround"}));
+    EXPECT_EQ(escapes, 0) << "the owner hears of it once the pet runs";
+    world.Run(*rodent, 0.6f);
+    ASSERT_TRUE(IsIn<RodentEscaping>(*rodent));
+    EXPECT_EQ(escapes, 1);
+
+    auto* escape = rodent->StateMachine().GetState<RodentEscaping>();
+    for (int i = 0; i < 40 && !escape->IsHeadingForSpot(); ++i) escape->MoveToNextWaypoint();
+    ASSERT_TRUE(escape->IsHeadingForSpot());
+    MoverOf(*rodent).Arrive();
+    ASSERT_TRUE(IsIn<Hiding>(*rodent));
+    world.Run(*rodent, 3.1f);
+    EXPECT_FALSE(IsIn<Hiding>(*rodent));
+    world.Run(*rodent, 1);
+    ASSERT_TRUE(IsIn<RodentEscaping>(*rodent));
+    EXPECT_EQ(lastHeard, rodent->StateMachine().State());
+    EXPECT_EQ(escapes, 1) << "hiding and coming out is the same escape";
+
+    // Caught, it may escape again later: that is a new escape.
+    auto* hands = world.Make<TestCarrier>("Hands");
+    hands->Store(rodent);
+    hands->Release();
+    Exhaust(*rodent);
+    EXPECT_TRUE(rodent->IsEscaping());
+    EXPECT_EQ(escapes, 2);
+}
+
+// The back-to-the-station booster ends the escape of a hiding rodent for good: with no station to
+// go back to it comes out of its spot, can be picked up, and does not run off again when its
+// hiding time would have been up.
+TEST_F(PetStatesTest, BroughtBackWhileHidingARodentDoesNotRunOffAgain) {
+    MakeProvider({5, -5});
+    auto* spot = MakeAt<HidingSpot>("Spot", {-1, 0, 0});
+    Pet* rodent = world.Create("Squeak");
+    int escapes = 0;
+    engine::ScopedConnection escaped = rodent->OnEscaped.Connect([&](Pet*) { ++escapes; });
+    Exhaust(*rodent);
+    auto* escape = rodent->StateMachine().GetState<RodentEscaping>();
+    for (int i = 0; i < 40 && !escape->IsHeadingForSpot(); ++i) escape->MoveToNextWaypoint();
+    ASSERT_TRUE(escape->IsHeadingForSpot());
+    MoverOf(*rodent).Arrive();
+    ASSERT_TRUE(IsIn<Hiding>(*rodent));
+
+    Voredude::Gameplay::Pets::StandIns::InGameBooster booster;
+    world.events.DispatchEvent(Voredude::Gameplay::Pets::StandIns::BackToTheStationBoosterEvent(&booster));
+    EXPECT_EQ(booster.Confirmations(), 1);
+    EXPECT_FALSE(rodent->IsEscaping());
+    EXPECT_EQ(spot->GetPet(), nullptr);
+    EXPECT_TRUE(rodent->StateMachine().State()->CanBePickedUp());
+    world.Run(*rodent, 10);
+    EXPECT_FALSE(rodent->IsEscaping());
+    EXPECT_FALSE(rodent->HasStatusEffect<Voredude::Gameplay::StatusEffects::Escaped>());
+    EXPECT_EQ(escapes, 1);
+}
+
+// A pet stored while it jumps down (a booster, the end of a level) is where its holder is, not at
+// the landing point it was heading for.
+TEST_F(PetStatesTest, APetStoredWhileJumpingStaysWithItsHolder) {
+    Pet* pet = world.Create("Scales");  // jumps for 1 s
+    auto* shelf = MakeAt<PetSlot>("Shelf", {2, 3, 0});
+    shelf->Store(pet);
+    pet->Call({nullptr, {6, 0, 0}});
+    world.Run(*pet, 0.3f);
+    ASSERT_TRUE(IsIn<JumpingToGround>(*pet));
+    auto* box = MakeAt<PetSlot>("Box", {-4, 2, 0});
+    box->Store(pet);
+    EXPECT_TRUE(IsIn<Waiting>(*pet));
+    EXPECT_FLOAT_EQ(pet->GetGameObject().Position().x, -4);
+    EXPECT_FLOAT_EQ(pet->GetGameObject().Position().y, 2);
+}
+
 TEST_F(PetStatesTest, ABirdCannotBeCaughtInFlightNorAReptileWithoutGloves) {
     MakeProvider({5, -5});
     Pet* bird = world.Create("Tweety");

@@ -83,7 +83,7 @@ TEST_F(ClientViews, TracksAndMeterFollowTheJourneyToTheDesk) {
     EXPECT_EQ(Track(view, Tracks::Tracks::Body), data._bodyIdle);
     EXPECT_TRUE(MeterShown(view));
     EXPECT_TRUE(view->_patienceMeter->IsServiceRevealed());
-    EXPECT_EQ(view->_patienceMeter->_serviceIcon->GetSprite(), engine::EmojiSprites::Get("door"));
+    EXPECT_EQ(view->_patienceMeter->_serviceIcon->GetSprite(), engine::EmojiSprites::Get("bell"));
 
     // The desk starts: no more draining, the meter goes.
     w.checkIn->StartTask();
