@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/CloudFolderStorage.h"
 #include "engine/sdk/MobileBackend.h"
+#include "idle/hotel/save/HotelSaveDataSerializer.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/SaveConflictResolver.h"
@@ -534,6 +535,8 @@ void ServicesInitializator::InitStorageService() {
 }
 
 engine::Task<> ServicesInitializator::InitSaveDatabase() {
+    // The hotel's stays are a module of the save, with a data fix that runs as the file opens.
+    TheState().deregistrations.push_back(Voredude::Idle::Hotel::RegisterHotelSave());
     auto* provider = Keep(std::make_unique<DatabaseProvider>(
         "SaveData.db", DatabaseFile("SaveData.db").string(), DataMigrationOptions::Update, false));
     TheState().saveDataProvider = provider;
