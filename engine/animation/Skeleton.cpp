@@ -224,8 +224,10 @@ AnimationState::Track& AnimationState::GetTrack(int index) {
     return tracks_[static_cast<size_t>(index)];
 }
 
-std::unique_ptr<TrackEntry> AnimationState::MakeEntry(int track, const AnimationData* animation, bool loop) {
-    auto entry = std::make_unique<TrackEntry>();
+std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int track, const AnimationData* animation, bool loop) {
+    static uint64_t lastId = 0;
+    auto entry = std::make_shared<TrackEntry>();
+    entry->id_ = ++lastId;
     entry->animation_ = animation;
     entry->track_ = track;
     entry->loop_ = loop;
@@ -233,7 +235,7 @@ std::unique_ptr<TrackEntry> AnimationState::MakeEntry(int track, const Animation
     return entry;
 }
 
-TrackEntry* AnimationState::Start(int track, std::unique_ptr<TrackEntry> entry) {
+TrackEntry* AnimationState::Start(int track, std::shared_ptr<TrackEntry> entry) {
     Track& t = GetTrack(track);
     // A blend still running ends where it is: the entry being replaced is the one mixed out.
     if (t.current) t.mixingFrom = std::move(t.current);
@@ -301,16 +303,19 @@ void AnimationState::ClearTracks() {
 }
 
 void AnimationState::Update(float deltaTime) {
-    for (auto& t : tracks_) {
-        if (!t.current) continue;
-        TrackEntry& e = *t.current;
+    // By index, re-reading the track after each announcement, and holding the entry announced:
+    // a completion handler may add tracks (the list moves), replace this entry or clear it.
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        const std::shared_ptr<TrackEntry> entry = tracks_[i].current;
+        if (!entry) continue;
+        TrackEntry& e = *entry;
         float dt = deltaTime * timeScale_ * e.timeScale_;
         float before = e.trackTime_;
         e.trackTime_ += dt;
         e.mixTime_ += deltaTime * timeScale_;
-        if (t.mixingFrom) {
-            t.mixingFrom->trackTime_ += deltaTime * timeScale_ * t.mixingFrom->timeScale_;
-            if (e.mixTime_ >= e.mixDuration_) t.mixingFrom.reset();
+        if (auto& from = tracks_[i].mixingFrom) {
+            from->trackTime_ += deltaTime * timeScale_ * from->timeScale_;
+            if (e.mixTime_ >= e.mixDuration_) from.reset();
         }
         float end = e.AnimationEnd();
         bool loopEnded = false;
@@ -324,19 +329,21 @@ void AnimationState::Update(float deltaTime) {
                 e.completed_ = true;
                 e.OnComplete.Emit(&e);
                 OnComplete.Emit(&e);
-                if (!t.current || t.current.get() != &e) continue;  // a handler replaced it
+                // A handler cleared or replaced it: the track goes on with what it plays now.
+                if (i >= tracks_.size() || tracks_[i].current != entry) continue;
             }
         }
+        Track& t = tracks_[i];
         if (!t.queue.empty()) {
             TrackEntry& next = *t.queue.front();
             bool due = next.delay_ > 0 ? e.trackTime_ >= next.delay_
                                        : (e.IsEmptyAnimation() ? true : loopEnded || e.completed_);
             if (e.IsEmptyAnimation() && next.delay_ <= 0) due = e.mixTime_ >= e.mixDuration_;
             if (due) {
-                auto entry = std::move(t.queue.front());
+                auto queued = std::move(t.queue.front());
                 t.queue.erase(t.queue.begin());
-                int track = entry->track_;
-                Start(track, std::move(entry));
+                int track = queued->track_;
+                Start(track, std::move(queued));
                 continue;
             }
         }

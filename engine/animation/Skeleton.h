@@ -148,6 +148,9 @@ class AnimationState;
 class TrackEntry {
 public:
     const AnimationData* Animation() const { return animation_; }
+    // Unique for the process: a holder that keeps only the id can tell whether the entry a track
+    // plays is still its own (an entry replaced and dropped is never confused with a new one).
+    uint64_t Id() const { return id_; }
     // The animation's name; "<empty>" for the empty animation.
     const std::string& AnimationName() const;
     bool IsEmptyAnimation() const { return animation_ == nullptr; }
@@ -170,6 +173,7 @@ public:
 
 private:
     friend class AnimationState;
+    uint64_t id_ = 0;
     const AnimationData* animation_ = nullptr;
     int track_ = 0;
     bool loop_ = false;
@@ -205,7 +209,8 @@ public:
     float DefaultMix() const { return defaultMix_; }
     void SetDefaultMix(float mix) { defaultMix_ = mix; }
 
-    // Advances every track (each by the state's and the entry's time scale).
+    // Advances every track (each by the state's and the entry's time scale). Completion
+    // handlers may start, queue or clear animations, on any track, while it runs.
     void Update(float deltaTime);
     // Poses the skeleton: setup pose, then every track in order.
     void Apply(Skeleton& skeleton) const;
@@ -214,14 +219,16 @@ public:
     Signal<TrackEntry*> OnComplete;
 
 private:
+    // Entries are shared so that Update can hold the one it announces: a completion handler
+    // may replace, queue or clear animations on any track.
     struct Track {
-        std::unique_ptr<TrackEntry> current;
-        std::unique_ptr<TrackEntry> mixingFrom;
-        std::vector<std::unique_ptr<TrackEntry>> queue;
+        std::shared_ptr<TrackEntry> current;
+        std::shared_ptr<TrackEntry> mixingFrom;
+        std::vector<std::shared_ptr<TrackEntry>> queue;
     };
     Track& GetTrack(int index);
-    TrackEntry* Start(int track, std::unique_ptr<TrackEntry> entry);
-    std::unique_ptr<TrackEntry> MakeEntry(int track, const AnimationData* animation, bool loop);
+    TrackEntry* Start(int track, std::shared_ptr<TrackEntry> entry);
+    std::shared_ptr<TrackEntry> MakeEntry(int track, const AnimationData* animation, bool loop);
     static void ApplyEntry(const TrackEntry& entry, float weight, Skeleton& skeleton);
 
     std::shared_ptr<const SkeletonData> data_;

@@ -111,6 +111,22 @@ const Entry kTable[] = {
     {"cap", "\xF0\x9F\xA7\xA2"},
     {"bell", "\xF0\x9F\x9B\x8E\xEF\xB8\x8F"},
     {"gloves", "\xF0\x9F\xA7\xA4"},
+    // Settings.
+    {"music", "\xF0\x9F\x8E\xB5"},
+    {"speaker", "\xF0\x9F\x94\x8A"},
+    {"notification-bell", "\xF0\x9F\x94\x94"},
+    {"gear", "\xE2\x9A\x99\xEF\xB8\x8F"},
+    {"globe", "\xF0\x9F\x8C\x90"},
+    // Boosters, timed bonuses and gifts (a gift's sprite bears its key).
+    {"money-bag", "\xF0\x9F\x92\xB0"},
+    {"magnet", "\xF0\x9F\xA7\xB2"},
+    {"sparkling-heart", "\xF0\x9F\x92\x96"},
+    {"infinity", "\xE2\x99\xBE\xEF\xB8\x8F"},
+    {"plus", "\xE2\x9E\x95"},
+    {"puzzle-piece", "\xF0\x9F\xA7\xA9"},
+    {"small_gift", "\xF0\x9F\x8E\x81"},
+    {"big_gift", "\xF0\x9F\x92\x9D"},
+    {"ad_gift", "\xF0\x9F\x8E\x81"},
 };
 
 struct Cache {
@@ -215,6 +231,37 @@ SpritePtr EmojiSprites::Get(const std::string& name) {
     if (!e) return nullptr;
     SpritePtr sprite = MakeSprite(*e);
     c.sprites.emplace(e->name, sprite);
+    return sprite;
+}
+
+SpritePtr EmojiSprites::GetGreyscale(const std::string& name) {
+    const Entry* e = Find(name);
+    if (!e) return nullptr;
+    Cache& c = TheCache();
+    const std::string key = name + "#greyscale";
+    if (auto it = c.sprites.find(key); it != c.sprites.end()) return it->second;
+    // Made, as every glyph, when a renderer first draws it: the glyph in Rec. 601 luminance.
+    auto texture = Texture::Deferred(kGlyphWidth, kGlyphHeight, [e]() -> SDL_Surface* {
+        SDL_Surface* glyph = RenderPixels(*e);
+        if (!glyph) return nullptr;
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(glyph);
+        if (!surface || SDL_LockSurface(surface) != 0) return surface;
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+                const auto l = static_cast<Uint8>(0.299f * r + 0.587f * g + 0.114f * b);
+                row[x] = SDL_MapRGBA(surface->format, l, l, l, a);
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return surface;
+    });
+    Rect region{0, 0, static_cast<float>(kGlyphWidth), static_cast<float>(kGlyphHeight)};
+    SpritePtr sprite = Sprite::Create(texture, region, {0.5f, 0.5f}, kPixelsPerUnit, key);
+    c.sprites[key] = sprite;
     return sprite;
 }
 

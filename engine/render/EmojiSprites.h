@@ -28,6 +28,9 @@ public:
     // The sprite of a name from Names(), the same one on every call; null for a name the table
     // lacks.
     static SpritePtr Get(const std::string& name);
+    // The same picture in shades of grey (locked or unavailable things); null for an unknown
+    // name. Made once per name, on first use.
+    static SpritePtr GetGreyscale(const std::string& name);
     static bool Has(const std::string& name);
     // Every name of the table, in table order.
     static std::vector<std::string> Names();

@@ -43,4 +43,32 @@ private:
     static std::unordered_map<std::type_index, void*>& ServiceMap();
 };
 
+// A registration that ends with its handle: a service keeping the handle as a member is never
+// left registered after it is gone. The entry is removed only while it is still this service
+// (a later registration under T stays).
+template <typename T>
+class ServiceRegistration {
+public:
+    ServiceRegistration() = default;
+    explicit ServiceRegistration(T* service) { Register(service); }
+    ~ServiceRegistration() { Reset(); }
+    ServiceRegistration(const ServiceRegistration&) = delete;
+    ServiceRegistration& operator=(const ServiceRegistration&) = delete;
+
+    void Register(T* service) {
+        Reset();
+        _service = service;
+        if (service != nullptr) GameServices::RegisterService<T>(service);
+    }
+    void Reset() {
+        T* service = _service;
+        _service = nullptr;
+        if (service != nullptr && GameServices::GetService<T>() == service)
+            GameServices::DeregisterService<T>();
+    }
+
+private:
+    T* _service = nullptr;
+};
+
 }  // namespace ServiceLocator

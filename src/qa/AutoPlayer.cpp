@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 
+#include "economy/boosters/Booster.h"
+#include "economy/boosters/PreGameBooster.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputInjector.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
 
@@ -25,7 +28,9 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 11> kButtons{{
+constexpr std::array<ButtonPath, 13> kButtons{{
+    {"PlainGiftPanel/Panel/OpenButton"},
+    {"PlainGiftPanel/Panel/CollectButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
@@ -45,6 +50,10 @@ constexpr double kButtonSettleSeconds = 0.6;
 constexpr double kSecondsBetweenButtons = 0.8;
 // A player taps a few times a second at most.
 constexpr double kSecondsBetweenWorldTaps = 0.35;
+// An in-game booster is used now and then, not at every chance.
+constexpr double kSecondsBetweenBoosters = 8;
+constexpr std::array<const char*, 3> kPreGameBoosters{"courier_speed", "double_profit",
+                                                      "workstation_maintenance"};
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -88,9 +97,69 @@ void AutoPlayer::Update(float) {
     }
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
-    if (!TapButton() && !FollowDialogue() && _mode == AutoPlayMode::Play) TapWorld();
+    [this] {
+        if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
+        if (TapButton()) return;
+        if (FollowDialogue()) return;
+        if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
+    }();
     _planningSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - _tappingSeconds;
+}
+
+bool AutoPlayer::Settled(engine::GameObject* node, double now) {
+    auto [it, added] = _seenButtons.try_emplace(node, now);
+    return !added && now - it->second >= kButtonSettleSeconds;
+}
+
+bool AutoPlayer::ChooseBoosters() {
+    const double now = Now();
+    if (now < _nextButtonTime) return false;
+    auto* engine = engine::Engine::Current();
+    if (!engine) return false;
+    for (const char* id : kPreGameBoosters) {
+        const std::string path = std::string("PlainLevelEndScreen/Panel/Boosters/PreGameBoosterButton_") + id;
+        for (auto* scene : engine->Scenes().LoadedScenes()) {
+            auto* holder = scene->Find(path);
+            auto* view =
+                holder ? holder->GetComponent<Gameplay::UI::BoosterButtons::PreGameBoosterButton>() : nullptr;
+            auto* booster = view ? view->PreGameBooster() : nullptr;
+            if (!booster || view->IsSelected() || !booster->IsAvailable() || booster->Amount() <= 0) continue;
+            // Chosen before the screen's own buttons are pressed: wait for it to settle.
+            auto* node = holder->Find("Button");
+            if (!IsPressable(node)) continue;
+            if (!Settled(node, now)) return true;
+            _seenButtons.clear();
+            _lastButton = path;
+            ++_buttonTaps;
+            _nextButtonTime = now + kSecondsBetweenButtons;
+            engine::Log::Info("[AutoPlayer] Taps " + path);
+            Press(engine::ui::PointerInjector::CenterOf(*node));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::TapBooster() {
+    const double now = Now();
+    if (now < _nextBoosterTime) return false;
+    auto wanted = _planner->WantedBooster();
+    if (!wanted) return false;
+    auto* engine = engine::Engine::Current();
+    if (!engine) return false;
+    const std::string path = "GameplayScreen/Boosters/InGameBoosterButton_" + *wanted;
+    for (auto* scene : engine->Scenes().LoadedScenes()) {
+        auto* node = scene->Find(path);
+        if (!IsPressable(node)) continue;
+        _nextBoosterTime = now + kSecondsBetweenBoosters;
+        ++_buttonTaps;
+        _lastButton = path;
+        engine::Log::Info("[AutoPlayer] Taps " + path);
+        Press(engine::ui::PointerInjector::CenterOf(*node));
+        return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::TapButton() {

@@ -14,6 +14,8 @@
 #include "level/carrying/IObjectCarrier.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/Pet.h"
+#include "level/pets/effects/Markers.h"
+#include "level/rules/pets/PetPatience.h"
 #include "level/rules/pets/services/IServiceable.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
@@ -23,6 +25,7 @@
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerOrders.h"
 #include "level/workstations/GameplayTask.h"
+#include "level/workstations/ICleanable.h"
 #include "level/workstations/IWorkstation.h"
 #include "ui/launcher/PlainLevelLauncher.h"
 
@@ -114,6 +117,35 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
     auto* launcher = UI::Launcher::PlainLevelLauncher::Current();
     if (!launcher || !launcher->IsPlaying() || !launcher->Level()) return std::nullopt;
     return NextTap(*launcher->Level());
+}
+
+std::optional<std::string> LevelTapPlanner::WantedBooster() {
+    auto* launcher = UI::Launcher::PlainLevelLauncher::Current();
+    if (!launcher || !launcher->IsPlaying() || !launcher->Level()) return std::nullopt;
+    return WantedBooster(*launcher->Level());
+}
+
+std::optional<std::string> LevelTapPlanner::WantedBooster(Gameplay::Scene::LevelScene& level) {
+    if (level.IsTornDown()) return std::nullopt;
+    auto* system = level.System();
+    if (!system || system->Phase() != Gameplay::GameplaySystem::LevelPhase::Running) return std::nullopt;
+    bool dirty = false, impatient = false;
+    for (const auto& t : level.Tappables()) {
+        if (!t.Object) continue;
+        if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>()) {
+            if (pet->HasStatusEffect<Gameplay::StatusEffects::Escaped>())
+                return std::string("back_to_station");
+            auto* patience = pet->Patience();
+            if (patience && patience->IsPatienceAtLastLevel() && !patience->IsPatienceAtFirstLevel())
+                impatient = true;
+        }
+        if (auto* station = t.Object->GetComponent<Gameplay::Stations::PetServiceStation>()) {
+            if (station->Cleanable() && station->Cleanable()->IsDirty()) dirty = true;
+        }
+    }
+    if (dirty) return std::string("clean_station");
+    if (impatient) return std::string("pet_happy");
+    return std::nullopt;
 }
 
 std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelScene& level) {

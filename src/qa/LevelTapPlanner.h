@@ -33,6 +33,11 @@ public:
     std::optional<engine::Vector2> NextTap();
     // The same for a given level scene (the benchmarks and tests that build one themselves).
     std::optional<engine::Vector2> NextTap(Gameplay::Scene::LevelScene& level);
+    // The in-game booster a player would use now, by its id: "back_to_station" while a pet is
+    // escaped, "clean_station" while a service station is dirty, "pet_happy" while a pet waits
+    // on its last patience level; none otherwise (or when no level runs).
+    std::optional<std::string> WantedBooster();
+    std::optional<std::string> WantedBooster(Gameplay::Scene::LevelScene& level);
     // What the last answer was for ("Pet Beagle_3", "Station Grooming_0").
     const std::string& LastReason() const { return _lastReason; }
 

@@ -52,6 +52,7 @@
 #include "services/notifications/game/NotificationService.h"
 #include "services/review/NativeReviewObject.h"
 #include "services/storage/StorageServiceFactory.h"
+#include "services/survey/game/SurveyServiceWrapper.h"
 #include "startup/SaveProblemNotice.h"
 #include "startup/StartupScenes.h"
 #include "ui/framework/audio/AudioControlSystem.h"
@@ -65,6 +66,7 @@
 #include "ui/framework/localization/roduvo/Localization.h"
 #include "ui/framework/localization/roduvo/RoduvoLocalizationWrapper.h"
 #include "ui/framework/localization/roduvo/TextAssetProvider.h"
+#include "ui/launcher/PlainLevelLauncher.h"
 
 namespace Voredude::Master::Base {
 
@@ -243,6 +245,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
+        {"InitSurveysService", 0.94f, &InitSurveysService},
         {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
 }
@@ -631,6 +634,27 @@ void ServicesInitializator::InitNotificationService() {
         }));
     notifications->Setup();
     Register<Voredude::Notification::INotifyService>(notifications);
+}
+
+engine::Task<> ServicesInitializator::InitSurveysService() {
+    auto& s = TheState();
+    auto* internet = GameServices::GetService<ZizivodiVuruv::Internet::IInternetConnection>();
+    if (!s.gameDataProvider || !s.remoteConfig || !internet)
+        throw std::runtime_error(
+            "the surveys need the library database, remote configuration and connectivity");
+    // The survey's progress parameter counts the pet shops the game plays.
+    Voredude::Survey::LevelParam::SetPetShopCount(
+        [] { return static_cast<int>(Voredude::UI::Launcher::PlainLevelLauncher::PetShopKeys().size()); });
+    ZizivodiVuruv::Survey::SurveyParamsConfig::AddProvider(
+        "LevelParam", [] { return std::make_shared<Voredude::Survey::LevelParam>(); });
+    s.deregistrations.push_back([] {
+        ZizivodiVuruv::Survey::SurveyParamsConfig::RemoveProvider("LevelParam");
+        Voredude::Survey::LevelParam::SetPetShopCount(nullptr);
+    });
+    auto create = Voredude::Survey::SurveyServiceWrapper::Create(*s.gameDataProvider,
+                                                                 s.remoteConfig->RemoteConfig(), *internet);
+    auto* surveys = Keep(co_await create);
+    Register<ZizivodiVuruv::Survey::ISurveyService>(surveys);
 }
 
 }  // namespace Voredude::Master::Base

@@ -11,12 +11,12 @@
 #include "persistence/save/ISaveService.h"
 #include "services/consent/IPrivacyPolicyGDPR.h"
 #include "services/consent/TermsScreen.h"
-#include "startup/PlainInitialScreen.h"
-#include "startup/PlainSaveDetectedScreen.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/idle/front/InitialScreen.h"
+#include "ui/idle/front/SaveDetectedScreen.h"
 
 namespace Voredude::Master::Startup {
 
@@ -89,15 +89,17 @@ engine::Task<> StartupManager::InitializeServices(UI::ILoadingScreen* loadingScr
 }
 
 engine::Task<> StartupManager::LoadInitialScreenAsync() {
-    // In-game sign-in hook: no sign-in service (and so no LoggedInEvent) exists yet. When it
-    // lands, add HandleInGameLogInAsync as the event's listener here, for good. It re-checks
-    // the saves with TryAutoResolveSaveConflict and, on a conflict, opens the save-choice screen
-    // with a handler that applies the choice in place when it keeps the loaded save, and
-    // otherwise closes every screen, opens a loading screen, unloads "Main", applies the choice
-    // and loads "Main" again (modules held by the game scene belong to the old save).
-    auto* screen = co_await _uiService->OpenScreenAsync<PlainInitialScreen>(_initialScreenData, true, true);
+    // In-game sign-in hook: the login screen dispatches LoggedInEvent. While the cloud file
+    // service is switched off a sign-in cannot bring a cloud save to compare, so nothing listens
+    // yet. Once it can, HandleInGameLogInAsync becomes the event's listener here, for good: it
+    // re-checks the saves with TryAutoResolveSaveConflict and, on a conflict, opens the
+    // save-choice screen with a handler that applies the choice in place when it keeps the loaded
+    // save, and otherwise closes every screen, opens a loading screen, unloads "Main", applies
+    // the choice and loads "Main" again (modules held by the game scene belong to the old save).
+    auto* screen =
+        co_await _uiService->OpenScreenAsync<Idle::UI::InitialScreen>(_initialScreenData, true, true);
     if (!screen) throw std::runtime_error("the title screen did not open");
-    screen->SetOnPlay([this] { StartGame(); });
+    screen->Setup([this] { StartGame(); });
 }
 
 engine::Task<> StartupManager::TryAskGdprConsent() {
@@ -142,7 +144,7 @@ engine::Task<UI::ILoadingScreen*> StartupManager::CreateLoadingScreen() {
 }
 
 void StartupManager::UnloadInitialScreen() {
-    if (auto* screen = _uiService->GetScreen<PlainInitialScreen>()) screen->CloseSelf();
+    if (auto* screen = _uiService->GetScreen<Idle::UI::InitialScreen>()) screen->CloseSelf();
 }
 
 engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
@@ -153,8 +155,8 @@ engine::Task<> StartupManager::ResolveSaveConflictsIfAnyAsync() {
     SaveService::SaveConflictInfo conflict = co_await resolve;
     if (!conflict.HasConflict) co_return;
     // Both saves were played and differ: the player picks one before the game scene loads.
-    auto* screen =
-        co_await _uiService->OpenScreenAsync<PlainSaveDetectedScreen>(_saveConflictScreen, true, true);
+    auto* screen = co_await _uiService->OpenScreenAsync<UI::Screens::SaveDetectedScreen>(_saveConflictScreen,
+                                                                                         true, true);
     if (!screen) throw std::runtime_error("the save-choice screen did not open");
     screen->Setup(std::move(conflict),
                   [this](SaveService::SaveConflictInfo chosen) { HandleSaveSelected(std::move(chosen)); });

@@ -1,11 +1,13 @@
 #include "startup/StartupScenes.h"
 
+#include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "narrative/dialogue/DialogueSystem.h"
 #include "narrative/dialogue/DialogueViewTemplates.h"
@@ -14,8 +16,7 @@
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
 #include "services/dlc/ui/DLCScreenScenes.h"
-#include "startup/PlainInitialScreen.h"
-#include "startup/PlainSaveDetectedScreen.h"
+#include "services/survey/game/SurveyServiceWrapper.h"
 #include "startup/QuitGame.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupManager.h"
@@ -23,6 +24,11 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/UISystem.h"
+#include "ui/idle/front/FrontScreenScenes.h"
+#include "ui/idle/front/InitialScreen.h"
+#include "ui/idle/front/SaveDetectedScreen.h"
+#include "ui/idle/settings/SettingsScreenScenes.h"
+#include "ui/launcher/PlainGiftPanel.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 #include "ui/launcher/PlainLevelLauncher.h"
 #include "ui/level/screens/LevelScreenScenes.h"
@@ -35,19 +41,16 @@ using Kit = UI::ScreenLayoutKit;
 using engine::GameObject;
 using engine::Scene;
 
-// The title sits under everything else; the consent screen above it, below the dialogs.
-constexpr int kInitialSortingOrder = 0;
+// The consent screen sits above the title, below the dialogs.
 constexpr int kTermsSortingOrder = 400;
-// The save choice opens while Play's loading screen (1000) is up, and must be above it.
-constexpr int kSaveDetectedSortingOrder = 1100;
 
 // The screens of start-up name their scenes here rather than in asset files.
 const UI::ScreenData& InitialScreenData() {
-    static const UI::ScreenData data{PlainInitialScreen::SceneName};
+    static const UI::ScreenData data{Idle::UI::InitialScreen::SceneName};
     return data;
 }
 const UI::ScreenData& SaveDetectedScreenData() {
-    static const UI::ScreenData data{PlainSaveDetectedScreen::SceneName};
+    static const UI::ScreenData data{UI::Screens::SaveDetectedScreen::SceneName};
     return data;
 }
 const UI::ScreenData& TermsScreenData() {
@@ -72,18 +75,6 @@ engine::ui::Text* LabelOf(engine::ui::Button* button) {
     return button->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
 }
 
-void BuildInitialScreen(Scene& scene) {
-    auto [root, screen] =
-        ScreenRoot<PlainInitialScreen>(scene, PlainInitialScreen::SceneName, kInitialSortingOrder);
-    Kit::Panel(Kit::Fill(root, "Background"), Kit::kMist);
-    Kit::Panel(Kit::Place(root, "Sun", {0.5f, 0.5f}, {620, 620}, {0, 380}), Kit::kSun, 310);
-    Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 380}), "Pet Shop", 130, Kit::kInk,
-               true);
-    screen->_playButton =
-        Kit::PillButton(root, "PlayButton", "Play", {0.5f, 0}, {520, 170}, {0, 420}, Kit::kLeaf, Kit::kPaper);
-    root->SetActive(true);
-}
-
 void BuildTermsScreen(Scene& scene) {
     auto [root, screen] =
         ScreenRoot<GDPR::TermsScreen>(scene, GDPR::TermsScreen::SceneName, kTermsSortingOrder);
@@ -105,33 +96,6 @@ void BuildTermsScreen(Scene& scene) {
     screen->_privacyPolicyLabel = LabelOf(screen->_privacyPolicyButton);
     screen->_refuseLabel = LabelOf(screen->_refuseButton);
     screen->_acceptLabel = LabelOf(screen->_acceptButton);
-    root->SetActive(true);
-}
-
-void BuildSaveDetectedScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<PlainSaveDetectedScreen>(scene, PlainSaveDetectedScreen::SceneName,
-                                                              kSaveDetectedSortingOrder);
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {960, 1100});
-    Kit::Panel(panel, Kit::kPaper, 56);
-    GameObject* p = &panel->GetGameObject();
-    Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {880, 140}, {0, -100}), "Which save do you want to keep?",
-               54, Kit::kInk, true);
-    // Two cards side by side, each with its button below.
-    auto card = [&](const char* name, const char* heading, float x) {
-        auto* rect = Kit::Place(p, name, {0.5f, 0.5f}, {420, 560}, {x, 60});
-        Kit::Panel(rect, Kit::kMist, 36);
-        GameObject* c = &rect->GetGameObject();
-        Kit::Label(Kit::Place(c, "Heading", {0.5f, 1}, {380, 100}, {0, -70}), heading, 46, Kit::kDeepTeal,
-                   true);
-        return Kit::Label(Kit::Place(c, "Details", {0.5f, 0.5f}, {380, 300}, {0, -30}), "", 40, Kit::kInk);
-    };
-    screen->_deviceSaveText = card("DeviceCard", "This device", -225);
-    screen->_cloudSaveText = card("CloudCard", "Cloud", 225);
-    screen->_deviceConfirmButton = Kit::PillButton(p, "DeviceConfirmButton", "Keep this one", {0.5f, 0},
-                                                   {400, 150}, {-225, 140}, Kit::kTeal, Kit::kPaper);
-    screen->_cloudConfirmButton = Kit::PillButton(p, "CloudConfirmButton", "Take this one", {0.5f, 0},
-                                                  {400, 150}, {225, 140}, Kit::kLeaf, Kit::kPaper);
     root->SetActive(true);
 }
 
@@ -160,19 +124,24 @@ void StartupScenes::Register() {
     UI::Screens::FrameworkScreenScenes::Register();
     Gameplay::UI::LevelScreenScenes::Register();
     DownloadableContent::UI::DLCScreenScenes::Register();
+    Survey::SurveyScreen::RegisterScene();
     Dialogues::DialogueViewTemplates::RegisterScene();
     Tutorials::RegisterTutorialKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
-    engine::SceneRegistry::Register(PlainInitialScreen::SceneName, &BuildInitialScreen);
+    Idle::UI::FrontScreenScenes::Register();
+    Idle::UI::SettingsScreenScenes::Register();
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);
-    engine::SceneRegistry::Register(PlainSaveDetectedScreen::SceneName, &BuildSaveDetectedScreen);
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();
     });
     // Until the pet-shop map is built, the game scene holds the plain level launcher.
     engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
                                     &UI::Launcher::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
+                                    &UI::Launcher::PlainGiftPanel::Build);
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
+        // The timed bonuses run out by the clock in the game scene, during levels as well.
+        TimedBonus::TimedBonusSystem::Create(scene);
         auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
         UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
     });

@@ -9,6 +9,9 @@
 #include "core/GameServices.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
@@ -20,8 +23,6 @@
 #include "services/consent/TermsScreen.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/Game.h"
-#include "startup/PlainInitialScreen.h"
-#include "startup/PlainSaveDetectedScreen.h"
 #include "startup/SaveProblemNotice.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
@@ -29,13 +30,15 @@
 #include "startup/StartupScenes.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/idle/front/InitialScreen.h"
+#include "ui/idle/front/SaveDetectedScreen.h"
 
 namespace {
 
 using boot_test::Launch;
 using ServiceLocator::GameServices;
+using Voredude::Idle::UI::InitialScreen;
 using Voredude::Master::GDPR::TermsScreen;
-using Voredude::Master::Startup::PlainInitialScreen;
 using Voredude::Master::Startup::StartupManager;
 using Voredude::Master::Startup::StartupScenes;
 using ZizivodiVuruv::ConsentStatus;
@@ -94,7 +97,7 @@ void PrintTo(const BootPath& path, std::ostream* os) {
 // loads additively and becomes active, and the loading screen stays at 0.5 for the game scene.
 void PlayIntoTheGame(Launch& launch) {
     ASSERT_NE(GameServices::GetService<Voredude::SaveService::ISaveService>(), nullptr);
-    auto* title = Screens()->GetScreen<PlainInitialScreen>();
+    auto* title = Screens()->GetScreen<InitialScreen>();
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
     ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 300));
@@ -102,8 +105,8 @@ void PlayIntoTheGame(Launch& launch) {
     auto& scenes = launch.Engine().Scenes();
     ASSERT_TRUE(scenes.IsLoaded(StartupScenes::Main));
     EXPECT_EQ(scenes.GetActiveScene(), scenes.GetSceneByName(StartupScenes::Main));
-    EXPECT_EQ(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
-    EXPECT_EQ(Screens()->GetScreen<Voredude::Master::Startup::PlainSaveDetectedScreen>(), nullptr);
+    EXPECT_EQ(Screens()->GetScreen<InitialScreen>(), nullptr);
+    EXPECT_EQ(Screens()->GetScreen<Voredude::UI::Screens::SaveDetectedScreen>(), nullptr);
     EXPECT_TRUE(launch.Log().Contains("[SaveService] User doesn't have remote save file"));
     auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
     ASSERT_NE(loading, nullptr);
@@ -127,7 +130,7 @@ TEST_P(BootPaths, EndWhereThePlayerExpects) {
               path.failureMessage);
     if (path.reachesTitle) {
         ASSERT_NE(Screens(), nullptr);
-        EXPECT_NE(Screens()->GetScreen<PlainInitialScreen>(), nullptr);
+        EXPECT_NE(Screens()->GetScreen<InitialScreen>(), nullptr);
         EXPECT_EQ(Screens()->GetScreen<TermsScreen>() != nullptr, path.consentScreen);
         EXPECT_EQ(Screens()->GetScreen<Voredude::UI::ILoadingScreen>(), nullptr);
         EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Boot));
@@ -190,7 +193,7 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
                                                "LoadCoreBundles",           "InitStorageService",
                                                "InitSaveDatabase",          "InitializeClocksService",
                                                "InitializeSaveService",     "InitLocalizationService",
-                                               "InitNotificationService"};
+                                               "InitSurveysService",        "InitNotificationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {
@@ -284,10 +287,10 @@ TEST(Boot, TheFailureMessageNamesTheStepAndItsQuitButtonEndsTheGame) {
 
 namespace {
 
-using Voredude::Master::Startup::PlainSaveDetectedScreen;
 using Voredude::SaveService::CoreSaveData;
 using Voredude::SaveService::ISaveService;
 using Voredude::SaveService::PetShopSaveData;
+using Voredude::UI::Screens::SaveDetectedScreen;
 
 // Points the game's cloud storage at a shared folder for as long as it lives.
 struct CloudFolderSetting {
@@ -313,7 +316,7 @@ std::string CoreId() {
 }
 
 void PressPlay(Launch& launch) {
-    auto* title = Screens()->GetScreen<PlainInitialScreen>();
+    auto* title = Screens()->GetScreen<InitialScreen>();
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton"));
     launch.RunFrames(1);
@@ -355,24 +358,32 @@ TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
     const std::string deviceId = CoreId();
     ASSERT_NE(deviceId, otherDeviceId);
     PressPlay(launch);
-    ASSERT_TRUE(
-        launch.RunUntil([] { return Screens()->GetScreen<PlainSaveDetectedScreen>() != nullptr; }, 300));
-    auto* choice = Screens()->GetScreen<PlainSaveDetectedScreen>();
+    ASSERT_TRUE(launch.RunUntil([] { return Screens()->GetScreen<SaveDetectedScreen>() != nullptr; }, 300));
+    auto* choice = Screens()->GetScreen<SaveDetectedScreen>();
     launch.RunFrames(3);
     // The game scene waits for the choice.
     EXPECT_FALSE(launch.Engine().Scenes().IsLoaded(StartupScenes::Main));
-    ASSERT_NE(choice->_deviceSaveText, nullptr);
-    EXPECT_EQ(choice->_deviceSaveText->GetText().rfind("Level 4\nSaved ", 0), 0u)
-        << choice->_deviceSaveText->GetText();
-    EXPECT_EQ(choice->_cloudSaveText->GetText().rfind("Level 8\nSaved ", 0), 0u)
-        << choice->_cloudSaveText->GetText();
+    // Each card shows the level its save has reached, its wallet and when it was saved.
+    ASSERT_NE(choice->_deviceSaveCard, nullptr);
+    EXPECT_EQ(choice->_deviceSaveCard->_levelsPlayedText->GetText(), "4");
+    EXPECT_EQ(choice->_cloudSaveCard->_levelsPlayedText->GetText(), "8");
+    EXPECT_EQ(choice->_deviceSaveCard->_lastSaveText->GetText().size(),
+              std::string("03/07/25 14:05:09").size());
+    EXPECT_FALSE(choice->_cloudSaveCard->_coinsText->GetText().empty());
+    // A picture of the choice, when PETSHOP_SCENE_IMAGES names a folder ("save-choice.png").
+    if (const char* images = std::getenv("PETSHOP_SCENE_IMAGES"); images && *images) {
+        engine::EmojiSprites::RegisterAll();
+        engine::OffscreenRenderer renderer;
+        engine::RenderSystem::DrawFrame(renderer);
+        EXPECT_TRUE(renderer.SavePng((boot_test::fs::path(images) / "save-choice.png").string()));
+    }
 
     const bool takeCloud = GetParam() == Pick::CloudSave;
     ASSERT_TRUE(
         engine::ui::ClickNode(*choice->Scene(), takeCloud ? "SaveDetectedScreen/Panel/CloudConfirmButton"
                                                           : "SaveDetectedScreen/Panel/DeviceConfirmButton"));
     ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 600));
-    EXPECT_EQ(Screens()->GetScreen<PlainSaveDetectedScreen>(), nullptr);
+    EXPECT_EQ(Screens()->GetScreen<SaveDetectedScreen>(), nullptr);
     EXPECT_EQ(launch.Engine().Scenes().GetActiveScene(),
               launch.Engine().Scenes().GetSceneByName(StartupScenes::Main));
 
@@ -380,10 +391,13 @@ TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
     // level at once, which may save again under a new id: the progress tells the saves apart.)
     auto* petShops = Save()->SaveData()->GetData<PetShopSaveData>();
     EXPECT_EQ(petShops->GetData(PetShopSaveData::DefaultPetShopKey).LevelsCompleted, takeCloud ? 7 : 3);
-    launch.RunFrames(30);
-    auto core = boot_test::Rows(launch.Dir() / "SaveData.db", "SELECT Id FROM CoreSaveDao");
-    ASSERT_EQ(core.size(), 1u);
-    EXPECT_EQ(core[0][0], CoreId());
+    // The writes queued by the level's begin run one per frame: the file catches up with memory.
+    EXPECT_TRUE(launch.RunUntil(
+        [&] {
+            auto core = boot_test::Rows(launch.Dir() / "SaveData.db", "SELECT Id FROM CoreSaveDao");
+            return core.size() == 1u && core[0][0] == CoreId();
+        },
+        300));
     if (!takeCloud) {
         // Keeping the device save sends it to the cloud.
         ASSERT_TRUE(launch.RunUntil(

@@ -32,7 +32,7 @@ SkinSystem::~SkinSystem() {
 }
 
 void SkinSystem::Awake() {
-    GameServices::RegisterService<ISkinService>(this);
+    _registration.Register(this);
 }
 
 void SkinSystem::Start() {
@@ -63,6 +63,7 @@ void SkinSystem::Start() {
 }
 
 void SkinSystem::OnDestroy() {
+    _registration.Reset();
     if (_petAppearanceManager) _petAppearanceManager->Dispose();
     StopListening();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameServices.h"
 #include "core/PetShopKey.h"
 #include "engine/bundles/Asset.h"
 #include "engine/scene/Behaviour.h"
@@ -62,6 +63,8 @@ private:
     SaveService::PetShopSaveData* _petShopSaveData = nullptr;
     PetAppearancesSaveData* _petAppearancesSaveData = nullptr;
     bool _listening = false;
+    // Registered as ISkinService from Awake until it is destroyed.
+    ServiceLocator::ServiceRegistration<ISkinService> _registration;
 };
 
 }  // namespace Voredude::Gameplay::Pets

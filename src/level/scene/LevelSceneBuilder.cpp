@@ -9,6 +9,7 @@
 #include "content/IRemoteConfigService.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/ModularMechanicReference.h"
 #include "core/camera/PetShopCameraData.h"
 #include "core/camera/PetShopCameraSystem.h"
 #include "core/navigation/NavigationLoader.h"
@@ -16,6 +17,7 @@
 #include "core/navigation/PathFollower.h"
 #include "core/navigation/SurfaceKinds.h"
 #include "core/navigation/Waypoint.h"
+#include "economy/boosters/BoosterManager.h"
 #include "engine/bundles/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -116,6 +118,8 @@ constexpr int kPopupSortingOrder = 50;
 
 // Height of the room over the walkway of a shop with one floor, in world units.
 constexpr float kRoomHeight = 3.4f;
+// The booster feature switch of the bundle "modular-mechanic".
+constexpr const char* kBoosterMechanicAsset = "BoosterMechanic";
 // The walls and the lift shaft, world units.
 constexpr float kSideWall = 0.25f, kShaftWidth = 1.25f;
 // The HUD's top bar (with the defeat conditions under it) and its bottom row of buttons, design
@@ -150,6 +154,18 @@ void Dress(Clients::Client& client, LevelSceneShared& shared) {
     BuildCharacter(build);
 }
 
+// The level controller's booster hook: the boosters' manager with the booster feature switch.
+class LevelBoosterHook final : public IBoosterManager {
+public:
+    explicit LevelBoosterHook(ModularMechanic* boosterMechanic) : _manager(boosterMechanic) {}
+    void Setup() override { _manager.Setup(); }
+    void Begin(const std::vector<Boosters::PreGameBooster*>& selected) override { _manager.Begin(selected); }
+    void Dispose() override { _manager.Dispose(); }
+
+private:
+    Boosters::BoosterManager _manager;
+};
+
 // What the scene's objects need for as long as they live: the managers that are plain objects
 // and the data they point into. It sits on the scene's root object, so it goes only after every
 // behaviour of the scene has heard its OnDestroy (the level controller disposes the managers
@@ -161,6 +177,7 @@ public:
     std::unique_ptr<Playing::PlayerManager> playerManager;
     std::unique_ptr<Goals::ObjectiveManager> objectiveManager;
     std::unique_ptr<Save::WorkstationSaveData> ownWorkstationSave;
+    std::unique_ptr<LevelBoosterHook> boosters;
     // Equipment the utility locker hands out.
     std::unique_ptr<EquipmentSlotType> handSlot;
     std::unique_ptr<ReptileGloves> gloves;
@@ -315,7 +332,8 @@ Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
 }  // namespace
 
 std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
-    int levelIndex, Tutorials::GameplayTutorialData* tutorial) {
+    int levelIndex, Tutorials::GameplayTutorialData* tutorial,
+    std::vector<Boosters::PreGameBooster*> selectedPreGameBoosters) {
     auto refused = [&](const std::string& reason) {
         engine::Log::Error("[LevelScene] level " + std::to_string(levelIndex) + " of " + _state->petShopKey +
                            " cannot begin: " + reason);
@@ -329,7 +347,8 @@ std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
     if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
     auto level = _state->levels->BuildLevel(levelIndex);
     if (!level) return refused("its level record cannot be built");
-    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial, {});
+    Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial,
+                                  std::move(selectedPreGameBoosters));
     events->DispatchEvent(begin);
     auto outcome = begin.Outcome();
     if (!outcome->IsTaken() && !outcome->IsSettled()) {
@@ -933,6 +952,10 @@ private:
         managers.PlayerManager = s_.objects->playerManager.get();
         managers.ObjectiveManager = s_.objects->objectiveManager.get();
         managers.CameraManager = s_.objects->cameraManager.get();
+        // The boosters act last in a level's begin; their switch makes them available or not.
+        s_.objects->boosters = std::make_unique<LevelBoosterHook>(
+            ModularMechanicReference{"modular-mechanic", kBoosterMechanicAsset}.Load());
+        managers.BoosterManager = s_.objects->boosters.get();
         s_.objects->playerManager->SetPlayerParent(managers_);
         s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(TapLayer));
         managers.ClientManager = BuildClients();

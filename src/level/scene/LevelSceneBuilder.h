@@ -27,6 +27,9 @@ class GameplaySystem;
 namespace Voredude::Tutorials {
 class GameplayTutorialData;
 }
+namespace Voredude::Boosters {
+class PreGameBooster;
+}
 
 namespace Voredude::Gameplay::Scene {
 
@@ -72,9 +75,11 @@ public:
     // event bus, with the level's tutorial (none: the level has none). The outcome says what
     // became of it: failed at once (logged) when there is no event bus, the level cannot be
     // built or no level controller takes it up; otherwise begun once the level runs, or failed
-    // when the controller refused it or a step of its begin threw.
+    // when the controller refused it or a step of its begin threw. The pre-game boosters chosen
+    // for the level are used when its begin ends.
     std::shared_ptr<const Events::LevelBeginOutcome> BeginLevel(
-        int levelIndex, Tutorials::GameplayTutorialData* tutorial = nullptr);
+        int levelIndex, Tutorials::GameplayTutorialData* tutorial = nullptr,
+        std::vector<Boosters::PreGameBooster*> selectedPreGameBoosters = {});
     // The number of level records of the shop.
     int LevelCount() const;
 

@@ -6,10 +6,10 @@
 #include "core/IEventManager.h"
 #include "core/navigation/INavigationService.h"
 #include "core/navigation/Surface.h"
+#include "economy/boosters/BoosterEvents.h"
 #include "level/carrying/Carrier.h"
 #include "level/equipment/EquipmentComponent.h"
 #include "level/pets/effects/MovementEffects.h"
-#include "level/workers/BoosterEvents.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerData.h"
 #include "level/workstations/StationInterfaces.h"
@@ -53,7 +53,8 @@ void Courier::Setup() {
     _equipmentComponent = GetComponent<EquipmentComponent>();
     if (_equipmentComponent) _equipmentComponent->Setup(this);
     if (auto* events = Events())
-        events->AddEventListener<CourierSpeedBoosterEvent, Courier>(this, &Courier::HandleSpeedBooster);
+        events->AddEventListener<Boosters::Events::CourierSpeedBoosterEvent, Courier>(
+            this, &Courier::HandleSpeedBooster);
     if (Movement())
         _surfaceChanged = Movement()->OnSurfaceChanged().Connect(
             [this](Navigation::Surface* previous, Navigation::Surface* current) {
@@ -64,7 +65,8 @@ void Courier::Setup() {
 void Courier::Dispose() {
     Worker::Dispose();
     if (auto* events = Events())
-        events->RemoveEventListener<CourierSpeedBoosterEvent, Courier>(this, &Courier::HandleSpeedBooster);
+        events->RemoveEventListener<Boosters::Events::CourierSpeedBoosterEvent, Courier>(
+            this, &Courier::HandleSpeedBooster);
     _surfaceChanged.Disconnect();
 }
 
@@ -118,12 +120,11 @@ WorkerInteractionResult Courier::TryInteract(IInteractable* target) {
     return result;
 }
 
-void Courier::HandleSpeedBooster(CourierSpeedBoosterEvent* event) {
+void Courier::HandleSpeedBooster(Boosters::Events::CourierSpeedBoosterEvent* event) {
     if (event == nullptr) return;
-    auto bonus = std::make_shared<StatusEffects::SpeedBonus>(event->Percent());
+    auto bonus = std::make_shared<StatusEffects::SpeedBonus>(event->SpeedBonusPercent());
     _speedBonuses.push_back(bonus);
     AddStatusEffect(bonus);
-    if (event->Booster()) event->Booster()->Confirm();
     OnSpeedBoosterActive.Emit(true);
 }
 
@@ -145,14 +146,14 @@ Receptionist::~Receptionist() {
 void Receptionist::Setup() {
     Worker::Setup();
     if (auto* events = Events())
-        events->AddEventListener<CourierSpeedBoosterEvent, Receptionist>(this,
-                                                                         &Receptionist::HandleSpeedBooster);
+        events->AddEventListener<Boosters::Events::CourierSpeedBoosterEvent, Receptionist>(
+            this, &Receptionist::HandleSpeedBooster);
 }
 
 void Receptionist::Dispose() {
     Worker::Dispose();
     if (auto* events = Events())
-        events->RemoveEventListener<CourierSpeedBoosterEvent, Receptionist>(
+        events->RemoveEventListener<Boosters::Events::CourierSpeedBoosterEvent, Receptionist>(
             this, &Receptionist::HandleSpeedBooster);
 }
 
@@ -183,12 +184,11 @@ WorkerInteractionResult Receptionist::TryInteract(IInteractable* target) {
     return result;
 }
 
-void Receptionist::HandleSpeedBooster(CourierSpeedBoosterEvent* event) {
+void Receptionist::HandleSpeedBooster(Boosters::Events::CourierSpeedBoosterEvent* event) {
     if (event == nullptr) return;
-    auto bonus = std::make_shared<StatusEffects::SpeedBonus>(event->Percent());
+    auto bonus = std::make_shared<StatusEffects::SpeedBonus>(event->SpeedBonusPercent());
     _speedBonuses.push_back(bonus);
     AddStatusEffect(bonus);
-    if (event->Booster()) event->Booster()->Confirm();
     OnSpeedBoosterActive.Emit(true);
 }
 

@@ -9,9 +9,11 @@ class Carrier;
 class EquipmentComponent;
 }  // namespace Voredude::Gameplay
 
-namespace Voredude::Gameplay::Workers {
-
+namespace Voredude::Boosters::Events {
 class CourierSpeedBoosterEvent;
+}
+
+namespace Voredude::Gameplay::Workers {
 
 class Courier : public Worker, public IHasEquipments {
 public:
@@ -39,7 +41,7 @@ public:
     void ReleaseItem();
 
 private:
-    void HandleSpeedBooster(CourierSpeedBoosterEvent* event);
+    void HandleSpeedBooster(Boosters::Events::CourierSpeedBoosterEvent* event);
     void HandleSurfaceChanged(Navigation::Surface* previous, Navigation::Surface* current);
 
     EquipmentComponent* _equipmentComponent = nullptr;
@@ -61,7 +63,7 @@ public:
     WorkerInteractionResult TryInteract(IInteractable* target) override;
 
 private:
-    void HandleSpeedBooster(CourierSpeedBoosterEvent* event);
+    void HandleSpeedBooster(Boosters::Events::CourierSpeedBoosterEvent* event);
     std::vector<std::shared_ptr<StatusEffect>> _speedBonuses;
 };
 

@@ -6,9 +6,9 @@
 #include "core/IEventManager.h"
 #include "core/navigation/INavigationService.h"
 #include "core/navigation/Surface.h"
+#include "economy/boosters/BoosterEvents.h"
 #include "engine/core/Log.h"
 #include "level/pets/effects/WorkEffects.h"
-#include "level/workers/BoosterEvents.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerData.h"
 #include "level/workers/WorkerInteractions.h"
@@ -70,7 +70,7 @@ void Worker::Setup() {
     if (_interactions) _interactions->Setup(*this);
     _defaultPosition = GetGameObject().Position();
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>())
-        events->AddEventListener<WorkstationMaintenanceBoosterEvent, Worker>(
+        events->AddEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent, Worker>(
             this, &Worker::HandleMaintenanceBooster);
     if (_movement) _pauseConnection = _movement->OnPauseMovement().Connect([this] { HandlePauseMovement(); });
     _listening = true;
@@ -78,7 +78,7 @@ void Worker::Setup() {
 
 void Worker::Dispose() {
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>())
-        events->RemoveEventListener<WorkstationMaintenanceBoosterEvent, Worker>(
+        events->RemoveEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent, Worker>(
             this, &Worker::HandleMaintenanceBooster);
     _pauseConnection.Disconnect();
     _listening = false;
@@ -232,12 +232,11 @@ void Worker::HandlePauseMovement() {
     }
 }
 
-void Worker::HandleMaintenanceBooster(WorkstationMaintenanceBoosterEvent* event) {
+void Worker::HandleMaintenanceBooster(Boosters::Events::WorkstationMaintenanceBoosterEvent* event) {
     if (event == nullptr) return;
-    auto bonus = std::make_shared<StatusEffects::PerformanceBonus>(event->Percent());
+    auto bonus = std::make_shared<StatusEffects::PerformanceBonus>(event->PerformanceBonusPercent());
     _performanceBonuses.push_back(bonus);
     AddStatusEffect(bonus);
-    if (event->Booster()) event->Booster()->Confirm();
 }
 
 }  // namespace Voredude::Gameplay::Workers

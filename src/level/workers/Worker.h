@@ -29,11 +29,14 @@ namespace Voredude::Gameplay::Workstations {
 class GameplayTask;
 }
 
+namespace Voredude::Boosters::Events {
+class WorkstationMaintenanceBoosterEvent;
+}
+
 namespace Voredude::Gameplay::Workers {
 
 class WorkerData;
 class WorkerInteractionComponent;
-class WorkstationMaintenanceBoosterEvent;
 
 using ITaskPerformer = Pets::StandIns::ITaskPerformer;
 using StatusEffect = ::Voredude::StatusEffects::StatusEffect;
@@ -141,7 +144,7 @@ protected:
 private:
     void SwitchTo(WorkerState* state);
     void HandlePauseMovement();
-    void HandleMaintenanceBooster(WorkstationMaintenanceBoosterEvent* event);
+    void HandleMaintenanceBooster(Boosters::Events::WorkstationMaintenanceBoosterEvent* event);
 
     std::shared_ptr<const WorkerData> _data;
     WorkerInteractionComponent* _interactions = nullptr;

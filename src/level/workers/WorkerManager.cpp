@@ -15,17 +15,24 @@ WorkerManager::~WorkerManager() {
 }
 
 void WorkerManager::Configure(std::vector<Worker*> workers, std::vector<WorkerController*> controllers) {
-    _workers = std::move(workers);
-    _workerControllers = std::move(controllers);
+    _workers.assign(workers.begin(), workers.end());
+    _workerControllers.assign(controllers.begin(), controllers.end());
+}
+
+std::vector<Worker*> WorkerManager::LiveWorkers() const {
+    std::vector<Worker*> live;
+    for (const auto& worker : _workers)
+        if (Worker* w = worker.Get()) live.push_back(w);
+    return live;
 }
 
 void WorkerManager::Setup() {
-    for (auto* worker : _workers) {
+    for (auto* worker : LiveWorkers()) {
         worker->Setup();
         _defaultPositions[worker] = worker->GetPositionInSurface();
     }
-    _courier = nullptr;
-    for (auto* worker : _workers) {
+    _courier = {};
+    for (auto* worker : LiveWorkers()) {
         if (typeid(*worker) == typeid(Workers::Courier)) {
             _courier = static_cast<Workers::Courier*>(worker);
             break;
@@ -35,38 +42,41 @@ void WorkerManager::Setup() {
 }
 
 void WorkerManager::Dispose() {
-    for (auto* worker : _workers) worker->Dispose();
+    for (auto* worker : LiveWorkers()) worker->Dispose();
     if (ServiceLocator::GameServices::GetService<IWorkerProvider>() == this)
         ServiceLocator::GameServices::DeregisterService<IWorkerProvider>();
 }
 
 void WorkerManager::Tick(float deltaTime) {
-    for (auto* worker : _workers) worker->Tick(deltaTime);
-    for (auto* controller : _workerControllers) controller->Tick(deltaTime);
+    for (auto* worker : LiveWorkers()) worker->Tick(deltaTime);
+    for (const auto& controller : _workerControllers)
+        if (auto* live = controller.Get()) live->Tick(deltaTime);
 }
 
 void WorkerManager::Stop() {
-    for (auto it = _workers.rbegin(); it != _workers.rend(); ++it) (*it)->Stop();
+    auto workers = LiveWorkers();
+    for (auto it = workers.rbegin(); it != workers.rend(); ++it) (*it)->Stop();
 }
 
 void WorkerManager::SetPauseOrders(bool paused) {
-    for (auto* controller : _workerControllers) controller->SetPauseOrders(paused);
+    for (const auto& controller : _workerControllers)
+        if (auto* live = controller.Get()) live->SetPauseOrders(paused);
 }
 
 void WorkerManager::HandleWin() {
-    for (auto* worker : _workers) worker->HandleLevelEnded(true);
+    for (auto* worker : LiveWorkers()) worker->HandleLevelEnded(true);
 }
 
 void WorkerManager::HandleDefeat() {
-    for (auto* worker : _workers) worker->HandleLevelEnded(false);
+    for (auto* worker : LiveWorkers()) worker->HandleLevelEnded(false);
 }
 
 void WorkerManager::MakeWorkersCelebrate() {
-    for (auto* worker : _workers) worker->SetState<Celebrating>();
+    for (auto* worker : LiveWorkers()) worker->SetState<Celebrating>();
 }
 
 void WorkerManager::MoveWorkersToDefaultPositions() {
-    for (auto* worker : _workers) {
+    for (auto* worker : LiveWorkers()) {
         auto it = _defaultPositions.find(worker);
         if (it == _defaultPositions.end()) {
             engine::Log::Error("No default position for '" + worker->Name() +
@@ -79,11 +89,12 @@ void WorkerManager::MoveWorkersToDefaultPositions() {
 }
 
 void WorkerManager::GetWorkers(std::vector<Worker*>& workers) {
-    workers.insert(workers.end(), _workers.begin(), _workers.end());
+    auto live = LiveWorkers();
+    workers.insert(workers.end(), live.begin(), live.end());
 }
 
 Worker* WorkerManager::GetWorker(std::type_index type) {
-    for (auto* worker : _workers) {
+    for (auto* worker : LiveWorkers()) {
         if (std::type_index(typeid(*worker)) == type) return worker;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/navigation/PositionInSurface.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 #include "level/controller/LevelManagers.h"
 #include "level/workers/IWorkerProvider.h"
 
@@ -34,13 +35,18 @@ public:
     Worker* GetWorker(std::type_index type) override;
     void MakeWorkersCelebrate() override;
 
-    Workers::Courier* Courier() const { return _courier; }
+    Workers::Courier* Courier() const { return _courier.Get(); }
 
 private:
-    std::vector<Worker*> _workers;
-    std::vector<WorkerController*> _workerControllers;
-    std::map<Worker*, Navigation::PositionInSurface> _defaultPositions;
-    Workers::Courier* _courier = nullptr;
+    // The workers and controllers still alive: the scene may destroy any of them before this
+    // manager (a scene torn down object by object), so each is reached through a handle that
+    // knows.
+    std::vector<Worker*> LiveWorkers() const;
+
+    std::vector<engine::Ref<Worker>> _workers;
+    std::vector<engine::Ref<WorkerController>> _workerControllers;
+    std::map<const Worker*, Navigation::PositionInSurface> _defaultPositions;
+    engine::Ref<Workers::Courier> _courier;
 };
 
 }  // namespace Voredude::Gameplay::Workers

@@ -6,6 +6,9 @@
 #include "core/IEventManager.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/rewards/GiftEarnedEvent.h"
+#include "economy/rewards/RewardManager.h"
+#include "economy/rewards/RewardSaveData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "level/rules/events/LevelEvents.h"
@@ -23,6 +26,7 @@
 #include "ui/launcher/LevelRewardWrite.h"
 #include "ui/launcher/PlainConfirmationDialog.h"
 #include "ui/launcher/PlainFeatureSwitches.h"
+#include "ui/launcher/PlainGiftPanel.h"
 #include "ui/launcher/PlainLevelEndScreen.h"
 
 namespace Voredude::UI::Launcher {
@@ -38,6 +42,11 @@ PlainLevelLauncher* gCurrent = nullptr;
 
 const ScreenData& EndScreenData() {
     static const ScreenData data{PlainLevelEndScreen::SceneName};
+    return data;
+}
+
+const ScreenData& GiftPanelData() {
+    static const ScreenData data{PlainGiftPanel::SceneName};
     return data;
 }
 
@@ -79,12 +88,19 @@ PlainLevelLauncher::~PlainLevelLauncher() {
 void PlainLevelLauncher::Start() {
     gCurrent = this;
     Listen(true);
+    // As the map does when it is set up: the bonuses that ran before the game was closed are
+    // announced again, and the level gifts are ready.
+    _timedBonuses.Setup();
+    _rewards = std::make_unique<Idle::Rewards::RewardManager>();
+    _rewards->Setup([this] { return _levelIndex; });
     PlayNext();
 }
 
 void PlainLevelLauncher::OnDestroy() {
     Listen(false);
     LeaveShop();
+    if (_rewards) _rewards->Dispose();
+    _gifts.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -107,7 +123,9 @@ void PlainLevelLauncher::Listen(bool on) {
         bus->AddEventListener<Events::GoalNotReachedEvent>(this, &PlainLevelLauncher::HandleGoalNotReached);
         bus->AddEventListener<Events::LevelEndTransitionFinishedEvent>(
             this, &PlainLevelLauncher::HandleTransitionFinished);
+        bus->AddEventListener<Idle::Rewards::GiftEarnedEvent>(this, &PlainLevelLauncher::HandleGiftEarned);
     } else {
+        bus->RemoveEventListener<Idle::Rewards::GiftEarnedEvent>(this, &PlainLevelLauncher::HandleGiftEarned);
         bus->RemoveEventListener<Events::LevelWonEvent>(this, &PlainLevelLauncher::HandleWon);
         bus->RemoveEventListener<Events::LevelDefeatEvent>(this, &PlainLevelLauncher::HandleDefeat);
         bus->RemoveEventListener<Events::GoalNotReachedEvent>(this,
@@ -141,22 +159,31 @@ void PlainLevelLauncher::NextBySave(std::string& petShopKey, int& levelIndex, bo
     hasNext = false;
 }
 
-void PlainLevelLauncher::PlayNext() {
+const Idle::Milestones::MilestoneTrack* PlainLevelLauncher::Milestones(const std::string& petShopKey) const {
+    auto it = _tracks.find(petShopKey);
+    return it == _tracks.end() ? nullptr : &it->second;
+}
+
+void PlainLevelLauncher::HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift) {
+    if (gift) _gifts.push_back(gift->Share());
+}
+
+void PlainLevelLauncher::PlayNext(std::vector<Boosters::PreGameBooster*> boosters) {
     if (_playing) return;
     std::string key;
     int index = 0;
     bool hasNext = true;
     NextBySave(key, index, hasNext);
     _playing = true;
-    StartTask([this, key, index] { return PlayAsync(key, index); }).Forget();
+    StartTask([this, key, index, boosters] { return PlayAsync(key, index, boosters); }).Forget();
 }
 
-void PlainLevelLauncher::Retry() {
+void PlainLevelLauncher::Retry(std::vector<Boosters::PreGameBooster*> boosters) {
     if (_playing || _petShopKey.empty()) return;
     _playing = true;
     std::string key = _petShopKey;
     int index = _levelIndex;
-    StartTask([this, key, index] { return PlayAsync(key, index); }).Forget();
+    StartTask([this, key, index, boosters] { return PlayAsync(key, index, boosters); }).Forget();
 }
 
 bool PlainLevelLauncher::EnsureShop(const std::string& petShopKey) {
@@ -167,6 +194,13 @@ bool PlainLevelLauncher::EnsureShop(const std::string& petShopKey) {
     LeaveShop();
     try {
         _level = Gameplay::Scene::LevelSceneBuilder::Build(petShopKey, *GetGameObject().GetScene());
+        // The shop is loaded: its gift milestones, and its gifts left unopened announced again.
+        if (_rewards) {
+            const auto& keys = PetShopKeys();
+            const int shopIndex =
+                static_cast<int>(std::find(keys.begin(), keys.end(), petShopKey) - keys.begin());
+            _rewards->HandlePetShopLoaded(shopIndex, petShopKey, _tracks[petShopKey]);
+        }
         // Standing in for the pet shop the map would open: inside it, the level music can start.
         if (auto* audio = GameServices::GetService<Audio::IPetShopAudioService>()) {
             audio->TransitionAudioSnapshot(kInsideSnapshot, kShopSnapshotTransitionSeconds);
@@ -180,7 +214,8 @@ bool PlainLevelLauncher::EnsureShop(const std::string& petShopKey) {
     }
 }
 
-engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIndex) {
+engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIndex,
+                                             std::vector<Boosters::PreGameBooster*> boosters) {
     _petShopKey = petShopKey;
     _levelIndex = levelIndex;
     _lastWon = false;
@@ -216,6 +251,9 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
     // A new scene's level controller wires its managers when it starts, in the next frame.
     co_await engine::NextFrame();
     CloseLoadingScreen();
+    // Gifts announced again at the shop's load are opened before its level begins.
+    co_await ShowGiftsAsync();
+    if (!_level) co_return;
     const int count = _level->LevelCount();
     if (count > 0 && levelIndex >= count) {
         engine::Log::Warning(std::string(LogPrefix) + petShopKey + " has " + std::to_string(count) +
@@ -231,7 +269,7 @@ engine::Task<> PlainLevelLauncher::PlayAsync(std::string petShopKey, int levelIn
         tutorial = tutorials->GetTutorial(petShopKey, levelIndex);
     // The begin runs over several frames (camera, interface, intro); the player is shown the
     // level or, when any step of it failed, that it could not begin, never an empty shop.
-    auto outcome = _level->BeginLevel(levelIndex, tutorial);
+    auto outcome = _level->BeginLevel(levelIndex, tutorial, std::move(boosters));
     auto settled = [outcome] { return outcome->IsSettled(); };
     if (!settled()) co_await engine::WaitUntil(settled);
     if (!outcome->IsBegun()) {
@@ -268,6 +306,8 @@ void PlainLevelLauncher::HandleWon(Events::LevelWonEvent* won) {
                             reward);
     engine::Log::Info(std::string(LogPrefix) + "Level " + std::to_string(_levelIndex + 1) + " of " +
                       _petShopKey + " won: " + std::to_string(_lastCoins) + " coins");
+    // A gift level gives its gift, announced to be opened before the next level.
+    if (_rewards) _rewards->TryRewardPlayer();
 }
 
 void PlainLevelLauncher::HandleDefeat(Events::LevelDefeatEvent*) {
@@ -295,7 +335,35 @@ engine::Task<> PlainLevelLauncher::ShowCouldNotBeginAsync() {
     co_await ShowEndScreenAsync();
 }
 
+engine::Task<> PlainLevelLauncher::ShowGiftsAsync() {
+    auto* ui = GameServices::GetService<IUIService>();
+    // Without a screen service nobody can open a gift: it stays pending for a later start.
+    if (!ui) co_return;
+    while (!_gifts.empty()) {
+        auto gift = _gifts.front();
+        _gifts.pop_front();
+        if (!gift || gift->IsClaimed()) continue;
+        // One pending entry announced twice (its shop loaded again before it was opened) is
+        // shown once: the first opening takes the entry.
+        auto* save = Save();
+        auto* pending = save ? save->GetData<SaveService::RewardSaveData>() : nullptr;
+        if (pending && !pending->HasPendingReward(gift->Gift()->Key())) continue;
+        auto* panel = co_await ui->OpenScreenAsync<PlainGiftPanel>(&GiftPanelData(), true, false);
+        if (!panel) {
+            engine::Log::Error(std::string(LogPrefix) +
+                               "The gift panel did not open; the gift stays pending");
+            continue;
+        }
+        auto closed = std::make_shared<bool>(false);
+        engine::ScopedConnection disposed =
+            panel->OnDisposed().Connect([closed](IUIScreen*) { *closed = true; });
+        panel->Setup(gift);
+        co_await engine::WaitUntil([closed] { return *closed; });
+    }
+}
+
 engine::Task<> PlainLevelLauncher::ShowEndScreenAsync() {
+    co_await ShowGiftsAsync();
     auto* ui = GameServices::GetService<IUIService>();
     if (!ui) {
         if (_couldNotBegin) co_return;
@@ -320,7 +388,8 @@ engine::Task<> PlainLevelLauncher::ShowEndScreenAsync() {
     int index = 0;
     NextBySave(key, index, outcome.HasNextLevel);
     screen->Setup(
-        outcome, [this] { PlayNext(); }, [this] { Retry(); });
+        outcome, [this](std::vector<Boosters::PreGameBooster*> boosters) { PlayNext(std::move(boosters)); },
+        [this](std::vector<Boosters::PreGameBooster*> boosters) { Retry(std::move(boosters)); });
 }
 
 void PlainLevelLauncher::CloseLoadingScreen() {

@@ -8,20 +8,30 @@
 // - it builds that shop's level scene and begins the level after the saved LevelsCompleted,
 //   with the tutorial the level-tutorial lookup gives for it;
 // - on LevelWonEvent it marks the level completed in PetShopSaveData and pays the level's coins
-//   with "LevelReward", in one write of the save (LevelRewardWrite);
+//   with "LevelReward", in one write of the save (LevelRewardWrite), then gives the gift of a
+//   gift level (the reward manager, as the map does: "LevelMilestoneReached");
+// - each shop it builds gets its gift milestones, and its gifts left unopened (the game closed
+//   before they were opened) are announced again; every announced gift is shown in
+//   PlainGiftPanel before the next level begins or the screen between levels opens;
+// - the timed bonuses that ran before the game was closed are announced again at its start;
+// - the pre-game boosters chosen on the screen between levels are used by the level it begins;
 // - after LevelEndTransitionFinishedEvent it shows PlainLevelEndScreen: "Next level" (after a
 //   won level that has a successor) or "Retry";
 // - after the last level of the first shop the next level is the first of the second shop;
 // - a shop that cannot be built or a level that cannot begin is logged with its reason, and the
 //   same screen says so and offers Retry, so the player is never left in front of an empty shop.
 //
-// What it leaves out: the map itself, lives, boosters, extra levels (once every shop is
-// completed, Next is not offered and Retry replays the last level), the level-start
-// screen, rewards beyond the level's coins, and the rest the map owns.
+// What it leaves out: the map itself, lives, extra levels (once every shop is completed, Next is
+// not offered and Retry replays the last level), the level-start screen (its booster choice is
+// on the screen between levels), the pet-appearance milestones, and the rest the map owns.
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "economy/milestones/PetShopMilestone.h"
+#include "economy/timedbonus/IdleTimedBonusManager.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 
@@ -40,6 +50,13 @@ class LevelScene;
 namespace ZizivodiVuruv::Database {
 class IDatabase;
 }
+namespace Voredude::Boosters {
+class PreGameBooster;
+}
+namespace Voredude::Idle::Rewards {
+class GiftEarnedEvent;
+class RewardManager;
+}  // namespace Voredude::Idle::Rewards
 
 namespace Voredude::UI::Launcher {
 
@@ -73,8 +90,12 @@ public:
 
     // The next level by the save; Retry plays the last one again. Both do nothing while a
     // level is being played.
-    void PlayNext();
-    void Retry();
+    void PlayNext(std::vector<Boosters::PreGameBooster*> boosters = {});
+    void Retry(std::vector<Boosters::PreGameBooster*> boosters = {});
+    // The gift milestones of a shop built in this run (none for another).
+    const Idle::Milestones::MilestoneTrack* Milestones(const std::string& petShopKey) const;
+    // Gifts announced and not yet shown.
+    size_t GiftsWaiting() const { return _gifts.size(); }
 
 protected:
     void Start() override;
@@ -86,7 +107,11 @@ private:
     void HandleDefeat(Gameplay::Events::LevelDefeatEvent* defeat);
     void HandleGoalNotReached(Gameplay::Events::GoalNotReachedEvent* notReached);
     void HandleTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent* finished);
-    engine::Task<> PlayAsync(std::string petShopKey, int levelIndex);
+    void HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift);
+    engine::Task<> PlayAsync(std::string petShopKey, int levelIndex,
+                             std::vector<Boosters::PreGameBooster*> boosters);
+    // Shows every announced gift, one after the other, in PlainGiftPanel.
+    engine::Task<> ShowGiftsAsync();
     engine::Task<> ShowEndScreenAsync();
     engine::Task<> ShowCouldNotBeginAsync();
     // The shop and level the save says come next.
@@ -109,6 +134,10 @@ private:
     // level's music starts on top of it.
     bool _holdsInsideSnapshot = false;
     int _lastCoins = 0;
+    std::unique_ptr<Idle::Rewards::RewardManager> _rewards;
+    Idle::TimedBonus::IdleTimedBonusManager _timedBonuses;
+    std::map<std::string, Idle::Milestones::MilestoneTrack> _tracks;
+    std::deque<std::shared_ptr<Idle::Rewards::GiftEarnedEvent>> _gifts;
 };
 
 }  // namespace Voredude::UI::Launcher

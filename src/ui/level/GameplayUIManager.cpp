@@ -85,8 +85,10 @@ engine::Task<> GameplayUIManager::PlayIntroAsync(const Levels::LevelState& curre
         GoalsUI* goals = Screen() ? Screen()->GetGoalsUI() : nullptr;
         engine::Vector3 target = goals && goals->GoalIconTransform() ? goals->GoalIconTransform()->Position()
                                                                      : live->GoalIconPosition();
-        item->OnCompleted.Connect([goals, introRef](GameplayFeedbackUI* feedback) {
-            if (goals) goals->HandleIntroGameAnimationCompleted(feedback);
+        // The icon lands later: the HUD may be gone by then.
+        engine::Ref<GoalsUI> goalsRef(goals);
+        item->OnCompleted.Connect([goalsRef, introRef](GameplayFeedbackUI* feedback) {
+            if (auto* goalsUI = goalsRef.Get()) goalsUI->HandleIntroGameAnimationCompleted(feedback);
             if (auto* screen = introRef.Get()) screen->Hide(feedback);
         });
         item->MoveToTargetAndDestroy(target);

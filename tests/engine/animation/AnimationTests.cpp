@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,45 @@ TEST(SkeletonTracks, SetQueueEmptyAndTimeScale) {
     // An unknown animation is refused, and the track keeps what it plays.
     EXPECT_EQ(state.SetAnimation(0, "fly", true), nullptr);
     EXPECT_EQ(state.GetCurrent(0), idle);
+}
+
+// What a completion handler does to the tracks takes effect at once, and the update goes on
+// safely: a track added far above (the list of tracks grows), every track cleared, the entry
+// replaced or its own track cleared, all while the entry's completion is being announced.
+TEST(SkeletonTracks, ACompletionHandlerMayChangeAnyTrackDuringTheUpdate) {
+    auto data = Figure();
+    struct Case {
+        const char* name;
+        std::function<void(AnimationState&)> react;
+        std::vector<std::string> afterwards;  // what tracks 0, 1 and 12 play then ("" for none)
+    };
+    const std::vector<Case> cases{
+        {"starts a track far above",
+         [](AnimationState& s) { s.SetAnimation(12, "walk", true); },
+         {"wave", "idle", "walk"}},
+        {"clears every track", [](AnimationState& s) { s.ClearTracks(); }, {"", "", ""}},
+        {"replaces itself", [](AnimationState& s) { s.SetAnimation(0, "walk", true); }, {"walk", "idle", ""}},
+        {"clears its own track", [](AnimationState& s) { s.ClearTrack(0); }, {"", "idle", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationState state(data);
+        state.SetDefaultMix(0);
+        TrackEntry* wave = state.SetAnimation(0, "wave", false);
+        state.SetAnimation(1, "idle", true);
+        std::vector<std::string> heard;
+        wave->OnComplete.Connect([&](TrackEntry*) { c.react(state); });
+        state.OnComplete.Connect([&](TrackEntry* entry) { heard.push_back(entry->AnimationName()); });
+        state.Update(0.3f);
+        state.Update(0.8f);
+        EXPECT_EQ(heard.front(), "wave");
+        std::vector<std::string> playing;
+        for (int track : {0, 1, 12}) {
+            TrackEntry* current = state.GetCurrent(track);
+            playing.push_back(current ? current->AnimationName() : "");
+        }
+        EXPECT_EQ(playing, c.afterwards);
+    }
 }
 
 TEST(SkeletonTracks, AnimationsMoveSlotsAndSkinsCombine) {

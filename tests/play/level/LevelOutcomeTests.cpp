@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/boosters/BoosterEvents.h"
 #include "engine/core/Engine.h"
-#include "level/rules/clients/ProfitBoosterEvent.h"
 #include "qa/LevelTapPlanner.h"
 #include "tests/play/level/LevelPlayFixture.h"
 
@@ -83,7 +83,7 @@ TEST_F(LevelOutcomes, AGoalReachedWinsTheLevel) {
         ASSERT_TRUE(Begin(Record(kTwoBeagles, R"({"Type": "ServeClients", "Amount": 2})", "[]", false,
                                  R"({"Type": "Clients", "Amount": 2})")));
         if (c.profitMultiplier > 0)
-            bus_.DispatchEvent(Clients::StandIns::DoubleProfitBoosterEvent(c.profitMultiplier));
+            bus_.DispatchEvent(Voredude::Boosters::Events::DoubleProfitBoosterEvent(c.profitMultiplier));
         ASSERT_TRUE(PlayUntilOutcome(300));
         ASSERT_EQ(outcomes_.size(), 1u);
         EXPECT_EQ(outcomes_[0].what, "won");

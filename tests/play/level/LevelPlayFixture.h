@@ -6,7 +6,7 @@
 //
 // `LevelPlayWithInterface` adds what the running game has around a level: the screen service
 // with the level's screens (HUD, intro, pause, second-chance offer), the confirmation dialog
-// that answers the offer's question, and a save holding a wallet.
+// that answers the offer's question, and a save holding a wallet and the boosters.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include "core/KVEventManager.h"
 #include "core/input/InputService.h"
 #include "core/input/VoredudeInputProcessors.h"
+#include "economy/boosters/BoosterSaveData.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Engine.h"
@@ -76,7 +77,8 @@ struct Outcome {
     PlayerGameplayStats stats;
 };
 
-// A save with only a wallet in it: what the second-chance price is paid from.
+// A save with a wallet (what the second-chance price is paid from) and the boosters (what the
+// HUD's booster buttons show), as a new save has them.
 class WalletSave : public SaveService::ISaveService {
 public:
     WalletSave() {
@@ -84,6 +86,9 @@ public:
         auto wallet = std::make_unique<Currencies::CurrencySaveData>();
         currencies = wallet.get();
         modules.push_back(std::move(wallet));
+        auto held = Boosters::Save::BoosterDataSerializer().Deserialize({});
+        boosters = held.get();
+        modules.push_back(std::move(held));
         save = std::make_shared<SaveService::SaveData>(std::move(modules));
     }
     SaveService::SaveData* SaveData() const override { return save.get(); }
@@ -97,6 +102,7 @@ public:
     void Upload() override {}
     SaveService::SaveDataPtr save;
     Currencies::CurrencySaveData* currencies = nullptr;
+    Boosters::Save::BoosterSaveData* boosters = nullptr;
 };
 
 class LevelPlay : public ::testing::Test {
@@ -161,13 +167,14 @@ protected:
         outcomes_.push_back({e->LoseByGiveUp() ? "given up" : "missed", e->Stats()});
     }
 
-    // Begins a level of the shop from a record in the shop's level format.
-    bool Begin(const std::string& record) {
+    // Begins a level of the shop from a record in the shop's level format, with the pre-game
+    // boosters chosen for it.
+    bool Begin(const std::string& record, std::vector<Boosters::PreGameBooster*> boosters = {}) {
         auto content = Content::PetShopContent::WithCatalogues();
         Goals::InstallLevelRules(content);
         auto level =
             std::make_shared<Levels::LevelState>(0, Levels::LevelRecordReader::ReadRecord(record), content);
-        bus_.DispatchEvent(LevelBeginEvent(kShop, std::move(level), 0, nullptr, {}));
+        bus_.DispatchEvent(LevelBeginEvent(kShop, std::move(level), 0, nullptr, std::move(boosters)));
         engine_.RunUntil([&] { return level_->System()->Phase() == GameplaySystem::LevelPhase::Running; },
                          300);
         return level_->System()->Phase() == GameplaySystem::LevelPhase::Running;

@@ -35,6 +35,7 @@
 #include "ui/framework/audio/IAudioService.h"
 #include "ui/framework/audio/SoundGroup.h"
 #include "ui/framework/audio/SoundPlayer.h"
+#include "ui/level/hud/GameplayScreen.h"
 
 namespace {
 
@@ -89,6 +90,18 @@ Voredude::Gameplay::Playing::PlayerController* Player() {
                     root->GetComponentInChildren<Voredude::Gameplay::Playing::PlayerController>(true))
                 return player;
     return nullptr;
+}
+Voredude::Gameplay::UI::CourierCancelButton* CancelButton() {
+    for (auto* scene : engine::Engine::Current()->Scenes().AllScenes())
+        for (auto* root : scene->GetRootGameObjects())
+            if (auto* button =
+                    root->GetComponentInChildren<Voredude::Gameplay::UI::CourierCancelButton>(true))
+                return button;
+    return nullptr;
+}
+Voredude::Gameplay::Workers::Courier* TheCourier() {
+    auto* workers = ServiceLocator::GameServices::GetService<Voredude::Gameplay::Workers::IWorkerProvider>();
+    return workers ? workers->GetWorker<Voredude::Gameplay::Workers::Courier>() : nullptr;
 }
 // A tap as a mouse click gives it: press in one frame, release in the next.
 void Tap(AutoPlayRun& run, engine::Vector2 point) {
@@ -167,6 +180,13 @@ TEST(LevelTutorial, AFreshSaveTeachesTheFirstClientOnceAndNotAgainAfterARestart)
     EXPECT_EQ(Sequencer(), nullptr);
     EXPECT_EQ(run.Player()->TutorialTaps(), 0);
     EXPECT_GT(run.Player()->WorldTaps(), 0) << "the level is played without the tutorial";
+    // Without a tutorial the courier's orders can be cancelled.
+    EXPECT_TRUE(run.RunUntil(
+        [] {
+            return TheCourier() && TheCourier()->Orders().HasOrders() && CancelButton() &&
+                   CancelButton()->IsUsable();
+        },
+        3000));
 }
 
 // The test player, by taps only, follows every highlight of the tutorial to its end and wins the
@@ -177,6 +197,8 @@ TEST(LevelTutorial, TheTestPlayerFollowsTheHighlightsAndWinsTheFirstLevel) {
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto* launcher = AutoPlayRun::Launcher();
     std::set<std::string> highlights;
+    // While the tutorial runs the courier's orders cannot be cancelled, even while it has some.
+    bool cancelledWhileBusy = false;
     const engine::Rect screen{0, 0, static_cast<float>(engine::kDesignWidth),
                               static_cast<float>(engine::kDesignHeight)};
     ASSERT_TRUE(run.RunUntil(
@@ -192,6 +214,8 @@ TEST(LevelTutorial, TheTestPlayerFollowsTheHighlightsAndWinsTheFirstLevel) {
                     }
                 }
             }
+            if (Sequencer() && TheCourier() && TheCourier()->Orders().HasOrders() && CancelButton())
+                cancelledWhileBusy = cancelledWhileBusy || CancelButton()->IsUsable();
             return launcher->LevelsWon() >= 1;
         },
         kFramesPerLevel))
@@ -203,6 +227,7 @@ TEST(LevelTutorial, TheTestPlayerFollowsTheHighlightsAndWinsTheFirstLevel) {
     EXPECT_TRUE(run.Log().Contains(std::string("The tutorial '") + kTutorialId + "' has ended"));
     EXPECT_FALSE(run.Log().Contains("ViewData initialization Timeout"));
     EXPECT_EQ(launcher->LevelsLost(), 0);
+    EXPECT_FALSE(cancelledWhileBusy) << "the tutorial blocks the cancel control";
 }
 
 // The idle player leaves the tutorial only by its skip button, after letting it stand: the
@@ -227,8 +252,10 @@ TEST(LevelTutorial, IdleShowsTheTutorialWaitingAndNeverSoftLocks) {
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
 }
 
-// Pictures of a real play: the first balloon, and the highlight over the shower. Written to
-// PETSHOP_SCENE_IMAGES when set ("tutorial-balloon.png", "tutorial-highlight-station.png").
+// Pictures of a real play: the first balloon, the highlight over the shower, and the next
+// levels' highlights of a client's patience meter and of a dirty station. Written to
+// PETSHOP_SCENE_IMAGES when set ("tutorial-balloon.png", "tutorial-highlight-station.png",
+// "tutorial-patience-meter.png", "tutorial-cleaning.png").
 TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     engine::EmojiSprites::RegisterAll();
     const char* kept = std::getenv("PETSHOP_SCENE_IMAGES");
@@ -238,7 +265,7 @@ TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
     auto shoot = [&](const std::string& step, const std::string& name) {
-        ASSERT_TRUE(run.RunUntil([&] { return Shown(step); }, 3000)) << step;
+        ASSERT_TRUE(run.RunUntil([&] { return Shown(step); }, 2 * kFramesPerLevel)) << step;
         engine::OffscreenRenderer renderer;
         engine::RenderSystem::DrawFrame(renderer);
         EXPECT_TRUE(renderer.SavePng((out / name).string()));
@@ -246,6 +273,9 @@ TEST(LevelTutorial, ScreenshotsOfTheFirstBalloonAndOfAHighlightOverAStation) {
     };
     shoot("Welcome", "tutorial-balloon.png");
     shoot("TapShower", "tutorial-highlight-station.png");
+    // The next levels' tutorials: a client's patience meter, a dirty station.
+    shoot("ClientPatience", "tutorial-patience-meter.png");
+    shoot("TapDirtyShower", "tutorial-cleaning.png");
     if (!(kept && *kept)) fs::remove_all(out);
 }
 

@@ -218,7 +218,15 @@ TEST(AutoPlayProcess, ScreenshotsOfABusyLevelOfEachShopFromAPreparedSave) {
             shops->GetData("pet_shop_002");
             shops->SetLevelsCompleted("pet_shop_001", c.firstShopLevels, 0, c.firstShopCompleted);
             shops->SetLevelsCompleted("pet_shop_002", c.secondShopLevels, 0, false);
-            run.RunFrames(30);  // the save's queue writes the progress
+            // The save's queue writes the progress, after whatever the start queued before it.
+            run.RunUntil(
+                [&] {
+                    return ReadProgress(prepared / "SaveData.db", "pet_shop_001").levelsCompleted ==
+                               c.firstShopLevels &&
+                           ReadProgress(prepared / "SaveData.db", "pet_shop_002").levelsCompleted ==
+                               c.secondShopLevels;
+                },
+                600);
         }
         ASSERT_EQ(ReadProgress(prepared / "SaveData.db", "pet_shop_002").levelsCompleted, c.secondShopLevels);
         // Played on a copy, so the prepared folder stays as it was.

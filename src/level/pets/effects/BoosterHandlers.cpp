@@ -4,6 +4,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/boosters/InGameBooster.h"
 #include "level/pets/Pet.h"
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/PatienceEffects.h"
@@ -27,7 +28,7 @@ IEventManager* Events() {
 
 BackToTheStationHandler::BackToTheStationHandler(Pets::Pet& pet) : _pet(&pet) {
     if (auto* events = Events()) {
-        events->AddEventListener<Pets::StandIns::BackToTheStationBoosterEvent>(
+        events->AddEventListener<Boosters::Events::BackToTheStationBoosterEvent>(
             this, &BackToTheStationHandler::HandleBackToTheStationBooster);
     }
 }
@@ -39,14 +40,14 @@ BackToTheStationHandler::~BackToTheStationHandler() {
 void BackToTheStationHandler::Dispose() {
     if (_pet == nullptr) return;
     if (auto* events = Events()) {
-        events->RemoveEventListener<Pets::StandIns::BackToTheStationBoosterEvent>(
+        events->RemoveEventListener<Boosters::Events::BackToTheStationBoosterEvent>(
             this, &BackToTheStationHandler::HandleBackToTheStationBooster);
     }
     _pet = nullptr;
 }
 
 void BackToTheStationHandler::HandleBackToTheStationBooster(
-    Pets::StandIns::BackToTheStationBoosterEvent* event) {
+    Boosters::Events::BackToTheStationBoosterEvent* event) {
     Pets::Pet* pet = _pet;
     if (pet == nullptr || !pet->HasStatusEffect<Escaped>()) return;
     if (auto* patience = pet->Patience(); patience != nullptr && pet->Breed() != nullptr) {
@@ -54,7 +55,7 @@ void BackToTheStationHandler::HandleBackToTheStationBooster(
     }
     pet->AddStatusEffect(std::make_shared<Satisfied>(SatisfiedSeconds));
     pet->RemoveStatusEffect<Escaped>();
-    if (event != nullptr && event->Booster() != nullptr) event->Booster()->Confirm();
+    if (event != nullptr && event->InGameBooster() != nullptr) event->InGameBooster()->Confirm();
     OnBackToStationBoosterUsed.Emit();
     // The escape is over: the owner waiting outside must hear it as it hears a catch.
     pet->OnContained.Emit(pet);
@@ -74,8 +75,8 @@ void BackToTheStationHandler::HandleBackToTheStationBooster(
 
 PetHappyHandler::PetHappyHandler(Pets::Pet& pet) : _pet(&pet) {
     if (auto* events = Events()) {
-        events->AddEventListener<Pets::StandIns::PetHappyBoosterEvent>(this,
-                                                                       &PetHappyHandler::HandlePetHappy);
+        events->AddEventListener<Boosters::Events::PetHappyBoosterEvent>(this,
+                                                                         &PetHappyHandler::HandlePetHappy);
     }
 }
 
@@ -86,13 +87,13 @@ PetHappyHandler::~PetHappyHandler() {
 void PetHappyHandler::Dispose() {
     if (_pet == nullptr) return;
     if (auto* events = Events()) {
-        events->RemoveEventListener<Pets::StandIns::PetHappyBoosterEvent>(this,
-                                                                          &PetHappyHandler::HandlePetHappy);
+        events->RemoveEventListener<Boosters::Events::PetHappyBoosterEvent>(this,
+                                                                            &PetHappyHandler::HandlePetHappy);
     }
     _pet = nullptr;
 }
 
-void PetHappyHandler::HandlePetHappy(Pets::StandIns::PetHappyBoosterEvent* event) {
+void PetHappyHandler::HandlePetHappy(Boosters::Events::PetHappyBoosterEvent* event) {
     Pets::Pet* pet = _pet;
     if (pet == nullptr) return;
     if (pet->HasStatusEffect<WithOwner>() || pet->HasStatusEffect<Escaped>() ||
@@ -105,7 +106,7 @@ void PetHappyHandler::HandlePetHappy(Pets::StandIns::PetHappyBoosterEvent* event
     if (patience->CurrentPatienceLevelIndex() == 0 && patience->Ratio() == 1) return;
     patience->RestoreAllLevels();
     pet->AddStatusEffect(std::make_shared<Satisfied>(SatisfiedSeconds));
-    if (event != nullptr && event->Booster() != nullptr) event->Booster()->Confirm();
+    if (event != nullptr && event->InGameBooster() != nullptr) event->InGameBooster()->Confirm();
     OnPetHappyBoosterUsed.Emit();
 }
 

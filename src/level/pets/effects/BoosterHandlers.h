@@ -1,8 +1,8 @@
 #pragma once
 // The per-pet answers to two in-game boosters: back to the station (an escaped pet regains
 // patience and goes back where it was) and pet happy (a waiting pet's patience is refilled).
+#include "economy/boosters/BoosterEvents.h"
 #include "engine/core/Signal.h"
-#include "level/pets/StandIns.h"
 
 namespace Voredude::Gameplay::Pets {
 class Pet;
@@ -22,7 +22,7 @@ public:
 
     // Unsubscribes and forgets the pet.
     void Dispose();
-    void HandleBackToTheStationBooster(Pets::StandIns::BackToTheStationBoosterEvent* event);
+    void HandleBackToTheStationBooster(Boosters::Events::BackToTheStationBoosterEvent* event);
 
 private:
     Pets::Pet* _pet;
@@ -38,7 +38,7 @@ public:
     PetHappyHandler& operator=(const PetHappyHandler&) = delete;
 
     void Dispose();
-    void HandlePetHappy(Pets::StandIns::PetHappyBoosterEvent* event);
+    void HandlePetHappy(Boosters::Events::PetHappyBoosterEvent* event);
 
 private:
     Pets::Pet* _pet;

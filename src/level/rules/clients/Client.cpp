@@ -55,6 +55,10 @@ Client::~Client() {
     _connections.clear();
 }
 
+void Client::OnDestroy() {
+    Dispose();
+}
+
 void Client::SetRemoteData(const std::optional<ClientRemoteData>& remote) {
     _data->SetRemoteData(remote);
 }

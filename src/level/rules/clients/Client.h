@@ -188,6 +188,11 @@ public:
         return state;
     }
 
+protected:
+    // Leaves its state (and so any queue or station) while its sibling components still live:
+    // a client destroyed without Dispose (a scene torn down) leaves no station naming it.
+    void OnDestroy() override;
+
 private:
     void SwitchTo(ClientState* state);
     void HandleCarriedObjectChanged(ICarriableObject* previous, ICarriableObject* current);

@@ -12,6 +12,7 @@
 #include "core/IEventManager.h"
 #include "core/navigation/IGrounded.h"
 #include "core/navigation/PathFollower.h"
+#include "economy/boosters/BoosterEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
@@ -24,7 +25,6 @@
 #include "level/rules/clients/ClientController.h"
 #include "level/rules/clients/ClientPatience.h"
 #include "level/rules/clients/ClientSpawningBehaviour.h"
-#include "level/rules/clients/ProfitBoosterEvent.h"
 #include "level/rules/events/ClientPetEvents.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelState.h"
@@ -172,8 +172,8 @@ void ClientManager::Listen(bool listen) {
                                                                  &ClientManager::HandleSecondChanceAccepted);
         bus->AddEventListener<Events::SecondChanceOfferedEvent>(this,
                                                                 &ClientManager::HandleSecondChanceOffered);
-        bus->AddEventListener<StandIns::DoubleProfitBoosterEvent>(this,
-                                                                  &ClientManager::HandleDoubleProfitBooster);
+        bus->AddEventListener<Boosters::Events::DoubleProfitBoosterEvent>(
+            this, &ClientManager::HandleDoubleProfitBooster);
     } else {
         bus->RemoveEventListener<Events::PetReadyToLeaveEvent>(this, &ClientManager::HandlePetReadyToLeave);
         bus->RemoveEventListener<Events::PauseClientSpawningEvent>(this, &ClientManager::HandlePause);
@@ -184,12 +184,12 @@ void ClientManager::Listen(bool listen) {
             this, &ClientManager::HandleSecondChanceAccepted);
         bus->RemoveEventListener<Events::SecondChanceOfferedEvent>(this,
                                                                    &ClientManager::HandleSecondChanceOffered);
-        bus->RemoveEventListener<StandIns::DoubleProfitBoosterEvent>(
+        bus->RemoveEventListener<Boosters::Events::DoubleProfitBoosterEvent>(
             this, &ClientManager::HandleDoubleProfitBooster);
     }
 }
 
-void ClientManager::HandleDoubleProfitBooster(StandIns::DoubleProfitBoosterEvent* event) {
+void ClientManager::HandleDoubleProfitBooster(Boosters::Events::DoubleProfitBoosterEvent* event) {
     if (event == nullptr) return;
     const float multiplier = event->ProfitMultiplier();
     // A factor below 1 would take coins from what the clients pay.

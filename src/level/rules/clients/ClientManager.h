@@ -32,11 +32,11 @@ class SecondChanceAcceptedEvent;
 class SecondChanceOfferedEvent;
 }  // namespace Voredude::Gameplay::Events
 
-namespace Voredude::Gameplay::Clients {
-
-namespace StandIns {
+namespace Voredude::Boosters::Events {
 class DoubleProfitBoosterEvent;
 }
+
+namespace Voredude::Gameplay::Clients {
 
 class Client;
 class ClientController;
@@ -117,7 +117,7 @@ private:
     void HandleGoalFulfilled(Events::GoalFulfilledEvent*);
     void HandleSecondChanceAccepted(Events::SecondChanceAcceptedEvent*);
     void HandleSecondChanceOffered(Events::SecondChanceOfferedEvent*);
-    void HandleDoubleProfitBooster(StandIns::DoubleProfitBoosterEvent* event);
+    void HandleDoubleProfitBooster(Boosters::Events::DoubleProfitBoosterEvent* event);
     void HandleClientLeaving(Client* client);
     void HandleSurfaceChanged(Client* client);
     void BoostCheckOut(Client* client);

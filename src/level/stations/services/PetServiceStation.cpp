@@ -4,6 +4,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/boosters/InGameBooster.h"
 #include "level/pets/Pet.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/pets/services/IServiceable.h"
@@ -54,9 +55,9 @@ void PetServiceStation::SetupInternal(int level) {
     _decayReduced = std::make_shared<StatusEffects::PatienceDecayReduced>(data->PatienceMultiplier());
 
     if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
-        events->AddEventListener<StandIns::CleanStationBoosterEvent>(
+        events->AddEventListener<Boosters::Events::CleanStationBoosterEvent>(
             this, &PetServiceStation::HandleCleanStationBooster);
-        events->AddEventListener<StandIns::WorkstationMaintenanceBoosterEvent>(
+        events->AddEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent>(
             this, &PetServiceStation::HandleWorkstationMaintenanceBooster);
         _listening = true;
     }
@@ -140,23 +141,24 @@ void PetServiceStation::Dispose() {
     _petContainer = nullptr;
     if (_listening) {
         if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
-            events->RemoveEventListener<StandIns::CleanStationBoosterEvent>(
+            events->RemoveEventListener<Boosters::Events::CleanStationBoosterEvent>(
                 this, &PetServiceStation::HandleCleanStationBooster);
-            events->RemoveEventListener<StandIns::WorkstationMaintenanceBoosterEvent>(
+            events->RemoveEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent>(
                 this, &PetServiceStation::HandleWorkstationMaintenanceBooster);
         }
         _listening = false;
     }
 }
 
-void PetServiceStation::HandleCleanStationBooster(StandIns::CleanStationBoosterEvent* event) {
+void PetServiceStation::HandleCleanStationBooster(Boosters::Events::CleanStationBoosterEvent* event) {
     if (_cleanable == nullptr || !_cleanable->IsDirty()) return;
     _cleanable->SetDirty(false);
-    if (event != nullptr && event->Booster() != nullptr) event->Booster()->Confirm();
+    if (event != nullptr && event->InGameBooster() != nullptr) event->InGameBooster()->Confirm();
     OnCleanStationBoosterUsed.Emit();
 }
 
-void PetServiceStation::HandleWorkstationMaintenanceBooster(StandIns::WorkstationMaintenanceBoosterEvent*) {
+void PetServiceStation::HandleWorkstationMaintenanceBooster(
+    Boosters::Events::WorkstationMaintenanceBoosterEvent*) {
     OnWorkstationMaintenanceBoosterUsed.Emit();
 }
 

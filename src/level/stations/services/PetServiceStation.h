@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "economy/boosters/BoosterEvents.h"
 #include "engine/core/Signal.h"
-#include "level/stations/StandIns.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
 #include "level/workstations/IHasTasks.h"
 #include "level/workstations/Workstation.h"
@@ -66,8 +66,8 @@ private:
     void HandlePetChanged(Pets::Pet* previous, Pets::Pet* current);
     void UpdateLock();
     void CountUse();
-    void HandleCleanStationBooster(StandIns::CleanStationBoosterEvent* event);
-    void HandleWorkstationMaintenanceBooster(StandIns::WorkstationMaintenanceBoosterEvent* event);
+    void HandleCleanStationBooster(Boosters::Events::CleanStationBoosterEvent* event);
+    void HandleWorkstationMaintenanceBooster(Boosters::Events::WorkstationMaintenanceBoosterEvent* event);
 
     ServicingStationPetContainer* _petContainer = nullptr;
     const Gameplay::ServiceType* _serviceType = nullptr;

@@ -25,7 +25,7 @@ void RecuperationTable::Setup(float baseDuration, IPetContainer* petSlot) {
     _performanceBonuses.clear();
     if (!_listening) {
         if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
-            events->AddEventListener<StandIns::WorkstationMaintenanceBoosterEvent>(
+            events->AddEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent>(
                 this, &RecuperationTable::HandleMaintenanceBooster);
             _listening = true;
         }
@@ -80,7 +80,8 @@ void RecuperationTable::Cleanup() {
     _performanceBonuses.clear();
 }
 
-void RecuperationTable::HandleMaintenanceBooster(StandIns::WorkstationMaintenanceBoosterEvent* event) {
+void RecuperationTable::HandleMaintenanceBooster(
+    Boosters::Events::WorkstationMaintenanceBoosterEvent* event) {
     if (event == nullptr) return;
     auto bonus = std::make_shared<StatusEffects::PerformanceBonus>(event->PerformanceBonusPercent());
     _performanceBonuses.push_back(bonus);
@@ -90,7 +91,7 @@ void RecuperationTable::HandleMaintenanceBooster(StandIns::WorkstationMaintenanc
 void RecuperationTable::OnDestroy() {
     if (_listening) {
         if (auto* events = ServiceLocator::GameServices::GetService<IEventManager>()) {
-            events->RemoveEventListener<StandIns::WorkstationMaintenanceBoosterEvent>(
+            events->RemoveEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent>(
                 this, &RecuperationTable::HandleMaintenanceBooster);
         }
         _listening = false;

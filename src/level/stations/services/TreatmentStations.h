@@ -156,7 +156,7 @@ public:
 
 private:
     void HandleTaskCompleted();
-    void HandleMaintenanceBooster(StandIns::WorkstationMaintenanceBoosterEvent* event);
+    void HandleMaintenanceBooster(Boosters::Events::WorkstationMaintenanceBoosterEvent* event);
 
     bool _running = false;
     std::unique_ptr<Workstations::RecuperationTask> _task;

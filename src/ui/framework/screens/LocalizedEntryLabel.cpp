@@ -9,6 +9,8 @@ namespace Voredude::UI {
 
 void LocalizedEntryLabel::Awake() {
     if (!_text) _text = GetComponent<engine::ui::Text>();
+    // A reference set while the object was still inactive (a scene builder's) shows now.
+    Refresh();
 }
 
 void LocalizedEntryLabel::OnDestroy() {
@@ -18,6 +20,7 @@ void LocalizedEntryLabel::OnDestroy() {
 void LocalizedEntryLabel::SetTableReference(const std::string& table, const std::string& entry) {
     table_ = table;
     entry_ = entry;
+    if (!_text) _text = GetComponent<engine::ui::Text>();
     auto* source = ServiceLocator::GameServices::GetService<ILocalizedTextSource>();
     if (source && !localeChanged_.Connected()) {
         localeChanged_ = source->OnLocaleChanged().Connect([this] { Refresh(); });

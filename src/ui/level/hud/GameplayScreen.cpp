@@ -2,6 +2,9 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/SaveModules.h"
+#include "economy/boosters/BoosterSaveData.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +25,7 @@
 #include "ui/framework/audio/SoundNames.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/hud/GameplayFeedbackUI.h"
+#include "ui/level/hud/InGameBoosterButton.h"
 #include "ui/level/hud/TimerView.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -100,17 +104,17 @@ void GoalsUI::Stop() {
 // ---- ClientsUI ----
 
 void ClientsUI::Setup(const Levels::LevelState& level) {
+    Stop();
     _isLimited = level.SerializedLevelData().LevelEnd.Type == "Clients";
     GetGameObject().SetActive(_isLimited);
     if (!_isLimited) return;
     _remainingClients = level.LevelEndFirstChance();
     _secondChanceClients = level.LevelEndSecondChance();
     ShowCount();
-    if (auto* bus = GameServices::GetService<IEventManager>()) {
-        bus->AddEventListener<Events::ClientEnteredPetShopEvent>(this, &ClientsUI::HandleClientEntered);
-        bus->AddEventListener<Events::SecondChanceAcceptedEvent>(this,
-                                                                 &ClientsUI::HandleSecondChanceAccepted);
-    }
+    _clientEntered = ScopedEventListener::Listen<Events::ClientEnteredPetShopEvent, ClientsUI>(
+        this, &ClientsUI::HandleClientEntered);
+    _secondChanceAccepted = ScopedEventListener::Listen<Events::SecondChanceAcceptedEvent, ClientsUI>(
+        this, &ClientsUI::HandleSecondChanceAccepted);
 }
 
 void ClientsUI::HandleClientEntered(Events::ClientEnteredPetShopEvent*) {
@@ -128,13 +132,9 @@ void ClientsUI::ShowCount() {
 }
 
 void ClientsUI::Stop() {
-    if (!_isLimited) return;
     _isLimited = false;
-    if (auto* bus = GameServices::GetService<IEventManager>()) {
-        bus->RemoveEventListener<Events::ClientEnteredPetShopEvent>(this, &ClientsUI::HandleClientEntered);
-        bus->RemoveEventListener<Events::SecondChanceAcceptedEvent>(this,
-                                                                    &ClientsUI::HandleSecondChanceAccepted);
-    }
+    _clientEntered.Reset();
+    _secondChanceAccepted.Reset();
 }
 
 // ---- LevelTimerUI ----
@@ -299,6 +299,7 @@ void GameplayScreen::Setup(const Levels::LevelState& level, int levelIndex) {
     if (_clientsUI) _clientsUI->Setup(level);
     if (_goalsUI) _goalsUI->Setup(level);
     if (_defeatConditionsUI) _defeatConditionsUI->Setup(level, levelIndex);
+    CreateBoosterButtons();
     SetUseBackKeyToReturn(true);
     _inProgress = false;
     if (_fader) _fader->Show();
@@ -318,7 +319,32 @@ void GameplayScreen::Stop() {
     if (_goalsUI) _goalsUI->Stop();
     if (_defeatConditionsUI) _defeatConditionsUI->Stop();
     _inProgress = false;
+    DisposeBoosterButtons();
     if (_fader) _fader->Hide();
+}
+
+void GameplayScreen::CreateBoosterButtons() {
+    DisposeBoosterButtons();
+    auto* boosters = Economy::CurrentSaveModule<Boosters::Save::BoosterSaveData>();
+    if (!boosters || !_boostersHorizontalGroup || !_inGameBoosterButtonTemplate) return;
+    for (auto* booster : boosters->Boosters()) {
+        auto* inGame = dynamic_cast<Boosters::InGameBooster*>(booster);
+        if (!inGame) continue;
+        auto* button = _inGameBoosterButtonTemplate(*_boostersHorizontalGroup);
+        if (!button) continue;
+        _inGameBoosterButtons.push_back(button);
+        button->GetGameObject().SetName("InGameBoosterButton_" + inGame->ID());
+        button->Setup(inGame);
+    }
+}
+
+void GameplayScreen::DisposeBoosterButtons() {
+    // The buttons of a level go with it: the next level makes its own.
+    for (auto* button : _inGameBoosterButtons) {
+        button->Dispose();
+        engine::GameObject::Destroy(&button->GetGameObject());
+    }
+    _inGameBoosterButtons.clear();
 }
 
 void GameplayScreen::Tick(float deltaTime) {

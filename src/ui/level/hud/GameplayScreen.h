@@ -1,11 +1,13 @@
 #pragma once
 // The HUD over a running level: the goal with its progress bar, the countdown (levels that end
 // by time) or the clients still to come (levels that end by clients), the defeat-condition
-// icons, the pause button and the courier's release and cancel buttons.
+// icons, the pause button, the courier's release and cancel buttons and one button per in-game
+// booster.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/ScopedEventListener.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
@@ -30,6 +32,10 @@ namespace Voredude::Gameplay::Events {
 class ClientEnteredPetShopEvent;
 class SecondChanceAcceptedEvent;
 }  // namespace Voredude::Gameplay::Events
+
+namespace Voredude::Gameplay::UI::BoosterButtons {
+class InGameBoosterButton;
+}
 
 namespace Voredude::Gameplay::UI {
 
@@ -82,6 +88,8 @@ private:
     int _remainingClients = 0;
     int _secondChanceClients = 0;
     bool _isLimited = false;
+    // Heard only while this counter lives, even when the HUD goes without Stop.
+    ScopedEventListener _clientEntered, _secondChanceAccepted;
 };
 
 // Drives the countdown of a level that ends by time from the level's timed client spawning:
@@ -194,6 +202,10 @@ public:
     LevelTimerUI* GetLevelTimerUI() const { return _levelTimerUI; }
     ClientsUI* GetClientsUI() const { return _clientsUI; }
     DefeatConditionsUI* GetDefeatConditionsUI() const { return _defeatConditionsUI; }
+    // One button per in-game booster of the save, in saved order, from Setup to Stop.
+    const std::vector<BoosterButtons::InGameBoosterButton*>& InGameBoosterButtons() const {
+        return _inGameBoosterButtons;
+    }
     // The fader is shown or fading.
     bool IsShowing() const;
     bool InProgress() const { return _inProgress; }
@@ -208,8 +220,17 @@ public:
     DefeatConditionsUI* _defeatConditionsUI = nullptr;
     CourierReleaseButton* _releaseButton = nullptr;
     CourierCancelButton* _courierCancelButton = nullptr;
+    // Boosters:
+    engine::GameObject* _boostersHorizontalGroup = nullptr;
+    // Makes one in-game booster button under the group.
+    std::function<BoosterButtons::InGameBoosterButton*(engine::GameObject& parent)>
+        _inGameBoosterButtonTemplate;
 
 private:
+    void CreateBoosterButtons();
+    void DisposeBoosterButtons();
+
+    std::vector<BoosterButtons::InGameBoosterButton*> _inGameBoosterButtons;
     bool _inProgress = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -16,6 +17,7 @@
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/hud/GameplayScreen.h"
+#include "ui/level/hud/InGameBoosterButton.h"
 #include "ui/level/hud/TimerView.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -217,6 +219,20 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     cancelView->_icon = Emoji(cancelGo, "Icon", {0.5f, 0.5f}, 90, {0, 0}, "cross");
     screen->_courierCancelButton = cancelView;
     cancelGo->SetActive(true);
+
+    // The in-game boosters, bottom left, one button each.
+    auto* boosters = Kit::Place(root, "Boosters", {0, 0}, {620, 200}, {350, 150});
+    auto* group = boosters->GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    group->SetSpacing(30);
+    group->SetChildAlignment(TextAnchor::MiddleLeft);
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    screen->_boostersHorizontalGroup = &boosters->GetGameObject();
+    screen->_inGameBoosterButtonTemplate = [](GameObject& parent) {
+        return BoosterButtons::InGameBoosterButton::Create(parent);
+    };
 
     root->SetActive(true);
 }

@@ -24,7 +24,7 @@ class UIFader;
 namespace Voredude::UI {
 class CostButton;
 }
-namespace Voredude::ViewKitStandIns {
+namespace Voredude::Currencies::UI {
 class CostLabel;
 }
 namespace Voredude::Gameplay::Levels {
@@ -234,7 +234,7 @@ public:
     Voredude::UI::CostButton* _buySecondChanceButton = nullptr;
     engine::ui::Button* _giveUpButton = nullptr;
     engine::ui::Button* _closeButton = nullptr;
-    ViewKitStandIns::CostLabel* _costLabel = nullptr;
+    Currencies::UI::CostLabel* _costLabel = nullptr;
     engine::ui::Text* _offerText = nullptr;
     engine::ui::Text* _titleText = nullptr;
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/boosters/BoosterEvents.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
 #include "game/level/pets/PetTestWorld.h"
 #include "level/pets/PetWishMissedEvent.h"
@@ -135,9 +137,9 @@ TEST_F(PetTest, TheBackToTheStationBoosterEndsAnEscapeAsACatchDoes) {
     int used = 0;
     pet->GetBackToTheStationHandler()->OnBackToStationBoosterUsed.Connect([&] { ++used; });
 
-    StandIns::InGameBooster booster;
-    world.events.DispatchEvent(StandIns::BackToTheStationBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 1);  // only the escaped pet answers
+    Voredude::Boosters::BackToTheStationBooster booster;
+    world.events.DispatchEvent(Voredude::Boosters::Events::BackToTheStationBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 1);  // only the escaped pet answers
     EXPECT_EQ(used, 1);
     EXPECT_FALSE(pet->HasStatusEffect<Escaped>());
     EXPECT_TRUE(pet->HasStatusEffect<Satisfied>());
@@ -145,26 +147,26 @@ TEST_F(PetTest, TheBackToTheStationBoosterEndsAnEscapeAsACatchDoes) {
     EXPECT_EQ(slot->Object(), pet);  // back in its empty slot
     EXPECT_EQ(pet->Patience()->CurrentPatienceLevelIndex(), 0);
 
-    world.events.DispatchEvent(StandIns::BackToTheStationBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 1);
+    world.events.DispatchEvent(Voredude::Boosters::Events::BackToTheStationBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 1);
 }
 
 TEST_F(PetTest, ThePetHappyBoosterRefillsOnlyPetsThatNeedIt) {
     Pet* pet = world.Create("Tabby");
-    StandIns::InGameBooster full;
-    world.events.DispatchEvent(StandIns::PetHappyBoosterEvent(&full));
-    EXPECT_EQ(full.Confirmations(), 0);
+    Voredude::Boosters::PetHappyBooster full;
+    world.events.DispatchEvent(Voredude::Boosters::Events::PetHappyBoosterEvent(&full));
+    EXPECT_EQ(full.ConfirmationCount(), 0);
 
     pet->Patience()->SetCurrentPatienceLevel(1, false);
     pet->AddStatusEffect(std::make_shared<WithOwner>());
-    StandIns::InGameBooster withOwner;
-    world.events.DispatchEvent(StandIns::PetHappyBoosterEvent(&withOwner));
-    EXPECT_EQ(withOwner.Confirmations(), 0);
+    Voredude::Boosters::PetHappyBooster withOwner;
+    world.events.DispatchEvent(Voredude::Boosters::Events::PetHappyBoosterEvent(&withOwner));
+    EXPECT_EQ(withOwner.ConfirmationCount(), 0);
 
     pet->RemoveStatusEffect<WithOwner>();
-    StandIns::InGameBooster booster;
-    world.events.DispatchEvent(StandIns::PetHappyBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 1);
+    Voredude::Boosters::PetHappyBooster booster;
+    world.events.DispatchEvent(Voredude::Boosters::Events::PetHappyBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 1);
     EXPECT_TRUE(pet->Patience()->IsPatienceFull());
     EXPECT_TRUE(pet->HasStatusEffect<Satisfied>());
 

@@ -6,11 +6,12 @@
 #include "StationTestSupport.h"
 #include "content/BundleResources.h"
 #include "content/BundleResourcesProvider.h"
+#include "economy/boosters/BoosterEvents.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Folders.h"
 #include "level/carrying/InvalidObjectStoredException.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/stations/FeatureSwitches.h"
-#include "level/stations/StandIns.h"
 #include "level/stations/containers/ReservableContainer.h"
 #include "level/stations/services/TreatmentStations.h"
 
@@ -134,13 +135,13 @@ TEST_F(ServiceStations, AStationTurnsDirtyAfterItsUsesAndTheBoosterCleansOnlyDir
 
     int boosterUses = 0;
     engine::ScopedConnection used = grooming->OnCleanStationBoosterUsed.Connect([&] { ++boosterUses; });
-    StandIns::InGameBooster booster;
-    bus_.Bus().DispatchEvent(StandIns::CleanStationBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 1);  // the dirty grooming station only
+    Voredude::Boosters::CleanStationBooster booster;
+    bus_.Bus().DispatchEvent(Voredude::Boosters::Events::CleanStationBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 1);  // the dirty grooming station only
     EXPECT_EQ(boosterUses, 1);
     EXPECT_FALSE(grooming->Cleanable()->IsDirty());
-    bus_.Bus().DispatchEvent(StandIns::CleanStationBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 1);  // every station clean: nobody confirms
+    bus_.Bus().DispatchEvent(Voredude::Boosters::Events::CleanStationBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 1);  // every station clean: nobody confirms
 
     clinic->FinishService();
     grooming->FinishService();
@@ -197,9 +198,9 @@ TEST_F(ServiceStations, SurgeryThenRecuperationFinishesTheServiceFasterWithTheBo
     for (const Case& c : {Case{0.f, 80}, Case{1.f, 40}}) {
         auto* station = MakeStation<SurgeryStation>("Surgery", services_.surgery.get());
         StationPet pet({services_.surgery.get()});
-        StandIns::InGameBooster booster;
+        Voredude::Boosters::CleanStationBooster booster;
         if (c.bonus > 0)
-            bus_.Bus().DispatchEvent(StandIns::WorkstationMaintenanceBoosterEvent(&booster, c.bonus));
+            bus_.Bus().DispatchEvent(Voredude::Boosters::Events::WorkstationMaintenanceBoosterEvent(c.bonus));
         station->PetContainer()->Store(pet.get());
         int finished = 0, stopped = 0;
         engine::ScopedConnection f = station->OnServiceFinished.Connect([&] { ++finished; });
@@ -232,9 +233,9 @@ TEST_F(ServiceStations, StoppingDuringRecuperationStopsItOnceAndBillsNothing) {
     auto* station = MakeStation<SurgeryStation>("Surgery", services_.surgery.get());
     StationPet pet({services_.surgery.get()});
     station->PetContainer()->Store(pet.get());
-    StandIns::InGameBooster booster;
+    Voredude::Boosters::CleanStationBooster booster;
     for (float bonus : {0.5f, 0.25f})
-        bus_.Bus().DispatchEvent(StandIns::WorkstationMaintenanceBoosterEvent(&booster, bonus));
+        bus_.Bus().DispatchEvent(Voredude::Boosters::Events::WorkstationMaintenanceBoosterEvent(bonus));
     WorkAtStation(*station);
     engine_.RunFrames(4);
     int stopped = 0;

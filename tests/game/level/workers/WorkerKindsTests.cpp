@@ -185,5 +185,27 @@ TEST(WorkerManager, FindsWorkersAndWalksThemHome) {
     EXPECT_EQ(ServiceLocator::GameServices::GetService<IWorkerProvider>(), nullptr);
 }
 
+// The scene may destroy a worker before its manager (a scene torn down object by object): the
+// manager goes on with the workers still there and never calls the one that is gone.
+TEST(WorkerManager, AWorkerDestroyedBeforeItsManagerIsNoLongerCalled) {
+    WorkerWorld world;
+    auto* worker = world.MakeWorker<Worker>(LoadWorkerData("ReceptionistData"), {4, 0, 0});
+    auto* courier = world.MakeWorker<Courier>(LoadWorkerData("CourierData"), {-1, 0, 0});
+    world.Wire({worker, courier});
+    engine::GameObject::Destroy(&courier->GetGameObject());
+    world.engine.RunFrames(1);
+    world.Run(0.5f);
+    world.manager->HandleWin();
+    world.manager->MoveWorkersToDefaultPositions();
+    std::vector<Worker*> workers;
+    world.manager->GetWorkers(workers);
+    EXPECT_EQ(workers, std::vector<Worker*>{worker});
+    EXPECT_EQ(world.manager->Courier(), nullptr);
+    EXPECT_EQ(world.manager->GetWorker<Courier>(), nullptr);
+    world.manager->Stop();
+    world.manager->Dispose();
+    world.manager = nullptr;
+}
+
 }  // namespace
 }  // namespace WorkerTests

@@ -7,7 +7,7 @@
 #include "../carrying/TestCarriable.h"
 #include "WorkerTestWorld.h"
 #include "core/StatusEffectsComponent.h"
-#include "level/workers/BoosterEvents.h"
+#include "economy/boosters/BoosterEvents.h"
 
 namespace WorkerTests {
 namespace {
@@ -239,15 +239,12 @@ TEST(Boosters, EveryBonusALevelAddsLeavesAtItsEnd) {
     auto* receptionist = world.MakeWorker<Receptionist>(Shipped("ReceptionistData"));
     world.Wire({courier, receptionist});
     auto& speed = WorkerWorld::MovementOf(*courier).speed;
-    InGameBooster maintenance, running;
     for (int i = 0; i < 2; ++i) {
-        world.events.DispatchEvent(WorkstationMaintenanceBoosterEvent(0.5f, &maintenance));
-        world.events.DispatchEvent(CourierSpeedBoosterEvent(0.25f, &running));
+        world.events.DispatchEvent(Voredude::Boosters::Events::WorkstationMaintenanceBoosterEvent(0.5f));
+        world.events.DispatchEvent(Voredude::Boosters::Events::CourierSpeedBoosterEvent(0.25f));
     }
     EXPECT_FLOAT_EQ(courier->Performance().Value(), 2.f);
     EXPECT_FLOAT_EQ(speed.Value(), 1.5f);
-    EXPECT_EQ(maintenance.Confirmations(), 4);
-    EXPECT_EQ(running.Confirmations(), 4);
 
     std::vector<bool> active;
     auto listen = courier->OnSpeedBoosterActive.Connect([&active](bool on) { active.push_back(on); });

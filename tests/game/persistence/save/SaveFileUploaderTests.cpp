@@ -35,6 +35,10 @@ protected:
     void SetUp() override {
         auto setup = service_.SetupAsync();
         harness_.Await(setup);
+        // Every module's first write has run (requests run in order), however many modules
+        // the game has.
+        auto written = harness_.Provider().GetDatabase(false).GetTable<CoreSaveDao>();
+        harness_.Await(written);
         harness_.Drain(4);
         // As after a comparison that found nothing to do.
         service_.Downloader().SetUpToDate(true);

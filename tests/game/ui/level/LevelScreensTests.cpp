@@ -422,6 +422,33 @@ TEST_F(LevelScreens, ClientCountFollowsArrivalsAndTheSecondChance) {
     EXPECT_EQ(hud->GetClientsUI()->_countText->GetText(), "3") << "no longer listening after the stop";
 }
 
+// The HUD may go without its Stop (a scene torn down), and the intro's goal icon may land after
+// the HUD has gone: neither the counter's listeners nor the landing icon reach a gone HUD.
+TEST_F(LevelScreens, AHudGoneWithoutItsStopIsNoLongerReached) {
+    auto level = Level(
+        level_test::Record(R"({"Type": "EarnCoins", "Amount": 60})", R"({"Type": "Clients", "Amount": 8})"));
+    auto setup = manager->LoadAndSetupUI(*level);
+    ASSERT_TRUE(Await(setup));
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(hud->GetClientsUI()->Remaining(), 8);
+    const size_t listeners = bus.ListenerCount();
+    auto intro = manager->PlayIntroAsync(*level);
+    auto flying = [&] {
+        auto* introScreen = Open<IntroGameScreen>();
+        std::vector<GameplayFeedbackUI*> icons;
+        if (introScreen) introScreen->GetGameObject().GetComponentsInChildren<GameplayFeedbackUI>(icons);
+        return !icons.empty();
+    };
+    ASSERT_TRUE(engine.RunUntil(flying, 300)) << "the goal icon flies to the HUD";
+    GameObject::Destroy(&hud->GetGameObject());
+    engine.RunFrames(1);
+    ASSERT_TRUE(Await(intro)) << "the icon lands with no HUD to reach";
+    bus.DispatchEvent<Voredude::Gameplay::Events::ClientEnteredPetShopEvent>();
+    bus.DispatchEvent<Voredude::Gameplay::Events::SecondChanceAcceptedEvent>();
+    EXPECT_LE(bus.ListenerCount(), listeners - 2) << "the counter's two listeners went with it";
+}
+
 // A level that ends after its clients and asks to serve them shows two counts side by side:
 // their pictures must tell which is which.
 TEST_F(LevelScreens, TheClientsStillToComeAndTheServeClientsGoalShowDifferentPictures) {

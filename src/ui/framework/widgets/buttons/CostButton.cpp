@@ -171,8 +171,21 @@ void RewardedAdButton::HandleConnectionLost(Events::InternetConnectionLostEvent*
 }
 
 void LoginButton::Setup(std::function<void()> login, std::function<void()> logout) {
-    if (_loginButton) _loginButton->OnClick().AddListener(std::move(login));
-    if (_logoutButton) _logoutButton->OnClick().AddListener(std::move(logout));
+    Unwire();
+    if (_loginButton && login) loginListener_ = _loginButton->OnClick().AddListener(std::move(login));
+    if (_logoutButton && logout) logoutListener_ = _logoutButton->OnClick().AddListener(std::move(logout));
+}
+
+void LoginButton::Unwire() {
+    if (loginListener_ && _loginButton && !_loginButton->IsDestroyed())
+        _loginButton->OnClick().RemoveListener(loginListener_);
+    if (logoutListener_ && _logoutButton && !_logoutButton->IsDestroyed())
+        _logoutButton->OnClick().RemoveListener(logoutListener_);
+    loginListener_ = logoutListener_ = 0;
+}
+
+void LoginButton::OnDestroy() {
+    Unwire();
 }
 
 void LoginButton::SetState(bool isLogged) {

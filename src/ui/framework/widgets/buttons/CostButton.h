@@ -86,6 +86,7 @@ private:
 // A pair of sign-in and sign-out buttons; only the one that applies is shown.
 class LoginButton : public engine::Behaviour {
 public:
+    // Replaces the actions a previous Setup gave (empty actions leave the buttons unwired).
     void Setup(std::function<void()> login, std::function<void()> logout);
     void SetState(bool isLogged);
     void SetInteractable(bool interactable);
@@ -93,6 +94,15 @@ public:
     // Designer fields.
     engine::ui::Button* _loginButton = nullptr;
     engine::ui::Button* _logoutButton = nullptr;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Unwire();
+
+    engine::ui::UiEvent<>::ListenerId loginListener_ = 0;
+    engine::ui::UiEvent<>::ListenerId logoutListener_ = 0;
 };
 
 }  // namespace Voredude::UI

@@ -167,21 +167,33 @@ void WaitingState::Enter() {
     DrawInterval();
 }
 
+bool WaitingState::DecoratorPlaying() const {
+    if (_decoratorEntryId == 0 || !Skeleton()) return false;
+    auto* current = Skeleton()->GetAnimationState().GetCurrent(Tracks::Special);
+    return current != nullptr && current->Id() == _decoratorEntryId;
+}
+
 void WaitingState::OnStateUpdate(engine::animation::Animator&, float deltaTime) {
     if (!Active() || !Ready() || _decoratorAnimation.empty()) return;
     if (_patience && _patience->IsPatienceAtLastLevel()) return;
-    if (_decoratorEntry) return;
+    if (_decoratorEntryId != 0) {
+        if (DecoratorPlaying()) return;
+        // Replaced before it completed: its end will never come, the next one waits its turn.
+        ClearDecorator();
+        DrawInterval();
+    }
     _timeToNextDecorator -= deltaTime;
     if (_timeToNextDecorator > 0) return;
     auto& state = Skeleton()->GetAnimationState();
-    _decoratorEntry = state.SetAnimation(Tracks::Special, _decoratorAnimation, false);
-    if (_decoratorEntry == nullptr) {
+    auto* entry = state.SetAnimation(Tracks::Special, _decoratorAnimation, false);
+    if (entry == nullptr) {
         DrawInterval();
         return;
     }
-    _decoratorComplete = _decoratorEntry->OnComplete.Connect([this](engine::animation::TrackEntry*) {
+    _decoratorEntryId = entry->Id();
+    _decoratorComplete = entry->OnComplete.Connect([this](engine::animation::TrackEntry*) {
         _decoratorComplete.Disconnect();
-        _decoratorEntry = nullptr;
+        _decoratorEntryId = 0;
         if (Ready())
             Skeleton()->GetAnimationState().SetEmptyAnimation(Tracks::Special,
                                                               AnimationData()->_clearPoseMixDuration);
@@ -191,15 +203,14 @@ void WaitingState::OnStateUpdate(engine::animation::Animator&, float deltaTime) 
 
 void WaitingState::ClearDecorator() {
     _decoratorComplete.Disconnect();
-    _decoratorEntry = nullptr;
+    _decoratorEntryId = 0;
 }
 
 void WaitingState::Exit() {
-    if (_decoratorEntry) {
+    if (DecoratorPlaying())
         Skeleton()->GetAnimationState().SetEmptyAnimation(Tracks::Special,
                                                           AnimationData()->_clearPoseMixDuration);
-        ClearDecorator();
-    }
+    ClearDecorator();
 }
 
 void PetMovementAnimationsBase::Setup(Pet* pet, engine::animation::SkeletonAnimation* skeleton) {

@@ -130,7 +130,8 @@ public:
     const std::string& MainAnimation() const { return _mainAnimation; }
     const std::string& DecoratorAnimation() const { return _decoratorAnimation; }
     float SecondsToNextDecorator() const { return _timeToNextDecorator; }
-    bool DecoratorPlaying() const { return _decoratorEntry != nullptr; }
+    // The special track still plays the decorator this state started.
+    bool DecoratorPlaying() const;
     void OnStateUpdate(engine::animation::Animator& animator, float deltaTime) override;
 
 protected:
@@ -142,7 +143,9 @@ private:
     void DrawInterval();
     void ClearDecorator();
 
-    engine::animation::TrackEntry* _decoratorEntry = nullptr;
+    // By id: another animation on the special track may replace (and free) the decorator's
+    // entry before it completes.
+    uint64_t _decoratorEntryId = 0;
     PetPatience* _patience = nullptr;
     std::string _mainAnimation, _decoratorAnimation;
     float _timeToNextDecorator = 0;

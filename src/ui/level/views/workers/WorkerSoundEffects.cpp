@@ -19,7 +19,21 @@ struct WorkerSoundEffects::State {
     bool alive = true;
     // Bumped by every stop: a work sound that arrives after its stop is stopped at once.
     int generation = 0;
-    SoundPlayer* taskPlayer = nullptr;
+    // The work sound's player is pooled: once its sound has ended it plays others' sounds (or
+    // is gone with its pool), so it is held with the play it was handed for.
+    engine::Ref<SoundPlayer> taskPlayer;
+    uint64_t taskPlayId = 0;
+
+    SoundPlayer* TaskPlayer() const {
+        SoundPlayer* player = taskPlayer.Get();
+        return player != nullptr && player->PlayId() == taskPlayId ? player : nullptr;
+    }
+    SoundPlayer* TakeTaskPlayer() {
+        SoundPlayer* player = TaskPlayer();
+        taskPlayer = {};
+        taskPlayId = 0;
+        return player;
+    }
 };
 
 namespace {
@@ -40,6 +54,14 @@ engine::Task<> StartTaskSound(std::shared_ptr<WorkerSoundEffects::State> state, 
         co_return;
     }
     state->taskPlayer = player;
+    state->taskPlayId = player->PlayId();
+    // Stopped by anyone (a pause, the audio service), the player goes back to the pool.
+    const uint64_t playId = player->PlayId();
+    player->OnSoundPlayerStop.Connect([state, playId](SoundPlayer*) {
+        if (state->taskPlayId != playId) return;
+        state->taskPlayer = {};
+        state->taskPlayId = 0;
+    });
 }
 
 engine::Task<> StartOneShot(std::string name, SoundPlayerProperties props) {
@@ -73,19 +95,18 @@ void WorkerSoundEffects::PlayTaskSound(Workstations::GameplayTask* task) {
 
 void WorkerSoundEffects::StopTaskSound() {
     ++_state->generation;
-    auto* player = std::exchange(_state->taskPlayer, nullptr);
-    if (player) player->FadeOut(_taskAudioFadeOutDuration, true).Forget();
+    if (auto* player = _state->TakeTaskPlayer()) player->FadeOut(_taskAudioFadeOutDuration, true).Forget();
 }
 
 SoundPlayer* WorkerSoundEffects::TaskSoundPlayer() const {
-    return _state->taskPlayer;
+    return _state->TaskPlayer();
 }
 
 void WorkerSoundEffects::OnDestroy() {
     // Gone at once: no fade that would outlive the worker.
     _state->alive = false;
     ++_state->generation;
-    if (auto* player = std::exchange(_state->taskPlayer, nullptr)) player->Stop();
+    if (auto* player = _state->TakeTaskPlayer()) player->Stop();
 }
 
 void WorkerSoundEffects::PlayOneShot(const char* name, SoundPlayerProperties properties) {

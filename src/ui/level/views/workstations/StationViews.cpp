@@ -2,11 +2,11 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/boosters/BoosterEvents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "level/carrying/IReservable.h"
-#include "level/stations/StandIns.h"
 #include "level/stations/resting/RestingStations.h"
 #include "level/stations/services/TreatmentStations.h"
 #include "level/stations/shop/ShopStation.h"
@@ -126,7 +126,7 @@ void ShopView::Setup() {
     WorkstationView::Setup();
     if (IsStopped()) return;
     if (auto* bus = Bus()) {
-        bus->AddEventListener<Stations::StandIns::WorkstationMaintenanceBoosterEvent>(
+        bus->AddEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent>(
             this, &ShopView::HandleMaintenanceBooster);
         _listening = true;
     }
@@ -143,7 +143,7 @@ void ShopView::Setup() {
 void ShopView::Dispose() {
     if (_listening) {
         if (auto* bus = Bus())
-            bus->RemoveEventListener<Stations::StandIns::WorkstationMaintenanceBoosterEvent>(
+            bus->RemoveEventListener<Boosters::Events::WorkstationMaintenanceBoosterEvent>(
                 this, &ShopView::HandleMaintenanceBooster);
         _listening = false;
     }
@@ -151,7 +151,7 @@ void ShopView::Dispose() {
     _shopStation = nullptr;
 }
 
-void ShopView::HandleMaintenanceBooster(Stations::StandIns::WorkstationMaintenanceBoosterEvent*) {
+void ShopView::HandleMaintenanceBooster(Boosters::Events::WorkstationMaintenanceBoosterEvent*) {
     if (!Live()) return;
     _boosterActive = true;
     if (_workstationMaintenanceBoosterParticles) _workstationMaintenanceBoosterParticles->Play();

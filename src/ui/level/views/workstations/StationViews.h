@@ -14,11 +14,11 @@ class PlayPen;
 class ShopStation;
 class Terrarium;
 class UtilityLocker;
-namespace StandIns {
-class WorkstationMaintenanceBoosterEvent;
-}
 }  // namespace Stations
 }  // namespace Voredude::Gameplay
+namespace Voredude::Boosters::Events {
+class WorkstationMaintenanceBoosterEvent;
+}
 
 namespace Voredude::Gameplay::Workstations::View {
 
@@ -86,7 +86,7 @@ protected:
     void StopView() override;
 
 private:
-    void HandleMaintenanceBooster(Stations::StandIns::WorkstationMaintenanceBoosterEvent* event);
+    void HandleMaintenanceBooster(Boosters::Events::WorkstationMaintenanceBoosterEvent* event);
     void HandleShopTaskBegun();
     void HandleShopTaskEnded();
     void HandleStopped();

@@ -170,6 +170,21 @@ TEST(ClientManager, DestroyingAllClientsMidWalkLeavesNoQueueNoPetsAndNoListeners
     w.Run(2);
 }
 
+// A client whose object goes without its Dispose (a scene torn down around it) still leaves its
+// place in the line: the desk never names a freed client.
+TEST(ClientManager, AClientDestroyedWithoutDisposeLeavesTheLine) {
+    ClientWorld w;
+    w.Begin(w.Level(Records({0, 0}), R"({"Type": "Clients", "Amount": 2})"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.manager->Clients().size() == 2; }, 5));
+    ASSERT_TRUE(w.RunUntil([&] { return w.manager->Clients()[1]->IsIn<CheckingIn>(); }));
+    Client* second = w.manager->Clients()[1];
+    ASSERT_EQ(w.checkIn->queue->Members().size(), 2u);
+    engine::GameObject::Destroy(&second->GetGameObject());
+    w.pets.engine.RunFrames(1);
+    ASSERT_EQ(w.checkIn->queue->Members().size(), 1u);
+    EXPECT_NE(w.checkIn->queue->Members()[0], static_cast<Voredude::Gameplay::Stations::ICanQueue*>(second));
+}
+
 TEST(ClientManager, AFailedPetOrClientLosesOnlyThatClientAndLeavesNothingBehind) {
     ClientWorld w;
     Spawned spawned(w.pets.events);

@@ -217,8 +217,9 @@ TEST_F(PetAppearancesTest, TheSkinSystemListsTheLevelsNewAppearancesUntilClaimed
     events.DispatchEvent(ended);
     EXPECT_EQ(skins->Manager()->UnlockedIds().back(), "rex_spotted");
 
+    // Destroyed, it no longer answers as the skin service (a later scene would call a freed one).
     engine::GameObject::Destroy(&skins->GetGameObject());
     config.Engine().RunFrames(1);
+    EXPECT_EQ(ServiceLocator::GameServices::GetService<ISkinService>(), nullptr);
     ServiceLocator::GameServices::DeregisterService<Voredude::SaveService::ISaveService>();
-    ServiceLocator::GameServices::DeregisterService<ISkinService>();
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/boosters/BoosterEvents.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
 #include "game/level/pets/PetTestWorld.h"
 #include "level/pets/effects/PatienceEffects.h"
@@ -63,9 +65,9 @@ TEST_F(PetManagerTest, CreatesTicksAndDestroysPets) {
 
     // A booster after the pet is gone reaches nobody.
     world.engine.RunFrames(1);
-    StandIns::InGameBooster booster;
-    world.events.DispatchEvent(StandIns::PetHappyBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 0);
+    Voredude::Boosters::PetHappyBooster booster;
+    world.events.DispatchEvent(Voredude::Boosters::Events::PetHappyBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 0);
 }
 
 TEST_F(PetManagerTest, SendsPetsToTheirCheckOutPointAtTheEnd) {

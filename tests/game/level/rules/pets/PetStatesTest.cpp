@@ -7,6 +7,8 @@
 #include "BuildPaths.h"
 #include "core/navigation/INavigationService.h"
 #include "core/navigation/Waypoint.h"
+#include "economy/boosters/BoosterEvents.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics2d/Collider2D.h"
@@ -394,9 +396,9 @@ TEST_F(PetStatesTest, BroughtBackWhileHidingARodentDoesNotRunOffAgain) {
     MoverOf(*rodent).Arrive();
     ASSERT_TRUE(IsIn<Hiding>(*rodent));
 
-    Voredude::Gameplay::Pets::StandIns::InGameBooster booster;
-    world.events.DispatchEvent(Voredude::Gameplay::Pets::StandIns::BackToTheStationBoosterEvent(&booster));
-    EXPECT_EQ(booster.Confirmations(), 1);
+    Voredude::Boosters::BackToTheStationBooster booster;
+    world.events.DispatchEvent(Voredude::Boosters::Events::BackToTheStationBoosterEvent(&booster));
+    EXPECT_EQ(booster.ConfirmationCount(), 1);
     EXPECT_FALSE(rodent->IsEscaping());
     EXPECT_EQ(spot->GetPet(), nullptr);
     EXPECT_TRUE(rodent->StateMachine().State()->CanBePickedUp());

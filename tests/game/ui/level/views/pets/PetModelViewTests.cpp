@@ -129,6 +129,15 @@ TEST_F(PetModelViews, CheckedOutWaitingPetPlaysDecoratorsUntilItsLastPatienceLev
     EXPECT_EQ(current->DecoratorAnimation(), data._specialPlaypen);
     ASSERT_TRUE(world.engine.RunUntil([&] { return current->DecoratorPlaying(); }, 11 * 60));
     EXPECT_EQ(Track(view, Tracks::Special), data._specialPlaypen);
+    // Another animation taking the special track mid-decorator: the decorator's end never comes,
+    // yet the next decorator still plays in its turn.
+    auto& animation = view->ModelSkeleton()->GetAnimationState();
+    animation.SetAnimation(Tracks::Special, data._specialSurgery, false);
+    world.engine.RunFrames(2);
+    EXPECT_FALSE(current->DecoratorPlaying());
+    animation.SetEmptyAnimation(Tracks::Special, 0);
+    ASSERT_TRUE(world.engine.RunUntil([&] { return current->DecoratorPlaying(); }, 11 * 60))
+        << "no decorator after one was cut short";
     // Leaving mid-decorator clears the special track.
     pet->SetBusy(true);
     world.engine.RunFrames(1);

@@ -216,6 +216,26 @@ TEST_F(WorkerViews, ViewDestroyedWithItsWorkerStopsItsSoundAtOnce) {
     }
 }
 
+// The work sound's player is pooled: once it has been stopped by someone else and handed to
+// another sound, the view neither reports it nor fades that other sound out.
+TEST_F(WorkerViews, AWorkSoundPlayerReusedForAnotherSoundIsNoLongerTheViews) {
+    auto* courier = world.MakeWorker<Courier>(CourierLike());
+    world.Wire({courier});
+    auto* view = MakeCourierView(courier);
+    auto* sounds = view->GetComponent<CourierSoundEffects>();
+    TestTask task;
+    ASSERT_TRUE(courier->TryExecuteTask(&task));
+    Frames(2);
+    auto* player = sounds->TaskSoundPlayer();
+    ASSERT_NE(player, nullptr);
+    player->Stop();  // back in the pool
+    sounds->PlayPickupSound();
+    Frames(2);
+    EXPECT_EQ(sounds->TaskSoundPlayer(), nullptr) << "the pool may hand the player to any sound";
+    courier->SetState<Idle>();  // stops the work sound: nothing of its own plays any more
+    EXPECT_FALSE(player->IsFading()) << "the view fades no sound that is not its own";
+}
+
 // A walker whose velocity the test sets.
 class SteeredMovement : public TestMovement {
 public:

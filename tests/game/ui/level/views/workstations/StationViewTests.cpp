@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "StationViewTestKit.h"
+#include "economy/boosters/BoosterEvents.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
 #include "level/carrying/ContainerSlot.h"
 #include "level/carrying/ObjectContainerGroup.h"
 #include "level/rules/pets/PetPatience.h"
-#include "level/stations/StandIns.h"
 #include "level/stations/queues/PetShopQueue.h"
 #include "level/stations/resting/RestingStations.h"
 #include "level/stations/services/TreatmentStations.h"
@@ -224,8 +225,8 @@ TEST_F(StationViews, ShelvesFollowTheStockAndTheBoosterEffectPausesDuringSales) 
     };
     auto* client = engine::GameObject::Create("Client")->AddComponent<Client>();
     shop->Request(client);
-    StandIns::InGameBooster booster;
-    bus_.Bus().DispatchEvent(StandIns::WorkstationMaintenanceBoosterEvent(&booster, 0.5f));
+    Voredude::Boosters::CleanStationBooster booster;
+    bus_.Bus().DispatchEvent(Voredude::Boosters::Events::WorkstationMaintenanceBoosterEvent(0.5f));
     auto* glow = view->_workstationMaintenanceBoosterParticles;
     EXPECT_TRUE(glow->IsEmitting());
 

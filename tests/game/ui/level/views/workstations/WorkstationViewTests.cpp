@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "StationViewTestKit.h"
+#include "economy/boosters/BoosterEvents.h"
+#include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/rules/events/UpgradeEvents.h"
-#include "level/stations/StandIns.h"
 #include "ui/level/views/workstations/IWorkstationTooltip.h"
 #include "ui/level/views/workstations/ServiceStationViews.h"
 #include "ui/level/views/workstations/StationSoundEffects.h"
@@ -164,12 +165,12 @@ TEST_F(WorkstationViews, BoostersAndCleaningShowTheirEffectsAndTheMaintenanceGlo
     EXPECT_EQ(Played("workstation_cleaning_blink"), 0u);
 
     // Two clean-station boosters 2 s apart: each cleans, sparkles and ends 4 s after its use.
-    StandIns::InGameBooster booster;
-    bus_.Bus().DispatchEvent(StandIns::CleanStationBoosterEvent(&booster));
+    Voredude::Boosters::CleanStationBooster booster;
+    bus_.Bus().DispatchEvent(Voredude::Boosters::Events::CleanStationBoosterEvent(&booster));
     Frames(8);
     station->FinishService();
     station->FinishService();
-    bus_.Bus().DispatchEvent(StandIns::CleanStationBoosterEvent(&booster));
+    bus_.Bus().DispatchEvent(Voredude::Boosters::Events::CleanStationBoosterEvent(&booster));
     EXPECT_EQ(view->_cleanStationBoosterParticles->PlayCount(), 2);
     EXPECT_EQ(view->_cleanedParticles->PlayCount(), 2);
     Frames(7);
@@ -181,7 +182,7 @@ TEST_F(WorkstationViews, BoostersAndCleaningShowTheirEffectsAndTheMaintenanceGlo
     EXPECT_EQ(audio.Device().CountPlayed("t/workstation_cleaning_blink", "UI"), 2u);
 
     // The maintenance booster's glow hides during each task and comes back after a completed one.
-    bus_.Bus().DispatchEvent(StandIns::WorkstationMaintenanceBoosterEvent(&booster, 0.5f));
+    bus_.Bus().DispatchEvent(Voredude::Boosters::Events::WorkstationMaintenanceBoosterEvent(0.5f));
     auto* maintenance = view->_workstationMaintenanceBoosterParticles;
     EXPECT_TRUE(maintenance->IsEmitting());
     StationPet pet({services_.grooming.get()}), second({services_.grooming.get()});
