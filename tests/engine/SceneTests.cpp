@@ -256,6 +256,7 @@ TEST(Scene, ABehaviourActivatedDuringTheStartPassStartsInTheNextFrame) {
 // Whether an object is active in the hierarchy is kept, not walked: every change of a parent's
 // activity or of the parent itself reaches the whole subtree before any OnEnable or OnDisable.
 TEST(Scene, ActiveInHierarchyFollowsParentsAndReparenting) {
+    std::vector<bool> seen;  // outlives the engine, whose end disables the watcher once more
     Engine engine;
     auto* root = GameObject::Create("Root");
     auto* middle = GameObject::Create("Middle", root);
@@ -268,7 +269,6 @@ TEST(Scene, ActiveInHierarchyFollowsParentsAndReparenting) {
         void OnDisable() override { seen->push_back(watched->ActiveInHierarchy()); }
         void OnEnable() override { seen->push_back(watched->ActiveInHierarchy()); }
     };
-    std::vector<bool> seen;
     middle->AddComponent<Watcher>(leaf, &seen);
     EXPECT_EQ(seen, std::vector<bool>{true});
     root->SetActive(false);
