@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-noto-color-emoji
   nlohmann-json3-dev libvalijson-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-  libimgui-dev
+  libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

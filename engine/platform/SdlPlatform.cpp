@@ -92,7 +92,8 @@ void SdlPlatform::BeginFrame(Engine& engine) {
             event.type == SDL_RENDER_DEVICE_RESET) {
             mustRedraw_ = true;
         }
-        EventReceived.Emit(event);
+        const bool taken = eventFilter_ && event.type != SDL_QUIT && eventFilter_(event);
+        if (!taken) EventReceived.Emit(event);
         if (event.type == SDL_QUIT) engine.Quit();
     }
 }

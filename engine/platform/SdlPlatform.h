@@ -3,6 +3,7 @@
 // for touch. Closing the window quits the engine. Each frame ends by drawing the live scenes
 // through the window renderer (world sprites, then the UI canvases), scaled to the window with
 // bars where its shape differs from the design screen.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,9 @@ public:
 
     // Every SDL event of the frame, for the input system (raised in BeginFrame).
     Signal<const SDL_Event&> EventReceived;
+    // Sees each event first; an event it returns true for is not raised (an overlay over the
+    // game keeps the presses and keys it takes). Empty: every event is raised.
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { eventFilter_ = std::move(filter); }
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
@@ -64,6 +68,7 @@ private:
     bool mustRedraw_ = false;
     uint64_t drawnFrames_ = 0;
     double frameStart_ = 0;
+    std::function<bool(const SDL_Event&)> eventFilter_;
 };
 
 }  // namespace engine

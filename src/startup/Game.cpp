@@ -1,5 +1,6 @@
 #include "startup/Game.h"
 
+#include "QAOption.h"
 #include "core/GameIdentity.h"
 #include "core/async/ThreadingUtility.h"
 #include "engine/audio/AudioDevice.h"
@@ -8,6 +9,9 @@
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupFailureView.h"
 #include "startup/StartupScenes.h"
+#if PETSHOP_QA
+#include "qatools/panel/QAToolsPanelWindow.h"
+#endif
 
 namespace Voredude::Startup {
 
@@ -17,6 +21,10 @@ void BeginGame(engine::Engine& engine) {
     engine::AudioDevice::Open(engine.IsHeadless());
     Master::Startup::StartupScenes::Register();
     engine.Scenes().LoadSceneAsync(Master::Startup::StartupScenes::Boot, engine::LoadSceneMode::Single);
+#if PETSHOP_QA
+    // The testers' panel, hidden until three corner presses (or F1) open it.
+    QAToolsPanel::QAToolsPanelWindow::Install();
+#endif
 }
 
 void EndGame() {

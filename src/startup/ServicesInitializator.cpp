@@ -436,6 +436,8 @@ void ServicesInitializator::InitInternetConnection() {
     auto& s = TheState();
     engine::IHttpClient* http = s.settings.httpClient;
     if (!http) http = Keep(std::make_unique<engine::CurlHttpClient>(*engine::Engine::Current()));
+    // Others that talk to outside services (the testers' issue-tracker tool) use the same one.
+    Register<engine::IHttpClient>(http);
     auto* connection = Keep(std::make_unique<ZizivodiVuruv::Internet::InternetConnection>(*s.logger, *http));
     Register<ZizivodiVuruv::Internet::IInternetConnection>(connection);
     // A first run's install reports what this monitor finds, not a guess.

@@ -138,6 +138,16 @@ TEST(FrontScreens, TheFirstSignInPaysTheLoginBonusOnceAndTheBubbleFollowsIt) {
         EXPECT_TRUE(title.Shows("SignOutButton"));
         EXPECT_FALSE(title.Shows("SignInButton"));
         EXPECT_FALSE(title.screen->_loginBonusBubble->ActiveInHierarchy());
+        // The paid bonus and its flag are in the save file.
+        const auto db = title.launch.Dir() / "SaveData.db";
+        EXPECT_TRUE(title.launch.RunUntil(
+            [&] {
+                return boot_test::Rows(db, "SELECT LoginBonus FROM CoreSaveDao") ==
+                           std::vector<std::vector<std::string>>{{"1"}} &&
+                       boot_test::Rows(db, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'") ==
+                           std::vector<std::vector<std::string>>{{std::to_string(gems + 20)}};
+            },
+            300));
         EXPECT_TRUE(title.launch.Log().Contains("kv_virtual_transaction"));
 
         // Signing out shows the sign-in face again and leaves the bonus claimed; signing in again

@@ -5,13 +5,16 @@
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "persistence/DatabaseProvider.h"
 #include "persistence/save/CoreSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "services/login/IAuthenticationService.h"
 #include "services/login/LoginProviders.h"
+#include "startup/ServicesInitializator.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/front/LoggedInEvent.h"
+#include "ui/idle/front/LoginBonusWrite.h"
 
 namespace Voredude::Idle::UI {
 
@@ -82,8 +85,9 @@ void LoginScreen::PayLoginBonusOnce() {
         return;
     }
     if (core->LoginBonus()) return;
-    wallet->Add(_loginBonus, TransactionSource);
-    core->SetLoginBonus(true);
+    auto* provider = Master::Base::ServicesInitializator::SaveDatabaseProvider();
+    LoginBonusWrite::Apply(provider ? &provider->GetDatabase(false) : nullptr, *core, *wallet, _loginBonus,
+                           TransactionSource);
 }
 
 }  // namespace Voredude::Idle::UI

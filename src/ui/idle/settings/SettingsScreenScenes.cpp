@@ -129,20 +129,16 @@ void BuildSettingsScreen(Scene& scene) {
     screen->_loginScreenData = Voredude::UI::ScreenData::Load(LoginScreen::SceneName);
     screen->_loginData = LoginData::Load();
 
-    // The deletion of downloaded shops, on a canvas of its own so that it stays above the
-    // screen's dim while the tooltip points at it.
+    // The deletion of downloaded shops. (It needs no canvas of its own: nothing of the screen
+    // covers it while the tooltip points at it.)
     auto* group = Kit::Place(p, "DeleteDLCGroup", {0.5f, 1}, {760, 130}, {0, -890});
-    auto* groupCanvas = group->GetGameObject().AddComponent<engine::ui::Canvas>();
-    groupCanvas->SetOverrideSorting(true);
-    groupCanvas->SetSortingOrder(SettingsScreenScenes::SortingOrder + 1);
-    screen->_deleteDLCCanvas = groupCanvas;
     screen->_deleteDLCGroup = &group->GetGameObject();
     screen->_deleteDLCButton = Pill(&group->GetGameObject(), "DeleteDLCButton", "delete_dlc",
                                     "Delete downloads", {0.5f, 0.5f}, {760, 130}, {0, 0}, kRed);
-    auto* tooltip = Kit::Place(p, "DeleteDLCTooltip", {0.5f, 1}, {760, 120}, {0, -1010});
+    auto* tooltip = Kit::Place(p, "DeleteDLCTooltip", {0.5f, 1}, {760, 120}, {0, -1030});
     Kit::Panel(tooltip, Kit::kSun, 30);
     Localized(Kit::Label(Kit::Fill(&tooltip->GetGameObject(), "Text"),
-                         "Free up space: downloaded shops go here.", 38, Kit::kInk),
+                         "Free up space: delete downloaded shops here.", 38, Kit::kInk),
               "delete_dlc_tooltip");
     tooltip->GetGameObject().SetActive(false);
     screen->_deleteDLCTooltip = &tooltip->GetGameObject();

@@ -4,7 +4,11 @@
 
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/core/Preferences.h"
 #include "engine/net/Network.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
@@ -14,6 +18,8 @@
 #include "services/dlc/game/DownloadableContentSystem.h"
 #include "services/dlc/ui/DLCScreenScenes.h"
 #include "services/dlc/ui/DownloadableContentScreen.h"
+#include "ui/idle/settings/SettingsScreen.h"
+#include "ui/idle/settings/SettingsScreenScenes.h"
 
 namespace {
 
@@ -260,6 +266,58 @@ TEST_F(DownloadScreens, DeletingClosesTheScreenBeforeTheDeletedEventIsHeard) {
     EXPECT_EQ(ui->GetScreen<DeleteDLCScreen>(), nullptr);
     EXPECT_FALSE(system_->IsBundleGroupDownloaded("shop-b"));
     events_.RemoveEventListener<DLCDeletedEvent>(&Listener::On);
+}
+
+// The settings screen's delete button: shown while content is downloaded, its tooltip only the
+// first time (once per installation), the delete screen opened by a tap, and the button hidden
+// once the content is gone while the settings stay open.
+TEST_F(DownloadScreens, TheSettingsDeleteButtonFollowsTheDownloadedContent) {
+    Voredude::Idle::UI::SettingsScreenScenes::Register();
+    using Voredude::Idle::UI::SettingsScreen;
+    const Voredude::UI::ScreenData data{SettingsScreen::SceneName};
+    {
+        auto* settings = Open<SettingsScreen>(data, true, false);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(settings->_deleteDLCGroup->ActiveSelf());
+        EXPECT_FALSE(settings->_deleteDLCTooltip->ActiveSelf());
+        settings->Close();
+        engine.RunFrames(3);
+    }
+    EXPECT_EQ(engine::Preferences::Instance().GetInt(SettingsScreen::DeleteDLCTooltipKey, 0), 0);
+
+    auto fetch = system_->TryFetchBundleGroup("shop-b");
+    engine.RunUntil([&] { return fetch.IsCompleted(); }, 600);
+    ASSERT_TRUE(system_->IsBundleGroupDownloaded("shop-b"));
+    for (bool first : {true, false}) {
+        auto* settings = Open<SettingsScreen>(data, true, false);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->_deleteDLCGroup->ActiveSelf());
+        EXPECT_EQ(settings->_deleteDLCTooltip->ActiveSelf(), first);
+        EXPECT_EQ(engine::Preferences::Instance().GetInt(SettingsScreen::DeleteDLCTooltipKey, 0), 1);
+        // A picture when PETSHOP_SCENE_IMAGES names a folder ("settings-delete-tooltip.png").
+        if (const char* images = std::getenv("PETSHOP_SCENE_IMAGES"); first && images && *images) {
+            engine::EmojiSprites::RegisterAll();
+            engine.RunFrames(20);
+            engine::OffscreenRenderer renderer;
+            engine::RenderSystem::DrawFrame(renderer);
+            EXPECT_TRUE(renderer.SavePng(std::string(images) + "/settings-delete-tooltip.png"));
+        }
+        if (!first) break;
+        settings->Close();
+        engine.RunFrames(3);
+    }
+    auto* settings = ui->GetScreen<SettingsScreen>();
+    engine.RunFrames(3);
+    ASSERT_TRUE(
+        engine::ui::ClickNode(*settings->Scene(), "SettingsScreen/Panel/DeleteDLCGroup/DeleteDLCButton"));
+    ASSERT_TRUE(engine.RunUntil([&] { return ui->GetScreen<DeleteDLCScreen>() != nullptr; }, 60));
+    auto* remove = ui->GetScreen<DeleteDLCScreen>();
+    engine.RunFrames(3);
+    ASSERT_TRUE(engine::ui::ClickNode(*remove->Scene(), "DeleteDLCScreen/Card/DeleteButton"));
+    engine.RunFrames(3);
+    EXPECT_FALSE(system_->IsBundleGroupDownloaded("shop-b"));
+    ASSERT_EQ(ui->GetScreen<SettingsScreen>(), settings);
+    EXPECT_FALSE(settings->_deleteDLCGroup->ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The game's own entries of the tester panel: the wallet's currencies (steppers that add or
+// take coins and gems), the boosters' counts (written to the save at once) and the database
+// tools of the persistence layer.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QAToolsPanel {
+class QAToolsRegistry;
+class QAToolsCounterData;
+}  // namespace QAToolsPanel
+
+namespace Voredude::QA {
+
+class GameQATools {
+public:
+    static constexpr const char* WalletCategory = "Wallet";
+    // Applies `amount` to the currency (never below 0) and saves; returns the amount held, or
+    // -1 when there is no save or no such currency. An amount of 0 only reads.
+    static double WalletCredits(std::string currencyId, double amount);
+    static constexpr const char* BoostersCategory = "Boosters";
+    // Adds `amount` units to the counter's booster (or spends units, never below 0) and saves;
+    // returns every booster's count. With no counter it only reads.
+    static std::vector<std::shared_ptr<QAToolsPanel::QAToolsCounterData>> BoosterCounters(
+        std::shared_ptr<QAToolsPanel::QAToolsCounterData> counter, int amount);
+    // The "Wallet" and "database" entries of the panel.
+    static void Declare(QAToolsPanel::QAToolsRegistry& registry);
+};
+
+}  // namespace Voredude::QA
