@@ -26,6 +26,8 @@
 #include "engine/sdk/MobileBackend.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StoreReview.h"
+#include "idle/IdleSystem.h"
+#include "idle/save/IdleSaveData.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "persistence/DataMigration.h"
@@ -33,17 +35,16 @@
 #include "persistence/save/PetShopSaveData.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
+#include "startup/IdleScenes.h"
 #include "startup/ServicesInitializator.h"
-#include "ui/launcher/PlainLevelLauncher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Voredude::UI::Launcher::PlainLevelLauncher;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-// One booted game whose launcher plays the chosen level of a shop next.
+// One booted game whose map plays the chosen level of a shop next.
 class BenchGame {
 public:
     BenchGame() {
@@ -96,27 +97,33 @@ public:
         shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
         shops->GetData("pet_shop_002");
         shops->SetLevelsCompleted("pet_shop_002", levelIndex, 0, false);
+        // The map opens on the second shop.
+        ServiceLocator::GameServices::GetService<ISaveService>()
+            ->SaveData()
+            ->GetData<Voredude::Idle::Save::IdleSaveData>()
+            ->ChangeActivePetShop("pet_shop_002");
         Voredude::QA::AutoPlayer::Start(*engine_, Voredude::QA::AutoPlayMode::Play);
         return engine_->RunUntil([] { return Running(); }, 6000);
     }
 
-    static PlainLevelLauncher* Launcher() { return PlainLevelLauncher::Current(); }
     static Voredude::QA::AutoPlayer* Player() {
         auto* engine = engine::Engine::Current();
         auto* object =
             engine ? engine->Scenes().PersistentScene().Find(Voredude::QA::AutoPlayer::ObjectName) : nullptr;
         return object ? object->GetComponent<Voredude::QA::AutoPlayer>() : nullptr;
     }
+    static bool IsPlaying() {
+        auto* map = Voredude::Idle::IdleSystem::Current();
+        return map && map->IsLevelInProgress();
+    }
     static bool Running() {
-        auto* launcher = Launcher();
-        auto* level = launcher ? launcher->Level() : nullptr;
+        auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
         auto* system = level ? level->System() : nullptr;
-        return launcher && launcher->IsPlaying() && system &&
+        return IsPlaying() && system &&
                system->Phase() == Voredude::Gameplay::GameplaySystem::LevelPhase::Running;
     }
     static size_t Count(Voredude::Gameplay::Scene::TappableKind kind) {
-        auto* launcher = Launcher();
-        auto* level = launcher ? launcher->Level() : nullptr;
+        auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
         return level ? level->Tappables(kind).size() : 0;
     }
 
@@ -137,8 +144,8 @@ constexpr int kBusyLevelIndex = 10;
 }
 
 // The rest of a level, frame by frame (not inlined, for the same reason).
-[[gnu::noinline]] void PlayToTheEnd(engine::Engine& engine, PlainLevelLauncher& launcher) {
-    engine.RunUntil([&] { return !launcher.IsPlaying(); }, 60 * 60 * 10);
+[[gnu::noinline]] void PlayToTheEnd(engine::Engine& engine) {
+    engine.RunUntil([] { return !BenchGame::Running(); }, 60 * 60 * 10);
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {
@@ -184,14 +191,13 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
             state.SkipWithError("the level scene cannot begin levels of pet_shop_002 yet");
             return;
         }
-        auto* launcher = BenchGame::Launcher();
         const double gameStart = game.Engine().Time();
         const auto wallStart = std::chrono::steady_clock::now();
-        PlayToTheEnd(game.Engine(), *launcher);
+        PlayToTheEnd(game.Engine());
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         const double gameSeconds = game.Engine().Time() - gameStart;
-        if (launcher->IsPlaying()) {
+        if (BenchGame::Running()) {
             state.SkipWithError("the level did not end within ten hours of game time");
             return;
         }

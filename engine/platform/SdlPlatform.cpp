@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -94,6 +95,10 @@ void SdlPlatform::BeginFrame(Engine& engine) {
         }
         const bool taken = eventFilter_ && event.type != SDL_QUIT && eventFilter_(event);
         if (!taken) EventReceived.Emit(event);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            ApplicationFocus::Set(true);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ApplicationFocus::Set(false);
         if (event.type == SDL_QUIT) engine.Quit();
     }
 }

@@ -28,7 +28,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 13> kButtons{{
+constexpr std::array<ButtonPath, 15> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
     {"PlainGiftPanel/Panel/CollectButton"},
     {"CertainScreen/Panel/ConfirmButton"},
@@ -42,6 +42,9 @@ constexpr std::array<ButtonPath, 13> kButtons{{
     {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
     {"PlainLevelEndScreen/Panel/NextLevelButton"},
     {"PlainLevelEndScreen/Panel/RetryButton"},
+    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    // The map's play control, last: every screen above the map is answered first.
+    {"PlainIdleHud/Content/PlayButton"},
 }};
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,

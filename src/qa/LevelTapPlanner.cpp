@@ -27,7 +27,7 @@
 #include "level/workstations/GameplayTask.h"
 #include "level/workstations/ICleanable.h"
 #include "level/workstations/IWorkstation.h"
-#include "ui/launcher/PlainLevelLauncher.h"
+#include "startup/IdleScenes.h"
 
 namespace Voredude::QA {
 
@@ -114,15 +114,16 @@ bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet) {
 }  // namespace
 
 std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
-    auto* launcher = UI::Launcher::PlainLevelLauncher::Current();
-    if (!launcher || !launcher->IsPlaying() || !launcher->Level()) return std::nullopt;
-    return NextTap(*launcher->Level());
+    // The level scene of the pet shop that stands on the map.
+    auto* level = Master::Startup::PetShopLevelScene::Current();
+    if (!level) return std::nullopt;
+    return NextTap(*level);
 }
 
 std::optional<std::string> LevelTapPlanner::WantedBooster() {
-    auto* launcher = UI::Launcher::PlainLevelLauncher::Current();
-    if (!launcher || !launcher->IsPlaying() || !launcher->Level()) return std::nullopt;
-    return WantedBooster(*launcher->Level());
+    auto* level = Master::Startup::PetShopLevelScene::Current();
+    if (!level) return std::nullopt;
+    return WantedBooster(*level);
 }
 
 std::optional<std::string> LevelTapPlanner::WantedBooster(Gameplay::Scene::LevelScene& level) {

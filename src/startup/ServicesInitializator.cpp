@@ -31,7 +31,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/CloudFolderStorage.h"
 #include "engine/sdk/MobileBackend.h"
+#include "idle/ModularMechanicService.h"
 #include "idle/hotel/save/HotelSaveDataSerializer.h"
+#include "idle/petshop/PetShopDataSet.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/SaveConflictResolver.h"
@@ -66,7 +68,7 @@
 #include "ui/framework/localization/roduvo/Localization.h"
 #include "ui/framework/localization/roduvo/RoduvoLocalizationWrapper.h"
 #include "ui/framework/localization/roduvo/TextAssetProvider.h"
-#include "ui/launcher/PlainLevelLauncher.h"
+#include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::Master::Base {
 
@@ -245,6 +247,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
+        {"InitModularMechanicService", 0.9f, &InitModularMechanicService},
         {"InitSurveysService", 0.94f, &InitSurveysService},
         {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
@@ -625,6 +628,29 @@ engine::Task<> ServicesInitializator::InitLocalizationService() {
     Register<Voredude::UI::ILocalizedTextSource>(Keep(std::make_unique<LocalizedTextSource>(*localization)));
 }
 
+namespace {
+
+// The level's screens ask the feature switches by key through this view of the service.
+class MechanicSwitchLookup final : public Voredude::Gameplay::UI::IFeatureSwitchLookup {
+public:
+    explicit MechanicSwitchLookup(Voredude::IModularMechanicService& service) : service_(service) {}
+    bool IsFeatureEnabled(const std::string& key) const override { return service_.GetMechanicState(key); }
+
+private:
+    Voredude::IModularMechanicService& service_;
+};
+
+}  // namespace
+
+engine::Task<> ServicesInitializator::InitModularMechanicService() {
+    // The feature switches, worked out from the save's progress (so after the save service).
+    auto* mechanics = Keep(std::make_unique<Voredude::Idle::ModularMechanicService>());
+    co_await mechanics->Setup();
+    Register<Voredude::IModularMechanicService>(mechanics);
+    Register<Voredude::Gameplay::UI::IFeatureSwitchLookup>(
+        Keep(std::make_unique<MechanicSwitchLookup>(*mechanics)));
+}
+
 void ServicesInitializator::InitNotificationService() {
     using Voredude::Notification::NotificationSaveData;
     auto* save = TheState().saveService;
@@ -645,8 +671,14 @@ engine::Task<> ServicesInitializator::InitSurveysService() {
         throw std::runtime_error(
             "the surveys need the library database, remote configuration and connectivity");
     // The survey's progress parameter counts the pet shops the game plays.
-    Voredude::Survey::LevelParam::SetPetShopCount(
-        [] { return static_cast<int>(Voredude::UI::Launcher::PlainLevelLauncher::PetShopKeys().size()); });
+    Voredude::Survey::LevelParam::SetPetShopCount([] {
+        // The map's catalogue; without it the count is unknown (0).
+        try {
+            return static_cast<int>(Voredude::Idle::PetShop::PetShopDataSet::Load()->PetShops().size());
+        } catch (const std::exception&) {
+            return 0;
+        }
+    });
     ZizivodiVuruv::Survey::SurveyParamsConfig::AddProvider(
         "LevelParam", [] { return std::make_shared<Voredude::Survey::LevelParam>(); });
     s.deregistrations.push_back([] {

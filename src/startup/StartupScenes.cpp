@@ -17,6 +17,7 @@
 #include "services/consent/TermsScreen.h"
 #include "services/dlc/ui/DLCScreenScenes.h"
 #include "services/survey/game/SurveyServiceWrapper.h"
+#include "startup/IdleScenes.h"
 #include "startup/QuitGame.h"
 #include "startup/ServicesInitializator.h"
 #include "startup/StartupManager.h"
@@ -28,9 +29,6 @@
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/front/SaveDetectedScreen.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
-#include "ui/launcher/PlainGiftPanel.h"
-#include "ui/launcher/PlainLevelEndScreen.h"
-#include "ui/launcher/PlainLevelLauncher.h"
 #include "ui/level/screens/LevelScreenScenes.h"
 
 namespace Voredude::Master::Startup {
@@ -134,16 +132,13 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();
     });
-    // Until the pet-shop map is built, the game scene holds the plain level launcher.
-    engine::SceneRegistry::Register(UI::Launcher::PlainLevelEndScreen::SceneName,
-                                    &UI::Launcher::PlainLevelEndScreen::Build);
-    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
-                                    &UI::Launcher::PlainGiftPanel::Build);
+    // The game scene is the pet-shop map; its shops' scenes are registered as it is built.
+    IdleScenes::RegisterScreens();
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
         // The timed bonuses run out by the clock in the game scene, during levels as well.
         TimedBonus::TimedBonusSystem::Create(scene);
         auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
-        UI::Launcher::PlainLevelLauncher::Create(scene, provider ? &provider->GetDatabase(false) : nullptr);
+        IdleScenes::BuildMain(scene, provider ? &provider->GetDatabase(false) : nullptr);
     });
 }
 

@@ -7,7 +7,7 @@ struct StartupScenes {
     static constexpr const char* Boot = "Boot";
     // Ends the application when its object starts.
     static constexpr const char* QuitGame = "QuitGame";
-    // The game scene Play loads; until the idle game fills it, it holds the plain level launcher.
+    // The game scene Play loads: the pet-shop map (IdleScenes).
     static constexpr const char* Main = "Main";
 
     // Registers the builders of every scene above (and of the start-up screens) with

@@ -108,9 +108,10 @@ void PlayIntoTheGame(Launch& launch) {
     EXPECT_EQ(Screens()->GetScreen<InitialScreen>(), nullptr);
     EXPECT_EQ(Screens()->GetScreen<Voredude::UI::Screens::SaveDetectedScreen>(), nullptr);
     EXPECT_TRUE(launch.Log().Contains("[SaveService] User doesn't have remote save file"));
+    // The boot leaves it at half way; the map takes it over while the pet shop loads.
     auto* loading = Screens()->GetScreen<Voredude::UI::ILoadingScreen>();
     ASSERT_NE(loading, nullptr);
-    EXPECT_FLOAT_EQ(loading->Progress(), 0.5f);
+    EXPECT_GE(loading->Progress(), 0.5f);
 }
 
 class BootPaths : public ::testing::TestWithParam<BootPath> {};
@@ -183,17 +184,29 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
             steps.push_back(e.message.substr(prefix.size(), e.message.find(" done") - prefix.size()));
         }
     }
-    const std::vector<std::string> expected = {"InitDatabaseService",       "InitLogger",
-                                               "InitEventManager",          "InitFirebaseServices",
-                                               "InitAudioService",          "InitRoduvoLocalizationService",
-                                               "InitGDPRService",           "InitAdsService",
-                                               "InitExternalNotifications", "InitInternetConnection",
-                                               "InitNativeReviewService",   "InitPetShopAnalyticsService",
-                                               "InitLoginService",          "InitInputService",
-                                               "LoadCoreBundles",           "InitStorageService",
-                                               "InitSaveDatabase",          "InitializeClocksService",
-                                               "InitializeSaveService",     "InitLocalizationService",
-                                               "InitSurveysService",        "InitNotificationService"};
+    const std::vector<std::string> expected = {"InitDatabaseService",
+                                               "InitLogger",
+                                               "InitEventManager",
+                                               "InitFirebaseServices",
+                                               "InitAudioService",
+                                               "InitRoduvoLocalizationService",
+                                               "InitGDPRService",
+                                               "InitAdsService",
+                                               "InitExternalNotifications",
+                                               "InitInternetConnection",
+                                               "InitNativeReviewService",
+                                               "InitPetShopAnalyticsService",
+                                               "InitLoginService",
+                                               "InitInputService",
+                                               "LoadCoreBundles",
+                                               "InitStorageService",
+                                               "InitSaveDatabase",
+                                               "InitializeClocksService",
+                                               "InitializeSaveService",
+                                               "InitLocalizationService",
+                                               "InitModularMechanicService",
+                                               "InitSurveysService",
+                                               "InitNotificationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

@@ -104,6 +104,7 @@ TEST(ServicesInitializator, RunsEveryStepInOrderAndRegistersItsServices) {
                               "[ServicesInitializator] InitializeClocksService done, progress 0.76",
                               "[ServicesInitializator] InitializeSaveService done, progress 0.8",
                               "[ServicesInitializator] InitLocalizationService done, progress 0.86",
+                              "[ServicesInitializator] InitModularMechanicService done, progress 0.9",
                               "[ServicesInitializator] InitSurveysService done, progress 0.94",
                               "[ServicesInitializator] InitNotificationService done, progress 0.96",
                               "[ServicesInitializator] All services started"}));
@@ -204,8 +205,8 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
           Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
           Case{"InitLoginService", 0.5f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitStorageService", 0.63f},
           Case{"InitializeClocksService", 0.73f}, Case{"InitializeSaveService", 0.76f},
-          Case{"InitLocalizationService", 0.8f}, Case{"InitSurveysService", 0.86f},
-          Case{"InitNotificationService", 0.94f}}) {
+          Case{"InitLocalizationService", 0.8f}, Case{"InitModularMechanicService", 0.86f},
+          Case{"InitSurveysService", 0.9f}, Case{"InitNotificationService", 0.94f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;

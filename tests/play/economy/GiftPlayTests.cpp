@@ -40,10 +40,10 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         AutoPlayRun run;
         run.Start(AutoPlayMode::Play);
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
-        auto* launcher = AutoPlayRun::Launcher();
-        ASSERT_TRUE(run.RunUntil([&] { return launcher->LevelsWon() >= 3; }, 4 * kFramesPerLevel))
-            << "won " << launcher->LevelsWon() << ", lost " << launcher->LevelsLost();
-        ASSERT_EQ(launcher->LevelIndex(), 2);
+        const auto& levels = run.Levels();
+        ASSERT_TRUE(run.RunUntil([&] { return levels.Won() >= 3; }, 4 * kFramesPerLevel))
+            << "won " << levels.Won() << ", lost " << levels.Lost();
+        ASSERT_EQ(levels.LevelIndex(), 2);
         // Announced and kept pending once its write has run; not opened yet.
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 1; }, 120));
         EXPECT_FALSE(run.Log().Contains("Taps PlainGiftPanel/Panel/OpenButton"));
@@ -55,7 +55,7 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
             run.RunUntil([&] { return run.Log().Contains("Taps PlainGiftPanel/Panel/CollectButton"); }, 600));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
         EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
-        EXPECT_TRUE(run.RunUntil([&] { return launcher->IsPlaying() && launcher->LevelIndex() == 3; }, 600));
+        EXPECT_TRUE(run.RunUntil([&] { return AutoPlayRun::IsPlaying() && levels.LevelIndex() == 3; }, 600));
     }
     // The game killed before the opening: the gift is announced again at the start, opened once.
     {
@@ -65,7 +65,7 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
             [&] { return run.Log().Contains("Taps PlainGiftPanel/Panel/CollectButton"); }, 3000));
         EXPECT_EQ(run.Log().Count("Taps PlainGiftPanel/Panel/OpenButton"), 1u);
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
-        EXPECT_TRUE(run.Log().Contains("[PlainLevelLauncher] Beginning level 4 of pet_shop_001"));
+        EXPECT_TRUE(run.Log().Contains("[LevelManager] Beginning level 4 of pet_shop_001"));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
         run.RunFrames(30);
         EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);

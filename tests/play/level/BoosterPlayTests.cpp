@@ -23,7 +23,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
-#include "ui/launcher/PlainLevelEndScreen.h"
+#include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/level/hud/GameplayScreen.h"
 #include "ui/level/hud/InGameBoosterButton.h"
 #include "ui/level/hud/InfiniteBoosterTimer.h"
@@ -198,22 +198,22 @@ TEST_F(BoosterPlay, ChosenPreGameBoostersActFromTheStartAndEachSpendsOneUnit) {
 // one explains itself) but shows no selection and never reaches the level; an infinite one
 // starts selected with its timer, and deselecting it dims the timer.
 TEST_F(BoosterPlay, TheBoostersChosenBetweenLevelsAreTheOnesALevelCanUse) {
-    engine::SceneRegistry::Register(AppUI::Launcher::PlainLevelEndScreen::SceneName,
-                                    &AppUI::Launcher::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(AppUI::PlainLevelEndScreen::SceneName,
+                                    &AppUI::PlainLevelEndScreen::Build);
     auto* speed = dynamic_cast<B::PreGameBooster*>(Held("courier_speed"));
     auto* profit = dynamic_cast<B::PreGameBooster*>(Held("double_profit"));
     auto* maintenance = dynamic_cast<B::PreGameBooster*>(Held("workstation_maintenance"));
     speed->Setup(1, 0, true);
     profit->Setup(0, 0, true);
     maintenance->Setup(3, 0, false);
-    const AppUI::ScreenData data{AppUI::Launcher::PlainLevelEndScreen::SceneName};
-    auto open = ui_->OpenScreenAsync<AppUI::Launcher::PlainLevelEndScreen>(&data, true, false);
+    const AppUI::ScreenData data{AppUI::PlainLevelEndScreen::SceneName};
+    auto open = ui_->OpenScreenAsync<AppUI::PlainLevelEndScreen>(&data, true, false);
     ASSERT_TRUE(engine_.RunUntil([&] { return open.IsCompleted(); }, 120));
     auto* screen = open.Result();
     ASSERT_NE(screen, nullptr);
     std::vector<B::PreGameBooster*> handedOver;
     bool chosen = false;
-    AppUI::Launcher::PlainLevelEndScreen::Outcome outcome;
+    AppUI::PlainLevelEndScreen::Outcome outcome;
     outcome.Won = true;
     screen->Setup(
         outcome,
@@ -226,7 +226,7 @@ TEST_F(BoosterPlay, TheBoostersChosenBetweenLevelsAreTheOnesALevelCanUse) {
     engine_.RunFrames(20);
     const std::string row = "PlainLevelEndScreen/Panel/Boosters/PreGameBoosterButton_";
     for (const char* id : {"courier_speed", "double_profit", "workstation_maintenance"})
-        ASSERT_TRUE(TapButton(AppUI::Launcher::PlainLevelEndScreen::SceneName, row + id + "/Button")) << id;
+        ASSERT_TRUE(TapButton(AppUI::PlainLevelEndScreen::SceneName, row + id + "/Button")) << id;
     auto* speedButton = screen->BoosterButtons()[0];
     auto* profitButton = screen->BoosterButtons()[1];
     auto* lockedButton = screen->BoosterButtons()[2];
@@ -245,15 +245,15 @@ TEST_F(BoosterPlay, TheBoostersChosenBetweenLevelsAreTheOnesALevelCanUse) {
     EXPECT_TRUE(lockedButton->IsGreyscale());
     EXPECT_TRUE(lockedButton->_lockedTooltip->_uiFader->IsShowing());
     EXPECT_FALSE(speedButton->_lockedTooltip->_uiFader->IsShowing());
-    ASSERT_TRUE(TapButton(AppUI::Launcher::PlainLevelEndScreen::SceneName,
-                          "PlainLevelEndScreen/Panel/NextLevelButton"));
+    ASSERT_TRUE(
+        TapButton(AppUI::PlainLevelEndScreen::SceneName, "PlainLevelEndScreen/Panel/NextLevelButton"));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(handedOver, std::vector<B::PreGameBooster*>{speed});
     EXPECT_EQ(speed->Amount(), 1);  // chosen, not yet used
 
     // An infinite booster starts selected and shows its timer in place of the count.
     speed->HandleInfiniteBoosterActivated(true, "infinite_courier_speed");
-    auto again = ui_->OpenScreenAsync<AppUI::Launcher::PlainLevelEndScreen>(&data, true, false);
+    auto again = ui_->OpenScreenAsync<AppUI::PlainLevelEndScreen>(&data, true, false);
     ASSERT_TRUE(engine_.RunUntil([&] { return again.IsCompleted(); }, 120));
     screen = again.Result();
     ASSERT_NE(screen, nullptr);
@@ -265,7 +265,7 @@ TEST_F(BoosterPlay, TheBoostersChosenBetweenLevelsAreTheOnesALevelCanUse) {
     EXPECT_TRUE(speedButton->_infiniteTimer->GetGameObject().ActiveSelf());
     EXPECT_FALSE(speedButton->_toggleRoot->ActiveSelf());
     EXPECT_FALSE(speedButton->_amountRoot->ActiveSelf());
-    ASSERT_TRUE(TapButton(AppUI::Launcher::PlainLevelEndScreen::SceneName, row + "courier_speed/Button"));
+    ASSERT_TRUE(TapButton(AppUI::PlainLevelEndScreen::SceneName, row + "courier_speed/Button"));
     EXPECT_FALSE(speedButton->IsSelected());
     EXPECT_FALSE(speedButton->_infiniteTimer->IsActiveLook());
     EXPECT_TRUE(screen->SelectedBoosters().empty());

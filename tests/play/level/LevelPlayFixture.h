@@ -35,6 +35,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "game/level/scene/ShippedLevelContent.h"
+#include "idle/ModularMechanicService.h"
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/PetBreedProvider.h"
@@ -53,8 +54,7 @@
 #include "ui/framework/screens/BuyCurrencyScreen.h"
 #include "ui/framework/screens/FrameworkScreenScenes.h"
 #include "ui/framework/screens/UISystem.h"
-#include "ui/launcher/PlainConfirmationDialog.h"
-#include "ui/launcher/PlainFeatureSwitches.h"
+#include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/level/screens/LevelScreenScenes.h"
 
 namespace levelplay {
@@ -117,8 +117,10 @@ protected:
         Input::VoredudeInputProcessors::RegisterCustomProcessors();
         level_scene_test::LoadShippedLevelContent();
         // The shop's mechanics as a fresh save has them, as the game sets them before a level.
-        SaveService::PetShopSaveData petShops;
-        AppUI::Launcher::PlainFeatureSwitches::Evaluate(petShops);
+        {
+            Idle::ModularMechanicService switches;
+            auto setup = switches.Setup();
+        }
         engine::ui::EventSystem::Current().Reset();
         ServiceLocator::GameServices::RegisterService<IEventManager>(&bus_);
         input_ = std::make_unique<Input::InputService>();
@@ -154,7 +156,7 @@ protected:
         ui_ = object->AddComponent<AppUI::UISystem>();
         ServiceLocator::GameServices::RegisterService<AppUI::IUIService>(ui_);
         ServiceLocator::GameServices::RegisterService<SaveService::ISaveService>(&save_);
-        object->AddComponent<AppUI::Launcher::PlainConfirmationDialog>();
+        object->AddComponent<AppUI::PlainConfirmationDialog>();
     }
 
     void Won(LevelWonEvent* e) { outcomes_.push_back({"won", e->Stats()}); }

@@ -1,5 +1,5 @@
 // The first level's tutorial through the shipped game from a fresh save, headless: the real
-// boot, launcher, level scene, dialogue service and scene "Dialogue", and the test player, whose
+// boot, map, level scene, dialogue service and scene "Dialogue", and the test player, whose
 // taps go through the interface's event system and the input system as a mouse's do.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/IDialogueService.h"
 #include "narrative/dialogue/TextView.h"
+#include "startup/IdleScenes.h"
 #include "ui/framework/audio/IAudioService.h"
 #include "ui/framework/audio/SoundGroup.h"
 #include "ui/framework/audio/SoundPlayer.h"
@@ -113,8 +114,8 @@ void Tap(AutoPlayRun& run, engine::Vector2 point) {
     run.RunFrames(1);
 }
 engine::Vector2 StationPoint(const std::string& name) {
-    for (const auto& t :
-         AutoPlayRun::Launcher()->Level()->Tappables(Voredude::Gameplay::Scene::TappableKind::Station))
+    for (const auto& t : Voredude::Master::Startup::PetShopLevelScene::Current()->Tappables(
+             Voredude::Gameplay::Scene::TappableKind::Station))
         if (t.Name == name) return t.ScreenPoint;
     ADD_FAILURE() << "no station " << name;
     return {};
@@ -166,7 +167,7 @@ TEST(LevelTutorial, AFreshSaveTeachesTheFirstClientOnceAndNotAgainAfterARestart)
             kFramesPerLevel));
         run.RunFrames(60);
         EXPECT_EQ(Sequencer(), nullptr) << "the scene \"Dialogue\" went with the tutorial";
-        EXPECT_EQ(AutoPlayRun::Launcher()->LevelIndex(), 0);
+        EXPECT_EQ(run.Levels().LevelIndex(), 0);
     }
     const auto rows = boot_test::Rows(folder / "SaveData.db", "SELECT Id FROM DialogueDao");
     ASSERT_EQ(rows.size(), 1u);
@@ -175,7 +176,7 @@ TEST(LevelTutorial, AFreshSaveTeachesTheFirstClientOnceAndNotAgainAfterARestart)
     AutoPlayRun run(folder);
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    EXPECT_EQ(AutoPlayRun::Launcher()->LevelIndex(), 0) << "the first level was not won yet";
+    EXPECT_EQ(run.Levels().LevelIndex(), 0) << "the first level was not won yet";
     run.RunFrames(600);
     EXPECT_EQ(Sequencer(), nullptr);
     EXPECT_EQ(run.Player()->TutorialTaps(), 0);
@@ -195,7 +196,7 @@ TEST(LevelTutorial, TheTestPlayerFollowsTheHighlightsAndWinsTheFirstLevel) {
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
-    auto* launcher = AutoPlayRun::Launcher();
+    const auto& levels = run.Levels();
     std::set<std::string> highlights;
     // While the tutorial runs the courier's orders cannot be cancelled, even while it has some.
     bool cancelledWhileBusy = false;
@@ -216,17 +217,17 @@ TEST(LevelTutorial, TheTestPlayerFollowsTheHighlightsAndWinsTheFirstLevel) {
             }
             if (Sequencer() && TheCourier() && TheCourier()->Orders().HasOrders() && CancelButton())
                 cancelledWhileBusy = cancelledWhileBusy || CancelButton()->IsUsable();
-            return launcher->LevelsWon() >= 1;
+            return levels.Won() >= 1;
         },
         kFramesPerLevel))
-        << "won " << launcher->LevelsWon() << ", lost " << launcher->LevelsLost() << ", step " << Step();
+        << "won " << levels.Won() << ", lost " << levels.Lost() << ", step " << Step();
     const std::set<std::string> expected{"TapDesk",     "TapDog",     "TapShower",      "TapShowerAgain",
                                          "TapCleanDog", "TapPlayPen", "TapDeskCheckOut"};
     EXPECT_EQ(highlights, expected);
     EXPECT_GE(run.Player()->TutorialTaps(), static_cast<int>(expected.size()) + 2);
     EXPECT_TRUE(run.Log().Contains(std::string("The tutorial '") + kTutorialId + "' has ended"));
     EXPECT_FALSE(run.Log().Contains("ViewData initialization Timeout"));
-    EXPECT_EQ(launcher->LevelsLost(), 0);
+    EXPECT_EQ(levels.Lost(), 0);
     EXPECT_FALSE(cancelledWhileBusy) << "the tutorial blocks the cancel control";
 }
 
@@ -246,7 +247,7 @@ TEST(LevelTutorial, IdleShowsTheTutorialWaitingAndNeverSoftLocks) {
     const double before = engine::Time::GameTime();
     run.RunFrames(60 * 20);
     EXPECT_GT(engine::Time::GameTime(), before + 15) << "the level runs on";
-    auto* level = AutoPlayRun::Launcher()->Level();
+    auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->Tappables(Voredude::Gameplay::Scene::TappableKind::Client).empty());
     EXPECT_EQ(run.Player()->WorldTaps(), 0);

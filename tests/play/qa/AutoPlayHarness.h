@@ -8,18 +8,73 @@
 
 #include "../BootHarness.h"
 #include "core/GameServices.h"
+#include "core/IEventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/net/FakeHttpClient.h"
+#include "idle/IdleSystem.h"
+#include "idle/levels/LevelManager.h"
+#include "idle/petshop/PetShopData.h"
+#include "idle/petshop/PetShopManager.h"
+#include "level/rules/events/LevelEvents.h"
 #include "persistence/save/ISaveService.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
-#include "ui/launcher/PlainLevelLauncher.h"
 
 namespace autoplay_test {
 
 namespace fs = std::filesystem;
+
+// The levels of one run as the game's event bus tells them: begun, won and lost, and the shop and
+// level of the latest begin.
+class LevelCounter {
+public:
+    ~LevelCounter() { Detach(); }
+    // Listens once the game's bus exists (call it every frame until then).
+    void Attach() {
+        auto* bus = ServiceLocator::GameServices::GetService<Voredude::IEventManager>();
+        if (!bus || bus == bus_) return;
+        bus_ = bus;
+        bus->AddEventListener<Voredude::Gameplay::Events::LevelBeginEvent>(this, &LevelCounter::Begun);
+        bus->AddEventListener<Voredude::Gameplay::Events::LevelWonEvent>(this, &LevelCounter::Won);
+        bus->AddEventListener<Voredude::Gameplay::Events::LevelDefeatEvent>(this, &LevelCounter::Defeat);
+        bus->AddEventListener<Voredude::Gameplay::Events::GoalNotReachedEvent>(this,
+                                                                               &LevelCounter::NotReached);
+    }
+    void Detach() {
+        auto* bus = ServiceLocator::GameServices::GetService<Voredude::IEventManager>();
+        if (bus && bus == bus_) {
+            bus->RemoveEventListener<Voredude::Gameplay::Events::LevelBeginEvent>(this, &LevelCounter::Begun);
+            bus->RemoveEventListener<Voredude::Gameplay::Events::LevelWonEvent>(this, &LevelCounter::Won);
+            bus->RemoveEventListener<Voredude::Gameplay::Events::LevelDefeatEvent>(this,
+                                                                                   &LevelCounter::Defeat);
+            bus->RemoveEventListener<Voredude::Gameplay::Events::GoalNotReachedEvent>(
+                this, &LevelCounter::NotReached);
+        }
+        bus_ = nullptr;
+    }
+    int Begun() const { return begun_; }
+    int Won() const { return won_; }
+    int Lost() const { return lost_; }
+    const std::string& PetShopKey() const { return petShopKey_; }
+    int LevelIndex() const { return levelIndex_; }
+
+private:
+    void Begun(Voredude::Gameplay::Events::LevelBeginEvent* e) {
+        ++begun_;
+        petShopKey_ = e->PetShopKey();
+        levelIndex_ = e->LevelIndex();
+    }
+    void Won(Voredude::Gameplay::Events::LevelWonEvent*) { ++won_; }
+    void Defeat(Voredude::Gameplay::Events::LevelDefeatEvent*) { ++lost_; }
+    void NotReached(Voredude::Gameplay::Events::GoalNotReachedEvent*) { ++lost_; }
+
+    Voredude::IEventManager* bus_ = nullptr;
+    int begun_ = 0, won_ = 0, lost_ = 0;
+    std::string petShopKey_;
+    int levelIndex_ = -1;
+};
 
 inline engine::EngineConfig FastSteps() {
     engine::EngineConfig config;
@@ -44,6 +99,7 @@ public:
         settings_.adsInitializationTimeoutMilliseconds = 2000;
     }
     ~AutoPlayRun() {
+        levels_.Detach();
         Voredude::Startup::EndGame();
         Voredude::Master::Base::ServicesInitializator::Configure({});
         http_.reset();
@@ -79,18 +135,33 @@ public:
         return true;
     }
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames) {
-        return engine_->RunUntil(predicate, maxFrames);
+        return engine_->RunUntil(
+            [&] {
+                levels_.Attach();
+                return predicate();
+            },
+            maxFrames);
     }
-    void RunFrames(int count) { engine_->RunFrames(count); }
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            levels_.Attach();
+            engine_->RunFrames(1);
+        }
+    }
 
-    // Runs until the launcher has tried to begin its first level (true) or gives up.
+    // Runs until a level has begun (true) or gives up.
     bool RunIntoTheFirstLevel(int maxFrames = 1500) {
-        return RunUntil([this] { return log_.Contains("[PlainLevelLauncher] Beginning level"); }, maxFrames);
+        return RunUntil([this] { return levels_.Begun() > 0; }, maxFrames);
+    }
+    // Runs until `count` levels have begun.
+    bool RunUntilLevelsBegun(int count, int maxFrames) {
+        return RunUntil([this, count] { return levels_.Begun() >= count; }, maxFrames);
     }
 
-    static Voredude::UI::Launcher::PlainLevelLauncher* Launcher() {
-        return Voredude::UI::Launcher::PlainLevelLauncher::Current();
-    }
+    const LevelCounter& Levels() const { return levels_; }
+    static Voredude::Idle::IdleSystem* Map() { return Voredude::Idle::IdleSystem::Current(); }
+    // Whether a level is being played: begun and its end screens not yet closed.
+    static bool IsPlaying() { return Map() && Map()->IsLevelInProgress(); }
     Voredude::QA::AutoPlayer* Player() const { return player_; }
     engine::Engine& Engine() { return *engine_; }
     const fs::path& Dir() const { return dir_; }
@@ -100,6 +171,7 @@ public:
 private:
     fs::path dir_;
     engine::LogCapture log_;
+    LevelCounter levels_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::FakeHttpClient> http_;
     Voredude::Master::Base::ServicesInitializatorSettings settings_;
@@ -119,6 +191,14 @@ inline SavedProgress ReadProgress(const fs::path& saveFile, const std::string& p
     for (const auto& row : boot_test::Rows(saveFile, "SELECT Amount FROM CurrencyDao WHERE Id = 'coins'"))
         progress.coins = std::stoi(row.at(0));
     return progress;
+}
+
+// The lives "SaveData.db" holds (-1 without a row).
+inline int ReadLives(const fs::path& saveFile) {
+    int lives = -1;
+    for (const auto& row : boot_test::Rows(saveFile, "SELECT Lives FROM IdleSaveDao"))
+        lives = std::stoi(row.at(0));
+    return lives;
 }
 
 }  // namespace autoplay_test

@@ -19,6 +19,7 @@
 #include "AutoPlayHarness.h"
 #include "BuildPaths.h"
 #include "core/GameServices.h"
+#include "idle/save/IdleSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 
@@ -141,8 +142,7 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         // over the level (the machine's speed decides how far the boot gets in a given time).
         if (kill % 2 == 0) {
             for (int wait = 0; wait < 200; ++wait) {
-                if (ReadFile(dir / "play.log").find("[PlainLevelLauncher] Beginning level") !=
-                    std::string::npos)
+                if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
@@ -159,7 +159,7 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
             EXPECT_GE(now.coins, committed.coins) << "kill " << kill;
             committed = now;
         }
-        if (ReadFile(dir / "play.log").find("[PlainLevelLauncher] Beginning level") != std::string::npos)
+        if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
             ++levelsSeen;
 
         // The save boots: the start-up ends normally and nothing was set aside as damaged.
@@ -218,13 +218,18 @@ TEST(AutoPlayProcess, ScreenshotsOfABusyLevelOfEachShopFromAPreparedSave) {
             shops->GetData("pet_shop_002");
             shops->SetLevelsCompleted("pet_shop_001", c.firstShopLevels, 0, c.firstShopCompleted);
             shops->SetLevelsCompleted("pet_shop_002", c.secondShopLevels, 0, false);
+            // The map opens on the shop being played.
+            save->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop(c.shop);
             // The save's queue writes the progress, after whatever the start queued before it.
             run.RunUntil(
                 [&] {
                     return ReadProgress(prepared / "SaveData.db", "pet_shop_001").levelsCompleted ==
                                c.firstShopLevels &&
                            ReadProgress(prepared / "SaveData.db", "pet_shop_002").levelsCompleted ==
-                               c.secondShopLevels;
+                               c.secondShopLevels &&
+                           boot_test::Rows(prepared / "SaveData.db",
+                                           "SELECT ActivePetShop FROM IdleSaveDao") ==
+                               std::vector<std::vector<std::string>>{{c.shop}};
                 },
                 600);
         }
@@ -244,4 +249,53 @@ TEST(AutoPlayProcess, ScreenshotsOfABusyLevelOfEachShopFromAPreparedSave) {
         fs::remove_all(played);
     }
     if (!(kept && *kept)) fs::remove_all(out);
+}
+
+// The completed first shop's reward and the clearing of its pending flag are one write: a game
+// killed at any moment of the celebration gives the reward once, never twice and never not at all.
+TEST(AutoPlayProcess, AKilledCelebrationGivesTheShopsRewardExactlyOnce) {
+    const fs::path dir = Folder("celebration");
+    const fs::path save = dir / "SaveData.db";
+    {
+        autoplay_test::AutoPlayRun run(dir);
+        run.Start(Voredude::QA::AutoPlayMode::Idle);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        auto* data =
+            ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+        auto* shops = data->GetData<Voredude::SaveService::PetShopSaveData>();
+        shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
+        // The last level was won and the game stopped before the celebration.
+        data->GetData<Voredude::Idle::Save::IdleSaveData>()->UpdatePendingSceneEnd(true);
+        run.RunFrames(30);
+    }
+    auto gems = [&] {
+        auto rows = boot_test::Rows(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'");
+        return rows.empty() ? 0 : std::stoi(rows[0][0]);
+    };
+    auto pending = [&] {
+        return boot_test::Rows(save, "SELECT HasPendingSceneEndReward FROM IdleSaveDao").at(0).at(0);
+    };
+    for (int kill = 0; kill < 6; ++kill) {
+        pid_t pid =
+            Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
+                  dir / "play.log");
+        for (int wait = 0; wait < 200; ++wait) {
+            if (ReadFile(dir / "play.log").find("[IdleSystem] The map is set up") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kill * 250));
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+        ASSERT_EQ(IntegrityOf(save), "ok") << "kill " << kill;
+        // Either the reward and the cleared flag, or neither.
+        EXPECT_TRUE((gems() == 0 && pending() == "1") || (gems() == 10 && pending() == "0"))
+            << "kill " << kill << ": gems " << gems() << ", pending " << pending();
+    }
+    pid_t pid =
+        Spawn({"--headless", "--autoplay", "--frames", "3000", "--data-dir", dir.string(), "--seed", "9"},
+              dir / "play.log");
+    ASSERT_EQ(Wait(pid), 0) << ReadFile(dir / "play.log");
+    EXPECT_EQ(gems(), 10);
+    EXPECT_EQ(pending(), "0");
+    fs::remove_all(dir);
 }

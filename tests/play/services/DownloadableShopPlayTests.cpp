@@ -1,6 +1,6 @@
-// The second pet shop is downloadable content: through the real boot, the real launcher and the
-// real download screens the test player downloads it from the published storage folder before
-// the shop is built; a hostile group in the storage is refused with a message and nothing is
+// The second pet shop is downloadable content: through the real boot, the real map and the real
+// download screens the test player downloads it from the published storage folder before the
+// shop is travelled to; a hostile group in the storage is refused with a message and nothing is
 // written outside the data folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,20 +16,21 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/PersistenceTestSupport.h"
+#include "idle/save/IdleSaveData.h"
+#include "level/scene/LevelSceneBuilder.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "play/qa/AutoPlayHarness.h"
 #include "qa/AutoPlayer.h"
 #include "services/dlc/DLCRecords.h"
 #include "services/dlc/ui/DownloadableContentScreen.h"
+#include "startup/IdleScenes.h"
 #include "ui/framework/screens/IUIService.h"
-#include "ui/launcher/PlainLevelLauncher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Voredude::DownloadableContent::UI::DownloadableContentScreen;
-using Voredude::UI::Launcher::PlainLevelLauncher;
 
 void CompleteTheFirstShop() {
     auto* shops = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()
@@ -37,12 +38,17 @@ void CompleteTheFirstShop() {
                       ->GetData<Voredude::SaveService::PetShopSaveData>();
     shops->GetData("pet_shop_001");
     shops->GetData("pet_shop_002");
-    shops->SetLevelsCompleted("pet_shop_001", 10, 0, true);
+    shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
+    // The first shop's last level was won: its celebration, and the travel, come at the start.
+    ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()
+        ->SaveData()
+        ->GetData<Voredude::Idle::Save::IdleSaveData>()
+        ->UpdatePendingSceneEnd(true);
 }
 
 bool SecondShopRunning() {
-    auto* launcher = PlainLevelLauncher::Current();
-    return launcher && launcher->IsPlaying() && launcher->Level() && launcher->PetShopKey() == "pet_shop_002";
+    auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
+    return autoplay_test::AutoPlayRun::IsPlaying() && level && level->PetShopKey() == "pet_shop_002";
 }
 
 std::vector<std::string> Files(const fs::path& folder) {
@@ -66,7 +72,8 @@ TEST(DownloadableShop, TheSecondShopIsDownloadedThroughTheScreensBeforeTravel) {
     EXPECT_TRUE(
         log.Contains("[AutoPlayer] Taps DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"));
     EXPECT_TRUE(log.Contains("[DLC]fetched assetbundle (pet_shop_002) from (Remote Server)."));
-    EXPECT_TRUE(log.Contains("[PlainLevelLauncher] Beginning level 1 of pet_shop_002"));
+    EXPECT_TRUE(log.Contains("[LevelManager] Beginning level 1 of pet_shop_002"));
+    EXPECT_TRUE(log.Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
     const fs::path bundles = run.Dir() / "Bundles" / "Android";
     EXPECT_TRUE(fs::exists(bundles / "pet_shop_002.bundle"));
     EXPECT_TRUE(fs::exists(bundles / "pet_shop_002" / "manifest.json"));

@@ -281,16 +281,20 @@ const SerializedLevelData* LevelCollection::Record(int levelIndex) const {
 }
 
 std::shared_ptr<LevelState> LevelCollection::BuildLevel(int levelIndex) const {
-    const auto* record = Record(levelIndex);
+    return BuildLevel(levelIndex, levelIndex);
+}
+
+std::shared_ptr<LevelState> LevelCollection::BuildLevel(int recordIndex, int levelIndex) const {
+    const auto* record = Record(recordIndex);
     if (!record) {
         engine::Log::Error("[LevelCollection] Pet shop '" + _petShopKey + "', level " +
-                           std::to_string(levelIndex) + ": no usable level record; the level cannot begin");
+                           std::to_string(recordIndex) + ": no usable level record; the level cannot begin");
         return nullptr;
     }
     try {
         return std::make_shared<LevelState>(levelIndex, *record, _content);
     } catch (const InvalidLevelRecordException& e) {
-        LogRejected(_petShopKey, levelIndex, "", e.Error());
+        LogRejected(_petShopKey, recordIndex, "", e.Error());
         return nullptr;
     }
 }

@@ -34,6 +34,9 @@ public:
     const RemoteSerialization::SerializedLevelData* Record(int levelIndex) const;
     // A new definition of the level on every call; none (logged) when it cannot be built.
     std::shared_ptr<LevelState> BuildLevel(int levelIndex) const;
+    // The same from the record at `recordIndex`, for a level played as `levelIndex` (a looping
+    // extra level carries the index it is played at).
+    std::shared_ptr<LevelState> BuildLevel(int recordIndex, int levelIndex) const;
 
 private:
     std::string _petShopKey;

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
+#include "idle/save/IdleSaveData.h"
 #include "level/carrying/Carrier.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/pets/Pet.h"
@@ -23,6 +24,7 @@
 #include "level/workstations/WorkstationDataSet.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "play/qa/AutoPlayHarness.h"
+#include "startup/IdleScenes.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/level/views/clients/ClientPatienceMeter.h"
 #include "ui/level/views/clients/ClientView.h"
@@ -52,8 +54,8 @@ namespace WorkersView = Voredude::Gameplay::Workers::View;
 namespace StationsView = Voredude::Gameplay::Workstations::View;
 
 LevelScene* Level() {
-    auto* launcher = autoplay_test::AutoPlayRun::Launcher();
-    return launcher ? launcher->Level() : nullptr;
+    // The level scene of the shop on the map.
+    return Voredude::Master::Startup::PetShopLevelScene::Current();
 }
 
 bool Running() {
@@ -101,6 +103,11 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
             shops->GetData("pet_shop_002");
             shops->SetLevelsCompleted("pet_shop_001", c.firstShopLevels, 0, c.firstShopCompleted);
             shops->SetLevelsCompleted("pet_shop_002", c.secondShopLevels, 0, false);
+            // The map opens on the shop of the case.
+            ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()
+                ->SaveData()
+                ->GetData<Voredude::Idle::Save::IdleSaveData>()
+                ->ChangeActivePetShop(c.shop);
         },
         Voredude::QA::AutoPlayMode::Play));
     ASSERT_TRUE(run.RunUntil(Running, 6000));
