@@ -44,7 +44,7 @@ constexpr std::array<ButtonPath, 15> kButtons{{
     {"PlainLevelEndScreen/Panel/RetryButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
     // The map's play control, last: every screen above the map is answered first.
-    {"PlainIdleHud/Content/PlayButton"},
+    {"IdleScreen/Content/PlayButton"},
 }};
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,

@@ -25,8 +25,8 @@
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "ui/framework/widgets/transitions/SpriteFader.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
-#include "ui/idle/PlainIdleHud.h"
 #include "ui/idle/PlainIdleUI.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
@@ -277,7 +277,7 @@ void PetShopLevelScene::OnDestroy() {
 }
 
 void IdleScenes::RegisterScreens() {
-    engine::SceneRegistry::Register(UI::PlainIdleHud::SceneName, &UI::PlainIdleHud::Build);
+    engine::SceneRegistry::Register(UI::IdleScreen::SceneName, &UI::IdleScreen::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,

@@ -21,7 +21,7 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/VisibilityState.h"
-#include "ui/idle/PlainIdleHud.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/launcher/PlainGiftPanel.h"
@@ -31,7 +31,7 @@ namespace Voredude::UI {
 using ServiceLocator::GameServices;
 
 const ScreenData& PlainIdleUI::HudData() {
-    static const ScreenData data{PlainIdleHud::SceneName};
+    static const ScreenData data{IdleScreen::SceneName};
     return data;
 }
 const ScreenData& PlainIdleUI::LevelEndData() {
@@ -109,14 +109,18 @@ engine::Task<> PlainIdleUI::Setup(Idle::Levels::ILevelStarter&, Idle::Lives::ILi
     Listen(true);
     auto* ui = GameServices::GetService<IUIService>();
     if (!ui) co_return;
-    _hud = co_await ui->OpenScreenAsync<PlainIdleHud>(&HudData(), true, true);
+    _hud = co_await ui->OpenScreenAsync<IdleScreen>(&HudData(), true, true);
     if (!_hud) {
         engine::Log::Error("[PlainIdleUI] The map's interface did not open");
         co_return;
     }
-    _hud->Setup(levelManager, livesProvider, petShopLoader);
+    // No level start or out-of-lives screen yet: the play control has the progression begin the
+    // level at once (with the boosters chosen after the last level).
+    _hud->Setup(levelManager, livesProvider, petShopLoader, nullptr, nullptr,
+                [manager = &levelManager] { manager->RequestStart(); });
+    _hud->SetVisibility(VisibilityState::Hidden);
     // Shown once the map is ready (the first shop loaded, not the very first run).
-    _hud->SetShown(_shown);
+    if (_shown) _hud->Show();
 }
 
 void PlainIdleUI::Dispose() {
@@ -128,22 +132,16 @@ void PlainIdleUI::Dispose() {
 
 void PlainIdleUI::ShowIdleUI() {
     _shown = true;
-    if (_hud) _hud->SetShown(true);
+    if (_hud) _hud->Show();
 }
 
 void PlainIdleUI::HideIdleUI() {
     _shown = false;
-    if (_hud) _hud->SetShown(false);
+    if (_hud) _hud->Hide();
 }
 
 void PlainIdleUI::SetIdleUIVisibility(VisibilityState state) {
-    if (!_hud) return;
-    if (state == VisibilityState::Hidden) {
-        _hud->SetShown(false);
-        return;
-    }
-    _hud->SetShown(_shown);
-    _hud->SetTakesInput(state == VisibilityState::Interactable);
+    if (_hud) _hud->SetVisibility(state);
 }
 
 void PlainIdleUI::HandleWin(Gameplay::Events::LevelWonEvent& levelWonEvent, bool isLastLevel) {

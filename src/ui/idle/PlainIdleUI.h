@@ -1,5 +1,5 @@
 #pragma once
-// The plain interface hub of the map, until the map's interface is built: it opens the plain HUD
+// The plain interface hub of the map, until the map's interface is built: it opens the HUD
 // and shows or hides it as the map asks, shows the gifts announced (the plain gift panel, one at
 // a time: after a level before its end screen, on the map at once), opens the plain level-end
 // screen after every level (its Next level and Retry hand the map back, LevelEndUIFinishedEvent,
@@ -27,7 +27,7 @@ class GiftEarnedEvent;
 
 namespace Voredude::UI {
 
-class PlainIdleHud;
+class IdleScreen;
 class PlainLevelEndScreen;
 struct ScreenData;
 
@@ -47,7 +47,7 @@ public:
     void ShowNewScenery() override;
     void NamePlayer() override;
 
-    PlainIdleHud* Hud() const { return _hud; }
+    IdleScreen* Hud() const { return _hud; }
 
     // Designer fields.
     ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
@@ -74,7 +74,7 @@ private:
     bool _showingGifts = false;
     bool _listening = false;
 
-    PlainIdleHud* _hud = nullptr;
+    IdleScreen* _hud = nullptr;
     Idle::Levels::LevelManager* _levelManager = nullptr;
     Idle::Lives::ILivesProvider* _livesProvider = nullptr;
     Idle::PetShop::IPetShopLoader* _petShopLoader = nullptr;

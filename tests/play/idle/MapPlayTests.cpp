@@ -138,7 +138,7 @@ TEST(Map, AFreshBootEntersMainSetsTheMapUpInOrderAndBeginsTheFirstLevelAfterASec
     auto* engine = engine::Engine::Current();
     bool hudShown = false;
     for (auto* scene : engine->Scenes().LoadedScenes())
-        if (auto* content = scene->Find("PlainIdleHud/Content"))
+        if (auto* content = scene->Find("IdleScreen/Content"))
             hudShown = hudShown || content->ActiveInHierarchy();
     EXPECT_FALSE(hudShown);
     run.RunFrames(30);
@@ -188,7 +188,7 @@ TEST(Map, ALostLevelCostsALifeAndWithoutLivesTheLevelDoesNotStart) {
     auto* engine = engine::Engine::Current();
     engine::GameObject* play = nullptr;
     for (auto* scene : engine->Scenes().LoadedScenes())
-        if (auto* found = scene->Find("PlainIdleHud/Content/PlayButton")) play = found;
+        if (auto* found = scene->Find("IdleScreen/Content/PlayButton")) play = found;
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE(play->ActiveInHierarchy());
     EXPECT_FALSE(play->GetComponent<engine::ui::Button>()->IsInteractable());
@@ -218,7 +218,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
             run.RunUntil([&] { return run.Levels().PetShopKey() == "pet_shop_002"; }, 2 * kFramesPerLevel))
             << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
         EXPECT_TRUE(run.Log().Contains("[PetShopUnlocked] The completion reward of pet_shop_001 was given"));
-        EXPECT_EQ(run.Player()->LastButton(), "PlainIdleHud/Content/PlayButton");
+        EXPECT_EQ(run.Player()->LastButton(), "IdleScreen/Content/PlayButton");
         EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
         run.RunFrames(30);
     }

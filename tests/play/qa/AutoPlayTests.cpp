@@ -111,7 +111,7 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
     const auto& levels = run.Levels();
     EXPECT_EQ(levels.LevelIndex(), 1);
-    EXPECT_EQ(run.Player()->LastButton(), "PlainIdleHud/Content/PlayButton");
+    EXPECT_EQ(run.Player()->LastButton(), "IdleScreen/Content/PlayButton");
     ASSERT_TRUE(run.RunUntil([&] { return levels.Lost() >= 1; }, kFramesPerLevel));
     EXPECT_EQ(levels.Won(), 0);
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
@@ -161,7 +161,7 @@ TEST(AutoPlay, ALevelThatCannotBeginSaysSoAndTheMapComesBack) {
     EXPECT_TRUE(run.RunUntil(
         [&] { return run.Log().Count("[IdleSystem] Level 1 of pet_shop_001 could not begin") >= 2; }, 1200));
     EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps CertainScreen/Panel/ConfirmButton"));
-    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainIdleHud/Content/PlayButton"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps IdleScreen/Content/PlayButton"));
     EXPECT_EQ(run.Levels().Won() + run.Levels().Lost(), 0);
     EXPECT_EQ(ReadProgress(run.SaveFile()).levelsCompleted, 0);
 }

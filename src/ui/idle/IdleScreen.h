@@ -1,0 +1,84 @@
+#pragma once
+// The heads-up display of the pet-shop map (scene "IdleScreen"): the lives counter, the coins and
+// gems, the level progress bar with its levels label, and the play control. The interface hub
+// opens it once, additive and persistent, sets it up, and then only shows, hides and dims it.
+// The back key on the map asks to quit (ExitAttemptEvent), never during a level or a dialogue.
+#include <functional>
+
+#include "ui/framework/screens/UIScreen.h"
+
+namespace Voredude::Idle {
+class BlockLevelStartEvent;
+class UnblockLevelStartEvent;
+}  // namespace Voredude::Idle
+namespace Voredude::Idle::Levels {
+class ILevelStarter;
+}
+namespace Voredude::Idle::Lives {
+class ILivesProvider;
+}
+namespace Voredude::Idle::PetShop {
+class IPetShopLoader;
+}
+namespace Voredude::Gameplay::Events {
+class LevelBeginEvent;
+class LevelEndTransitionFinishedEvent;
+}  // namespace Voredude::Gameplay::Events
+namespace Voredude::View {
+class UIFader;
+}
+
+namespace Voredude::UI {
+
+class BeginLevelButton;
+class CurrencyLabel;
+class LivesUI;
+class PlayerProgressionUI;
+struct ScreenData;
+
+class IdleScreen : public UIScreen {
+public:
+    static constexpr const char* SceneName = "IdleScreen";
+    static constexpr const char* TableName = "IdleScreen";
+
+    void Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
+               Idle::PetShop::IPetShopLoader& petShopLoader, const ScreenData* preLevelScreenData,
+               const ScreenData* outOfLivesData, std::function<void()> startWithoutScreen = {});
+    void Show();
+    void Hide();
+    // Shown: faded in or fading in (the hub hides it for every level).
+    bool IsShown() const;
+    void Tick(float deltaTime) override;
+    void Update(float deltaTime) override;
+    void HandleReturnInput() override;
+    void Dispose() override;
+
+    PlayerProgressionUI* ProgressionUI() const { return _playerProgressionUI; }
+    BeginLevelButton* PlayControl() const { return _beginLevelButton; }
+    LivesUI* Lives() const { return _lives; }
+    CurrencyLabel* Coins() const { return _coins; }
+
+    static void Build(engine::Scene& scene);
+
+    // Designer fields.
+    View::UIFader* _fader = nullptr;
+    LivesUI* _lives = nullptr;
+    CurrencyLabel* _coins = nullptr;
+    CurrencyLabel* _gems = nullptr;
+    PlayerProgressionUI* _playerProgressionUI = nullptr;
+    BeginLevelButton* _beginLevelButton = nullptr;
+
+private:
+    void Listen(bool on);
+    void HandleBlock(Idle::BlockLevelStartEvent*);
+    void HandleUnblock(Idle::UnblockLevelStartEvent*);
+    void HandleLevelBegin(Gameplay::Events::LevelBeginEvent*) { SetUseBackKeyToReturn(false); }
+    void HandleLevelEndTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent*) {
+        SetUseBackKeyToReturn(true);
+    }
+
+    bool _listening = false;
+    bool _shown = false;
+};
+
+}  // namespace Voredude::UI
