@@ -7,6 +7,7 @@
 #include "level/pets/PetBreedProvider.h"
 #include "level/pets/ServiceType.h"
 #include "level/rules/pets/services/ServiceTypeProvider.h"
+#include "level/rules/pets/services/ServicingBehaviour.h"
 
 namespace Voredude::Gameplay::Content {
 
@@ -203,6 +204,10 @@ Levels::LevelContent PetShopContent::WithCatalogues(Levels::LevelContent base) {
         return Pets::PetBreedProvider::GetBreed(name);
     };
     base.FindService = [](const std::string& name) { return FindService(name); };
+    // A level's pets get their services through a servicing behaviour of their own: it keeps the
+    // services the shop's stations give and fills each random placeholder from the breed's list.
+    if (!base.MakeServicingBehaviour)
+        base.MakeServicingBehaviour = [] { return std::make_shared<Pets::ServicingBehaviour>(); };
     return base;
 }
 

@@ -7,6 +7,7 @@
 #include "core/input/IInputService.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "level/pets/ISkinService.h"
 #include "level/rules/levels/LevelState.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "persistence/save/ISaveService.h"
@@ -63,6 +64,11 @@ void GameplaySystem::SetupManagers() {
         }
     }
     if (m.PetManager) {
+        // New pets wear the appearances the player has unlocked, when the scene has a skin service.
+        if (!_appearanceFactory) {
+            if (auto* skins = GameServices::GetService<Pets::ISkinService>())
+                _appearanceFactory = skins->GetPetAppearanceFactory();
+        }
         m.PetManager->Setup(m.ServiceManager ? m.ServiceManager->ServiceFactory() : nullptr,
                             _appearanceFactory);
     }
@@ -70,7 +76,7 @@ void GameplaySystem::SetupManagers() {
         auto* stations = m.WorkstationManager;
         m.ClientManager->Setup(
             m.PetManager ? m.PetManager->PetFactory() : nullptr, stations ? stations->CheckOut() : nullptr,
-            stations ? stations->CheckIn() : nullptr, stations ? stations->PickUpContainer() : nullptr,
+            stations ? stations->CheckIn() : nullptr, stations ? stations->PetContainerStorage() : nullptr,
             stations ? stations->Shop() : nullptr);
     }
     if (m.WorkerManager) m.WorkerManager->Setup();

@@ -78,6 +78,8 @@ public:
     virtual Workstations::ICheckOutStation* CheckOut() const = 0;
     // The object container of the play pen.
     virtual IObjectContainer* PickUpContainer() const = 0;
+    // Where clients leave the boxes their pets came in: the one the check-in checks for room.
+    virtual IObjectContainer* PetContainerStorage() const { return PickUpContainer(); }
     virtual Workstations::IShopStation* Shop() const = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "core/TypeName.h"
 #include "core/navigation/ICanMove.h"
 #include "engine/core/Log.h"
+#include "level/equipment/Item.h"
 #include "level/pets/PetWishMissedEvent.h"
 #include "level/pets/StandIns.h"
 #include "level/pets/effects/BoosterHandlers.h"
@@ -15,6 +16,7 @@
 #include "level/rules/events/ClientPetEvents.h"
 #include "level/rules/pets/PetBreed.h"
 #include "level/rules/pets/PetPatience.h"
+#include "level/rules/pets/PetType.h"
 #include "level/rules/pets/services/IServiceable.h"
 #include "level/rules/pets/states/PetStateFactory.h"
 #include "level/rules/pets/states/PetStates.h"
@@ -327,14 +329,25 @@ bool Pet::CanBePickedUp(IObjectCarrier* carrier, std::string& blockType) {
 
 // Items -------------------------------------------------------------------------------------
 
+// A pet wants an item its type likes (the first of the type's desired item classes that is the
+// item's exact class) when the service it waits for now is the one the item brings.
 bool Pet::WantsItem(Item* item) {
-    // Items become wanted once the item classes are published; until then no item is.
-    (void)item;
+    auto* type = item != nullptr ? Type() : nullptr;
+    if (type == nullptr) return false;
+    for (const auto& desired : type->DesiredItems()) {
+        if (!desired.IsClassOf(*item)) continue;
+        return _services != nullptr && _services->CurrentService() != nullptr &&
+               _services->CurrentService() == item->GetServiceType();
+    }
     return false;
 }
 
+// The item is eaten: a paid one serves the pet with its service at its price; it goes either way.
 void Pet::GiveItem(Item* item) {
-    (void)item;
+    if (item == nullptr) return;
+    if (auto* paid = dynamic_cast<IPaid*>(item); paid != nullptr && _services != nullptr)
+        _services->HandleServiced(paid->GetServiceType(), paid->ServiceCost());
+    engine::GameObject::Destroy(&item->GetGameObject());
 }
 
 // Patience ------------------------------------------------------------------------------------

@@ -38,9 +38,11 @@
 #include "level/elevators/ElevatorView.h"
 #include "level/equipment/EquipmentComponent.h"
 #include "level/equipment/EquipmentSlotType.h"
+#include "level/equipment/Item.h"
 #include "level/equipment/ReptileGloves.h"
 #include "level/pets/Pet.h"
 #include "level/pets/PetBreedProvider.h"
+#include "level/pets/SkinSystem.h"
 #include "level/rules/camera/GameplayCameraManager.h"
 #include "level/rules/clients/Client.h"
 #include "level/rules/clients/ClientManager.h"
@@ -76,6 +78,7 @@
 #include "level/workstations/Workstation.h"
 #include "level/workstations/WorkstationDataSet.h"
 #include "level/workstations/WorkstationManager.h"
+#include "level/workstations/WorkstationRemoteOverride.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "narrative/tutorials/GameplayTutorialManager.h"
 #include "persistence/save/ISaveService.h"
@@ -441,6 +444,9 @@ void RegisterStationNames() {
         bind("GenericPetCushion", static_cast<St::GenericPetCushion*>(nullptr));
         bind("Terrarium", static_cast<St::Terrarium*>(nullptr));
         bind("NewClientReception", static_cast<St::NewClientReception*>(nullptr));
+        // The items pet types want (their "desiredItems"), handed over by couriers.
+        bind("Biscuit", static_cast<Biscuit*>(nullptr));
+        bind("Birdseed", static_cast<Birdseed*>(nullptr));
         return true;
     }();
     (void)registered;
@@ -468,6 +474,7 @@ public:
         BuildPopups();
         BuildReception();
         BuildStations();
+        ApplyRemoteWorkstationData();
         s_.workstationManager->SetGroups(groups_);
         ResolveDropOffs();
         BuildWorkers();
@@ -619,7 +626,21 @@ private:
     }
 
     std::shared_ptr<Ws::WorkstationDataSet> DataSet(const std::string& name) {
-        return Asset<Ws::WorkstationDataSet>(name, s_.petShopKey);
+        auto set = Asset<Ws::WorkstationDataSet>(name, s_.petShopKey);
+        if (std::find(dataSets_.begin(), dataSets_.end(), set.get()) == dataSets_.end())
+            dataSets_.push_back(set.get());
+        return set;
+    }
+
+    // The remote values of the shop's workstation levels go over their designer data once the
+    // scene's data sets are loaded, before any station sets its level up from them.
+    void ApplyRemoteWorkstationData() {
+        auto* remote = GameServices::GetService<RemoteConfig::IRemoteConfigService>();
+        if (!remote) return;
+        const int applied = Ws::WorkstationRemoteOverride::Apply(*remote, s_.data.ShopId, dataSets_);
+        if (applied > 0)
+            engine::Log::Info("[LevelScene] " + s_.petShopKey + ": remote values for " +
+                              std::to_string(applied) + " workstation levels");
     }
 
     void AddToGroup(Ws::IWorkstation* station) {
@@ -689,6 +710,8 @@ private:
         deskWiring_->SetQueue(queue);
         deskWiring_->SetPetContainerStorage(storage);
         s_.workstationManager->SetNewReception(deskWiring_);
+        // Clients leave their pets' boxes where the check-in looks for room.
+        s_.workstationManager->SetPetContainerStorage(storage);
         // The play pen: a workstation of its own, with places for pets and their boxes.
         playPen_ = dynamic_cast<St::PlayPen*>(
             MakeStation("PlayPen", r.PlayPenWaypoint, r.PlayPenKind, r.PlayPenDataSet, nullptr));
@@ -908,7 +931,8 @@ private:
             }
             s_.petManager->SetAquariumPets(std::move(breeds));
             engine::GameObject* parent = s_.root;
-            float shrink = aquarium.PetShrinkPercentage;
+            // The data gives a percentage; the aquarium scales its pet by a factor.
+            const float shrink = aquarium.PetShrinkPercentage / 100.f;
             s_.petManager->SetAquariumTemplate([parent, shrink](engine::Vector3 position) {
                 auto* object = engine::GameObject::Create("Aquarium", parent);
                 object->SetPosition(position);
@@ -938,6 +962,9 @@ private:
     void BuildManagers() {
         s_.serviceManager = managers_->AddComponent<Pets::ServiceManager>();
         s_.objects->playerManager = std::make_unique<Playing::PlayerManager>();
+        // Smiles and hearts count while their switches are on, as the HUD shows them.
+        s_.objects->playerManager->SetMechanicReferences({St::FeatureSwitchBundle, "SmileMechanic"},
+                                                         {St::FeatureSwitchBundle, "HeartMechanic"});
         s_.objects->objectiveManager = std::make_unique<Goals::ObjectiveManager>();
         // The level's fixed framing: the whole shop between the HUD's bars.
         const auto framing = ShopFraming();
@@ -974,6 +1001,8 @@ private:
         }
         // The level's tutorial, played through the dialogue service.
         managers.TutorialManager = managers_->AddComponent<Tutorials::GameplayTutorialManager>();
+        // The pet appearances unlocked so far, started before the system that hands them to pets.
+        managers_->AddComponent<Pets::SkinSystem>();
         s_.system = managers_->AddComponent<GameplaySystem>();
         s_.system->SetPetShopKey(s_.petShopKey);
         s_.system->SetManagers(managers);
@@ -1077,6 +1106,7 @@ private:
     std::vector<Navigation::Surface*> surfaces_;
     std::vector<Ws::WorkstationGroup> groups_;
     std::vector<const Ws::WorkstationDataSet*> groupSets_;
+    std::vector<Ws::WorkstationDataSet*> dataSets_;
 };
 
 }  // namespace

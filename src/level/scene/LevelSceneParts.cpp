@@ -8,6 +8,7 @@
 #include "core/navigation/Waypoint.h"
 #include "engine/core/Folders.h"
 #include "engine/core/TypeName.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,6 +23,8 @@
 #include "level/pets/PetBreedProvider.h"
 #include "level/rules/clients/Client.h"
 #include "level/rules/pets/PetBreed.h"
+#include "level/rules/pets/escapes/NearbyFinders.h"
+#include "level/rules/pets/escapes/PetPositionSolver.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/stations/FeatureSwitches.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
@@ -765,6 +768,30 @@ void PetFigure(CharacterBuild& c, const Json& o) {
     }
 }
 
+// What an escaping pet needs of the scene: its footprint (the circle that keeps released and
+// escaping pets from standing on each other) and the station classes a dog may settle on.
+void PetEscapes(CharacterBuild& c, const Json& o) {
+    if (!c.pet) return;
+    if (auto* solver = c.object->GetComponent<Pets::PetPositionSolver>()) {
+        auto* footprint = c.object->AddComponent<engine::CircleCollider2D>();
+        footprint->SetRadius(Number(o, "footprint", 0.3f, c.kind + ".PetEscapes.footprint"));
+        footprint->SetIsTrigger(true);
+        footprint->SetLayer(Looks::TapLayer);
+        solver->SetCollider(footprint);
+        solver->SetPetLayer(engine::LayerBit(Looks::TapLayer));
+    }
+    if (auto* finder = c.object->GetComponent<Pets::Escape::NearbyStationFinder>()) {
+        std::vector<std::string> classes;
+        for (const auto& name : o.value("stationsToOccupy", Json::array())) {
+            if (!name.is_string() || !engine::TypeRegistry::Global().Find(name.get<std::string>()))
+                throw LevelSceneError("[LevelScene] " + c.shared.parts->Source() + ": " + c.kind +
+                                      ": no station class '" + name.dump() + "' to occupy");
+            classes.push_back(name.get<std::string>());
+        }
+        finder->SetStationsToOccupy(std::move(classes));
+    }
+}
+
 template <typename TView>
 void WorkerFigure(CharacterBuild& c, const Json& o) {
     if (!c.worker) return;
@@ -843,6 +870,7 @@ const std::map<std::string, CharacterPart>& CharacterParts() {
         {"WorkerOrderListView", OrderBadges},
         {"SpeedBoosterParticles", SpeedBooster},
         {"TapArea", TapArea},
+        {"PetEscapes", PetEscapes},
     };
     return table;
 }

@@ -40,6 +40,12 @@ public:
     IShopStation* Shop() const override { return _shop; }
     // The play pen's container (nullptr without a play pen).
     IObjectContainer* PickUpContainer() const override;
+    // The reception's box storage where the scene has one (the check-in checks that one for
+    // room), else the play pen's container.
+    IObjectContainer* PetContainerStorage() const override {
+        return _petContainerStorage ? _petContainerStorage : PickUpContainer();
+    }
+    void SetPetContainerStorage(IObjectContainer* storage) { _petContainerStorage = storage; }
 
     void Setup(Save::WorkstationSaveData& saveData, const std::string& petShopKey) override;
     void Begin() override;
@@ -55,6 +61,7 @@ public:
 private:
     std::vector<WorkstationGroup> _groups;
     IReceptionDesk* _newReception = nullptr;
+    IObjectContainer* _petContainerStorage = nullptr;
     IShopStation* _shop = nullptr;
     bool _registered = false;
 };

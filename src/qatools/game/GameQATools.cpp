@@ -11,8 +11,10 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
+#include "idle/save/IdleSaveData.h"
 #include "persistence/DatabaseQATools.h"
 #include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "qatools/panel/QAToolsAttributes.h"
 #include "qatools/panel/QAToolsBinders.h"
@@ -40,6 +42,55 @@ double GameQATools::WalletCredits(std::string currencyId, double amount) {
         }
     }
     return wallet->GetAmount(currency);
+}
+
+double GameQATools::LivesCredits(std::string, double amount) {
+    auto* service = ServiceLocator::GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* idle = save ? save->GetData<Idle::Save::IdleSaveData>() : nullptr;
+    if (!idle) {
+        engine::Log::Error("[QATools] No save holds the player's lives");
+        return -1;
+    }
+    if (std::isfinite(amount) && amount != 0) {
+        const auto lives = static_cast<int32_t>(std::clamp(idle->Lives() + std::trunc(amount), 0.0, 999.0));
+        if (lives != idle->Lives()) {
+            idle->SetLives(lives);
+            service->Save();
+        }
+    }
+    return idle->Lives();
+}
+
+bool GameQATools::SetCompletedLevels(std::string petShopKey, int levelsCompleted) {
+    auto* service = ServiceLocator::GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* shops = save ? save->GetData<SaveService::PetShopSaveData>() : nullptr;
+    if (!shops) {
+        engine::Log::Error("[QATools] No save holds the pet shops' progress");
+        return false;
+    }
+    // Only a pet shop's key makes a record: anything else would leave a stray row in the save.
+    std::vector<SaveService::PetShopSaveData::Data> all;
+    shops->GetAllData(all);
+    const bool known =
+        std::any_of(all.begin(), all.end(), [&](const auto& d) { return d.PetShopKey == petShopKey; });
+    const bool shaped =
+        petShopKey.size() == 12 && petShopKey.rfind("pet_shop_", 0) == 0 &&
+        std::all_of(petShopKey.begin() + 9, petShopKey.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!known && !shaped) {
+        engine::Log::Error("[QATools] '" + petShopKey + "' is no pet shop");
+        return false;
+    }
+    if (levelsCompleted < 0 || levelsCompleted > 999) {
+        engine::Log::Error("[QATools] " + std::to_string(levelsCompleted) +
+                           " completed levels is out of range");
+        return false;
+    }
+    const auto record = shops->GetData(petShopKey);
+    shops->SetLevelsCompleted(petShopKey, levelsCompleted, record.CurrentExtraLevel, record.IsCompleted);
+    service->Save();
+    return true;
 }
 
 std::vector<std::shared_ptr<QAToolsPanel::QAToolsCounterData>> GameQATools::BoosterCounters(
@@ -75,6 +126,16 @@ void GameQATools::Declare(QAToolsPanel::QAToolsRegistry& r) {
         d.UpdateFrequency = 0.5f;
         r.Declare(wallet, d);
     }
+    QAToolsCreditsButtonAttribute lives;
+    lives.category = LivesCategory;
+    lives.CreditId = "lives";
+    lives.UpdateFrequency = 0.5f;
+    r.Declare(MakeOperation("GameQATools.LivesCredits", &GameQATools::LivesCredits), lives);
+    QAToolsInputText levels;
+    levels.category = LevelsCategory;
+    levels.name = "Set completed levels (pet shop, count)";
+    levels.color = engine::Color(1, 0.9f, 0.6f, 1);
+    r.Declare(MakeOperation("GameQATools.SetCompletedLevels", &GameQATools::SetCompletedLevels), levels);
     QAToolsCounterListAttribute boosters;
     boosters.category = BoostersCategory;
     r.Declare(MakeOperation("GameQATools.BoosterCounters", &GameQATools::BoosterCounters), boosters);

@@ -17,6 +17,7 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -226,6 +227,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     control->_comingSoonText->GetGameObject().SetActive(false);
     screen->_beginLevelButton = control;
     screen->_playerProgressionUI = progression;
+    // The settings and language screens open from here, below the progress bar.
+    Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     root->SetActive(true);
 }
 

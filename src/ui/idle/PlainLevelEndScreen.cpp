@@ -28,6 +28,10 @@ std::string Text(const char* entry, const char* fallback) {
 
 }  // namespace
 
+void PlainLevelEndScreen::Setup() {
+    SetVisibility(VisibilityState::Hidden);
+}
+
 void PlainLevelEndScreen::Setup(const Outcome& outcome, Choice onNextLevel, Choice onRetry) {
     _outcome = outcome;
     _onNextLevel = std::move(onNextLevel);
@@ -59,6 +63,7 @@ void PlainLevelEndScreen::Setup(const Outcome& outcome, Choice onNextLevel, Choi
     _handlers.Add(_nextLevelButton, [this] { Choose(_onNextLevel); });
     _handlers.Add(_retryButton, [this] { Choose(_onRetry); });
     CreateBoosterButtons();
+    SetVisibility(VisibilityState::Interactable);
 }
 
 void PlainLevelEndScreen::CreateBoosterButtons() {

@@ -40,6 +40,8 @@ public:
         bool CouldNotBegin = false;  // the level never began (its reason is in the log)
     };
 
+    // Opened, it shows nothing until the outcome's set-up has written its texts.
+    void Setup() override;
     // Each choice hears the boosters chosen for the level it begins.
     using Choice = std::function<void(std::vector<Boosters::PreGameBooster*>)>;
     void Setup(const Outcome& outcome, Choice onNextLevel, Choice onRetry);

@@ -7,9 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "level/rules/levels/LevelState.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
+#include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/hud/GameplayFeedbackUI.h"
 #include "ui/level/hud/GameplayFeedbackUISpawner.h"
@@ -37,6 +41,28 @@ void GameplayUIManager::UseDefaultScreens() {
     if (!_feedbackSpawner) _feedbackSpawner = GetGameObject().AddComponent<GameplayFeedbackUISpawner>();
     _feedbackSpawner->SetMechanicReferences({Stations::FeatureSwitchBundle, "SmileMechanic"},
                                             {Stations::FeatureSwitchBundle, "HeartMechanic"});
+    if (!_overlay) _overlay = MakeOverlay();
+}
+
+// The curtain over the end of a level: a full-screen tint over the shop and its HUD (under the
+// dialogs), faded in while the level's clients and pets are cleared away and out again after.
+View::UIFader* GameplayUIManager::MakeOverlay() {
+    auto* scene = GetGameObject().GetScene();
+    if (!scene) return nullptr;
+    auto* canvas = engine::ui::CreateCanvas("LevelEndOverlay", *scene, kOverlaySortingOrder);
+    auto* root = &canvas->GetGameObject();
+    root->SetParent(&GetGameObject(), false);
+    canvas->UpdateLayout();
+    using Kit = Voredude::UI::ScreenLayoutKit;
+    Kit::Panel(Kit::Fill(root, "Tint"), {0.93f, 0.90f, 0.84f, 1});
+    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
+    group->SetBlocksRaycasts(true);
+    auto* fader = root->AddComponent<View::UIFader>();
+    fader->_canvasGroup = group;
+    fader->_fadeDuration = kOverlayFadeSeconds;
+    group->SetAlpha(0);
+    root->SetActive(false);
+    return fader;
 }
 
 GameplayScreen* GameplayUIManager::Screen() const {

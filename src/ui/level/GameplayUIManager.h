@@ -61,6 +61,9 @@ public:
 
     // Designer fields.
     View::UIFader* _overlay = nullptr;
+    static constexpr int kOverlaySortingOrder = 250;
+    static constexpr float kOverlayFadeSeconds = 0.35f;
+    View::UIFader* MakeOverlay();
     bool _overlayShown = false;
     const Voredude::UI::ScreenData* _postDefeatOfferData = nullptr;
     const Voredude::UI::ScreenData* _introScreenData = nullptr;

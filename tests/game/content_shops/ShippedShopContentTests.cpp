@@ -2,6 +2,7 @@
 // the game uses, and checked for being complete and consistent with each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,11 +30,14 @@
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/SerializedLevelData.h"
 #include "level/rules/pets/PetBreed.h"
+#include "level/rules/pets/PetPatienceLevel.h"
 #include "level/rules/pets/PetType.h"
 #include "level/rules/pets/services/PetServiceWeights.h"
+#include "level/rules/pets/services/PetServices.h"
 #include "level/rules/pets/services/ServiceTypeProvider.h"
 #include "level/workers/WorkerData.h"
 #include "level/workers/WorkerTypes.h"
+#include "level/workstations/WorkstationData.h"
 #include "level/workstations/WorkstationDataSet.h"
 
 namespace {
@@ -210,7 +214,7 @@ TEST_F(ShippedContent, EachShopSceneIsPlacedOnConnectedFloorsWithLoadableData) {
     EXPECT_EQ(elevators[2], "PanoramicElevator");
     EXPECT_EQ(stationIds, (std::set<std::string>{"birdseed_station", "biscuit_station", "clinic", "cushion",
                                                  "esthetics", "grooming", "play_pen", "reception", "shop",
-                                                 "shower", "surgery", "utility_locker"}));
+                                                 "shower", "surgery", "terrarium", "utility_locker"}));
 }
 
 TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
@@ -286,6 +290,105 @@ TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
     EXPECT_EQ(defeats,
               (std::set<std::string>{"PetAnxious", "PetPatienceExhausted", "PetWish", "ReturnOfTheOwner"}));
     EXPECT_GT(secondChances, 0);
+}
+
+// Every level asks only what its shop can deliver at the stations' first levels, where a player
+// who has upgraded nothing plays it: its clients (the list once, though a level that ends by time
+// brings more) pay at most each service at the best prize their breed's patience gives, and a
+// sale at the counter; a coin goal leaves a fifth of that as margin, a heart goal (one heart per
+// service served happy) and a smile or client goal (one per client) the same, unless nobody ever
+// runs out of patience there. A wish needs a food station whose food the pet's kind likes, and a
+// level that a missed wish can lose brings one.
+TEST_F(ShippedContent, EveryLevelAsksOnlyWhatItsShopCanDeliverAtTheFirstStationLevels) {
+    for (int shopId = 1; shopId <= kShops; ++shopId) {
+        const auto bundle = PetShopContent::BundleName(shopId);
+        SCOPED_TRACE(bundle);
+        const auto scene = PetShopContent::LoadScene(bundle);
+        std::map<std::string, int> costs;
+        std::set<std::string> foods;
+        int saleCost = 0, bestRandom = 0;
+        for (const auto& station : scene.Stations) {
+            auto set = BundleResources::LoadAsset<Workstations::WorkstationDataSet>(bundle, station.DataSet);
+            ASSERT_NE(set, nullptr) << station.DataSet;
+            auto* data = set->GetWorkstationData(0);
+            int cost = 0;
+            if (auto* service = dynamic_cast<Workstations::ServiceStationData*>(data)) cost = service->Cost();
+            if (auto* biscuit = dynamic_cast<Workstations::BiscuitData*>(data)) {
+                cost = biscuit->Cost();
+                foods.insert("Biscuit");
+            }
+            if (auto* seed = dynamic_cast<Workstations::BirdseedData*>(data)) {
+                cost = seed->Cost();
+                foods.insert("Birdseed");
+            }
+            if (auto* sale = dynamic_cast<Workstations::ShopData*>(data)) saleCost = sale->Cost();
+            if (station.ServiceType.empty()) continue;
+            costs[station.ServiceType] = std::max(costs[station.ServiceType], cost);
+            const auto* type = Services::ServiceTypeProvider::GetService(station.ServiceType);
+            if (type && type->CanBeRandomlyAssigned()) bestRandom = std::max(bestRandom, cost);
+        }
+        const auto text =
+            Default(shopId, Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false))
+                .dump();
+        auto collection =
+            Levels::LevelCollection::FromTexts(bundle, "", text, PetShopContent::WithCatalogues());
+        for (int i = 0; i < collection.Count(); ++i) {
+            SCOPED_TRACE("level " + std::to_string(i + 1));
+            const auto& record = *collection.Record(i);
+            const auto& clients = record.ClientSpawning.ClientDataList;
+            int most = 0, services = 0;
+            for (const auto& client : clients) {
+                const auto* breed = Pets::PetBreedProvider::GetBreed(client.PetBreed);
+                ASSERT_NE(breed, nullptr) << client.PetBreed;
+                float prize = 0;
+                for (const auto& level : breed->PatienceLevels())
+                    prize = std::max(prize, level->PrizeMultiplier());
+                for (const auto& service : client.PetServices) {
+                    ++services;
+                    int cost = 0;
+                    if (service == "random") {
+                        cost = bestRandom;
+                    } else if (costs.count(service)) {
+                        cost = costs[service];
+                    } else {
+                        ADD_FAILURE() << service << " is given by no station of the shop";
+                    }
+                    if (service == "wish") {
+                        bool fed = false;
+                        for (const auto& item : breed->Type()->DesiredItems())
+                            fed = fed || foods.count(item.Name());
+                        EXPECT_TRUE(fed) << "no food station has what a " << client.PetBreed << " wishes for";
+                    }
+                    most += Pets::PetServices::Prize(prize, cost);
+                }
+                if (client.WillShop) most += saleCost;
+            }
+            const int amount = record.Goal.Amount;
+            const std::string& goal = record.Goal.Type;
+            if (goal == "EarnCoins")
+                EXPECT_LE(amount * 5, most * 4) << amount << " coins of at most " << most;
+            if (goal == "EarnHearts")
+                EXPECT_LE(amount * 5, services * 4) << amount << " hearts of " << services;
+            const int clientCount = static_cast<int>(clients.size());
+            if (goal == "ServeClients" && !record.PatienceEnabled) {
+                EXPECT_LE(amount, clientCount) << "where nobody leaves, every client may be asked for";
+            } else if (goal == "EarnSmiles" || goal == "ServeClients") {
+                EXPECT_LE(amount * 5, clientCount * 4) << amount << " of " << clientCount << " clients";
+            }
+            if (record.LevelEnd.Type == "Clients") {
+                EXPECT_LE(record.LevelEnd.Amount, static_cast<int>(clients.size()));
+            }
+            // A level that a missed wish can lose has a wish to miss.
+            const auto& defeats = record.DefeatConditions;
+            if (std::find(defeats.begin(), defeats.end(), "PetWish") != defeats.end()) {
+                const bool wishes = std::any_of(clients.begin(), clients.end(), [](const auto& client) {
+                    const auto& services = client.PetServices;
+                    return std::find(services.begin(), services.end(), "wish") != services.end();
+                });
+                EXPECT_TRUE(wishes) << "a missed wish loses the level, but no pet wishes";
+            }
+        }
+    }
 }
 
 TEST_F(ShippedContent, ABadPlacementFileIsRefusedNamingTheField) {

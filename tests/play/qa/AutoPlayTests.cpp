@@ -21,6 +21,7 @@
 #include "narrative/dialogue/DialogueSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
+#include "startup/IdleScenes.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
@@ -248,12 +249,25 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
             << "levels begun: " << levels.Begun();
         // The level's end has played out and its screens are gone or going: such tweens end
         // within moments, a leaked one never does. The fewest over the next two seconds count.
+        // The test player holds its taps meanwhile, so no next level begins while counting; after
+        // a lost level the clients take their pets and walk off down the street first.
+        run.Player()->SetEnabled(false);
+        using Voredude::Gameplay::Scene::TappableKind;
+        EXPECT_TRUE(run.RunUntil(
+            [&] {
+                auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
+                return !level || (level->Tappables(TappableKind::Client).empty() &&
+                                  level->Tappables(TappableKind::Pet).empty());
+            },
+            6000))
+            << "the level's clients and pets never left";
         run.RunFrames(60);
         Residue residue = Measure(run.Engine());
         for (int frame = 0; frame < 120; ++frame) {
             run.RunFrames(1);
             residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
         }
+        run.Player()->SetEnabled(true);
         return residue;
     };
     Residue first = sampleAfter(1);

@@ -10,6 +10,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/render/Screen.h"
 #include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "qatools/bugreports/ReportSender.h"
 #include "qatools/clickup/ClickUpTool.h"
@@ -99,6 +100,37 @@ TEST(QAToolsPanelPlay, ThreeCornerPressesOpenThePanelWhoseButtonsChangeTheSpeedA
     EXPECT_EQ(Voredude::QA::GameQATools::BoosterCounters(nullptr, 0)[0]->Value, boosterBefore + 1);
     ASSERT_TRUE(Press(game, *panel, "Boosters"));
 
+    // The player's lives, one more through the panel's stepper.
+    ASSERT_TRUE(Press(game, *panel, "Lives"));
+    const double livesBefore = Voredude::QA::GameQATools::LivesCredits("lives", 0);
+    ASSERT_GE(livesBefore, 0) << "the save holds no lives";
+    ASSERT_TRUE(Press(game, *panel, "Lives/lives/+1"));
+    EXPECT_EQ(Voredude::QA::GameQATools::LivesCredits("lives", 0), livesBefore + 1);
+    ASSERT_TRUE(Press(game, *panel, "Lives"));
+
+    // A pet shop's progress, typed into the panel's input fields.
+    const std::string levelsInput = "Levels/Set completed levels (pet shop, count)";
+    auto type = [&](const std::string& field, const std::string& text) {
+        ASSERT_TRUE(Press(game, *panel, levelsInput + "#" + field));
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof(e.text.text), "%s", text.c_str());
+        EXPECT_TRUE(panel->HandleEvent(e)) << "the field did not take the typing";
+        game.RunFrames(2);
+    };
+    auto* service = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+    auto* shops = service->SaveData()->GetData<Voredude::SaveService::PetShopSaveData>();
+    ASSERT_TRUE(Press(game, *panel, "Levels"));
+    type("0", "pet_shop_001");
+    type("1", "3");
+    ASSERT_TRUE(Press(game, *panel, levelsInput));
+    EXPECT_EQ(shops->GetData("pet_shop_001").LevelsCompleted, 3);
+    type("1", "x");  // "3x": no number, nothing is called
+    ASSERT_TRUE(Press(game, *panel, levelsInput));
+    EXPECT_EQ(shops->GetData("pet_shop_001").LevelsCompleted, 3);
+    EXPECT_TRUE(game.Log().Contains("Could not convert 3x to int"));
+    ASSERT_TRUE(Press(game, *panel, "Levels"));
+
     // The report button of the panel: the report holds what the save holds now.
     std::vector<std::string> copied;
     ZizivodiVuruv::BugReports::ClipboardReportSender::SetClipboard([&](const std::string& text) {
@@ -118,8 +150,12 @@ TEST(QAToolsPanelPlay, ThreeCornerPressesOpenThePanelWhoseButtonsChangeTheSpeedA
     auto* auth = ServiceLocator::GameServices::GetService<Voredude::Login::IAuthenticationService>();
     ASSERT_NE(auth, nullptr);
     EXPECT_EQ(members["PlayerId"].get<std::string>(), auth->LoggedUser().Id());
-    for (const char* key : {"Boosters", "GameVersion", "DeviceModel", "OperatingSystem", "SystemLanguage",
-                            "PetShopProgress", "Workstations"})
+    bool listed = false;
+    for (const auto& shop : members["PetShopProgress"])
+        listed |= shop["PetShopKey"] == "pet_shop_001" && shop["CompletedLevels"] == 3;
+    EXPECT_TRUE(listed) << members["PetShopProgress"].dump();
+    for (const char* key : {"Boosters", "Lives", "ActivePetShop", "GameVersion", "DeviceModel",
+                            "OperatingSystem", "SystemLanguage", "PetShopProgress", "Workstations"})
         EXPECT_TRUE(members.count(key)) << key;
 }
 

@@ -1,7 +1,7 @@
-// The settings and language screens through the real boot, by taps only: the sound switches
-// mute their groups, the notifications switch turns notifications off in the save, the delete
-// group is hidden while nothing is downloaded, the language button switches every text of the
-// title to German, and a restart keeps all of it.
+// The settings and language screens through the real boot and the map's HUD, by taps only: the
+// sound switches mute their groups, the notifications switch turns notifications off in the
+// save, the delete group is hidden while nothing is downloaded, the language button switches the
+// texts to German, and a restart keeps all of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,12 +19,14 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "play/BootHarness.h"
+#include "play/qa/AutoPlayHarness.h"
 #include "services/consent/UserConsentDao.h"
 #include "services/notifications/game/NotificationSaveData.h"
 #include "startup/StartupManager.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 #include "ui/framework/localization/ILocalizationService.h"
+#include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/settings/LanguageScreen.h"
@@ -89,9 +91,29 @@ struct Game {
         launch.RunFrames(5);
     }
 
+    // Play on the title, then the map with its HUD.
+    bool EnterTheMap() {
+        if (!title || !engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton")) return false;
+        title = nullptr;
+        return launch.RunUntil(
+                   [&] {
+                       return Hud() != nullptr && !Screens()->IsLoadingScreen() &&
+                              Screens()->GetScreen<Voredude::UI::ILoadingScreen>() == nullptr;
+                   },
+                   60 * 30) &&
+               (launch.RunFrames(10), true);
+    }
+    engine::GameObject* Hud() {
+        for (auto* scene : launch.Engine().Scenes().LoadedScenes())
+            if (auto* content = scene->Find("IdleScreen/Content"); content && content->ActiveInHierarchy())
+                return content;
+        return nullptr;
+    }
+
     template <typename TScreen>
     TScreen* Open(const char* button) {
-        if (!engine::ui::ClickNode(*title->Scene(), std::string("InitialScreen/") + button)) return nullptr;
+        auto* hud = Hud();
+        if (!hud || !engine::ui::ClickNode(*hud, button)) return nullptr;
         launch.RunUntil([] { return Screens()->GetScreen<TScreen>() != nullptr; }, 120);
         launch.RunFrames(3);
         return Screens()->GetScreen<TScreen>();
@@ -123,14 +145,23 @@ void Shoot(const fs::path& out, const std::string& name) {
 
 TEST(SettingsPlay, EverySwitchWorksByTapsAndARestartKeepsThem) {
     // Pictures of the screens when PETSHOP_SCENE_IMAGES names a folder ("settings.png",
-    // "settings-muted.png", "language.png", "title-german.png").
+    // "settings-muted.png", "language.png", "settings-german.png").
     const char* images = std::getenv("PETSHOP_SCENE_IMAGES");
     const fs::path out = images && *images ? fs::path(images) : fs::path();
     fs::path folder = boot_test::NewDataFolder();
     {
-        Game game(folder, true);
+        // The first level is played, so the map shows its HUD from the next start on.
+        autoplay_test::AutoPlayRun run(folder);
+        run.Start(Voredude::QA::AutoPlayMode::Play);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, 60 * 60 * 6));
+        run.RunFrames(30);
+    }
+    {
+        Game game(folder, false);
         ASSERT_NE(game.title, nullptr);
         EXPECT_EQ(game.PlayLabel(), "Play");
+        ASSERT_TRUE(game.EnterTheMap());
         auto* settings = game.Open<SettingsScreen>("SettingsButton");
         ASSERT_NE(settings, nullptr);
         Shoot(out, "settings.png");
@@ -168,8 +199,12 @@ TEST(SettingsPlay, EverySwitchWorksByTapsAndARestartKeepsThem) {
         EXPECT_TRUE(language->_localeButtons[0]._button->Interactable());
         EXPECT_EQ(language->_checkmark->Parent(), &language->_localeButtons[1]._button->GetGameObject());
         game.Close(language, "LanguageScreen");
-        EXPECT_EQ(game.PlayLabel(), "Spielen");
-        Shoot(out, "title-german.png");
+        settings = game.Open<SettingsScreen>("SettingsButton");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->GetGameObject().Find("Panel/Title")->GetComponent<engine::ui::Text>()->GetText(),
+                  "Einstellungen");
+        Shoot(out, "settings-german.png");
+        game.Close(settings, "SettingsScreen");
         game.launch.RunFrames(30);
     }
     // The next start: every switch as the player left it.
@@ -180,6 +215,7 @@ TEST(SettingsPlay, EverySwitchWorksByTapsAndARestartKeepsThem) {
     EXPECT_FLOAT_EQ(Volume(SoundGroupIDs::MUSICMASTER), 0.0f);
     EXPECT_FLOAT_EQ(Volume(SoundGroupIDs::EFFECTSMASTER), 1.0f);
     EXPECT_FALSE(NotificationsEnabled());
+    ASSERT_TRUE(again.EnterTheMap());
     auto* settings = again.Open<SettingsScreen>("SettingsButton");
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->_musicToggle->IsOn());

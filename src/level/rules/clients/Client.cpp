@@ -97,7 +97,19 @@ void Client::Setup(int spawnIndex, bool wantsToGoShopping, float boosterProfitMu
     _states.clear();
     for (auto& state : _ownedStates) _states.push_back(state.get());
     _stateMachine = std::make_unique<Utilities::StateMachine<ClientState>>(_states);
+    _connections.emplace_back(_stateMachine->OnStateChanged.Connect(
+        [this](ClientState*, ClientState* current) { HandleStateChanged(current); }));
     _statusEffects = std::make_unique<Voredude::StatusEffects::StatusEffectsComponent>(this);
+}
+
+// Every new service the client waits for begins with its patience whole again, whether or not
+// anything shows it: the patience is the client's, not its meter's (a whole patience stays as
+// it is).
+void Client::HandleStateChanged(ClientState* current) {
+    if (current == nullptr || _patience == nullptr) return;
+    IClientService* service = dynamic_cast<IClientService*>(current);
+    if (service == nullptr) service = current->OverrideServiceMeter();
+    if (service != nullptr && !_patience->IsPatienceFull()) _patience->RestoreAllLevels();
 }
 
 void Client::Tick(float deltaTime) {
@@ -264,6 +276,14 @@ void Client::StorePetContainer(IObjectContainer* storage) {
         return;
     }
     ICarriableObject* container = _carrier->Object();
+    // Told stored only when the storage took it: a client told so for a refused box would wait
+    // for its pet with the box gone.
+    std::string blockType;
+    if (!storage->CanStore(container, blockType)) {
+        engine::Log::Error("[Client] The pet container storage refused the pet container (" + blockType +
+                           ")");
+        return;
+    }
     _carrier->Remove(container);
     storage->Store(container);
     OnPetContainerStored.Emit();

@@ -197,6 +197,7 @@ private:
     void SwitchTo(ClientState* state);
     void HandleCarriedObjectChanged(ICarriableObject* previous, ICarriableObject* current);
     void HandleOutOfPatience();
+    void HandleStateChanged(ClientState* current);
 
     std::shared_ptr<ClientData> _data;
     Pets::PetSpawnSpec _petSpec;

@@ -96,6 +96,8 @@ public:
     const ClientManagerData* Data() const { return _data.get(); }
     const std::optional<ClientRemoteData>& RemoteData() const { return _remoteData; }
     ModularMechanic* ShopMechanic() const { return _shopMechanic.Mechanic(); }
+    // Where its clients leave their pets' boxes.
+    IObjectContainer* PetContainerStorage() const { return _petContainerStorage; }
     // The profit booster's factor for clients created from now on (also set by its event while
     // the level runs).
     void SetProfitMultiplier(float multiplier) { _boosterProfitMultiplier = multiplier; }

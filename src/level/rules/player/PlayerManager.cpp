@@ -20,6 +20,10 @@ PlayerManager::~PlayerManager() {
 void PlayerManager::Begin(const std::vector<Workers::Worker*>& workers, ICourierReleaseView* releaseView,
                           ICourierCancelView* cancelView) {
     if (_player) Stop();
+    if (_hasSwitches) {
+        _smilesEnabled = _smileSwitch.IsEnabled();
+        _heartsEnabled = _heartSwitch.IsEnabled();
+    }
     _player = std::make_unique<Player>();
     PlayerSoundEffects* soundEffects = nullptr;
     PlayerController* controller = nullptr;

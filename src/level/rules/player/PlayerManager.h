@@ -1,6 +1,7 @@
 #pragma once
 // Makes one level player per level, credits it from the payment and heart events, and drops it
-// when the level stops. The smile and heart switches decide whether smiles and hearts count;
+// when the level stops. The smile and heart switches (read at each begin) decide whether smiles
+// and hearts count;
 // coins (the smile bonus included) are always credited. With an engine running, the player gets
 // a scene object "Player" carrying its Selector, PlayerController and sound effects, so the
 // level's taps become orders; without one (rules checked alone) the player has no taps.
@@ -11,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "level/controller/LevelManagers.h"
 #include "level/rules/player/Player.h"
+#include "level/stations/FeatureSwitches.h"
 
 namespace Voredude::Gameplay::Events {
 class ServiceFinishedEvent;
@@ -45,6 +47,18 @@ public:
 
     void SetSmilesEnabled(bool enabled) { _smilesEnabled = enabled; }
     void SetHeartsEnabled(bool enabled) { _heartsEnabled = enabled; }
+    // Designer fields: the smile and heart feature switches. Once given, each level's begin reads
+    // them, so smiles and hearts count exactly when the HUD shows them.
+    void SetMechanicReferences(ModularMechanicReference smile, ModularMechanicReference heart) {
+        _smileSwitch.SetReference(std::move(smile));
+        _heartSwitch.SetReference(std::move(heart));
+        _hasSwitches = true;
+    }
+    void SetMechanics(ModularMechanic* smile, ModularMechanic* heart) {
+        _smileSwitch.Set(smile);
+        _heartSwitch.Set(heart);
+        _hasSwitches = true;
+    }
 
 private:
     void HandleServiceFinished(Events::ServiceFinishedEvent* serviceEvent);
@@ -53,6 +67,8 @@ private:
 
     bool _smilesEnabled;
     bool _heartsEnabled;
+    Stations::FeatureSwitch _smileSwitch, _heartSwitch;
+    bool _hasSwitches = false;
     Input::IInputService* _inputService = nullptr;
     engine::GameObject* _playerParent = nullptr;
     engine::LayerMask _selectionLayerMask = engine::kAllLayers;

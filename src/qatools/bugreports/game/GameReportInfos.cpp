@@ -7,6 +7,7 @@
 #include "economy/boosters/BoosterSaveData.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/TypeRegistry.h"
+#include "idle/save/IdleSaveData.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -84,6 +85,12 @@ nlohmann::ordered_json WorkstationsReportInfo::ToJson() const {
     return {{"Workstations", shops}};
 }
 
+PlayerDataReportInfo::PlayerDataReportInfo() {
+    auto& idle = Require<Idle::Save::IdleSaveData>("player's lives");
+    Lives = idle.Lives();
+    ActivePetShop = idle.ActivePetShop();
+}
+
 PlayerIdReportInfo::PlayerIdReportInfo() {
     auto* auth = ServiceLocator::GameServices::GetService<Login::IAuthenticationService>();
     if (!auth)
@@ -99,6 +106,8 @@ ENGINE_REGISTER_TYPE(PetShopProgressReportInfo, ZizivodiVuruv::BugReports::Inter
                      "Voredude.BugReports.PetShopProgressReportInfo");
 ENGINE_REGISTER_TYPE(WorkstationsReportInfo, ZizivodiVuruv::BugReports::Interfaces::IReportInfo,
                      "Voredude.BugReports.WorkstationsReportInfo");
+ENGINE_REGISTER_TYPE(PlayerDataReportInfo, ZizivodiVuruv::BugReports::Interfaces::IReportInfo,
+                     "Voredude.BugReports.PlayerDataReportInfo");
 ENGINE_REGISTER_TYPE(PlayerIdReportInfo, ZizivodiVuruv::BugReports::Interfaces::IReportInfo,
                      "Voredude.BugReports.PlayerIdReportInfo");
 

@@ -53,6 +53,16 @@ public:
     nlohmann::ordered_json ToJson() const override;
 };
 
+class PlayerDataReportInfo final : public ZizivodiVuruv::BugReports::ReportInfo {
+public:
+    PlayerDataReportInfo();
+    int Lives = 0;
+    std::string ActivePetShop;
+    nlohmann::ordered_json ToJson() const override {
+        return {{"Lives", Lives}, {"ActivePetShop", ActivePetShop}};
+    }
+};
+
 class PlayerIdReportInfo final : public ZizivodiVuruv::BugReports::ReportInfo {
 public:
     PlayerIdReportInfo();

@@ -44,6 +44,7 @@ std::vector<std::string> BugReportButton::ReportInfoNames() {
             "Voredude.BugReports.BoostersReportInfo",
             "Voredude.BugReports.CurrencyReportInfo",
             "Voredude.BugReports.PetShopProgressReportInfo",
+            "Voredude.BugReports.PlayerDataReportInfo",
             "Voredude.BugReports.WorkstationsReportInfo"};
 }
 

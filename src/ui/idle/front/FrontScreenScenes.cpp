@@ -16,7 +16,6 @@
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/front/LoginScreen.h"
 #include "ui/idle/front/SaveDetectedScreen.h"
-#include "ui/idle/settings/SettingsScreenScenes.h"
 
 namespace Voredude::Idle::UI {
 
@@ -102,9 +101,6 @@ void BuildInitialScreen(Scene& scene) {
     auto* badge =
         Kit::Panel(Kit::Place(&survey->GetGameObject(), "Badge", {1, 1}, {44, 44}, {-8, -8}), Kit::kSun, 22);
     badge->GetGameObject().AddComponent<ZizivodiVuruv::Survey::UI::SurveyAlert>()->surveyButton = survey;
-    // Until the map's interface has a HUD to hold them, the title holds the settings and
-    // language buttons.
-    SettingsScreenScenes::AddOpenButtons(root, 800, 270);
     root->SetActive(true);
 }
 

@@ -5,6 +5,7 @@
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "idle/events/IdleEvents.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/CoreSaveData.h"
 #include "persistence/save/ISaveService.h"
@@ -13,7 +14,6 @@
 #include "services/login/LoginProviders.h"
 #include "startup/ServicesInitializator.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
-#include "ui/idle/front/LoggedInEvent.h"
 #include "ui/idle/front/LoginBonusWrite.h"
 
 namespace Voredude::Idle::UI {

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "idle/save/IdleSaveData.h"
 #include "persistence/save/CoreSaveData.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
@@ -38,7 +39,10 @@ int32_t SaveDetectedCard::CompletedLevels(const SaveService::SaveData& save, con
 }
 
 std::string SaveDetectedCard::ActivePetShopKey(const SaveService::SaveData& save) {
-    // The shop being played: the first one (by key) not completed yet, else the last one.
+    // The map's record of the shop being played.
+    if (const auto* idle = save.GetData<Idle::Save::IdleSaveData>(); idle && !idle->ActivePetShop().empty())
+        return idle->ActivePetShop();
+    // A save without it: the first shop (by key) not completed yet, else the last one.
     const auto* petShops = save.GetData<SaveService::PetShopSaveData>();
     std::vector<SaveService::PetShopSaveData::Data> records;
     if (petShops) petShops->GetAllData(records);

@@ -1,11 +1,13 @@
 #include "ui/idle/settings/LanguageScreen.h"
 
 #include "core/GameServices.h"
+#include "core/IEventManager.h"
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "idle/events/IdleEvents.h"
 #include "ui/framework/localization/ILocalizationService.h"
 
 namespace Voredude::Idle::UI {
@@ -53,6 +55,9 @@ void LanguageScreen::ChangeLanguage(const std::string& code) {
     }
     _localizationService->ChangeLocale(locale);
     UpdateButtons();
+    // The idle player's name constant follows the language (a signal: no event object).
+    if (auto* events = GameServices::GetService<IEventManager>())
+        events->DispatchEvent<Events::PlayerNameSetEvent>();
 }
 
 void LanguageScreen::Unwire() {

@@ -11,6 +11,7 @@
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -293,6 +294,11 @@ void CourierCancelButton::Redraw() {
 }
 
 // ---- GameplayScreen ----
+
+void GameplayScreen::Setup() {
+    UIScreen::Setup();
+    if (_canvasGroup) _canvasGroup->SetAlpha(0);
+}
 
 void GameplayScreen::Setup(const Levels::LevelState& level, int levelIndex) {
     if (_levelTimerUI) _levelTimerUI->Setup(level);

@@ -188,6 +188,9 @@ private:
 
 class GameplayScreen : public Voredude::UI::UIScreen {
 public:
+    // When the screen opens: it takes input but shows nothing until the level's set-up below
+    // has filled its counters, so no unset value ("0/0") is ever seen; that set-up fades it in.
+    void Setup() override;
     void Setup(const Levels::LevelState& level, int levelIndex = 0);
     void Begin();
     void Stop();

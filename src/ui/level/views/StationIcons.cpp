@@ -14,9 +14,10 @@ std::string StationIconSprite(const std::string& dataIcon) {
         {"icon_clock", "clock"},       {"icon_coin", "coins"},
         {"icon_dog", "dog"},           {"icon_esthetics", "ribbon"},
         {"icon_grooming", "scissors"}, {"icon_heart", "hearts"},
-        {"icon_mouse", "hamster"},     {"icon_random", "question"},
-        {"icon_shower", "shower"},     {"icon_slots", "basket"},
-        {"icon_surgery", "syringe"},   {"icon_wish", "star"},
+        {"icon_lizard", "lizard"},     {"icon_mouse", "hamster"},
+        {"icon_random", "question"},   {"icon_shower", "shower"},
+        {"icon_slots", "basket"},      {"icon_surgery", "syringe"},
+        {"icon_wish", "star"},
     };
     if (auto it = kIcons.find(dataIcon); it != kIcons.end()) return it->second;
     return engine::EmojiSprites::Has(dataIcon) ? dataIcon : std::string();

@@ -8,7 +8,9 @@
 #include "economy/boosters/BoosterEvents.h"
 #include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/level/pets/PetTestWorld.h"
+#include "level/equipment/Item.h"
 #include "level/pets/PetWishMissedEvent.h"
 #include "level/pets/effects/BoosterHandlers.h"
 #include "level/pets/effects/Markers.h"
@@ -202,6 +204,48 @@ TEST_F(PetTest, AWishFulfilledInTimeLeavesNoHandlerForALaterWish) {
     EXPECT_EQ(recorder.said,
               (std::vector<std::string>{"finished wish_a", "finished grooming", "wish missed TabbyPet"}));
     EXPECT_EQ(pet->Patience()->CurrentPatienceLevelIndex(), 1);
+}
+
+// A cat wants the food its type likes only while the service it waits for is the one that food
+// brings; the food handed over serves it and is eaten, whatever was wanted.
+TEST_F(PetTest, APetWantsOnlyTheFoodItsTypeLikesForTheServiceItWaitsFor) {
+    auto& registry = engine::TypeRegistry::Global();
+    if (!registry.Find("Biscuit")) registry.Register<Biscuit>("Biscuit");
+    ServiceType wish, other;
+    wish.Setup("wish", "Wish");
+    wish.SetIsWishService(true);
+    other.Setup("grooming", "Grooming");
+    Pet* pet = world.Create("Tabby", {&wish, &other});
+    TestPetServices& services = PetTestWorld::ServicesOf(*pet);
+    ASSERT_EQ(services.CurrentService(), &wish);
+
+    struct Case {
+        const char* what;
+        FoodItem* item;
+        const ServiceType* brings;
+        bool wanted;
+    };
+    auto* biscuit = world.Make<Biscuit>("Biscuit");
+    auto* seed = world.Make<Birdseed>("Birdseed");
+    auto* otherBiscuit = world.Make<Biscuit>("OtherBiscuit");
+    const std::vector<Case> cases = {
+        {"the liked food for the awaited service", biscuit, &wish, true},
+        {"food its type does not like", seed, &wish, false},
+        {"the liked food for another service", otherBiscuit, &other, false},
+    };
+    for (const auto& c : cases) {
+        c.item->SetServiceType(c.brings);
+        EXPECT_EQ(pet->WantsItem(c.item), c.wanted) << c.what;
+    }
+    EXPECT_FALSE(pet->WantsItem(nullptr));
+
+    biscuit->SetServiceCost(4);
+    engine::Ref<engine::Object> eaten(&biscuit->GetGameObject());
+    pet->GiveItem(biscuit);
+    EXPECT_EQ(services.CurrentService(), &other) << "the wish is served";
+    EXPECT_FALSE(eaten.IsAlive()) << "the food is eaten";
+    otherBiscuit->SetServiceType(&wish);
+    EXPECT_FALSE(pet->WantsItem(otherBiscuit)) << "the wish is served already";
 }
 
 TEST_F(PetTest, AMissedWishSkipsOnceEvenWhenAnotherWishFollows) {

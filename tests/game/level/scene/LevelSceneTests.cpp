@@ -16,6 +16,10 @@
 #include "game/level/scene/LevelSceneWorld.h"
 #include "level/content/ShopContent.h"
 #include "level/controller/GameplaySystem.h"
+#include "level/pets/ServiceType.h"
+#include "level/rules/clients/ClientManager.h"
+#include "level/rules/pets/services/ServiceManager.h"
+#include "level/rules/pets/services/ServicingBehaviour.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workstations/Workstation.h"
 
@@ -58,6 +62,28 @@ TEST_F(LevelSceneTest, EachShopBuildsEveryPlacedObjectAndPlaysALevelWithoutError
         engine_.RunUntil([&] { return level->System()->Phase() == GameplaySystem::LevelPhase::Running; },
                          100);
         EXPECT_EQ(level->System()->Phase(), GameplaySystem::LevelPhase::Running);
+        // The level's pets get their services from every service the placed stations give, the
+        // food dispensers' wishes among them.
+        auto* services = level->System()->GetGameObject().GetComponent<Pets::ServiceManager>();
+        ASSERT_NE(services, nullptr);
+        ASSERT_NE(services->CurrentServicingBehaviour(), nullptr);
+        std::vector<std::string> offered, placed;
+        for (const auto* service : services->CurrentServicingBehaviour()->AvailableServices())
+            offered.push_back(service->Name());
+        for (const auto& station : placement.Stations)
+            if (!station.ServiceType.empty()) placed.push_back(station.ServiceType);
+        std::sort(offered.begin(), offered.end());
+        std::sort(placed.begin(), placed.end());
+        EXPECT_EQ(offered, placed);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "wish"), offered.end());
+        // Clients leave their pets' boxes where the check-in looks for room: the reception's shelf.
+        auto* clientsObject = level->System()->GetGameObject().Parent()->Find("Clients");
+        ASSERT_NE(clientsObject, nullptr);
+        auto* clients = clientsObject->GetComponent<Clients::ClientManager>();
+        ASSERT_NE(clients, nullptr);
+        auto* shelf = dynamic_cast<engine::Behaviour*>(clients->PetContainerStorage());
+        ASSERT_NE(shelf, nullptr);
+        EXPECT_EQ(shelf->GetGameObject().Name(), "PetContainerStorage");
         // The stations were set up at their saved (here: first) level and are active.
         for (const auto& t : level->Tappables(TappableKind::Station)) {
             auto* station = t.Object->GetComponent<Workstations::Workstation>();

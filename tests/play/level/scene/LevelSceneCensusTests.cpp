@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics2d/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
@@ -16,7 +17,10 @@
 #include "idle/save/IdleSaveData.h"
 #include "level/carrying/Carrier.h"
 #include "level/controller/GameplaySystem.h"
+#include "level/pets/ISkinService.h"
 #include "level/pets/Pet.h"
+#include "level/rules/pets/appearances/PetAppearanceManager.h"
+#include "level/rules/pets/escapes/NearbyFinders.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/Courier.h"
 #include "level/workers/Worker.h"
@@ -144,6 +148,7 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
         EXPECT_NE(view->_patienceMeter->_serviceIcon, nullptr);
         EXPECT_NE(view->_animations, nullptr);
     }
+    auto* skins = ServiceLocator::GameServices::GetService<Voredude::Gameplay::Pets::ISkinService>();
     for (auto& t : Level()->Tappables(TappableKind::Pet)) {
         SCOPED_TRACE(t.Name);
         auto* view = t.Object->GetComponentInChildren<PetsView::PetView>(true);
@@ -153,6 +158,22 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
         EXPECT_TRUE(onPopups(&view->_patienceMeter->GetGameObject()));
         ASSERT_NE(view->GetServiceView(), nullptr);
         EXPECT_NE(view->Model(), nullptr);
+        // Its footprint for finding a free place when let go, a dog's stations to settle on, and a
+        // look the player has unlocked.
+        auto* footprint = t.Object->GetComponent<engine::CircleCollider2D>();
+        ASSERT_NE(footprint, nullptr);
+        EXPECT_GT(footprint->Radius(), 0.f);
+        if (auto* finder = t.Object->GetComponent<Voredude::Gameplay::Pets::Escape::NearbyStationFinder>()) {
+            EXPECT_FALSE(finder->StationsToOccupy().empty());
+        }
+        auto* pet = t.Object->GetComponent<Voredude::Gameplay::Pets::Pet>();
+        ASSERT_NE(pet, nullptr);
+        ASSERT_NE(skins, nullptr);
+        auto* unlocked =
+            dynamic_cast<Voredude::Gameplay::Pets::PetAppearanceManager*>(skins->GetPetAppearanceFactory());
+        ASSERT_NE(unlocked, nullptr);
+        const auto& ids = unlocked->UnlockedIds();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), pet->Appearance().Id), ids.end()) << pet->Appearance().Id;
     }
     std::vector<WorkersView::WorkerOrderListView*> badgeLists;
     for (auto* scene : run.Engine().Scenes().AllScenes())

@@ -37,6 +37,7 @@ public:
     void SetStationsToOccupy(std::vector<std::string> classNames) {
         _stationsToOccupy = std::move(classNames);
     }
+    const std::vector<std::string>& StationsToOccupy() const { return _stationsToOccupy; }
     // Appends the stations of those classes near the pet, in the order the query returns them.
     void GetStations(std::vector<Workstations::IWorkstation*>& result);
 

@@ -4,7 +4,7 @@
 #include "core/IEventManager.h"
 #include "level/rules/levels/LevelState.h"
 #include "level/rules/pets/services/ServicingBehaviour.h"
-#include "level/rules/pets/services/StandIns.h"
+#include "level/stations/services/PetServiceStation.h"
 #include "level/workstations/IWorkstation.h"
 
 namespace Voredude::Gameplay::Pets {
@@ -29,8 +29,9 @@ void ServiceManager::Begin(const std::vector<Workstations::IWorkstation*>& works
     _servicingBehaviour = behaviour;
     std::vector<const ServiceType*> available;
     for (Workstations::IWorkstation* workstation : workstations) {
-        if (auto* station = dynamic_cast<StandIns::IServiceStation*>(workstation)) {
-            available.push_back(station->GetServiceType());
+        // The pet service stations and the food dispensers: every station that performs one.
+        if (auto* station = dynamic_cast<Stations::IServiceStation*>(workstation)) {
+            if (const auto* service = station->ServiceType()) available.push_back(service);
         }
     }
     if (_servicingBehaviour != nullptr) _servicingBehaviour->Setup(available);

@@ -10,6 +10,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 namespace Voredude::Gameplay::Clients::View {
 
@@ -24,8 +25,13 @@ std::optional<engine::Color> ParseColor(const std::string& text) {
     }
 }
 
+// The looks follow the game's seed (`--seed`) without drawing from the game's own numbers: a
+// stream of their own, seeded from a copy of the game's generator when the first look is made.
 std::mt19937& EngineRandom() {
-    static std::mt19937 random{std::random_device{}()};
+    static std::mt19937 random{[] {
+        engine::Random copy = engine::Random::Default();
+        return static_cast<std::mt19937::result_type>(copy.NextUInt64());
+    }()};
     return random;
 }
 }  // namespace

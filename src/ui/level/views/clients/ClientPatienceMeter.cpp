@@ -22,13 +22,6 @@ bool ClientPatienceMeter::IsServiceRevealed() const {
     return _serviceIcon && _serviceIcon->IsActiveAndEnabled() && _fader && _fader->IsShowingAndActive();
 }
 
-void ClientPatienceMeter::ResetPatienceMeter() {
-    auto* patience = _patience;
-    if (patience == nullptr) return;
-    if (patience->IsPatienceFull() && IsServiceRevealed()) return;
-    patience->RestoreAllLevels();
-}
-
 void ClientPatienceMeter::RevealService(IClientService* service) {
     engine::SpritePtr icon;
     bool found = false;

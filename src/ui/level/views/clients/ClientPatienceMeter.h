@@ -1,8 +1,8 @@
 #pragma once
 // The patience popup over a client: the kit's patience meter with the icon of the service the
-// client waits for. A new service refills the client's patience (the one change a view makes to
-// the game), and a client who ran out of patience gets an end animation (the popup swells,
-// shakes, turns colour, fades, lets out a puff of smoke) before it hides.
+// client waits for (the client refills its own patience for each new service), and a client who
+// ran out of patience gets an end animation (the popup swells, shakes, turns colour, fades, lets
+// out a puff of smoke) before it hides.
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,7 +51,6 @@ public:
     bool IsServiceRevealed() const;
 
     void Setup(ViewKit::Patience* patience) override;
-    void ResetPatienceMeter();
     void RevealService(IClientService* service);
     void Show() override;
     void Hide() override;

@@ -223,9 +223,9 @@ void ClientView::HandleStateChanged(ClientState*, ClientState* current) {
     if (current->ShowServiceMeter() && _patienceMeter) _patienceMeter->Show();
 }
 
+// The client itself refills its patience for a new service; the meter only shows which.
 void ClientView::RevealServiceMeter(IClientService* service) {
     if (_patienceMeter == nullptr) return;
-    _patienceMeter->ResetPatienceMeter();
     _patienceMeter->RevealService(service);
 }
 

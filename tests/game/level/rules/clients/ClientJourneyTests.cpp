@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/KVEventManager.h"
+#include "engine/core/Log.h"
 #include "game/level/rules/clients/ClientTestWorld.h"
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/MovementEffects.h"
@@ -368,4 +369,51 @@ TEST(ClientJourney, AShopperGoesShoppingOnlyWithTheSwitchOnAndACounter) {
         EXPECT_EQ(client.IsIn<Leaving>(), !c.shops);
         EXPECT_EQ(w.manager->ControllerOf(&client)->WantsToGoShopping(), c.shops);
     }
+}
+
+// The patience a client lost in line is given back when its next service begins, by the client
+// itself: no view is made here, as none may exist (a client off the screen, a run without
+// views), and the shopping still starts with the whole patience.
+TEST(ClientJourney, ANewServiceGivesTheClientItsWholePatienceWithoutAnyView) {
+    ClientWorld w;
+    w.Begin(w.Level(kOneShopper, kOneClientEnd));
+    w.Step();
+    Client& client = *w.Last();
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<CheckingIn>(); }));
+    w.Run(5);
+    ASSERT_LT(client.Patience()->Ratio(), 1.f);
+    // Seen as the shopping begins, before its own line drains it again.
+    float ratioAtShopping = -1;
+    auto seen = client.StateMachine().OnStateChanged.Connect([&](ClientState*, ClientState* current) {
+        if (current && current->ToString() == "Shopping") ratioAtShopping = client.Patience()->Ratio();
+    });
+    w.checkIn->StartTask();
+    w.checkIn->FinishTask(w.dropOff);
+    ASSERT_TRUE(w.RunUntil([&] { return ratioAtShopping >= 0; }));
+    EXPECT_FLOAT_EQ(ratioAtShopping, 1.f);
+}
+
+// A box the storage cannot take stays in its client's arms, and the client is not told it was
+// stored (it would leave and later wait for a pet whose box is nowhere).
+TEST(ClientJourney, ABoxTheStorageRefusesStaysWithItsClientWhoIsNotToldItWasStored) {
+    ClientWorld w;
+    w.factory.inAquarium = true;
+    w.pets.manager->SetPatienceEnabled(false);
+    w.Begin(w.Level(kOneShopper, kOneClientEnd));
+    w.Step();
+    Client& client = *w.Last();
+    int stored = 0;
+    client.OnPetContainerStored.Connect([&] { ++stored; });
+    auto* other = engine::GameObject::Create("OtherBox")->AddComponent<Pets::Capital::PetAquarium>();
+    w.storage->Store(other);
+    engine::LogCapture log;
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<CheckingIn>(); }));
+    w.checkIn->StartTask();
+    w.checkIn->FinishTask(w.dropOff);
+    ASSERT_TRUE(w.RunUntil([&] { return client.IsIn<StoringPetContainer>(); }));
+    w.Run(3);
+    EXPECT_EQ(stored, 0);
+    EXPECT_TRUE(client.IsCarryingPetContainer());
+    EXPECT_EQ(w.storage->Object(), other);
+    EXPECT_TRUE(log.Contains("refused the pet container"));
 }

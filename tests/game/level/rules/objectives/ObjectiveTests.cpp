@@ -15,6 +15,7 @@
 #include "content/BundleResourcesProvider.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "core/ModularMechanic.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "game/level/rules/LevelTestContent.h"
@@ -358,4 +359,37 @@ TEST(PlayerManager, CreditsPaymentsByPartAndCountsBySwitches) {
         EXPECT_EQ(level.players.GetPlayer(), nullptr);
         level.Pay(25, 0, 0, 0, false);  // between levels nobody is credited
     }
+}
+
+// The smile and heart switches, once given, decide at each begin whether smiles and hearts
+// count, so a switch the HUD hides its smiles for never lets a smile goal count them.
+TEST(PlayerManager, TheSmileAndHeartSwitchesDecideAtEachBeginWhatCounts) {
+    struct Case {
+        const char* what;
+        bool smileOn, heartOn;
+        int smiles, hearts;
+    };
+    const std::vector<Case> cases = {
+        {"both on", true, true, 1, 1},
+        {"smiles off", false, true, 0, 1},
+        {"hearts off", true, false, 1, 0},
+    };
+    Voredude::KVEventManager bus;
+    ServiceLocator::GameServices::RegisterService<Voredude::IEventManager>(&bus);
+    Voredude::ModularMechanic smile("smile", "pet_shop_001", 0), heart("heart", "pet_shop_001", 0);
+    Playing::PlayerManager players;
+    players.SetMechanics(&smile, &heart);
+    for (const auto& c : cases) {
+        smile.SetIsEnabled(c.smileOn);
+        heart.SetIsEnabled(c.heartOn);
+        players.Begin({}, nullptr, nullptr);
+        bus.DispatchEvent(ServiceFinishedEvent(nullptr, 5, 0, 0, 0, true));
+        bus.DispatchEvent(HeartEvent(nullptr));
+        const auto stats = players.GetStats(1);
+        EXPECT_EQ(stats.EarnedSmiles, c.smiles) << c.what;
+        EXPECT_EQ(stats.EarnedHearts, c.hearts) << c.what;
+        EXPECT_EQ(stats.BaseCoins, 5) << c.what;
+        players.Stop();
+    }
+    ServiceLocator::GameServices::DeregisterService<Voredude::IEventManager>();
 }

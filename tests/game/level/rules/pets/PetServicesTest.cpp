@@ -16,7 +16,7 @@
 #include "level/rules/pets/services/ServiceManager.h"
 #include "level/rules/pets/services/ServiceTypeProvider.h"
 #include "level/rules/pets/services/ServicingBehaviour.h"
-#include "level/rules/pets/services/StandIns.h"
+#include "level/stations/services/PetServiceStation.h"
 #include "level/workstations/IWorkstation.h"
 
 using namespace PetTests;
@@ -153,7 +153,7 @@ namespace {
 
 class ServiceStation : public engine::Behaviour,
                        public Voredude::Gameplay::Workstations::IWorkstation,
-                       public Pets::StandIns::IServiceStation {
+                       public Voredude::Gameplay::Stations::IServiceStation {
 public:
     Voredude::Gameplay::Workstations::WorkstationDataSet* DataSet() const override { return nullptr; }
     int Level() const override { return 0; }
@@ -165,8 +165,8 @@ public:
     void Begin() override {}
     void Stop() override {}
     void UpdateLevel(int) override {}
-    const ServiceType* GetServiceType() const override { return service; }
-    const ServiceType* service = nullptr;
+    const Voredude::Gameplay::ServiceType* ServiceType() const override { return service; }
+    const Voredude::Gameplay::ServiceType* service = nullptr;
 };
 
 }  // namespace
