@@ -127,8 +127,6 @@ engine::Task<> IdleSystem::StartAsync() {
             return tutorials ? tutorials->GetTutorial(petShopKey, levelIndex) : nullptr;
         },
         _petShopManager.get());
-    // Until the pre-level screen exists, a start request begins the level without boosters.
-    _levelManager->SetBeginWithoutPreLevelScreen(true);
     _setupSteps.push_back("LevelManager");
     // The gifts of the levels: the won level's index is the level progression's until it moves on.
     _connections->rewards = std::make_unique<Rewards::RewardManager>();

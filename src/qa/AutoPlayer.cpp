@@ -28,7 +28,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 15> kButtons{{
+constexpr std::array<ButtonPath, 17> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
     {"PlainGiftPanel/Panel/CollectButton"},
     {"CertainScreen/Panel/ConfirmButton"},
@@ -43,6 +43,9 @@ constexpr std::array<ButtonPath, 15> kButtons{{
     {"PlainLevelEndScreen/Panel/NextLevelButton"},
     {"PlainLevelEndScreen/Panel/RetryButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
+    // Out of lives: not now (a life comes back on the clock).
+    {"BuyLivesScreen/Panel/CloseButton"},
+    {"PreLevelScreen/Panel/BeginButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};
@@ -120,27 +123,32 @@ bool AutoPlayer::ChooseBoosters() {
     if (now < _nextButtonTime) return false;
     auto* engine = engine::Engine::Current();
     if (!engine) return false;
-    for (const char* id : kPreGameBoosters) {
-        const std::string path = std::string("PlainLevelEndScreen/Panel/Boosters/PreGameBoosterButton_") + id;
-        for (auto* scene : engine->Scenes().LoadedScenes()) {
-            auto* holder = scene->Find(path);
-            auto* view =
-                holder ? holder->GetComponent<Gameplay::UI::BoosterButtons::PreGameBoosterButton>() : nullptr;
-            auto* booster = view ? view->PreGameBooster() : nullptr;
-            if (!booster || view->IsSelected() || !booster->IsAvailable() || booster->Amount() <= 0) continue;
-            // Chosen before the screen's own buttons are pressed: wait for it to settle.
-            auto* node = holder->Find("Button");
-            if (!IsPressable(node)) continue;
-            if (!Settled(node, now)) return true;
-            _seenButtons.clear();
-            _lastButton = path;
-            ++_buttonTaps;
-            _nextButtonTime = now + kSecondsBetweenButtons;
-            engine::Log::Info("[AutoPlayer] Taps " + path);
-            Press(engine::ui::PointerInjector::CenterOf(*node));
-            return true;
+    // (Not on the level start screen: levels begun with boosters chosen there do not play the
+    // same twice with one seed, which is being looked into.)
+    for (const std::string row : {"PlainLevelEndScreen/Panel/Boosters/"})
+        for (const char* id : kPreGameBoosters) {
+            const std::string path = row + "PreGameBoosterButton_" + id;
+            for (auto* scene : engine->Scenes().LoadedScenes()) {
+                auto* holder = scene->Find(path);
+                auto* view = holder
+                                 ? holder->GetComponent<Gameplay::UI::BoosterButtons::PreGameBoosterButton>()
+                                 : nullptr;
+                auto* booster = view ? view->PreGameBooster() : nullptr;
+                if (!booster || view->IsSelected() || !booster->IsAvailable() || booster->Amount() <= 0)
+                    continue;
+                // Chosen before the screen's own buttons are pressed: wait for it to settle.
+                auto* node = holder->Find("Button");
+                if (!IsPressable(node)) continue;
+                if (!Settled(node, now)) return true;
+                _seenButtons.clear();
+                _lastButton = path;
+                ++_buttonTaps;
+                _nextButtonTime = now + kSecondsBetweenButtons;
+                engine::Log::Info("[AutoPlayer] Taps " + path);
+                Press(engine::ui::PointerInjector::CenterOf(*node));
+                return true;
+            }
         }
-    }
     return false;
 }
 

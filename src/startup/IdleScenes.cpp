@@ -25,11 +25,13 @@
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "ui/framework/widgets/transitions/SpriteFader.h"
+#include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/idle/PlainIdleUI.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
+#include "ui/idle/PreLevelScreen.h"
 #include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {
@@ -278,6 +280,8 @@ void PetShopLevelScene::OnDestroy() {
 
 void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::IdleScreen::SceneName, &UI::IdleScreen::Build);
+    engine::SceneRegistry::Register(UI::PreLevelScreen::SceneName, &UI::PreLevelScreen::Build);
+    engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,

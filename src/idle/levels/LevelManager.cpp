@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/levels/ILevelStartScreen.h"
 #include "idle/lives/ILivesProvider.h"
 #include "idle/petshop/IPetShopLoader.h"
 #include "idle/petshop/PetShopData.h"
@@ -38,6 +39,7 @@ int CountOf(const std::shared_ptr<const Gameplay::Levels::LevelCollection>& leve
 LevelManager::LevelManager() = default;
 
 LevelManager::~LevelManager() {
+    *_alive = nullptr;
     Dispose();
 }
 
@@ -180,6 +182,14 @@ bool LevelManager::IsLastLevel() const {
     return _currentLevelIndex + 1 == LevelCount() && _petShopLoader && !_petShopLoader->IsLastPetShop();
 }
 
+// The level start screen, handed this progression once it is open (unless the progression went
+// meanwhile).
+engine::Task<> LevelManager::OpenLevelStartScreen(UI::IUIService* ui, const UI::ScreenData* data,
+                                                  std::shared_ptr<LevelManager*> alive) {
+    auto* screen = co_await ui->TryOpenScreenAsync<ILevelStartScreen>(data, true, false);
+    if (screen && *alive) screen->Setup(**alive);
+}
+
 bool LevelManager::BeginLevel(const std::vector<Boosters::PreGameBooster*>& selectedPreGameBoosters) {
     if (!_canStart) {
         engine::Log::Info("Cannot start level");
@@ -227,14 +237,15 @@ void LevelManager::RequestStart() {
     const bool infinite = livesProvider && livesProvider->InfiniteLivesActive();
     auto* ui = GameServices::GetService<UI::IUIService>();
     if (lives <= 0 && !infinite) {
+        // One out-of-lives screen however often the start is asked for.
         if (ui && _outOfLivesData)
-            ui->OpenScreenAsync(_outOfLivesData, true, false).Forget();
+            ui->TryOpenScreenAsync(_outOfLivesData, true, false).Forget();
         else
             engine::Log::Info("[LevelManager] No lives left: the level does not start");
         return;
     }
     if (ui && _preLevelScreenData) {
-        ui->OpenScreenAsync(_preLevelScreenData, true, false).Forget();
+        OpenLevelStartScreen(ui, _preLevelScreenData, _alive).Forget();
         return;
     }
     if (_beginWithoutPreLevelScreen)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TaskFwd.h"
 #include "idle/levels/ILevelStarter.h"
 
 namespace Voredude::Gameplay::Events {
@@ -29,8 +30,9 @@ class IPetShopLoader;
 class PetShopData;
 }  // namespace Voredude::Idle::PetShop
 namespace Voredude::UI {
+class IUIService;
 struct ScreenData;
-}
+}  // namespace Voredude::UI
 namespace Voredude::SaveService {
 class PetShopSaveData;
 }
@@ -110,6 +112,8 @@ private:
     void BlockLevelStart(BlockLevelStartEvent*) { _canStart = false; }
     void UnblockLevelStart(UnblockLevelStartEvent*) { _canStart = true; }
     void StartLevelRequested(Gameplay::Events::StartLevelRequestedEvent*) { RequestStart(); }
+    static engine::Task<> OpenLevelStartScreen(UI::IUIService* ui, const UI::ScreenData* data,
+                                               std::shared_ptr<LevelManager*> alive);
     void SetCurrentExtraLevelIndex(int value);
     std::shared_ptr<Gameplay::Levels::LevelState> CreateCurrentLevelState() const;
     void SaveProgress();
@@ -133,6 +137,8 @@ private:
     bool _listening = false;
     std::shared_ptr<Gameplay::Levels::LevelState> _currentLevel;
     std::shared_ptr<Gameplay::Events::LevelBeginOutcome> _lastBeginOutcome;
+    // Cleared when the progression goes, for the screen opens still under way.
+    std::shared_ptr<LevelManager*> _alive = std::make_shared<LevelManager*>(this);
 };
 
 }  // namespace Voredude::Idle::Levels

@@ -21,9 +21,11 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
+#include "ui/idle/PreLevelScreen.h"
 #include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::UI {
@@ -40,6 +42,14 @@ const ScreenData& PlainIdleUI::LevelEndData() {
 }
 const ScreenData& PlainIdleUI::NewSceneryData() {
     static const ScreenData data{PlainNewSceneryScreen::SceneName};
+    return data;
+}
+const ScreenData& PlainIdleUI::PreLevelData() {
+    static const ScreenData data{PreLevelScreen::SceneName};
+    return data;
+}
+const ScreenData& PlainIdleUI::OutOfLivesData() {
+    static const ScreenData data{BuyLivesScreen::SceneName};
     return data;
 }
 const ScreenData& PlainIdleUI::GiftPanelData() {
@@ -114,10 +124,8 @@ engine::Task<> PlainIdleUI::Setup(Idle::Levels::ILevelStarter&, Idle::Lives::ILi
         engine::Log::Error("[PlainIdleUI] The map's interface did not open");
         co_return;
     }
-    // No level start or out-of-lives screen yet: the play control has the progression begin the
-    // level at once (with the boosters chosen after the last level).
-    _hud->Setup(levelManager, livesProvider, petShopLoader, nullptr, nullptr,
-                [manager = &levelManager] { manager->RequestStart(); });
+    levelManager.SetScreens(&PreLevelData(), &OutOfLivesData());
+    _hud->Setup(levelManager, livesProvider, petShopLoader, &PreLevelData(), &OutOfLivesData());
     _hud->SetVisibility(VisibilityState::Hidden);
     // Shown once the map is ready (the first shop loaded, not the very first run).
     if (_shown) _hud->Show();

@@ -56,6 +56,8 @@ public:
     static const ScreenData& LevelEndData();
     static const ScreenData& NewSceneryData();
     static const ScreenData& GiftPanelData();
+    static const ScreenData& PreLevelData();
+    static const ScreenData& OutOfLivesData();
     // Gifts announced and not yet shown.
     size_t GiftsWaiting() const { return _gifts.size(); }
 

@@ -327,6 +327,13 @@ TEST_F(ShippedContent, EveryLevelAsksOnlyWhatItsShopCanDeliverAtTheFirstStationL
             const auto* type = Services::ServiceTypeProvider::GetService(station.ServiceType);
             if (type && type->CanBeRandomlyAssigned()) bestRandom = std::max(bestRandom, cost);
         }
+        // At its first level the play pen holds two served pets: with one place, a served pet whose
+        // owner waits in line behind a check-in that waits for a cushion held by a pet waiting for
+        // the play pen closes a circle nobody can break.
+        auto pen = BundleResources::LoadAsset<Workstations::WorkstationDataSet>(
+            bundle, scene.Reception.PlayPenDataSet);
+        ASSERT_NE(pen, nullptr);
+        EXPECT_GE(pen->GetWorkstationData(0)->Slots(), 2);
         const auto text =
             Default(shopId, Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(shopId, false))
                 .dump();

@@ -182,16 +182,12 @@ TEST(Map, ALostLevelCostsALifeAndWithoutLivesTheLevelDoesNotStart) {
         run.RunUntil([&] { return run.Levels().Lost() >= 1 && !AutoPlayRun::IsPlaying(); }, kFramesPerLevel));
     run.RunFrames(30);
     EXPECT_EQ(autoplay_test::ReadLives(run.SaveFile()), 0);
-    // Back on the map: the play control says so and takes no tap; no level begins.
+    // Back on the map the play control opens the out-of-lives screen, which the test player
+    // leaves: no level begins.
     run.RunFrames(60 * 20);
     EXPECT_EQ(run.Levels().Begun(), 1);
-    auto* engine = engine::Engine::Current();
-    engine::GameObject* play = nullptr;
-    for (auto* scene : engine->Scenes().LoadedScenes())
-        if (auto* found = scene->Find("IdleScreen/Content/PlayButton")) play = found;
-    ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(play->ActiveInHierarchy());
-    EXPECT_FALSE(play->GetComponent<engine::ui::Button>()->IsInteractable());
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps IdleScreen/Content/PlayButton"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps BuyLivesScreen/Panel/CloseButton"));
 }
 
 TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsThere) {
@@ -218,7 +214,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
             run.RunUntil([&] { return run.Levels().PetShopKey() == "pet_shop_002"; }, 2 * kFramesPerLevel))
             << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
         EXPECT_TRUE(run.Log().Contains("[PetShopUnlocked] The completion reward of pet_shop_001 was given"));
-        EXPECT_EQ(run.Player()->LastButton(), "IdleScreen/Content/PlayButton");
+        EXPECT_EQ(run.Player()->LastButton(), "PreLevelScreen/Panel/BeginButton");
         EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
         run.RunFrames(30);
     }

@@ -112,7 +112,7 @@ TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
     ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
     const auto& levels = run.Levels();
     EXPECT_EQ(levels.LevelIndex(), 1);
-    EXPECT_EQ(run.Player()->LastButton(), "IdleScreen/Content/PlayButton");
+    EXPECT_EQ(run.Player()->LastButton(), "PreLevelScreen/Panel/BeginButton");
     ASSERT_TRUE(run.RunUntil([&] { return levels.Lost() >= 1; }, kFramesPerLevel));
     EXPECT_EQ(levels.Won(), 0);
     EXPECT_EQ(run.Player()->WorldTaps(), 0);
