@@ -6,6 +6,7 @@
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "idle/analytics/LevelAnalytics.h"
 #include "idle/events/IdleEvents.h"
 #include "idle/levels/ILevelStartScreen.h"
 #include "idle/lives/ILivesProvider.h"
@@ -17,6 +18,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 #include "ui/framework/screens/IUIService.h"
 
 namespace Voredude::Idle::Levels {
@@ -51,6 +53,12 @@ SaveService::PetShopSaveData* LevelManager::ShopSave() {
 void LevelManager::Setup(TutorialLookup gameplayTutorialMap, PetShop::IPetShopLoader* petShopLoader) {
     _tutorialMap = std::move(gameplayTutorialMap);
     _petShopLoader = petShopLoader;
+    // The level events for analytics follow every level this progression begins.
+    if (!_analytics) {
+        _analytics = std::make_unique<Analytics::LevelAnalytics>();
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->RegisterEvent(*_analytics);
+    }
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus || _listening) return;
     _listening = true;
@@ -61,6 +69,12 @@ void LevelManager::Setup(TutorialLookup gameplayTutorialMap, PetShop::IPetShopLo
 }
 
 void LevelManager::Dispose() {
+    if (_analytics) {
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->UnregisterEvent(*_analytics);
+        _analytics->Dispose();
+        _analytics.reset();
+    }
     if (!_listening) return;
     _listening = false;
     if (auto* bus = GameServices::GetService<IEventManager>()) {

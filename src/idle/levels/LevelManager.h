@@ -36,6 +36,9 @@ struct ScreenData;
 namespace Voredude::SaveService {
 class PetShopSaveData;
 }
+namespace Voredude::Idle::Analytics {
+class LevelAnalytics;
+}
 
 namespace Voredude::Idle::Levels {
 
@@ -139,6 +142,7 @@ private:
     std::shared_ptr<Gameplay::Events::LevelBeginOutcome> _lastBeginOutcome;
     // Cleared when the progression goes, for the screen opens still under way.
     std::shared_ptr<LevelManager*> _alive = std::make_shared<LevelManager*>(this);
+    std::unique_ptr<Analytics::LevelAnalytics> _analytics;
 };
 
 }  // namespace Voredude::Idle::Levels
