@@ -1,6 +1,8 @@
 #include "economy/EconomyAssetTypes.h"
 
+#include "economy/admilestones/AdMilestonesProgressData.h"
 #include "economy/boosters/Booster.h"
+#include "economy/dailybonus/DailyLoginBonusData.h"
 #include "economy/milestones/CustomGiftMilestones.h"
 #include "economy/rewards/Gift.h"
 #include "economy/rewards/RewardGenerator.h"
@@ -31,6 +33,12 @@ void EconomyAssetTypes::Register() {
     engine::RegisterJsonAssetType<Idle::Milestones::CustomGiftMilestones>(
         Idle::Milestones::CustomGiftMilestones::AssetType,
         [](const nlohmann::json& j) { return Idle::Milestones::CustomGiftMilestones::FromJson(j); });
+    engine::RegisterJsonAssetType<Idle::DailyLoginBonus::DailyLoginBonusData>(
+        Idle::DailyLoginBonus::DailyLoginBonusData::AssetType,
+        [](const nlohmann::json& j) { return Idle::DailyLoginBonus::DailyLoginBonusData::FromJson(j); });
+    engine::RegisterJsonAssetType<Idle::OneAdOneHc::AdMilestonesProgressData>(
+        Idle::OneAdOneHc::AdMilestonesProgressData::AssetType,
+        [](const nlohmann::json& j) { return Idle::OneAdOneHc::AdMilestonesProgressData::FromJson(j); });
 }
 
 }  // namespace Voredude::Economy

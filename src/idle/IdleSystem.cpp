@@ -6,7 +6,12 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/camera/ICameraService.h"
+#include "core/clocks/IRealWorldClocks.h"
+#include "economy/adgift/IdleScreenAdPlacementGift.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/dailybonus/ClaimDailyBonus.h"
+#include "economy/dailybonus/DailyLoginBonusManager.h"
+#include "economy/dailybonus/DailyLoginSaveData.h"
 #include "economy/milestones/PetShopMilestone.h"
 #include "economy/rewards/RewardManager.h"
 #include "economy/timedbonus/IdleTimedBonusManager.h"
@@ -70,6 +75,12 @@ struct IdleSystem::Connections {
     std::unique_ptr<Rewards::RewardManager> rewards;
     std::map<std::string, Milestones::MilestoneTrack> tracks;
     TimedBonus::IdleTimedBonusManager timedBonuses;
+    // The daily login calendar, set up with the local time at every set-up of the map; its
+    // screen's idle event while it is queued; the ad gift after a welcome back.
+    DailyLoginBonus::DailyLoginBonusManager dailyBonus;
+    bool dailyBonusReady = false;
+    std::weak_ptr<DailyLoginBonus::ClaimDailyBonus> claim;
+    std::unique_ptr<IdleScreenAdPlacementGift> adGift;
 };
 
 IdleSystem::IdleSystem() : _connections(std::make_unique<Connections>()) {}
@@ -146,6 +157,16 @@ engine::Task<> IdleSystem::StartAsync() {
     _setupSteps.push_back("IdleAudioManager");
     // The bonuses that ran before the game was closed are announced again (lives infinite).
     _connections->timedBonuses.Setup();
+    _connections->dailyBonusReady = _connections->dailyBonus.Setup(
+        [] {
+            auto* service = GameServices::GetService<SaveService::ISaveService>();
+            auto* save = service ? service->SaveData() : nullptr;
+            return save ? save->GetData<DailyLoginBonus::DailyLoginSaveData>() : nullptr;
+        },
+        engine::Clock::Current().Now());
+    _connections->adGift = std::make_unique<IdleScreenAdPlacementGift>(
+        IdleScreenAdPlacementGift::ShippedAdGift(),
+        GameServices::GetService<ZizivodiVuruv::Clock::IRealWorldClocks>());
     auto active = GetActivePetShop();
     _petShopManager->Load(active);
     _setupSteps.push_back("Load " + (active ? active->PetShopKeyText() : std::string("nothing")));
@@ -218,6 +239,7 @@ void IdleSystem::Update(float deltaTime) {
         _idleEventHandler->ExecuteNextEvent();
     }
     _livesManager->Tick(engine::Clock::Current().UtcNow());
+    if (_connections->adGift) _connections->adGift->Tick();
     if (_playerManager) _playerManager->Tick(deltaTime);
 }
 
@@ -273,6 +295,7 @@ engine::Task<> IdleSystem::HandlePetShopLoadedAsync() {
     }
     if (!IsFirstRun()) {
         if (_uiManager) _uiManager->ShowIdleUI();
+        QueueDailyBonus();
         _isFirstTimeSetup = false;
         co_return;
     }
@@ -377,6 +400,26 @@ void IdleSystem::HandleDefeat(GameplayEvents::LevelDefeatEvent* e) {
     if (e && _uiManager) _uiManager->HandleDefeat(e->DefeatCondition());
 }
 
+void IdleSystem::QueueDailyBonus() {
+    // The map's interface asks at its set-up and after each level: an open day queues its
+    // screen once.
+    auto& c = *_connections;
+    if (!c.dailyBonusReady) return;
+    c.dailyBonusReady = c.dailyBonus.Setup(
+        [] {
+            auto* service = GameServices::GetService<SaveService::ISaveService>();
+            auto* save = service ? service->SaveData() : nullptr;
+            return save ? save->GetData<DailyLoginBonus::DailyLoginSaveData>() : nullptr;
+        },
+        engine::Clock::Current().Now());
+    if (!c.dailyBonusReady || c.dailyBonus.HasClaimedDailyBonus(engine::Clock::Current().Now())) return;
+    if (auto pending = c.claim.lock(); pending && !pending->HasFinished()) return;
+    auto event = std::make_shared<DailyLoginBonus::ClaimDailyBonus>(&c.dailyBonus);
+    c.claim = event;
+    if (auto* bus = GameServices::GetService<IEventManager>())
+        bus->DispatchEvent(Events::IdleEventTriggered(event));
+}
+
 void IdleSystem::HandleLevelEnded(Gameplay::Events::LevelEndUIFinishedEvent*) {
     _isLevelInProgress = false;
     _isFirstTimeSetup = false;
@@ -385,6 +428,7 @@ void IdleSystem::HandleLevelEnded(Gameplay::Events::LevelEndUIFinishedEvent*) {
     if (_playerManager) _playerManager->SetEnabled(true);
     if (auto* bus = GameServices::GetService<IEventManager>())
         bus->DispatchEvent(Events::IdleEventTriggered(std::make_shared<TransitionToStoreFrontEvent>()));
+    QueueDailyBonus();
     TryShowNamePlayerScreen();
 }
 

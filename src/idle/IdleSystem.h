@@ -124,6 +124,8 @@ private:
     void HandleIdleEventFinished(IIdleEvent* idleEvent);
     void CheckForPendingSceneEndReward();
     void HandleInfiniteLives(Voredude::TimedBonus::Events::InfiniteLivesBonusEvent* e);
+    // Queues the daily bonus screen when today's day is open.
+    void QueueDailyBonus();
     void TryShowNamePlayerScreen();
     // The first run: the first shop with no level won.
     bool IsFirstRun() const;

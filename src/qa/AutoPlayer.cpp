@@ -12,6 +12,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AdStandInPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
@@ -28,8 +30,11 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 17> kButtons{{
+constexpr std::array<ButtonPath, 20> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
+    {"DailyBonusScreen/Panel/CollectDoubledButton"},
+    {"DailyBonusScreen/Panel/CollectButton"},
+    {"DailyBonusScreen/Panel/CloseButton"},
     {"PlainGiftPanel/Panel/CollectButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
@@ -49,6 +54,9 @@ constexpr std::array<ButtonPath, 17> kButtons{{
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};
+
+constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
+constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
 // as a person would, and never twice in quick succession.
@@ -178,20 +186,32 @@ bool AutoPlayer::TapButton() {
     if (now < _nextButtonTime) return false;
     auto* engine = engine::Engine::Current();
     if (!engine) return false;
+    // Settled buttons only; whether it was pressed.
+    auto press = [&](engine::GameObject* node, const std::string& path) {
+        // First seen now: come back once it has settled.
+        auto [it, added] = _seenButtons.try_emplace(node, now);
+        if (added || now - it->second < kButtonSettleSeconds) return false;
+        _seenButtons.clear();
+        _lastButton = path;
+        ++_buttonTaps;
+        _nextButtonTime = now + kSecondsBetweenButtons;
+        engine::Log::Info("[AutoPlayer] Taps " + path);
+        Press(engine::ui::PointerInjector::CenterOf(*node));
+        return true;
+    };
+    // An ad of the stand-in is watched to the end of its countdown, then closed.
+    if (auto* panel = engine::sdk::AdStandInPanel::Current(); panel && panel->IsShown()) {
+        const auto& showing = engine::sdk::AdMediation::Instance().Showing();
+        auto* node = &panel->CloseButton()->GetGameObject();
+        return showing && showing->secondsLeft <= 0 && IsPressable(node) && press(node, kAdCloseButton);
+    }
     for (const auto& button : kButtons) {
+        // A doubled claim that found no ad: the plain one is taken instead.
+        if (_lastButton == kDoubledClaimButton && button.path == std::string(kDoubledClaimButton)) continue;
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(button.path);
             if (!IsPressable(node)) continue;
-            // First seen now: come back once it has settled.
-            auto [it, added] = _seenButtons.try_emplace(node, now);
-            if (added || now - it->second < kButtonSettleSeconds) return false;
-            _seenButtons.clear();
-            _lastButton = button.path;
-            ++_buttonTaps;
-            _nextButtonTime = now + kSecondsBetweenButtons;
-            engine::Log::Info(std::string("[AutoPlayer] Taps ") + button.path);
-            Press(engine::ui::PointerInjector::CenterOf(*node));
-            return true;
+            return press(node, button.path);
         }
     }
     _seenButtons.clear();

@@ -18,6 +18,7 @@
 #include "core/input/InputService.h"
 #include "core/input/VoredudeInputProcessors.h"
 #include "core/internet/InternetConnection.h"
+#include "economy/ads/AdvertisementService.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/backend/BackendDependencies.h"
 #include "engine/core/AppIdentity.h"
@@ -247,6 +248,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitializeClocksService", 0.76f, &InitializeClocksService},
         {"InitializeSaveService", 0.8f, &InitializeSaveService},
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
+        {"InitAdvertisementService", 0.88f, sync(&InitAdvertisementService)},
         {"InitModularMechanicService", 0.9f, &InitModularMechanicService},
         {"InitSurveysService", 0.94f, &InitSurveysService},
         {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
@@ -424,7 +426,8 @@ engine::Task<> ServicesInitializator::InitAdsService() {
     // the consent screen opened later passes the answer on.
     auto* ads = Keep(std::make_unique<ZizivodiVuruv::Ads::Ads>(
         &s.gameDataProvider->GetDatabase(false), consent == ZizivodiVuruv::ConsentStatus::Agreed,
-        audioControl, &s.remoteConfig->RemoteConfig(), *s.logger));
+        audioControl, &s.remoteConfig->RemoteConfig(), *s.logger,
+        GameServices::GetService<ZizivodiVuruv::IAnalytics>()));
     co_await ads->WaitForInitialization(s.settings.adsInitializationTimeoutMilliseconds);
     Register<ZizivodiVuruv::Ads::IAds>(ads);
 }
@@ -626,6 +629,21 @@ engine::Task<> ServicesInitializator::InitLocalizationService() {
     Register<ILocalizationService>(localization);
     // The screens read their texts through this narrower view of the service.
     Register<Voredude::UI::ILocalizedTextSource>(Keep(std::make_unique<LocalizedTextSource>(*localization)));
+}
+
+void ServicesInitializator::InitAdvertisementService() {
+    using namespace Voredude::Advertisement;
+    AdvertisementCollaborators c;
+    c.ads = GameServices::GetService<ZizivodiVuruv::Ads::IAds>();
+    c.eventManager = GameServices::GetService<Voredude::IEventManager>();
+    c.saveService = TheState().saveService;
+    c.audioService = GameServices::GetService<Voredude::Audio::IPetShopAudioService>();
+    c.inputService = GameServices::GetService<Voredude::Input::IInputService>();
+    c.localizationService = GameServices::GetService<Voredude::Localization::ILocalizationService>();
+    c.clocks = GameServices::GetService<ZizivodiVuruv::Clock::IRealWorldClocks>();
+    c.analytics = GameServices::GetService<Voredude::Analytics::IAnalyticsService>();
+    auto* service = Keep(std::make_unique<AdvertisementService>(c, AdvertisementsSettings::Load()));
+    Register<IAdvertisementService>(service);
 }
 
 namespace {

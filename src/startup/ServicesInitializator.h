@@ -102,6 +102,7 @@ public:
     static engine::Task<> InitializeClocksService();
     static engine::Task<> InitializeSaveService();
     static engine::Task<> InitLocalizationService();
+    static void InitAdvertisementService();
     static engine::Task<> InitModularMechanicService();
     static engine::Task<> InitSurveysService();
     static void InitNotificationService();

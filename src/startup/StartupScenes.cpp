@@ -1,5 +1,6 @@
 #include "startup/StartupScenes.h"
 
+#include "economy/dailybonus/DailyBonusScreen.h"
 #include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -134,6 +135,8 @@ void StartupScenes::Register() {
     });
     // The game scene is the pet-shop map; its shops' scenes are registered as it is built.
     IdleScenes::RegisterScreens();
+    engine::SceneRegistry::Register(Idle::DailyLoginBonus::DailyBonusScreen::SceneName,
+                                    &Idle::DailyLoginBonus::DailyBonusScreen::Build);
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
         // The timed bonuses run out by the clock in the game scene, during levels as well.
         TimedBonus::TimedBonusSystem::Create(scene);

@@ -71,7 +71,10 @@ engine::Task<> PetShopUnlocked::ExecuteAsync() {
     engine::Ref<engine::GameObject> object;
     if (auto* behaviour = dynamic_cast<engine::Behaviour*>(opened))
         object = engine::Ref<engine::GameObject>(&behaviour->GetGameObject());
-    co_await engine::WaitUntil([object] { return object.Get() == nullptr; });
+    // Made before the co_await: a temporary inside its expression is destroyed twice by the
+    // compiler.
+    auto gone = engine::WaitUntil([object] { return object.Get() == nullptr; });
+    co_await gone;
     RaiseFinished();
 }
 

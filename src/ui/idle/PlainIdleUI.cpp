@@ -105,7 +105,10 @@ engine::Task<> PlainIdleUI::ShowGiftsAsync() {
         engine::ScopedConnection disposed =
             panel->OnDisposed().Connect([closed](IUIScreen*) { *closed = true; });
         panel->Setup(gift);
-        co_await engine::WaitUntil([closed] { return *closed; });
+        // Made before the co_await: a temporary inside its expression is destroyed twice by
+        // the compiler.
+        auto wait = engine::WaitUntil([closed] { return *closed; });
+        co_await wait;
     }
     _showingGifts = false;
 }

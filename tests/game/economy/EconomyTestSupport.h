@@ -12,10 +12,13 @@
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
 #include "economy/EconomyAssetTypes.h"
+#include "economy/admilestones/AdMilestonesSaveData.h"
+#include "economy/ads/AdvertisementSaveData.h"
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/BoosterSaveData.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/dailybonus/DailyLoginSaveData.h"
 #include "economy/rewards/RewardSaveData.h"
 #include "economy/timedbonus/TimedBonusData.h"
 #include "economy/timedbonus/TimedBonusSaveData.h"
@@ -43,6 +46,9 @@ public:
         modules.push_back(Boosters::Save::BoosterDataSerializer().Deserialize({}));
         modules.push_back(std::make_unique<TimedBonus::Save::TimedBonusSaveData>());
         modules.push_back(std::make_unique<SaveService::RewardSaveData>());
+        modules.push_back(std::make_unique<Advertisement::AdvertisementSaveData>());
+        modules.push_back(std::make_unique<Idle::DailyLoginBonus::DailyLoginSaveData>());
+        modules.push_back(std::make_unique<Idle::Save::AdMilestonesSaveData>());
         save = std::make_shared<SaveService::SaveData>(std::move(modules));
         counting = save->OnChanged.Connect(
             [this](SaveService::SaveData&, SaveService::SaveDataModule& m) { ++changes[typeid(m)]; });

@@ -205,8 +205,9 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
           Case{"InitAdsService", 0.3f}, Case{"InitNativeReviewService", 0.43f},
           Case{"InitLoginService", 0.5f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitStorageService", 0.63f},
           Case{"InitializeClocksService", 0.73f}, Case{"InitializeSaveService", 0.76f},
-          Case{"InitLocalizationService", 0.8f}, Case{"InitModularMechanicService", 0.86f},
-          Case{"InitSurveysService", 0.9f}, Case{"InitNotificationService", 0.94f}}) {
+          Case{"InitLocalizationService", 0.8f}, Case{"InitAdvertisementService", 0.86f},
+          Case{"InitModularMechanicService", 0.88f}, Case{"InitSurveysService", 0.9f},
+          Case{"InitNotificationService", 0.94f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;
@@ -343,11 +344,18 @@ TEST(ServicesInitializator, TheAdWrapperPausesTheMusicAroundAnAd) {
     ASSERT_NE(music, nullptr);
     ASSERT_FALSE(music->IsPaused());
 
+    engine::sdk::AdMediation::Instance().SetAdSeconds(0);
     for (auto kind : {engine::sdk::AdKind::Interstitial, engine::sdk::AdKind::Rewarded}) {
-        auto show = ads->ShowAd(kind, "test_placement");
+        int answered = 0;
+        if (kind == engine::sdk::AdKind::Interstitial)
+            ads->ShowInterstitial(
+                "test_placement", [&] { ++answered; }, true);
+        else
+            ads->ShowRewarded("test_placement", [&](bool watched) { answered += watched ? 1 : 0; });
         EXPECT_TRUE(music->IsPaused());
-        ASSERT_TRUE(harness.Engine().RunUntil([&] { return show.IsCompleted(); }, 30));
-        EXPECT_EQ(show.Result(), engine::sdk::AdShowResult::Completed);
+        harness.Engine().RunFrames(2);
+        engine::sdk::AdMediation::Instance().CloseAd();  // the stand-in panel's close button
+        EXPECT_EQ(answered, 1);
         EXPECT_FALSE(music->IsPaused());
         EXPECT_EQ(engine::Preferences::Instance().GetInt("PreviousBgmState", -1), 1);
     }

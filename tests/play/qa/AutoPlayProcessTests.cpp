@@ -79,7 +79,8 @@ std::map<std::string, std::vector<std::vector<std::string>>> Content(const fs::p
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             const bool saveStamp = table == "CoreSaveDao" && (name == "Id" || name == "SaveTimeUtc");
             if (!saveStamp && name.find("Time") == std::string::npos &&
-                name.find("Date") == std::string::npos)
+                name.find("Date") == std::string::npos && name.find("Utc") == std::string::npos &&
+                name.find("Ticks") == std::string::npos)
                 kept.push_back("\"" + name + "\"");
         }
         sqlite3_finalize(statement);

@@ -68,7 +68,8 @@ public:
     void TransitionAudioSnapshot(const std::string&, float) override {}
     void TransitionBackSnapshot(float) override {}
     engine::Signal<const std::string&, float>& OnSoundGroupVolumeChanged() override { return volume_; }
-    bool EffectsEnabled() const override { return true; }
+    bool EffectsEnabled() const override { return effectsEnabled; }
+    bool effectsEnabled = true;
     std::string CurrentSnapshot() const override { return "Default"; }
 
 private:

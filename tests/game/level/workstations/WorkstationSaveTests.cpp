@@ -44,7 +44,9 @@ protected:
         harness_.Await(setup);
     }
     void Stop() {
-        harness_.Drain();
+        // Every module's write reaches the file first (the save holds many modules, and a new
+        // save writes each of them once).
+        harness_.Drain(120);
         service_.reset();
         ServiceLocator::GameServices::DeregisterService<IRealWorldClocks>();
         clocks_.reset();

@@ -52,6 +52,17 @@ public:
     void SetUserConsent(bool userConsent) override { consent = userConsent; }
     bool UserConsent() const override { return consent.value_or(false); }
     bool IsInitialized() const override { return true; }
+    bool HasInterstitialAvailable() override { return false; }
+    bool HasRewardedAvailable() override { return false; }
+    void LoadRewardedAd() override {}
+    bool ShowInterstitial(const std::string&, std::function<void()> callback, bool) override {
+        if (callback) callback();
+        return false;
+    }
+    void ShowRewarded(const std::string&, std::function<void(bool)> callback) override {
+        if (callback) callback(false);
+    }
+    void SetMuted(bool) override {}
     std::optional<bool> consent;
 };
 

@@ -1,0 +1,99 @@
+#pragma once
+// The daily bonus screen: the login calendar as a row of day cards (claimed days ticked,
+// today's card raised), "Collect" for today's reward, "Collect x2" after a rewarded ad
+// (placement "AdDailyBonus", cooldown counted), and a close button. Collected currencies fly
+// to the HUD (AnimateCurrencyEarnedEvent). Closing without collecting leaves the day open.
+//
+// The cards are PlainDailyBonusCard, a plain stand-in for the map interface's day card.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/framework/screens/UIScreen.h"
+#include "ui/level/screens/LevelScreens.h"
+
+namespace engine {
+class Scene;
+}
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+class RectTransform;
+}  // namespace engine::ui
+namespace Voredude::Idle::Rewards {
+class IReward;
+}
+
+namespace Voredude::Idle::DailyLoginBonus {
+
+class IDailyLoginBonusProvider;
+class DailyLoginReward;
+class DailyLoginConstantProvider;
+
+// One day of the calendar on the screen: "Day N", the day's reward pictures and amounts, and
+// its look (claimed: ticked and faded; today: raised and outlined; later: plain).
+class PlainDailyBonusCard : public engine::Behaviour {
+public:
+    enum class Look { Later, Today, Claimed };
+    void Setup(const DailyLoginReward& reward, const std::string& dayText, int index);
+    void SetLook(Look look);
+    Look CurrentLook() const { return _look; }
+    void PlayClaimAnimation();
+    const std::string& RewardText() const;
+
+    engine::ui::Image* _background = nullptr;
+    engine::ui::Text* _dayText = nullptr;
+    engine::ui::Text* _rewardText = nullptr;
+    engine::ui::Text* _amountText = nullptr;
+    engine::ui::Text* _checkText = nullptr;
+
+private:
+    Look _look = Look::Later;
+};
+
+class DailyBonusScreen : public UI::UIScreen {
+public:
+    static constexpr const char* SceneName = "DailyBonusScreen";
+    static constexpr const char* TableName = "DailyBonusScreen";
+    static constexpr const char* DayTextKey = "day_text";
+    static constexpr const char* AdId = "AdDailyBonus";
+    static constexpr int CardCount = 10;
+
+    void Setup(IDailyLoginBonusProvider* provider);
+    void Dispose() override;
+
+    void HandleClaimBonusButtonClicked();
+    void HandleRewardedButtonClicked();
+    void HandleAdCompleted();
+    void HandleAdFailed();
+    bool IsClaimed() const { return _claimed; }
+    const std::vector<PlainDailyBonusCard*>& Items() const { return _items; }
+
+    static void Build(engine::Scene& scene);
+
+    // Designer fields.
+    std::vector<PlainDailyBonusCard*> _items;
+    engine::ui::Button* _claimBonusButton = nullptr;
+    engine::ui::Button* _rewardedButton = nullptr;
+    engine::ui::Button* _closeButton = nullptr;
+    engine::ui::Text* _titleText = nullptr;
+    engine::ui::Text* _resetTimeText = nullptr;
+    engine::ui::Text* _collectButtonText = nullptr;
+    engine::ui::Text* _collectedButtonText = nullptr;
+
+private:
+    void ProcessClaimDailyBonus(bool doubled);
+    void SetButtonsInteractable(bool interactable);
+
+    IDailyLoginBonusProvider* _dailyBonusProvider = nullptr;
+    PlainDailyBonusCard* _activeItem = nullptr;
+    std::vector<Rewards::IReward*> _rewards;
+    std::unique_ptr<DailyLoginConstantProvider> _constantProvider;
+    std::string _dayText;
+    Gameplay::UI::ClickBindings _handlers;
+    bool _claimed = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Voredude::Idle::DailyLoginBonus

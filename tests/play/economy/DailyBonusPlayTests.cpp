@@ -1,0 +1,83 @@
+// The daily bonus through the whole game, headless, with the test player and a fake clock
+// (local time = UTC + 1 h whatever the machine's zone): the first start of the game opens no
+// day yet; a start on the next day opens the day cards before the level, the test player
+// collects doubled through the ad stand-in (a real tap on its close button once the countdown
+// is over), the wallet grows by the doubled day once, and a restart the same day finds the day
+// claimed and opens nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../qa/AutoPlayHarness.h"
+#include "engine/core/Clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using autoplay_test::AutoPlayRun;
+using autoplay_test::ReadProgress;
+using Voredude::QA::AutoPlayMode;
+
+const engine::TimeSpan kOffset = engine::TimeSpan::FromHours(1);
+
+engine::DateTime LocalTime(int day, int hour) {
+    return engine::DateTime(2024, 5, day, hour, 0, 0, 0, engine::DateTimeKind::Utc) - kOffset;
+}
+
+int ClaimedDays(const fs::path& save) {
+    auto rows = boot_test::Rows(save, "SELECT CurrentBonusDay FROM DailyLoginDao");
+    return rows.empty() ? -1 : std::stoi(rows[0][0]);
+}
+
+}  // namespace
+
+TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnce) {
+    engine::FakeClock clock(LocalTime(1, 10), kOffset);
+    engine::ScopedClockOverride useClock(clock);
+    const fs::path dir = boot_test::NewDataFolder();
+    {
+        AutoPlayRun run(dir);
+        run.Start(AutoPlayMode::Play);
+        // The first level won: the next start is on the map.
+        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, 60 * 60 * 6));
+        run.RunFrames(300);
+        EXPECT_FALSE(run.Log().Contains("DailyBonusScreen"));
+        // The streak is set up and written; nothing is open before tomorrow's day start.
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                return !boot_test::Rows(run.SaveFile(),
+                                        "SELECT * FROM DailyLoginDao WHERE StreakBeginUtc > 0")
+                            .empty();
+            },
+            300));
+        EXPECT_EQ(ClaimedDays(run.SaveFile()), 0);
+    }
+    int coins = 0;
+    clock.SetUtcNow(LocalTime(2, 9));
+    {
+        AutoPlayRun run(dir);
+        run.Start(AutoPlayMode::Play);
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Log().Contains("Taps DailyBonusScreen/Panel/CollectDoubledButton"); }, 3000));
+        coins = ReadProgress(run.SaveFile()).coins;
+        ASSERT_TRUE(run.RunUntil([&] { return run.Log().Contains("Taps AdStandInPanel"); }, 1200));
+        ASSERT_TRUE(
+            run.RunUntil([&] { return run.Log().Contains("Taps DailyBonusScreen/Panel/CloseButton"); }, 600));
+        EXPECT_FALSE(run.Log().Contains("Taps DailyBonusScreen/Panel/CollectButton"));
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        ASSERT_TRUE(run.RunUntil([&] { return ClaimedDays(run.SaveFile()) == 1; }, 300));
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coins + 100);  // day 1: 50 coins, twice
+    }
+    clock.SetUtcNow(LocalTime(2, 20));
+    {
+        AutoPlayRun run(dir);
+        run.Start(AutoPlayMode::Play);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        run.RunFrames(60);
+        EXPECT_FALSE(run.Log().Contains("Taps DailyBonusScreen"));
+        EXPECT_EQ(ClaimedDays(run.SaveFile()), 1);
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coins + 100);
+    }
+    fs::remove_all(dir);
+}
