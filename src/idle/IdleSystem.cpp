@@ -28,6 +28,8 @@
 #include "idle/IdleEventHandler.h"
 #include "idle/IdleNotifications.h"
 #include "idle/TransitionToStoreFrontEvent.h"
+#include "idle/analytics/IAPAnalytics.h"
+#include "idle/analytics/UserAnalytics.h"
 #include "idle/audio/IdleAudioManager.h"
 #include "idle/events/IdleEventCommands.h"
 #include "idle/events/IdleEvents.h"
@@ -45,6 +47,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/VisibilityState.h"
@@ -81,6 +84,26 @@ struct IdleSystem::Connections {
     bool dailyBonusReady = false;
     std::weak_ptr<DailyLoginBonus::ClaimDailyBonus> claim;
     std::unique_ptr<IdleScreenAdPlacementGift> adGift;
+    // The player's user properties and the bundles taken, registered with the analytics hub.
+    std::unique_ptr<Analytics::UserAnalytics> userAnalytics;
+    std::unique_ptr<Analytics::IAPAnalytics> iapAnalytics;
+
+    void StartAnalytics(Levels::ILevelStarter* levels, PetShop::IPetShopDataProvider* shops) {
+        auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>();
+        userAnalytics = std::make_unique<Analytics::UserAnalytics>();
+        iapAnalytics = std::make_unique<Analytics::IAPAnalytics>(levels, shops);
+        if (hub) {
+            hub->RegisterEvent(*userAnalytics);
+            hub->RegisterEvent(*iapAnalytics);
+        }
+    }
+    void StopAnalytics() {
+        auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>();
+        if (hub && userAnalytics) hub->UnregisterEvent(*userAnalytics);
+        if (hub && iapAnalytics) hub->UnregisterEvent(*iapAnalytics);
+        userAnalytics.reset();
+        iapAnalytics.reset();
+    }
 };
 
 IdleSystem::IdleSystem() : _connections(std::make_unique<Connections>()) {}
@@ -171,6 +194,7 @@ engine::Task<> IdleSystem::StartAsync() {
     _petShopManager->Load(active);
     _setupSteps.push_back("Load " + (active ? active->PetShopKeyText() : std::string("nothing")));
     _notifications = std::make_unique<IdleNotifications>();
+    _connections->StartAnalytics(_levelManager.get(), _petShopManager.get());
     _setupSteps.push_back("IdleNotifications");
     CheckForPendingSceneEndReward();
     _started = true;
@@ -476,6 +500,7 @@ void IdleSystem::HandleInfiniteLives(Voredude::TimedBonus::Events::InfiniteLives
 
 void IdleSystem::OnDestroy() {
     _notifications.reset();
+    _connections->StopAnalytics();
     _connections->eventStarted = engine::ScopedConnection();
     _connections->eventFinished = engine::ScopedConnection();
     if (_idleEventHandler) _idleEventHandler->Dispose();

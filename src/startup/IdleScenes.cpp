@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/BundleResources.h"
+#include "core/GameServices.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
@@ -16,7 +17,9 @@
 #include "idle/UserSessionHandler.h"
 #include "idle/petshop/CameraZoomBasedActivator.h"
 #include "idle/petshop/FacadeFader.h"
+#include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShop.h"
+#include "idle/petshop/PetShopData.h"
 #include "idle/petshop/PetShopDataSet.h"
 #include "idle/petshop/PetShopSounds.h"
 #include "idle/playing/IdlePlayer.h"
@@ -24,6 +27,9 @@
 #include "idle/playing/IdlePlayerManager.h"
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "narrative/achievements/AchievementPetShops.h"
+#include "narrative/achievements/AchievementSystem.h"
+#include "narrative/achievements/AchievementsScreen.h"
 #include "ui/framework/widgets/transitions/SpriteFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
@@ -284,6 +290,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
+    engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
+                                    &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
                                     &UI::Launcher::PlainGiftPanel::Build);
 }
@@ -295,6 +303,20 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     hub->_saveDatabase = saveDatabase;
     // The questions and notices of the map and its levels get their dialog.
     ui->AddComponent<UI::PlainConfirmationDialog>();
+
+    // The achievements ask the map's catalogue, and listen before the map's root: a won level is
+    // counted before the map records it.
+    Achievements::AchievementPetShops::SetSource(
+        {[](const std::string& petShopKey) {
+             auto* shops = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+             return shops && shops->IsPetShopUnlocked(petShopKey);
+         },
+         [] {
+             auto* shops = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+             auto* active = shops ? shops->ActivePetShop() : nullptr;
+             return active ? active->PetShopKeyText() : std::string();
+         }});
+    engine::GameObject::Create("AchievementSystem", scene)->AddComponent<Achievements::AchievementSystem>();
 
     auto* object = engine::GameObject::Create(Idle::IdleSystem::ObjectName, scene);
     auto* idle = object->AddComponent<Idle::IdleSystem>();

@@ -94,7 +94,7 @@ public:
 
 protected:
     // Reads the fields every kind has: { "id", "requiredPetShop", "petShopExclusive",
-    // "targets": [ { "target", "reward": { currency id: amount, ... }, "icon" } ] }. Throws
+    // "targets": [ { "target", "reward": [ { "currency", "amount" } ], "icon": sprite name } ] }. Throws
     // std::runtime_error naming what is wrong: no id, no tiers, a target below 1, targets not
     // rising, an unknown currency or a negative amount.
     void ReadBase(const nlohmann::json& data);

@@ -2,6 +2,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/IModularMechanicService.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/Text.h"
 #include "idle/events/IdleEvents.h"
 #include "level/rules/events/LevelEvents.h"
+#include "narrative/achievements/AchievementsScreen.h"
 #include "narrative/dialogue/IDialogueService.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
@@ -106,6 +109,10 @@ void IdleScreen::Update(float deltaTime) {
     if (!IsShown()) return;
     if (_lives) _lives->UpdateTimeLabel();
     if (_beginLevelButton) _beginLevelButton->Refresh();
+    auto* mechanics = GameServices::GetService<IModularMechanicService>();
+    const bool achievements = mechanics && mechanics->GetMechanicState("achievements");
+    if (_achievementsButton && _achievementsButton->GetGameObject().ActiveSelf() != achievements)
+        _achievementsButton->GetGameObject().SetActive(achievements);
 }
 
 void IdleScreen::HandleReturnInput() {
@@ -227,6 +234,22 @@ void IdleScreen::Build(engine::Scene& scene) {
     control->_comingSoonText->GetGameObject().SetActive(false);
     screen->_beginLevelButton = control;
     screen->_playerProgressionUI = progression;
+    // The achievements, left of the play control, with a badge of the rewards waiting.
+    auto* achievements = Kit::PillButton(c, "AchievementsButton", Gameplay::UI::SpriteTag("star"), {0, 0},
+                                         {160, 160}, {110, 265}, Kit::kSun, Kit::kInk);
+    auto* badge = Kit::Place(&achievements->GetGameObject(), "Badge", {1, 1}, {72, 72}, {-6, -6});
+    Kit::Panel(badge, {0.86f, 0.22f, 0.24f, 1}, 36);
+    auto* reminder = achievements->GetGameObject().AddComponent<Achievements::RewardsReminder>();
+    reminder->_reminder = &badge->GetGameObject();
+    reminder->_counterText =
+        Kit::Label(Kit::Fill(&badge->GetGameObject(), "Count"), "", 40, Kit::kPaper, true);
+    achievements->OnClick().AddListener([] {
+        static const ScreenData data{Achievements::AchievementsScreen::SceneName};
+        if (auto* ui = GameServices::GetService<IUIService>())
+            ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
+    });
+    achievements->GetGameObject().SetActive(false);
+    screen->_achievementsButton = achievements;
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     root->SetActive(true);

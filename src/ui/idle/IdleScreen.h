@@ -7,6 +7,9 @@
 
 #include "ui/framework/screens/UIScreen.h"
 
+namespace engine::ui {
+class Button;
+}
 namespace Voredude::Idle {
 class BlockLevelStartEvent;
 class UnblockLevelStartEvent;
@@ -67,6 +70,9 @@ public:
     CurrencyLabel* _gems = nullptr;
     PlayerProgressionUI* _playerProgressionUI = nullptr;
     BeginLevelButton* _beginLevelButton = nullptr;
+    // Opens the achievements screen; shown while the achievements are switched on, with a badge
+    // of the rewards waiting.
+    engine::ui::Button* _achievementsButton = nullptr;
 
 private:
     void Listen(bool on);
