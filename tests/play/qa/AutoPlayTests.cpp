@@ -275,3 +275,43 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     EXPECT_EQ(levels.PetShopKey(), "pet_shop_001");
     EXPECT_EQ(tenth, first);
 }
+
+// The first levels' tutorials end with their levels too: from a fresh save the test player
+// plays through the tutorial levels into levels without one, and what stands between two levels
+// after a tutorial level is what stands after a level without a tutorial.
+TEST(AutoPlay, TheTutorialLevelsLeaveNothingBehindEither) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    const auto& levels = run.Levels();
+    auto topUpLives = [] {
+        auto* service = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+        auto* idle = service && service->SaveData()
+                         ? service->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()
+                         : nullptr;
+        if (idle && idle->Lives() < 5) idle->SetLives(5);
+    };
+    auto sampleAfter = [&](int begun) {
+        EXPECT_TRUE(run.RunUntil(
+            [&] {
+                topUpLives();
+                return levels.Begun() >= begun && !AutoPlayRun::IsPlaying();
+            },
+            6 * kFramesPerLevel))
+            << "levels begun: " << levels.Begun();
+        run.RunFrames(60);
+        Residue residue = Measure(run.Engine());
+        for (int frame = 0; frame < 120; ++frame) {
+            run.RunFrames(1);
+            residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
+        }
+        return residue;
+    };
+    Residue afterTutorial = sampleAfter(1);
+    ASSERT_TRUE(
+        run.Log().Contains("[GameplayTutorialManager] The tutorial 'pet_shop_001_first_client' has ended"));
+    Residue afterPlain = sampleAfter(5);
+    EXPECT_TRUE(
+        run.Log().Contains("[GameplayTutorialManager] The tutorial 'pet_shop_001_patience' has ended"));
+    EXPECT_EQ(afterPlain, afterTutorial);
+}
