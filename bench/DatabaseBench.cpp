@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -118,11 +119,22 @@ BENCHMARK(BM_Raw_Module100Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Layer_SingleRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_SingleRow)->Unit(benchmark::kMicrosecond);
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    double upper = values[middle];
+    if (values.size() % 2 != 0) return upper;
+    double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+    return (lower + upper) / 2;
+}
+
 // A module save as the save service makes it: the whole table replaced (a delete, then the
 // inserts) in one request and one transaction, through the queue and the frame that pumps it.
 // The raw side runs the same statements on its own connection. The two sides take turns within
-// one run, in alternating order, so that a busy machine or a warm cache favours neither; the
-// ratio is of their summed times.
+// one run, in alternating order, so that a busy machine or a warm cache favours neither. The
+// ratio is the median of the ratios of each pair: a WAL checkpoint lands on one side now and then
+// and would swing a ratio of summed times; the times shown are medians too.
 void BM_SaveModule100Rows_LayerAgainstRaw(benchmark::State& state) {
     Folder folder;
     engine::Engine engine;
@@ -165,7 +177,7 @@ void BM_SaveModule100Rows_LayerAgainstRaw(benchmark::State& state) {
     };
     layerSave();  // both tables exist and are full before timing
     rawSave();
-    double layerSeconds = 0, rawSeconds = 0;
+    std::vector<double> layerTimes, rawTimes, ratios;
     bool layerFirst = true;
     for (auto _ : state) {
         double l, r;
@@ -177,14 +189,14 @@ void BM_SaveModule100Rows_LayerAgainstRaw(benchmark::State& state) {
             l = timed(layerSave);
         }
         layerFirst = !layerFirst;
-        layerSeconds += l;
-        rawSeconds += r;
+        layerTimes.push_back(l);
+        rawTimes.push_back(r);
+        if (r > 0) ratios.push_back(l / r);
         state.SetIterationTime(l);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["layer_us"] = layerSeconds / n * 1e6;
-    state.counters["raw_us"] = rawSeconds / n * 1e6;
-    state.counters["ratio"] = rawSeconds > 0 ? layerSeconds / rawSeconds : 0;
+    state.counters["layer_us"] = Median(layerTimes) * 1e6;
+    state.counters["raw_us"] = Median(rawTimes) * 1e6;
+    state.counters["ratio"] = Median(ratios);
 }
 BENCHMARK(BM_SaveModule100Rows_LayerAgainstRaw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

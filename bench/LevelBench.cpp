@@ -18,6 +18,9 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/net/FakeHttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MobileBackend.h"
@@ -103,6 +106,12 @@ public:
         return engine_->RunUntil([] { return Running(); }, 6000);
     }
 
+    static Voredude::QA::AutoPlayer* Player() {
+        auto* engine = engine::Engine::Current();
+        auto* object =
+            engine ? engine->Scenes().PersistentScene().Find(Voredude::QA::AutoPlayer::ObjectName) : nullptr;
+        return object ? object->GetComponent<Voredude::QA::AutoPlayer>() : nullptr;
+    }
     static bool IsPlaying() {
         auto* map = Voredude::Idle::IdleSystem::Current();
         return map && map->IsLevelInProgress();
@@ -129,6 +138,16 @@ private:
 // The level of "pet_shop_002" with the most clients (14, all in the shop within a minute).
 constexpr int kBusyLevelIndex = 10;
 
+// One frame; not inlined, so that scripts/callgrind-goals.sh can count its instructions.
+[[gnu::noinline]] void BusyFrame(engine::Engine& engine) {
+    engine.RunFrame();
+}
+
+// The rest of a level, frame by frame (not inlined, for the same reason).
+[[gnu::noinline]] void PlayToTheEnd(engine::Engine& engine) {
+    engine.RunUntil([] { return !BenchGame::Running(); }, 60 * 60 * 10);
+}
+
 void BM_BusyLevelFrame(benchmark::State& state) {
     engine::LogCapture quiet;
     BenchGame game;
@@ -145,13 +164,21 @@ void BM_BusyLevelFrame(benchmark::State& state) {
         return;
     }
     size_t clients = 0, frames = 0;
+    auto* player = BenchGame::Player();
+    const double planningBefore = player ? player->PlanningSeconds() : 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        game.Engine().RunFrame();
+        BusyFrame(game.Engine());
         clients += BenchGame::Count(Kind::Client);
         ++frames;
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double planning = player ? player->PlanningSeconds() - planningBefore : 0;
     state.counters["clients"] = frames ? static_cast<double>(clients) / static_cast<double>(frames) : 0;
     state.counters["budget_ms"] = kFrameBudgetMs;
+    // The game's own frame: the test player's deciding what to tap left out (its taps are not).
+    state.counters["game_us"] = frames ? (wall - planning) / static_cast<double>(frames) * 1e6 : 0;
+    state.counters["planning_us"] = frames ? planning / static_cast<double>(frames) * 1e6 : 0;
     state.SetLabel("against the 16.7 ms frame budget");
 }
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
@@ -166,7 +193,7 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         }
         const double gameStart = game.Engine().Time();
         const auto wallStart = std::chrono::steady_clock::now();
-        game.Engine().RunUntil([&] { return !BenchGame::Running(); }, 60 * 60 * 10);
+        PlayToTheEnd(game.Engine());
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         const double gameSeconds = game.Engine().Time() - gameStart;

@@ -93,8 +93,7 @@ void BM_RouteAlongAChainOf500(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteAlongAChainOf500);
 
-// A 16 x 16 lattice of unit segments (480 surfaces): a great many equally cheap routes, which
-// the enumeration order decides between.
+// A 16 x 16 lattice of unit segments (480 surfaces): a great many equally cheap routes.
 void BM_RouteAcrossAUnitGrid(benchmark::State& state) {
     static const Shop grid = [] {
         Shop shop;
@@ -144,10 +143,10 @@ BENCHMARK(BM_RouteFromTheGroundToTheTopFloorInexact);
 
 // Growth with size: chains, floors and grids of about 250, 500, 1,000 and 2,000 surfaces, from
 // one far corner to the other and back, in turns (so that no two searches in a row share their
-// origin). On networks where a route can grow past the enumeration's last pass (chains and grids
-// of 1,000 surfaces and more) the answer is the sanity break, and the benchmark times how fast
-// it comes. What the search keeps about a network is worked out again after every change to it;
-// the ...AfterAChange benchmarks change a cost before each search, so they time that too.
+// origin). Chains of 1,000 surfaces and more have no route shorter than the sanity break's 999
+// connections: the answer is the break, and the benchmark times how fast it comes. The
+// ...AfterAChange benchmarks change a cost before each search (costs are read as the search
+// goes; what it keeps about the network stays).
 Shop MakeChain(int surfaces) {
     Shop shop;
     for (int i = 0; i < surfaces; ++i) shop.Add<DefaultSurface>({float(i), 0}, {float(i + 1), 0});
@@ -238,8 +237,7 @@ void BM_RouteFloors(benchmark::State& state) {
     SearchOrBreak(state, shop);
 }
 // The same grid with a spacing and an offset floats cannot hold exactly: routes that are equally
-// long on paper differ in their last bits, so the search over exact sums does not apply and the
-// label search keeps the near ties apart. Larger grids end in the sanity break as above.
+// long on paper differ in their last bits.
 Shop MakeInexactGrid(int surfaces) {
     int side = 2;
     while (2 * side * (side - 1) < surfaces) ++side;

@@ -1,7 +1,9 @@
 // Layout and drawing of a UI screen of 500 nodes: 50 rows in a vertical group, each row a
 // horizontal group with a rounded background, an icon, a label, a counter and a button.
-// The aim is under 2 ms a frame for layout plus an offscreen draw. A canvas lays out only when
-// something changed, so BM_UiLayout measures the check; BM_UiLayoutForced the whole pass.
+// The aim is under 2 ms a frame for layout plus an offscreen draw. Every iteration is a frame of
+// the engine, as in the game: a canvas lays out anew only when something changed since the last
+// frame (and in the frame it appears), so BM_UiLayout measures the frame with its check, and the
+// ...Forced variants the whole pass, as when every node changed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,13 +93,14 @@ struct Screen {
             tt->SetText("new");
             nodes += 3;  // row, caption, and the row's own image counted with the row
         }
-        Canvas::ForceUpdateCanvases();
+        // The frame the screen appears in lays it out; later frames compare first.
+        engine.RunFrame();
     }
 };
 
 void BM_UiLayout(benchmark::State& state) {
     Screen screen;
-    for (auto _ : state) Canvas::ForceUpdateCanvases();
+    for (auto _ : state) screen.engine.RunFrame();
     state.counters["nodes"] = screen.nodes;
 }
 BENCHMARK(BM_UiLayout)->Unit(benchmark::kMillisecond);
@@ -109,7 +112,7 @@ void BM_UiLayoutWithChangingCounters(benchmark::State& state) {
         ++frame;
         for (size_t i = 0; i < screen.counters.size(); ++i)
             screen.counters[i]->SetText(std::to_string(frame * 37 + i));
-        Canvas::ForceUpdateCanvases();
+        screen.engine.RunFrame();
     }
 }
 BENCHMARK(BM_UiLayoutWithChangingCounters)->Unit(benchmark::kMillisecond);
@@ -118,7 +121,10 @@ void BM_UiFrameOffscreen(benchmark::State& state) {
     Screen screen;
     OffscreenRenderer renderer;
     RenderSystem::DrawFrame(renderer);  // glyphs rasterised once
-    for (auto _ : state) RenderSystem::DrawFrame(renderer);
+    for (auto _ : state) {
+        screen.engine.RunFrame();
+        RenderSystem::DrawFrame(renderer);
+    }
     state.counters["drawCalls"] = renderer.DrawCalls();
 }
 BENCHMARK(BM_UiFrameOffscreen)->Unit(benchmark::kMillisecond);
@@ -134,6 +140,7 @@ void BM_UiFrameOffscreenWithChangingCounters(benchmark::State& state) {
         ++frame;
         for (size_t i = 0; i < screen.counters.size(); ++i)
             screen.counters[i]->SetText(std::to_string(frame * 37 + i));
+        screen.engine.RunFrame();
         RenderSystem::DrawFrame(renderer);
     }
 }
@@ -152,13 +159,33 @@ BENCHMARK(BM_UiLayoutForced)->Unit(benchmark::kMillisecond);
 void BM_UiFrameNullRenderer(benchmark::State& state) {
     Screen screen;
     NullRenderer renderer;
-    for (auto _ : state) RenderSystem::DrawFrame(renderer);
+    for (auto _ : state) {
+        screen.engine.RunFrame();
+        RenderSystem::DrawFrame(renderer);
+    }
 }
 BENCHMARK(BM_UiFrameNullRenderer)->Unit(benchmark::kMillisecond);
 
+// The same with a full layout pass in every frame.
+void BM_UiFrameNullRendererForced(benchmark::State& state) {
+    Screen screen;
+    NullRenderer renderer;
+    for (auto _ : state) {
+        screen.canvas->SetLayoutDirty();
+        screen.engine.RunFrame();
+        RenderSystem::DrawFrame(renderer);
+    }
+}
+BENCHMARK(BM_UiFrameNullRendererForced)->Unit(benchmark::kMillisecond);
+
+// A ray cast into the screen in a frame of its own (the raycast lays out first, as drawing does,
+// which finds nothing changed).
 void BM_UiRaycast(benchmark::State& state) {
     Screen screen;
-    for (auto _ : state) benchmark::DoNotOptimize(EventSystem::Current().RaycastAll({700, 900}));
+    for (auto _ : state) {
+        screen.engine.RunFrame();
+        benchmark::DoNotOptimize(EventSystem::Current().RaycastAll({700, 900}));
+    }
 }
 BENCHMARK(BM_UiRaycast)->Unit(benchmark::kMillisecond);
 

@@ -29,14 +29,15 @@ command -v valgrind >/dev/null || { echo "callgrind-goals: valgrind is missing (
 work="$(mktemp -d /tmp/callgrind-goals-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-# Calls of the functions whose name contains PATTERN and the instructions they took (inclusive),
+# Calls of the functions whose full name matches the regular expression PATTERN (anchor it with ^,
+# or a function's lambdas match too) and the instructions they took (inclusive),
 # from the call edges of a callgrind file written with --compress-strings=no --compress-pos=no:
 # "CALLS IR_PER_CALL IR_TOTAL".
 per_call() {
   awk -v pat="$2" '
     /^fn=/ { fn = substr($0, 4); next }
     /^cfn=/ { cfn = substr($0, 5); next }
-    /^calls=/ { split(substr($0, 7), c, " "); pending = c[1]; want = index(cfn, pat) > 0 && index(fn, pat) == 0; next }
+    /^calls=/ { split(substr($0, 7), c, " "); pending = c[1]; want = cfn ~ pat && fn !~ pat; next }
     pending != "" { if (want) { calls += pending; ir += $2 } pending = ""; next }
     END { if (calls > 0) printf "%d %.0f %.0f\n", calls, ir / calls, ir; else print "0 0 0" }
   ' "$1"
@@ -63,13 +64,19 @@ verdict() {  # VALUE LIMIT [le|ge]
 }
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-# A benchmark's median real time per iteration, in the benchmark's unit, over repetitions.
-bench_median() {  # FILTER REPETITIONS [COUNTER]
+# Medians over repetitions of the benchmarks matching FILTER: one line per benchmark,
+# "NAME,VALUE...,TIME_UNIT", a value for each column named in COLUMNS (default: real_time).
+bench_median() {  # FILTER REPETITIONS [COLUMNS]
   "$build/petshop_bench" --benchmark_filter="$1" --benchmark_repetitions="$2" \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, -v col="${3:-real_time}" '
-      NR == 1 || /^name/ { for (i = 1; i <= NF; i++) if ($i == col || $i == "\"" col "\"") c = i; next }
-      /_median"?,/ { print $1 "," $c }'
+    --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+    python3 -c '
+import json, sys
+cols = sys.argv[1].split()
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+        continue
+    print(",".join([b["run_name"]] + [str(b.get(c, "")) for c in cols] + [b.get("time_unit", "")]))
+' "${3:-real_time}"
 }
 
 boot() {
@@ -79,7 +86,7 @@ boot() {
   callgrind "$out" "$build/petshop" --headless --frames 60 --data-dir "$work/boot-data"
   local total emoji
   total=$(total_ir "$out")
-  read -r _ _ emoji < <(per_call "$out" "TTF_RenderUTF8_Blended")
+  read -r _ _ emoji < <(per_call "$out" "^TTF_RenderUTF8_Blended$")
   row "instructions, whole process" "443,133,894" "$(commas "$total")" "" ""
   row "  of which rasterising emoji glyphs" "295,358,197" "$(commas "$emoji")" "0" "$(verdict "$emoji" 0)"
   # Wall time and peak memory, paired run by run with the other build when there is one.
@@ -109,9 +116,88 @@ boot() {
   row "peak resident memory, MiB (median of $runs)" "$was_rss" "$(printf '%.1f' "$rss")" "<= 35" "$(verdict "$rss" 35)"
 }
 
+# Callgrind over one benchmark of the build: OUT FILTER [CALLGRIND OPTION...]
+bench_callgrind() {
+  local out="$1" filter="$2"; shift 2
+  callgrind "$out" "$@" "$build/petshop_bench" --benchmark_filter="$filter" --benchmark_min_time=0.2
+}
+
+dialog() {
+  header "opening and closing a dialog screen (BM_OpenAndCloseDialog, instructions per cycle)"
+  local out="$work/dialog.cg" calls ir unwind
+  bench_callgrind "$out" '^BM_OpenAndCloseDialog$'
+  read -r calls ir _ < <(per_call "$out" "^[(]anonymous namespace[)]::OpenAndCloseOnce[(]")
+  read -r _ _ unwind < <(per_call "$out" "^_Unwind_RaiseException$")
+  row "instructions per open and close ($calls cycles)" "558,700" "$(commas "$ir")" "<= 300,000" "$(verdict "$ir" 300000)"
+  row "  exceptions thrown, instructions in all" "164,000 a cycle" "$(commas "$unwind")" "0" "$(verdict "$unwind" 0)"
+}
+
+frame() {
+  header "a busy level's frame headless (BM_BusyLevelFrame: level 11 of pet_shop_002, ten clients or more)"
+  local out="$work/frame.cg" calls ir
+  # Only what runs inside the measured frames is counted.
+  bench_callgrind "$out" '^BM_BusyLevelFrame' "--toggle-collect=(anonymous namespace)::BusyFrame(*"
+  read -r calls _ _ < <(per_call "$out" "^[(]anonymous namespace[)]::BusyFrame[(]")
+  [ "$calls" -gt 0 ] || calls=600  # the benchmark's fixed iterations
+  ir=$(awk -v t="$(total_ir "$out")" -v c="$calls" 'BEGIN { printf "%.0f", t / c }')
+  # The test player's deciding what to tap is not the game's work (its taps are).
+  local player press game
+  read -r _ _ player < <(per_call "$out" "^Voredude::QA::AutoPlayer::Update[(]")
+  read -r _ _ press < <(per_call "$out" "^Voredude::QA::AutoPlayer::Press[(]")
+  game=$(awk -v a="$ir" -v p="$player" -v t="$press" -v c="$calls" 'BEGIN { printf "%.0f", a - (p - t) / (c > 0 ? c : 1) }')
+  row "instructions per frame ($calls frames)" "~600,000" "$(commas "$ir")" "" ""
+  row "  of which the game (the test player's planning left out)" "" "$(commas "$game")" "" ""
+  local us planning
+  IFS=, read -r _ us planning _ < <(bench_median '^BM_BusyLevelFrame' 5 "game_us planning_us")
+  us=$(printf '%.1f' "$us")
+  planning=$(printf '%.1f' "$planning")
+  row "wall time of the game's frame, us (median of 5)" "120-210 (whole frame)" "$us" "<= 50" "$(verdict "$us" 50)"
+  row "  the test player's planning beside it, us" "" "$planning" "" ""
+}
+
+level() {
+  header "a whole level headless (BM_WholeLevelHeadless: the first level of pet_shop_002)"
+  local rate seconds
+  IFS=, read -r _ rate seconds _ < <(bench_median '^BM_WholeLevelHeadless' 5 "game_s_per_wall_s game_seconds")
+  rate=$(printf '%.0f' "$rate")
+  seconds=$(printf '%.1f' "$seconds")
+  row "game seconds per wall-clock second (median of 5)" "229 (181-383)" "$rate" ">= 1000" "$(verdict "$rate" 1000 ge)"
+  row "  the level's length, game seconds" "65" "$seconds" "" ""
+}
+
+route() {
+  header "route search (every BM_Route* layout, median of 5 real times)"
+  local worst=0
+  while IFS=, read -r name value unit; do
+    local us
+    us=$(awk -v v="$value" -v u="$unit" 'BEGIN { printf "%.1f", (u == "ns") ? v / 1000 : (u == "ms") ? v * 1000 : v }')
+    row "$name, us" "" "$us" "<= 50" "$(verdict "$us" 50)"
+    worst=$(awk -v a="$worst" -v b="$us" 'BEGIN { print (b > a) ? b : a }')
+  done < <(bench_median '^BM_Route' 5)
+  row "slowest layout, us" "2,410 (inexact grid of 544)" "$worst" "<= 50" "$(verdict "$worst" 50)"
+}
+
+ui() {
+  header "UI screen of about 500 nodes: frames advanced as in the game, forced full passes apart (ms)"
+  local was
+  while IFS=, read -r name value _; do
+    case "$name" in
+      BM_UiLayout) was="0.19 before the layout skip" ;;
+      BM_UiLayoutForced) was="1.58 (what BM_UiLayout timed)" ;;
+      *) was="" ;;
+    esac
+    row "$name" "$was" "$(awk -v v="$value" 'BEGIN { printf "%.3f", v }')" "" ""
+  done < <(bench_median '^BM_Ui' 5)
+}
+
 for goal in "${goals[@]}"; do
   case "$goal" in
     boot) boot ;;
+    dialog) dialog ;;
+    frame) frame ;;
+    level) level ;;
+    route) route ;;
+    ui) ui ;;
     *) echo "callgrind-goals: unknown goal '$goal'" >&2; exit 2 ;;
   esac
 done

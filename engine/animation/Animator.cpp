@@ -97,13 +97,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorControllerData> contr
         for (auto& b : states_[current_].behaviours) b->OnStateExit(*this);
     controller_ = std::move(controller);
     states_.clear();
+    transitions_.clear();
     ints_.clear();
     triggers_.clear();
-    enterCounts_.clear();
     current_ = -1;
     if (!controller_) return;
-    for (auto& p : controller_->intParameters) ints_[p] = 0;
-    for (auto& t : controller_->triggers) triggers_[t] = false;
+    ints_.assign(controller_->intParameters.size(), 0);
+    triggers_.assign(controller_->triggers.size(), 0);
     for (auto& s : controller_->states) {
         State state;
         state.name = s.name;
@@ -118,7 +118,24 @@ void Animator::SetController(std::shared_ptr<const AnimatorControllerData> contr
         }
         states_.push_back(std::move(state));
     }
+    for (auto& t : controller_->anyStateTransitions) {
+        Transition resolved;
+        resolved.to = FindState(t.to);
+        if (!t.trigger.empty()) {
+            const int trigger = IndexOf(controller_->triggers, t.trigger);
+            resolved.trigger = trigger >= 0 ? trigger : kUnknownTrigger;
+        }
+        for (auto& c : t.conditions)
+            resolved.conditions.emplace_back(IndexOf(controller_->intParameters, c.parameter), c.equals);
+        transitions_.push_back(std::move(resolved));
+    }
     if (!states_.empty()) Enter(0);
+}
+
+int Animator::IndexOf(const std::vector<std::string>& names, const std::string& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
 }
 
 bool Animator::Warn(const std::string& what, const std::string& name) const {
@@ -131,36 +148,36 @@ bool Animator::Warn(const std::string& what, const std::string& name) const {
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
-    auto it = ints_.find(name);
-    if (it == ints_.end()) {
+    const int index = controller_ ? IndexOf(controller_->intParameters, name) : -1;
+    if (index < 0) {
         Warn("integer parameter", name);
         return;
     }
-    it->second = value;
+    ints_[static_cast<size_t>(index)] = value;
 }
 
 int Animator::GetInteger(const std::string& name) const {
-    auto it = ints_.find(name);
-    return it == ints_.end() ? 0 : it->second;
+    const int index = controller_ ? IndexOf(controller_->intParameters, name) : -1;
+    return index < 0 ? 0 : ints_[static_cast<size_t>(index)];
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    auto it = triggers_.find(name);
-    if (it == triggers_.end()) {
+    const int index = controller_ ? IndexOf(controller_->triggers, name) : -1;
+    if (index < 0) {
         Warn("trigger", name);
         return;
     }
-    it->second = true;
+    triggers_[static_cast<size_t>(index)] = 1;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    auto it = triggers_.find(name);
-    if (it != triggers_.end()) it->second = false;
+    const int index = controller_ ? IndexOf(controller_->triggers, name) : -1;
+    if (index >= 0) triggers_[static_cast<size_t>(index)] = 0;
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
-    auto it = triggers_.find(name);
-    return it != triggers_.end() && it->second;
+    const int index = controller_ ? IndexOf(controller_->triggers, name) : -1;
+    return index >= 0 && triggers_[static_cast<size_t>(index)] != 0;
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -169,8 +186,8 @@ const std::string& Animator::CurrentStateName() const {
 }
 
 int Animator::EnterCount(const std::string& state) const {
-    auto it = enterCounts_.find(state);
-    return it == enterCounts_.end() ? 0 : it->second;
+    const int index = FindState(state);
+    return index < 0 ? 0 : states_[static_cast<size_t>(index)].enterCount;
 }
 
 std::vector<StateMachineBehaviour*> Animator::BehavioursOf(const std::string& state) const {
@@ -192,20 +209,21 @@ void Animator::Enter(int index) {
         for (auto& b : states_[current_].behaviours) b->OnStateExit(*this);
     current_ = index;
     stateTime_ = 0;
-    ++enterCounts_[states_[index].name];
+    ++states_[index].enterCount;
     for (auto& b : states_[index].behaviours) b->OnStateEnter(*this);
 }
 
 void Animator::Step(float deltaTime) {
     if (!controller_ || states_.empty()) return;
-    for (auto& t : controller_->anyStateTransitions) {
-        if (!t.trigger.empty() && !IsTriggerSet(t.trigger)) continue;
-        bool holds = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorCondition& c) {
-            return GetInteger(c.parameter) == c.equals;
+    for (const Transition& t : transitions_) {
+        if (t.trigger == kUnknownTrigger || t.to < 0) continue;
+        if (t.trigger >= 0 && !triggers_[static_cast<size_t>(t.trigger)]) continue;
+        bool holds = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const std::pair<int, int>& c) {
+            return (c.first >= 0 ? ints_[static_cast<size_t>(c.first)] : 0) == c.second;
         });
         if (!holds) continue;
-        if (!t.trigger.empty()) ResetTrigger(t.trigger);
-        Enter(FindState(t.to));
+        if (t.trigger >= 0) triggers_[static_cast<size_t>(t.trigger)] = 0;
+        Enter(t.to);
         break;
     }
     stateTime_ += deltaTime;

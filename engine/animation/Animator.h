@@ -5,6 +5,7 @@
 // controller: on each update it takes the first any-state transition whose trigger is set and
 // whose integer conditions hold (consuming the trigger), leaves the current state, enters the
 // new one, and then updates the behaviours of the current state.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,16 +117,27 @@ private:
     struct State {
         std::string name;
         std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+        int enterCount = 0;
+    };
+    // A transition with its names resolved once, when the controller is set: the frame's step
+    // reads parameters by index.
+    static constexpr int kNoTrigger = -1;       // none needed
+    static constexpr int kUnknownTrigger = -2;  // names one the controller lacks: never fires
+    struct Transition {
+        int to = 0;
+        int trigger = kNoTrigger;
+        std::vector<std::pair<int, int>> conditions;  // parameter index (-1: unknown, reads 0), value
     };
     int FindState(const std::string& name) const;
+    static int IndexOf(const std::vector<std::string>& names, const std::string& name);
     void Enter(int index);
     bool Warn(const std::string& what, const std::string& name) const;
 
     std::shared_ptr<const AnimatorControllerData> controller_;
     std::vector<State> states_;
-    std::map<std::string, int> ints_;
-    std::map<std::string, bool> triggers_;
-    std::map<std::string, int> enterCounts_;
+    std::vector<Transition> transitions_;
+    std::vector<int> ints_;          // by the controller's intParameters
+    std::vector<uint8_t> triggers_;  // by the controller's triggers
     int current_ = -1;
     float stateTime_ = 0;
     mutable std::vector<std::string> warned_;

@@ -175,23 +175,39 @@ Slot* Skeleton::FindSlot(const std::string& name) {
 
 void Skeleton::SetSlotColor(const std::string& slot, Color color) {
     colors_[slot] = color;
+    setupKnown_ = false;
 }
 
 void Skeleton::SetAttachment(const std::string& slot, const std::string& attachment) {
     overrides_[slot] = attachment;
+    setupKnown_ = false;
 }
 
 void Skeleton::SetSlotsToSetupPose() {
-    for (auto& s : slots_) {
+    if (!setupKnown_) {
+        setupAttachments_.resize(slots_.size());
+        setupColors_.resize(slots_.size());
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const SlotData& d = *slots_[i].data;
+            auto over = overrides_.find(d.name);
+            const std::string* fromSkin = skin_.GetAttachment(d.name);
+            setupAttachments_[i] = over != overrides_.end() ? over->second
+                                   : fromSkin               ? *fromSkin
+                                                            : d.attachment;
+            Color c = d.color;
+            auto tint = colors_.find(d.name);
+            if (tint != colors_.end())
+                c = Color(c.r * tint->second.r, c.g * tint->second.g, c.b * tint->second.b,
+                          c.a * tint->second.a);
+            setupColors_[i] = c;
+        }
+        setupKnown_ = true;
+    }
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
         const SlotData& d = *s.data;
-        auto over = overrides_.find(d.name);
-        const std::string* fromSkin = skin_.GetAttachment(d.name);
-        s.attachment = over != overrides_.end() ? over->second : fromSkin ? *fromSkin : d.attachment;
-        Color c = d.color;
-        auto tint = colors_.find(d.name);
-        if (tint != colors_.end())
-            c = Color(c.r * tint->second.r, c.g * tint->second.g, c.b * tint->second.b, c.a * tint->second.a);
-        s.color = c;
+        if (s.attachment != setupAttachments_[i]) s.attachment = setupAttachments_[i];
+        s.color = setupColors_[i];
         s.position = d.position;
         s.scale = {d.scale, d.scale};
         s.rotation = d.rotation;

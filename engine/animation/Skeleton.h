@@ -112,13 +112,19 @@ public:
     Slot* FindSlot(const std::string& name);
 
     // The skin applied by SetSlotsToSetupPose: copied, so a combined skin may be built on the fly.
-    void SetSkin(const Skin& skin) { skin_ = skin; }
+    void SetSkin(const Skin& skin) {
+        skin_ = skin;
+        setupKnown_ = false;
+    }
     const Skin& GetSkin() const { return skin_; }
     // Slot colours set by code; they multiply the setup colour and survive every apply.
     void SetSlotColor(const std::string& slot, Color color);
     // Attachments set by code (a held object); they replace the skin's until cleared ("").
     void SetAttachment(const std::string& slot, const std::string& attachment);
-    void ClearAttachment(const std::string& slot) { overrides_.erase(slot); }
+    void ClearAttachment(const std::string& slot) {
+        overrides_.erase(slot);
+        setupKnown_ = false;
+    }
 
     // Every slot back to its setup pose: skin attachment (or the slot's own), colour, place.
     void SetSlotsToSetupPose();
@@ -129,6 +135,11 @@ private:
     Skin skin_;
     std::map<std::string, Color> colors_;
     std::map<std::string, std::string> overrides_;
+    // Each slot's setup attachment and colour after the skin, the overrides and the tints,
+    // worked out again only after one of those changed (not by name in every frame).
+    std::vector<std::string> setupAttachments_;
+    std::vector<Color> setupColors_;
+    bool setupKnown_ = false;
 };
 
 class AnimationState;

@@ -1,6 +1,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,7 +15,10 @@ void SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     state_ = std::make_unique<AnimationState>(data_);
     renderers_.clear();
     aspects_.clear();
+    resolved_.clear();
     for (auto& slot : data_->slots) aspects_.push_back(slot.aspect);
+    resolved_.resize(data_->slots.size());
+    for (auto& r : resolved_) r.attachment = "\x01";  // resolved at the first refresh
     for (auto& slot : data_->slots) {
         auto* go = GameObject::Create(slot.name, &GetGameObject());
         renderers_.push_back(go->AddComponent<SpriteRenderer>());
@@ -46,6 +50,28 @@ void SkeletonAnimation::Update(float deltaTime) {
     Refresh();
 }
 
+const SkeletonAnimation::Resolved& SkeletonAnimation::Resolve(size_t slot, const std::string& attachment) {
+    Resolved& r = resolved_[slot];
+    if (r.attachment == attachment) return r;
+    r.attachment = attachment;
+    r.isShape = attachment.rfind("shape:", 0) == 0;
+    r.sprite = nullptr;
+    r.aspect = 1;
+    if (r.isShape) {
+        const std::string_view shape = std::string_view(attachment).substr(6);
+        r.shape = shape == "circle"    ? SpriteShape::Circle
+                  : shape == "rounded" ? SpriteShape::RoundedRectangle
+                                       : SpriteShape::Rectangle;
+    } else {
+        r.sprite = EmojiSprites::Get(attachment);
+        if (r.sprite) {
+            const Vector2 px = r.sprite->PixelSize();
+            r.aspect = px.y > 0 ? px.x / px.y : 1;
+        }
+    }
+    return r;
+}
+
 void SkeletonAnimation::Refresh() {
     if (!state_) return;
     state_->Apply(*skeleton_);
@@ -59,23 +85,16 @@ void SkeletonAnimation::Refresh() {
         if (!visible) continue;
         float height = s.scale.y;
         float width = s.scale.x;
-        if (s.attachment.rfind("shape:", 0) == 0) {
-            std::string shape = s.attachment.substr(6);
+        const Resolved& picture = Resolve(i, s.attachment);
+        if (picture.isShape) {
             r->SetSprite(nullptr);
-            r->SetShape(shape == "circle"    ? SpriteShape::Circle
-                        : shape == "rounded" ? SpriteShape::RoundedRectangle
-                                             : SpriteShape::Rectangle);
+            r->SetShape(picture.shape);
             float w = width * aspects_[i];
             r->SetSize({w, height});
             r->SetCornerRadius(std::min(w, height) * 0.5f);
         } else {
-            SpritePtr sprite = EmojiSprites::Get(s.attachment);
-            r->SetSprite(sprite);
-            if (sprite) {
-                Vector2 px = sprite->PixelSize();
-                float aspect = px.y > 0 ? px.x / px.y : 1;
-                r->SetSize({width * aspect, height});
-            }
+            r->SetSprite(picture.sprite);
+            if (picture.sprite) r->SetSize({width * picture.aspect, height});
         }
         r->SetColor(s.color);
         r->SetFlipX(flipX_);

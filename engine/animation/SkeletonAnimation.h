@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "engine/animation/Skeleton.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Behaviour.h"
-
-namespace engine {
-class SpriteRenderer;
-}
 
 namespace engine::animation {
 
@@ -50,6 +47,17 @@ private:
     std::unique_ptr<AnimationState> state_;
     std::vector<SpriteRenderer*> renderers_;
     std::vector<float> aspects_;
+    // What each slot's attachment name was last resolved to, so that a frame looks a name up
+    // only when it changed.
+    struct Resolved {
+        std::string attachment;
+        bool isShape = false;
+        SpriteShape shape = SpriteShape::Rectangle;
+        SpritePtr sprite;
+        float aspect = 1;  // of the sprite's picture
+    };
+    std::vector<Resolved> resolved_;
+    const Resolved& Resolve(size_t slot, const std::string& attachment);
     bool flipX_ = false;
 };
 

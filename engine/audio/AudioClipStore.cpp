@@ -17,6 +17,10 @@ AudioClipStore& AudioClipStore::Default() {
 
 void AudioClipStore::RegisterRecipe(const std::string& address, SynthRecipe recipe) {
     recipes_[address] = std::move(recipe);
+    if (auto it = kept_.find(address); it != kept_.end()) {
+        keptBytes_ -= it->second->samples.size() * sizeof(int16_t);
+        kept_.erase(it);
+    }
 }
 
 std::shared_ptr<const AudioClip> AudioClipStore::Load(const std::string& address) {
@@ -26,7 +30,11 @@ std::shared_ptr<const AudioClip> AudioClipStore::Load(const std::string& address
         return it->second.clip;
     }
     std::shared_ptr<const AudioClip> clip;
-    if (auto r = recipes_.find(address); r != recipes_.end()) {
+    if (auto kept = kept_.find(address); kept != kept_.end()) {
+        clip = std::move(kept->second);
+        keptBytes_ -= clip->samples.size() * sizeof(int16_t);
+        kept_.erase(kept);
+    } else if (auto r = recipes_.find(address); r != recipes_.end()) {
         clip = std::make_shared<const AudioClip>(Synthesize(address, r->second));
     } else {
         auto path = SafeJoin(Folders::StreamingAssetsPath(), address + ".wav");
@@ -45,7 +53,17 @@ void AudioClipStore::Release(const std::shared_ptr<const AudioClip>& clip) {
     if (!clip) return;
     auto it = loaded_.find(clip->name);
     if (it == loaded_.end() || it->second.clip != clip) return;
-    if (--it->second.references <= 0) loaded_.erase(it);
+    if (--it->second.references > 0) return;
+    const size_t bytes = clip->samples.size() * sizeof(int16_t);
+    if (recipes_.count(clip->name) && bytes <= kKeptSynthesisedBytes) {
+        if (keptBytes_ + bytes > kKeptSynthesisedBytes) {
+            kept_.clear();
+            keptBytes_ = 0;
+        }
+        kept_[clip->name] = it->second.clip;
+        keptBytes_ += bytes;
+    }
+    loaded_.erase(it);
 }
 
 int AudioClipStore::ReferenceCount(const std::string& address) const {

@@ -37,6 +37,12 @@ public:
     int ReferenceCount(const std::string& address) const;
     size_t LoadedCount() const { return loaded_.size(); }
 
+    // Synthesised clips nobody holds are kept, up to this many bytes of samples, and handed out
+    // again instead of made anew (a recipe gives the same clip every time): a sound played over
+    // and over is synthesised once.
+    static constexpr size_t kKeptSynthesisedBytes = 8u << 20;
+    size_t KeptSynthesisedCount() const { return kept_.size(); }
+
 private:
     struct Entry {
         std::shared_ptr<const AudioClip> clip;
@@ -44,6 +50,8 @@ private:
     };
     std::map<std::string, SynthRecipe> recipes_;
     std::map<std::string, Entry> loaded_;
+    std::map<std::string, std::shared_ptr<const AudioClip>> kept_;
+    size_t keptBytes_ = 0;
 };
 
 // Reads a WAV file into a 16-bit mono clip (channels are mixed down). Throws AudioClipLoadError.

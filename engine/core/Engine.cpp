@@ -72,29 +72,35 @@ void Engine::RunFrame() {
     scenes_->Tick();
 
     auto scenes = scenes_->AllScenes();
-    // Start runs for every new behaviour before any Update of the frame.
+    // Start runs for every new behaviour before any Update of the frame, in creation order.
     for (Scene* scene : scenes) {
-        auto& list = scene->behaviours_;
-        size_t count = list.size();
-        for (size_t i = 0; i < count && i < list.size(); ++i) {
-            Behaviour* b = list[i];
+        const size_t count = scene->BeginStarts();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = scene->TakeStart(i);
             if (b && !b->started_ && !b->IsDestroyed() && b->IsActiveAndEnabled()) b->DoStartIfNeeded();
         }
+        scene->FinishStarts(count);
     }
+    // Only the behaviours with an Update (LateUpdate) of their own are walked; one whose base
+    // version ran leaves the list. A behaviour still in its list after the call is alive.
     for (Scene* scene : scenes) {
-        auto& list = scene->behaviours_;
-        size_t count = list.size();
+        auto& list = scene->updates_;
+        const size_t count = list.size();
         for (size_t i = 0; i < count && i < list.size(); ++i) {
             Behaviour* b = list[i];
-            if (b && b->started_ && !b->IsDestroyed() && b->IsActiveAndEnabled()) b->DoUpdate(deltaTime_);
+            if (!b || !b->started_ || b->IsDestroyed() || !b->IsActiveAndEnabled()) continue;
+            b->DoUpdate(deltaTime_);
+            if (i < list.size() && list[i] == b && !b->hasUpdate_) scene->DropUpdate(b);
         }
     }
     for (Scene* scene : scenes) {
-        auto& list = scene->behaviours_;
-        size_t count = list.size();
+        auto& list = scene->lateUpdates_;
+        const size_t count = list.size();
         for (size_t i = 0; i < count && i < list.size(); ++i) {
             Behaviour* b = list[i];
-            if (b && b->started_ && !b->IsDestroyed() && b->IsActiveAndEnabled()) b->DoLateUpdate(deltaTime_);
+            if (!b || !b->started_ || b->IsDestroyed() || !b->IsActiveAndEnabled()) continue;
+            b->DoLateUpdate(deltaTime_);
+            if (i < list.size() && list[i] == b && !b->hasLateUpdate_) scene->DropLateUpdate(b);
         }
     }
     lateUpdate_.Emit();

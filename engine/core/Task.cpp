@@ -17,8 +17,15 @@ void ReportUnobservedTaskFailure(std::exception_ptr e) {
     }
 }
 
+const std::exception_ptr& CancellationError() {
+    // Made once: cancellations need no allocation, and are told apart by identity.
+    static const std::exception_ptr error = std::make_exception_ptr(OperationCanceledException());
+    return error;
+}
+
 bool IsCancellation(std::exception_ptr e) {
     if (!e) return false;
+    if (e == CancellationError()) return true;
     try {
         std::rethrow_exception(e);
     } catch (const OperationCanceledException&) {
@@ -34,13 +41,45 @@ void Schedule(const std::shared_ptr<WaitEntry>& entry) {
     scheduler->Add(entry);
 }
 
-void ResumeEntry(const std::shared_ptr<WaitEntry>& entry) {
+void EndCanceled(PromiseBase& p) noexcept {
+    p.status = TaskStatus::Canceled;
+    p.observed = true;
+    const std::coroutine_handle<> continuation = std::exchange(p.continuation, nullptr);
+    PromiseBase* const awaiter = std::exchange(p.continuationPromise, nullptr);
+    const bool observes = p.continuationObserves;
+    if (TaskSlot* slot = std::exchange(p.slot, nullptr)) {
+        slot->handle = nullptr;
+        slot->ended = TaskStatus::Canceled;
+    }
+    // The locals go now, this task's before its awaiter's, as an unwinding would take them.
+    p.self.destroy();
+    if (!continuation) return;
+    if (awaiter && !observes) {
+        EndCanceled(*awaiter);
+        return;
+    }
+    // An observer goes on; a coroutine of another kind resumes and throws.
+    continuation.resume();
+}
+
+void ResumeEntry(const std::shared_ptr<WaitEntry>& entryRef) {
+    // A copy: ending the task frees the awaiter that holds the entry.
+    std::shared_ptr<WaitEntry> entry = entryRef;
     if (entry->finished) return;
     entry->finished = true;
     entry->token.Unregister(entry->tokenRegistration);
+    if (entry->cancelled && entry->promise && !entry->observes) {
+        EndCanceled(*entry->promise);
+        return;
+    }
     // Tasks the resumed one starts pick up its token, not whatever is ambient in the loop.
     CancellationScope scope(entry->token);
     entry->handle.resume();
+}
+
+void AbandonEntry(WaitEntry& entry) noexcept {
+    entry.finished = true;
+    entry.token.Unregister(entry.tokenRegistration);
 }
 
 }  // namespace detail
@@ -90,14 +129,20 @@ detail::ScheduledAwaiter WaitWhile(std::function<bool()> predicate) {
 
 Task<> WhenAll(std::vector<Task<>> tasks) {
     std::exception_ptr first;
+    bool canceled = false;
     for (auto& t : tasks) {
-        try {
-            co_await t;
-        } catch (...) {
-            if (!first) first = std::current_exception();
+        co_await t.Settled();
+        const bool decided = first || canceled;
+        std::exception_ptr failure = t.Exception();  // observes it, whichever comes first
+        if (decided) continue;
+        if (t.IsCanceled()) {
+            canceled = true;
+        } else if (failure) {
+            first = failure;
         }
     }
     if (first) std::rethrow_exception(first);
+    if (canceled) co_await CancelCurrentTask();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,7 +237,7 @@ void TaskScheduler::TickEndOfFrame() {
 void TaskScheduler::CancelAll() {
     for (auto& e : endOfFrame_) waits_.push_back(e);
     endOfFrame_.clear();
-    // A cancelled task may wait again while it unwinds; give up after a few rounds.
+    // An observing task may wait again after its cancellation; give up after a few rounds.
     for (int round = 0; round < 16 && !waits_.empty(); ++round) {
         auto pending = std::move(waits_);
         waits_.clear();

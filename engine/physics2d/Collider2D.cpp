@@ -30,8 +30,8 @@ Vector2 Collider2D::WorldScale() const {
 }
 
 Vector2 Collider2D::WorldCenter() const {
-    Vector3 p = GetGameObject().Position();
-    Vector3 s = GetGameObject().LossyScale();
+    Vector3 p, s;
+    GetGameObject().GetWorldPositionAndScale(p, s);
     return {p.x + offset_.x * s.x, p.y + offset_.y * s.y};
 }
 
@@ -56,19 +56,23 @@ void Collider2D::OnDestroy() {
 }
 
 Shape2D BoxCollider2D::WorldShape() const {
-    Vector2 scale = WorldScale();
+    Vector3 p, s;
+    GetGameObject().GetWorldPositionAndScale(p, s);
+    const Vector2 scale{std::fabs(s.x), std::fabs(s.y)};
     Shape2D shape;
     shape.kind = Shape2D::Kind::Box;
-    shape.center = WorldCenter();
+    shape.center = {p.x + Offset().x * s.x, p.y + Offset().y * s.y};
     shape.halfExtents = {std::fabs(Size().x) * scale.x / 2, std::fabs(Size().y) * scale.y / 2};
     return shape;
 }
 
 Shape2D CircleCollider2D::WorldShape() const {
-    Vector2 scale = WorldScale();
+    Vector3 p, s;
+    GetGameObject().GetWorldPositionAndScale(p, s);
+    const Vector2 scale{std::fabs(s.x), std::fabs(s.y)};
     Shape2D shape;
     shape.kind = Shape2D::Kind::Circle;
-    shape.center = WorldCenter();
+    shape.center = {p.x + Offset().x * s.x, p.y + Offset().y * s.y};
     shape.radius = std::fabs(Radius()) * std::max(scale.x, scale.y);
     return shape;
 }

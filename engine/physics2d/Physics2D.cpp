@@ -307,18 +307,26 @@ void Physics2D::SimulateTriggers() {
         if (c->IsActiveAndEnabled() && !c->IsDestroyed()) live.push_back(c);
     }
     std::sort(live.begin(), live.end(), [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); });
-    std::vector<Shape2D> shapes;
-    shapes.reserve(live.size());
-    for (auto* c : live) shapes.push_back(c->WorldShape());
+    // What the pairs are tested on, gathered once per collider.
+    struct Entry {
+        Shape2D shape;
+        const GameObject* owner;
+        bool trigger;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(live.size());
+    for (auto* c : live) entries.push_back({c->WorldShape(), &c->GetGameObject(), c->IsTrigger()});
 
     std::map<ContactKey, Contact> now;
     for (size_t i = 0; i < live.size(); ++i) {
+        const Entry& first = entries[i];
         for (size_t j = i + 1; j < live.size(); ++j) {
+            const Entry& second = entries[j];
+            if (!first.trigger && !second.trigger) continue;
+            if (first.owner == second.owner) continue;
+            if (!ShapesOverlap(first.shape, second.shape)) continue;
             Collider2D* a = live[i];
             Collider2D* b = live[j];
-            if (!a->IsTrigger() && !b->IsTrigger()) continue;
-            if (&a->GetGameObject() == &b->GetGameObject()) continue;
-            if (!ShapesOverlap(shapes[i], shapes[j])) continue;
             now.emplace(ContactKey{a->InstanceId(), b->InstanceId()}, MakeContact(a, b));
         }
     }

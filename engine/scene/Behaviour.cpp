@@ -44,6 +44,7 @@ void Behaviour::DoAwake() {
 void Behaviour::DoEnable() {
     if (enableCalled_ || destroyed_) return;
     enableCalled_ = true;
+    if (!started_ && owner_ && owner_->GetScene()) owner_->GetScene()->QueueStart(this);
     Invoke("OnEnable", [this] { OnEnable(); });
 }
 

@@ -4,12 +4,14 @@
 // Start (before its first Update), Update/LateUpdate every frame while active and enabled,
 // OnDisable, and OnDestroy when it is destroyed (deferred to the end of the frame).
 // An exception escaping any of these is logged with the behaviour's type; play goes on.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/TaskFwd.h"
+#include "engine/scene/ComponentLookup.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -47,12 +49,37 @@ public:
         return owner ? owner->template GetComponent<T>() : nullptr;
     }
 
+    // This behaviour as a T (its class, a base or an interface), or null; what dynamic_cast
+    // gives, looked up by the class's key after the first time.
+    template <typename T>
+    T* As() {
+        if constexpr (std::is_base_of_v<T, Behaviour>) {
+            return this;
+        } else {
+            if (!class_) return dynamic_cast<T*>(this);
+            const int key = detail::ComponentKey<T>();
+            int32_t offset = class_->Offset(key);
+            if (offset == detail::ComponentClass::kUnknown) {
+                T* found = dynamic_cast<T*>(this);
+                offset =
+                    found
+                        ? static_cast<int32_t>(reinterpret_cast<char*>(found) - reinterpret_cast<char*>(this))
+                        : detail::ComponentClass::kNotA;
+                class_->Remember(key, offset);
+            }
+            if (offset == detail::ComponentClass::kNotA) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+        }
+    }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*deltaTime*/) {}
-    virtual void LateUpdate(float /*deltaTime*/) {}
+    // A behaviour without an Update (or LateUpdate) of its own is called once and then left out
+    // of the frame loop's walk: the base versions note that they ran.
+    virtual void Update(float /*deltaTime*/) { hasUpdate_ = false; }
+    virtual void LateUpdate(float /*deltaTime*/) { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +102,14 @@ private:
     void RefreshActivation();
 
     GameObject* owner_ = nullptr;
+    detail::ComponentClass* class_ = nullptr;
+    // The frame loop's lists in the scene (Scene): creation order, and the places in the lists.
+    uint64_t sequence_ = 0;
+    int32_t updateSlot_ = -1;
+    int32_t lateUpdateSlot_ = -1;
+    int32_t startSlot_ = -1;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -36,6 +36,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         auto child = std::unique_ptr<GameObject>(new GameObject(std::move(name), parent->scene_));
         child->parent_ = parent;
+        child->activeInHierarchy_ = parent->activeInHierarchy_;
         GameObject* raw = child.get();
         parent->children_.push_back(std::move(child));
         return raw;
@@ -72,17 +73,17 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     persistent.AddRoot(std::move(owned));
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     RefreshActivationRecursive();
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+    // The whole subtree first, so that what the callbacks of the refresh see is already true.
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& child : children_) child->UpdateActiveInHierarchy();
 }
 
 void GameObject::RefreshActivationRecursive() {
@@ -92,12 +93,44 @@ void GameObject::RefreshActivationRecursive() {
 }
 
 Vector3 GameObject::LossyScale() const {
-    return parent_ ? Mul(parent_->LossyScale(), localScale_) : localScale_;
+    Vector3 scale;
+    WorldTransform(nullptr, &scale);
+    return scale;
 }
 
 Vector3 GameObject::Position() const {
     if (!parent_) return localPosition_;
-    return parent_->Position() + Mul(parent_->LossyScale(), localPosition_);
+    Vector3 position;
+    WorldTransform(&position, nullptr);
+    return position;
+}
+
+void GameObject::WorldTransform(Vector3* position, Vector3* scale) const {
+    // From the root down, in one walk, with the same operations as composing each parent's
+    // world transform in turn: each object's position is its parent's plus the parent's scale
+    // times its own, and its scale the parent's times its own.
+    constexpr size_t kMaxDepth = 64;
+    const GameObject* chain[kMaxDepth];
+    size_t depth = 0;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (depth == kMaxDepth) {
+            // Deeper than any scene builds: composed through the parent, as plainly written.
+            Vector3 parentPosition, parentScale;
+            parent_->WorldTransform(&parentPosition, &parentScale);
+            if (position) *position = parentPosition + Mul(parentScale, localPosition_);
+            if (scale) *scale = Mul(parentScale, localScale_);
+            return;
+        }
+        chain[depth++] = o;
+    }
+    Vector3 p = chain[depth - 1]->localPosition_;
+    Vector3 s = chain[depth - 1]->localScale_;
+    for (size_t i = depth - 1; i-- > 0;) {
+        p = p + Mul(s, chain[i]->localPosition_);
+        s = Mul(s, chain[i]->localScale_);
+    }
+    if (position) *position = p;
+    if (scale) *scale = s;
 }
 
 void GameObject::SetPosition(Vector3 world) {
@@ -141,6 +174,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
         SetPosition(world);
         localScale_ = parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale;
     }
+    UpdateActiveInHierarchy();
     RefreshActivationRecursive();
 }
 
@@ -189,9 +223,10 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(current == this ? nullptr : current);
 }
 
-void GameObject::Attach(std::unique_ptr<Behaviour> component) {
+void GameObject::Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass) {
     Behaviour* raw = component.get();
     raw->owner_ = this;
+    raw->class_ = &componentClass;
     components_.push_back(std::move(component));
     if (scene_) scene_->RegisterBehaviour(raw);
     raw->RefreshActivation();

@@ -32,7 +32,8 @@ public:
 
     // Activity.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and under active parents (kept up to date on every change, not walked).
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Transform. Positions compose as parent position + parent scale * local position.
@@ -43,6 +44,10 @@ public:
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
     Vector3 LossyScale() const;
+    // Both at once, in one walk up the parents.
+    void GetWorldPositionAndScale(Vector3& position, Vector3& scale) const {
+        WorldTransform(&position, &scale);
+    }
     float Rotation() const { return rotation_; }  // degrees around z
     void SetRotation(float degrees) { rotation_ = degrees; }
 
@@ -63,7 +68,7 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>, "components derive from engine::Behaviour");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), detail::ComponentClass::For<T>());
         return raw;
     }
     // First live component that is a T (class, subclass or interface), or null.
@@ -71,7 +76,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_) {
             if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         }
         return nullptr;
     }
@@ -84,7 +89,7 @@ public:
     void GetComponents(std::vector<T*>& into) const {
         for (auto& c : components_) {
             if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) into.push_back(t);
+            if (auto* t = c->template As<T>()) into.push_back(t);
         }
     }
     // Depth first, this object first.
@@ -112,8 +117,11 @@ private:
     friend class Engine;
     GameObject(std::string name, Scene* scene);
 
-    void Attach(std::unique_ptr<Behaviour> component);
+    void Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass);
     void RefreshActivationRecursive();
+    void UpdateActiveInHierarchy();
+    // The world position and scale, either may be null.
+    void WorldTransform(Vector3* position, Vector3* scale) const;
     void MarkDestroyRecursive();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
@@ -124,6 +132,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     Vector3 localPosition_{};
     Vector3 localScale_{1, 1, 1};
     float rotation_ = 0;

@@ -12,6 +12,7 @@ Object::Object(std::string name)
 
 Object::~Object() {
     life_->alive = false;
+    destroyRequested_ = true;
 }
 
 }  // namespace engine

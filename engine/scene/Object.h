@@ -19,7 +19,7 @@ public:
     // Unique per object for the whole run; never reused.
     uint64_t InstanceId() const { return id_; }
     // True once destroy was requested (the object stays in memory until the end of the frame).
-    bool IsDestroyed() const { return !life_->alive || life_->destroyRequested; }
+    bool IsDestroyed() const { return destroyRequested_; }
 
     struct Life {
         bool alive = true;
@@ -28,12 +28,17 @@ public:
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
 
 protected:
-    void MarkDestroyRequested() { life_->destroyRequested = true; }
+    void MarkDestroyRequested() {
+        life_->destroyRequested = true;
+        destroyRequested_ = true;
+    }
 
 private:
     std::string name_;
     uint64_t id_;
     std::shared_ptr<Life> life_;
+    // The same as the life token's flag, without the look-up (the token is for weak references).
+    bool destroyRequested_ = false;
 };
 
 // A weak reference to a scene object or behaviour: answers whether the target still lives.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -52,20 +53,92 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
     return owned;
 }
 
-void Scene::UnregisterBehaviour(Behaviour* b) {
-    // Searched from the back: recently made behaviours are the ones most often destroyed.
-    for (auto it = behaviours_.rbegin(); it != behaviours_.rend(); ++it) {
-        if (*it == b) {
-            *it = nullptr;
-            needsCompact_ = true;
-            return;
-        }
+namespace {
+uint64_t g_behaviourSequence = 0;
+
+void Clear(std::vector<Behaviour*>& list, int32_t& slot) {
+    if (slot >= 0 && static_cast<size_t>(slot) < list.size()) list[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+}
+
+template <typename Slot>
+void Compact(std::vector<Behaviour*>& list, Slot slotOf) {
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) slotOf(*list[i]) = static_cast<int32_t>(i);
+}
+}  // namespace
+
+void Scene::RegisterBehaviour(Behaviour* b) {
+    // Moved in from another scene, it goes after this scene's own, as a new one would.
+    b->sequence_ = ++g_behaviourSequence;
+    if (b->hasUpdate_) {
+        b->updateSlot_ = static_cast<int32_t>(updates_.size());
+        updates_.push_back(b);
     }
+    if (b->hasLateUpdate_) {
+        b->lateUpdateSlot_ = static_cast<int32_t>(lateUpdates_.size());
+        lateUpdates_.push_back(b);
+    }
+    if (!b->started_ && b->enableCalled_) QueueStart(b);
+}
+
+void Scene::UnregisterBehaviour(Behaviour* b) {
+    Clear(updates_, b->updateSlot_);
+    Clear(lateUpdates_, b->lateUpdateSlot_);
+    Clear(starts_, b->startSlot_);
+    needsCompact_ = true;
+}
+
+void Scene::QueueStart(Behaviour* b) {
+    if (b->startSlot_ >= 0) return;
+    b->startSlot_ = static_cast<int32_t>(starts_.size());
+    starts_.push_back(b);
+}
+
+size_t Scene::BeginStarts() {
+    const size_t count = starts_.size();
+    // In creation order, as a walk over every behaviour would start them.
+    std::stable_sort(starts_.begin(), starts_.end(), [](Behaviour* a, Behaviour* b) {
+        if (!a || !b) return a != nullptr && b == nullptr;
+        return a->sequence_ < b->sequence_;
+    });
+    for (size_t i = 0; i < count; ++i) {
+        if (starts_[i]) starts_[i]->startSlot_ = static_cast<int32_t>(i);
+    }
+    return count;
+}
+
+Behaviour* Scene::TakeStart(size_t index) {
+    if (index >= starts_.size()) return nullptr;
+    Behaviour* b = starts_[index];
+    if (!b) return nullptr;
+    starts_[index] = nullptr;
+    b->startSlot_ = -1;
+    return b;
+}
+
+void Scene::FinishStarts(size_t count) {
+    count = std::min(count, starts_.size());
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        if (starts_[i]) starts_[i]->startSlot_ = static_cast<int32_t>(i);
+    }
+}
+
+void Scene::DropUpdate(Behaviour* b) {
+    Clear(updates_, b->updateSlot_);
+    needsCompact_ = true;
+}
+
+void Scene::DropLateUpdate(Behaviour* b) {
+    Clear(lateUpdates_, b->lateUpdateSlot_);
+    needsCompact_ = true;
 }
 
 void Scene::CompactBehaviours() {
     if (!needsCompact_) return;
-    std::erase(behaviours_, nullptr);
+    Compact(updates_, [](Behaviour& b) -> int32_t& { return b.updateSlot_; });
+    Compact(lateUpdates_, [](Behaviour& b) -> int32_t& { return b.lateUpdateSlot_; });
     needsCompact_ = false;
 }
 
@@ -81,7 +154,9 @@ void Scene::DestroyAllNow() {
     auto roots = std::move(roots_);
     roots_.clear();
     roots.clear();
-    behaviours_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    starts_.clear();
     needsCompact_ = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// A loaded scene: its root objects, and the behaviours it updates, in creation order.
+// A loaded scene: its root objects, and the behaviours it updates, in creation order. The frame
+// loop walks only what has work: the behaviours waiting for their Start, and those with an
+// Update or LateUpdate of their own (the others leave those lists after their first call).
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,12 @@ public:
     // Finds an object by path from the roots ("Canvas/Panel/Button").
     GameObject* Find(std::string_view path) const;
 
+    // What the frame loop walks (between frames): behaviours with an Update or a LateUpdate of
+    // their own, and those waiting for their Start.
+    size_t UpdateWalkSize() const { return updates_.size(); }
+    size_t LateUpdateWalkSize() const { return lateUpdates_.size(); }
+    size_t StartQueueSize() const { return starts_.size(); }
+
 private:
     friend class GameObject;
     friend class Behaviour;
@@ -34,8 +42,18 @@ private:
 
     void AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> TakeRoot(GameObject* object);
-    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
+    // A behaviour that became active and enabled before its Start: started in the next Start pass.
+    void QueueStart(Behaviour* b);
+    // Sorts the queued starts by creation and gives how many the pass looks at (those queued
+    // during it wait for the next frame). TakeStart takes one out of the queue (null when it went);
+    // one that cannot start yet is queued again when it is next enabled. FinishStarts drops them.
+    size_t BeginStarts();
+    Behaviour* TakeStart(size_t index);
+    void FinishStarts(size_t count);
+    void DropUpdate(Behaviour* b);
+    void DropLateUpdate(Behaviour* b);
     void CompactBehaviours();
     void DestroyAllNow();
 
@@ -43,7 +61,10 @@ private:
     int handle_;
     bool loaded_ = true;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_;  // may hold nulls until compacted
+    // Each may hold nulls until compacted; a behaviour knows its place in each.
+    std::vector<Behaviour*> updates_;
+    std::vector<Behaviour*> lateUpdates_;
+    std::vector<Behaviour*> starts_;
     bool needsCompact_ = false;
 };
 

@@ -194,6 +194,13 @@ StorageTransferPtr<T> RunTransfer(CancellationToken token, std::optional<Storage
     CancellationScope scope(token);
     auto run = [transfer, fault, size, bytesPerFrame, progress = std::move(progress),
                 work = std::move(work)]() mutable -> Task<> {
+        // A cancelled wait ends this task where it waits: the transfer still ends, as cancelled.
+        struct EndsCanceled {
+            StorageTransferPtr<T> transfer;
+            ~EndsCanceled() {
+                if (!transfer->IsCompleted()) transfer->Cancel();
+            }
+        } endsCanceled{transfer};
         try {
             const double start = Time::RealtimeSinceStartup();
             co_await NextFrame();

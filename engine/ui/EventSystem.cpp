@@ -16,14 +16,14 @@ bool Execute(GameObject* go, const std::function<void(T&)>& call) {
     if (!go || go->IsDestroyed()) return false;
     std::vector<Ref<Behaviour>> handlers;
     for (auto& c : go->Components()) {
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get()))
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && c->template As<T>())
             handlers.emplace_back(c.get());
     }
     for (auto& h : handlers) {
         Behaviour* b = h.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;
         try {
-            call(*dynamic_cast<T*>(b));
+            call(*b->template As<T>());
         } catch (const std::exception& e) {
             Log::Exception("[EventSystem] " + ShortTypeName(typeid(*b)) + " on '" + go->Name() +
                            "' failed: " + DescribeException(e));

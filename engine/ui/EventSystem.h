@@ -79,7 +79,7 @@ GameObject* GetEventHandler(GameObject* start) {
     for (GameObject* o = start; o; o = o->Parent()) {
         if (o->IsDestroyed()) continue;
         for (auto& c : o->Components()) {
-            if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) return o;
+            if (!c->IsDestroyed() && c->IsActiveAndEnabled() && c->template As<T>()) return o;
         }
     }
     return nullptr;

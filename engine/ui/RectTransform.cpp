@@ -63,17 +63,16 @@ const NodeParts& RectTransform::Parts() const {
     for (auto& c : comps) {
         Behaviour* b = c.get();
         p.componentIds.push_back(b->InstanceId());
-        if (auto* e = dynamic_cast<ILayoutElement*>(b)) {
+        if (auto* e = b->As<ILayoutElement>()) {
             p.elements.push_back({b, e});
-            p.hasLayoutGroup = p.hasLayoutGroup || dynamic_cast<LayoutGroup*>(b);
+            p.hasLayoutGroup = p.hasLayoutGroup || b->As<LayoutGroup>();
         }
-        if (auto* lc = dynamic_cast<ILayoutController*>(b))
-            p.controllers.push_back({b, lc, lc->ControlsSelf()});
-        if (auto* g = dynamic_cast<Graphic*>(b)) p.graphics.push_back(g);
-        if (!p.group) p.group = dynamic_cast<CanvasGroup*>(b);
-        if (!p.mask) p.mask = dynamic_cast<Mask*>(b);
-        if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(b);
-        if (!p.layoutElement) p.layoutElement = dynamic_cast<LayoutElement*>(b);
+        if (auto* lc = b->As<ILayoutController>()) p.controllers.push_back({b, lc, lc->ControlsSelf()});
+        if (auto* g = b->As<Graphic>()) p.graphics.push_back(g);
+        if (!p.group) p.group = b->As<CanvasGroup>();
+        if (!p.mask) p.mask = b->As<Mask>();
+        if (!p.canvas) p.canvas = b->As<Canvas>();
+        if (!p.layoutElement) p.layoutElement = b->As<LayoutElement>();
     }
     for (size_t i = 0; i < go.ChildCount(); ++i) {
         GameObject* child = go.GetChild(i);

@@ -12,9 +12,9 @@ namespace {
 // not. A failed migration is logged: the game then runs on data that was not migrated.
 engine::Task<> CompleteWhenMigrated(engine::Task<> migration, engine::TaskCompletionSource<bool> initialized,
                                     std::string databaseName) {
+    co_await migration.Settled();  // a cancelled migration completes it too
     try {
-        co_await migration;
-    } catch (const engine::OperationCanceledException&) {
+        if (migration.IsFaulted()) migration.Result();
     } catch (const std::exception& e) {
         detail::DatabaseLog(engine::LogLevel::Error,
                             "Data migration of " + databaseName + " failed: " + engine::DescribeException(e));

@@ -1,6 +1,7 @@
 #include "qa/AutoPlayer.h"
 
 #include <array>
+#include <chrono>
 
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/PreGameBooster.h"
@@ -108,10 +109,16 @@ void AutoPlayer::Update(float) {
         Release();
         return;
     }
-    if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
-    if (TapButton()) return;
-    if (FollowDialogue()) return;
-    if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
+    const auto start = std::chrono::steady_clock::now();
+    _tappingSeconds = 0;
+    [this] {
+        if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
+        if (TapButton()) return;
+        if (FollowDialogue()) return;
+        if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
+    }();
+    _planningSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - _tappingSeconds;
 }
 
 bool AutoPlayer::Settled(engine::GameObject* node, double now) {
@@ -244,9 +251,11 @@ bool AutoPlayer::FollowDialogue() {
 // The same two paths a mouse click in the window takes: the interface's pointer and the input
 // system's mouse.
 void AutoPlayer::Press(engine::Vector2 point) {
+    const auto start = std::chrono::steady_clock::now();
     _pressed = point;
     engine::ui::EventSystem::Current().PointerDown(point);
     if (engine::input::InputSystem::Current()) engine::input::InputInjector().MousePress(point);
+    _tappingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void AutoPlayer::Release() {

@@ -55,6 +55,9 @@ public:
     int TutorialTaps() const { return _tutorialTaps; }
     // The last button tapped, by its path ("PlainLevelEndScreen/Panel/RetryButton").
     const std::string& LastButton() const { return _lastButton; }
+    // Wall-clock seconds spent deciding what to tap (not the taps themselves, which are the
+    // game's work), so that a benchmark can tell the game's frame from the player's planning.
+    double PlanningSeconds() const { return _planningSeconds; }
 
 protected:
     void Update(float deltaTime) override;
@@ -82,6 +85,8 @@ private:
     double _nextBoosterTime = 0;
     int _buttonTaps = 0;
     int _worldTaps = 0;
+    double _planningSeconds = 0;
+    double _tappingSeconds = 0;  // of the current Update
     int _tutorialTaps = 0;
     std::string _lastButton;
     // When each pressable button was first seen (compared by address only).

@@ -33,6 +33,7 @@
 #include "engine/sdk/CloudFolderStorage.h"
 #include "engine/sdk/MobileBackend.h"
 #include "idle/ModularMechanicService.h"
+#include "idle/hotel/save/HotelSaveDataSerializer.h"
 #include "idle/petshop/PetShopDataSet.h"
 #include "persistence/DataMigration.h"
 #include "persistence/DatabaseProvider.h"
@@ -545,6 +546,8 @@ void ServicesInitializator::InitStorageService() {
 }
 
 engine::Task<> ServicesInitializator::InitSaveDatabase() {
+    // The hotel's stays are a module of the save, with a data fix that runs as the file opens.
+    TheState().deregistrations.push_back(Voredude::Idle::Hotel::RegisterHotelSave());
     auto* provider = Keep(std::make_unique<DatabaseProvider>(
         "SaveData.db", DatabaseFile("SaveData.db").string(), DataMigrationOptions::Update, false));
     TheState().saveDataProvider = provider;

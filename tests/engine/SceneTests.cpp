@@ -128,6 +128,168 @@ TEST(Scene, ComponentsAreFoundByClassAndInterface) {
     EXPECT_EQ(all.size(), 2u);
 }
 
+namespace {
+
+// An interface that is not the first base: its part of the object lies away from the start.
+struct IOther {
+    virtual ~IOther() = default;
+    virtual int Other() const = 0;
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double room[3] = {};
+};
+struct Mixed : Padding, Behaviour, IThing, IOther {
+    int Value() const override { return 1; }
+    int Other() const override { return 2; }
+};
+struct Derived : Thing {};
+
+}  // namespace
+
+// The look-up by type key answers as dynamic_cast does, for every class, on every object of it,
+// the first time and afterwards: exact classes, bases, interfaces, and classes that are not one.
+TEST(Scene, ComponentLookUpsAgreeWithDynamicCastForEveryClass) {
+    Engine engine;
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    std::vector<Behaviour*> all = {a->AddComponent<Mixed>(), a->AddComponent<Derived>(),
+                                   b->AddComponent<Derived>(), b->AddComponent<Mixed>(),
+                                   b->AddComponent<Thing>()};
+    for (int round = 0; round < 2; ++round) {
+        for (Behaviour* c : all) {
+            EXPECT_EQ(c->As<IThing>(), dynamic_cast<IThing*>(c));
+            EXPECT_EQ(c->As<IOther>(), dynamic_cast<IOther*>(c));
+            EXPECT_EQ(c->As<Thing>(), dynamic_cast<Thing*>(c));
+            EXPECT_EQ(c->As<Derived>(), dynamic_cast<Derived*>(c));
+            EXPECT_EQ(c->As<Mixed>(), dynamic_cast<Mixed*>(c));
+            EXPECT_EQ(c->As<Padding>(), dynamic_cast<Padding*>(c));
+            EXPECT_EQ(c->As<Behaviour>(), c);
+        }
+    }
+    ASSERT_NE(a->GetComponent<IOther>(), nullptr);
+    EXPECT_EQ(a->GetComponent<IOther>()->Other(), 2);
+    EXPECT_EQ(a->GetComponent<IThing>()->Value(), 1);  // the first that is one
+    EXPECT_EQ(b->GetComponent<Thing>(), all[2]);       // a subclass is a Thing
+    std::vector<IThing*> things;
+    b->GetComponents<IThing>(things);
+    EXPECT_EQ(things.size(), 3u);
+    // A destroyed component is not found.
+    GameObject::Destroy(all[2]);
+    EXPECT_EQ(b->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Thing>(), all[4]);
+}
+
+namespace {
+
+struct Counter : Behaviour {
+    int* updates;
+    int* lateUpdates;
+    Counter(int* u, int* l) : updates(u), lateUpdates(l) {}
+    void Update(float) override { ++*updates; }
+    void LateUpdate(float) override { ++*lateUpdates; }
+};
+struct Quiet : Behaviour {
+    int* starts;
+    explicit Quiet(int* s) : starts(s) {}
+    void Start() override { ++*starts; }
+};
+// Activates another object from its Start.
+struct Activator : Behaviour {
+    GameObject* target;
+    std::vector<std::string>* trace;
+    Activator(GameObject* t, std::vector<std::string>* tr) : target(t), trace(tr) {}
+    void Start() override {
+        trace->push_back("activator.Start");
+        target->SetActive(true);
+    }
+};
+
+}  // namespace
+
+// The frame loop walks only what has work: behaviours without an Update of their own are left
+// out after their first frame, and those waiting for Start are queued, not searched for.
+TEST(Scene, TheFrameLoopLeavesOutBehavioursWithoutWork) {
+    Engine engine;
+    int updates = 0, lateUpdates = 0, starts = 0;
+    auto* go = GameObject::Create("G");
+    go->AddComponent<Counter>(&updates, &lateUpdates);
+    for (int i = 0; i < 50; ++i) go->AddComponent<Quiet>(&starts);
+    Scene& scene = engine.Scenes().ActiveScene();
+    engine.RunFrame();
+    EXPECT_EQ(starts, 50);
+    EXPECT_EQ(scene.UpdateWalkSize(), 1u);
+    EXPECT_EQ(scene.LateUpdateWalkSize(), 1u);
+    EXPECT_EQ(scene.StartQueueSize(), 0u);
+    engine.RunFrames(3);
+    EXPECT_EQ(updates, 4);
+    EXPECT_EQ(lateUpdates, 4);
+    EXPECT_EQ(starts, 50);
+    // Disabled and enabled again, a started behaviour does not start twice; a new one starts once.
+    auto* quiet = go->GetComponent<Quiet>();
+    quiet->SetEnabled(false);
+    quiet->SetEnabled(true);
+    go->AddComponent<Quiet>(&starts);
+    engine.RunFrames(2);
+    EXPECT_EQ(starts, 51);
+}
+
+// A behaviour that the Start pass already passed (inactive then) and that a later Start in the
+// same pass activates starts in the next frame, as it did when every behaviour was looked at.
+TEST(Scene, ABehaviourActivatedDuringTheStartPassStartsInTheNextFrame) {
+    std::vector<std::string> trace;
+    Engine engine;
+    auto* late = GameObject::Create("Late");
+    late->AddComponent<Recorder>(&trace, "late");
+    late->SetActive(false);
+    auto* starter = GameObject::Create("Starter");
+    starter->AddComponent<Activator>(late, &trace);
+    // Made first, so the pass reaches it before the activator; it is inactive by then.
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"activator.Start", "late.OnEnable"}));
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.Start", "late.Update"}));
+}
+
+// Whether an object is active in the hierarchy is kept, not walked: every change of a parent's
+// activity or of the parent itself reaches the whole subtree before any OnEnable or OnDisable.
+TEST(Scene, ActiveInHierarchyFollowsParentsAndReparenting) {
+    std::vector<bool> seen;  // outlives the engine, whose end disables the watcher once more
+    Engine engine;
+    auto* root = GameObject::Create("Root");
+    auto* middle = GameObject::Create("Middle", root);
+    auto* leaf = GameObject::Create("Leaf", middle);
+    auto* other = GameObject::Create("Other");
+    struct Watcher : Behaviour {
+        GameObject* watched;
+        std::vector<bool>* seen;
+        Watcher(GameObject* w, std::vector<bool>* s) : watched(w), seen(s) {}
+        void OnDisable() override { seen->push_back(watched->ActiveInHierarchy()); }
+        void OnEnable() override { seen->push_back(watched->ActiveInHierarchy()); }
+    };
+    middle->AddComponent<Watcher>(leaf, &seen);
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));  // the leaf is inactive when its parent hears it
+    auto* born = GameObject::Create("Born", leaf);
+    EXPECT_FALSE(born->ActiveInHierarchy());
+    leaf->SetParent(other);
+    EXPECT_TRUE(leaf->ActiveInHierarchy());
+    EXPECT_TRUE(born->ActiveInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(born->ActiveInHierarchy());
+    leaf->SetParent(nullptr);
+    EXPECT_TRUE(born->ActiveInHierarchy());
+    leaf->SetActive(false);
+    EXPECT_FALSE(born->ActiveInHierarchy());
+    EXPECT_TRUE(born->ActiveSelf());
+    root->SetActive(true);
+    EXPECT_TRUE(middle->ActiveInHierarchy());
+}
+
 TEST(Scene, AFailingUpdateIsLoggedAndPlayGoesOn) {
     Engine engine;
     LogCapture log;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -223,18 +224,24 @@ TEST(Task, WhenAllWaitsForEveryTaskAndReportsTheFirstFailure) {
     EXPECT_TRUE(bad.IsFaulted());
 }
 
+namespace {
+
+// Sets its flag when it goes, as the locals of an ended task do.
+struct Gone {
+    bool& flag;
+    ~Gone() { flag = true; }
+};
+
+}  // namespace
+
 TEST(Task, EngineShutdownCancelsPendingWaits) {
     bool unwound = false;
     Task<> t;
     {
         Engine engine;
         t = RunHeld([&]() -> Task<> {
-            try {
-                co_await Delay(100000);
-            } catch (const OperationCanceledException&) {
-                unwound = true;
-                throw;
-            }
+            Gone gone{unwound};
+            co_await Delay(100000);
         });
     }
     EXPECT_TRUE(unwound);
@@ -246,11 +253,8 @@ namespace {
 // Waits again after its first wait was cancelled, when its token is already cancelled: the
 // second wait must end at once with a cancellation as well.
 Task<> WaitAgainAfterCancellation(int& cancellations, TaskCompletionSource<>* source) {
-    try {
-        co_await Delay(100000);
-    } catch (const OperationCanceledException&) {
-        ++cancellations;
-    }
+    const bool canceled = co_await WasCanceled(Delay(100000));
+    if (canceled) ++cancellations;
     if (source) {
         co_await source->GetTask();
     } else {
@@ -344,4 +348,162 @@ TEST(Task, WaitsStartedWhenAnHttpResultArrivesCountFromThatFrame) {
         ASSERT_NE(answered, 0u);
         EXPECT_EQ(resumed - answered, static_cast<unsigned long long>(c.framesAfterResult));
     }
+}
+
+namespace {
+
+// What a cancelled task left behind, in order.
+struct Trace {
+    std::vector<std::string> lines;
+    void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// Notes, as it goes, whether an exception is passing through (a cancellation throws none).
+struct Noted {
+    Trace& trace;
+    std::string name;
+    ~Noted() { trace.Add(name + (std::uncaught_exceptions() > 0 ? " unwound" : " gone")); }
+};
+
+Task<int> Inner(Trace& trace) {
+    Noted noted{trace, "inner"};
+    co_await Delay(100000);
+    trace.Add("inner went on");
+    co_return 1;
+}
+
+Task<int> Outer(Trace& trace, CancellationToken token) {
+    Noted noted{trace, "outer"};
+    try {
+        auto inner = [&] {
+            CancellationScope scope(token);
+            return Inner(trace);
+        }();
+        int v = co_await inner;
+        trace.Add("outer went on");
+        co_return v;
+    } catch (...) {
+        trace.Add("outer caught");
+    }
+    co_return 0;
+}
+
+}  // namespace
+
+// A cancelled wait ends its task and every task awaiting it without an exception: no code after
+// the awaits runs, no catch sees it, the locals go innermost first, and the owner sees Canceled.
+TEST(Task, ACancelledWaitEndsTheTasksAwaitingItWithoutAnException) {
+    Engine engine;
+    CancellationTokenSource cts;
+    Trace trace;
+    auto outer = Outer(trace, cts.Token());
+    EXPECT_FALSE(outer.IsCompleted());
+    cts.Cancel();
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"inner gone", "outer gone"}));
+    EXPECT_TRUE(outer.IsCanceled());
+    EXPECT_THROW(outer.Result(), OperationCanceledException);
+    EXPECT_TRUE(detail::IsCancellation(outer.Exception()));
+    EXPECT_EQ(engine.Tasks().PendingCount(), 0u);
+    // Awaiting the Canceled task later ends that task too.
+    bool after = false;
+    auto later = RunHeld([&]() -> Task<> {
+        co_await outer;
+        after = true;
+    });
+    EXPECT_TRUE(later.IsCanceled());
+    EXPECT_FALSE(after);
+}
+
+// The ways to act on a cancellation: observing a wait, letting a task settle, ending oneself.
+TEST(Task, CancellationCanBeObservedAndRaised) {
+    Engine engine;
+    CancellationTokenSource cts;
+    Trace trace;
+    Task<int> inner;
+    auto observer = RunHeld([&]() -> Task<std::string> {
+        {
+            CancellationScope scope(cts.Token());
+            inner = Inner(trace);
+        }
+        co_await inner.Settled();
+        co_return inner.IsCanceled() ? "canceled" : "not canceled";
+    });
+    std::vector<bool> waits;
+    auto waiter = RunHeld([&]() -> Task<> {
+        Task<> inner;
+        {
+            // Only around the start: a scope must not stay open across an await.
+            CancellationScope scope(cts.Token());
+            inner = RunHeld([&]() -> Task<> {
+                waits.push_back(co_await WasCanceled(NextFrame()));
+                waits.push_back(co_await WasCanceled(Delay(100000)));
+                // The token is cancelled now: the next wait ends the task at once.
+                waits.push_back(co_await WasCanceled(NextFrame()));
+                co_await CancelCurrentTask();
+                trace.Add("not reached");
+            });
+        }
+        co_await inner;
+    });
+    engine.RunFrame();
+    cts.Cancel();
+    ASSERT_TRUE(observer.IsSucceeded());
+    EXPECT_EQ(observer.Result(), "canceled");
+    EXPECT_EQ(waits, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(waiter.IsCanceled());
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"inner gone"}));
+}
+
+// A cancellation code throws itself still ends the task as Canceled, and its awaiter with it.
+TEST(Task, AThrownCancellationEndsTheAwaitingTasksToo) {
+    Engine engine;
+    CancellationTokenSource cts;
+    cts.Cancel();
+    bool caught = false, after = false;
+    auto outer = RunHeld([&]() -> Task<> {
+        try {
+            co_await RunHeld([&]() -> Task<> {
+                co_await NextFrame();
+                cts.Token().ThrowIfCancellationRequested();
+            });
+            after = true;
+        } catch (...) {
+            caught = true;
+        }
+    });
+    engine.RunFrame();
+    EXPECT_TRUE(outer.IsCanceled());
+    EXPECT_FALSE(caught);
+    EXPECT_FALSE(after);
+    // A source set cancelled ends its awaiters likewise.
+    TaskCompletionSource<int> source;
+    bool resumed = false;
+    auto waiting = RunHeld([&]() -> Task<> {
+        co_await source.GetTask();
+        resumed = true;
+    });
+    source.TrySetException(std::make_exception_ptr(OperationCanceledException()));
+    EXPECT_TRUE(waiting.IsCanceled());
+    EXPECT_FALSE(resumed);
+}
+
+// WhenAll waits for all, then fails with the first failure in list order; a cancellation first
+// ends it as Canceled.
+TEST(Task, WhenAllEndsCanceledWhenTheFirstFailureIsACancellation) {
+    Engine engine;
+    CancellationTokenSource cts;
+    std::vector<Task<>> list;
+    {
+        CancellationScope scope(cts.Token());
+        list.push_back(RunHeld([]() -> Task<> { co_await Delay(100000); }));
+    }
+    list.push_back(Throws());
+    auto all = WhenAll(std::move(list));
+    cts.Cancel();
+    EXPECT_FALSE(all.IsCompleted());
+    LogCapture log;
+    engine.RunFrame();
+    EXPECT_TRUE(all.IsCanceled());
+    all = Task<>();
+    EXPECT_FALSE(log.Contains("Unobserved task failure"));  // the failure after it was looked at
 }

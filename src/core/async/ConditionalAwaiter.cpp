@@ -8,17 +8,17 @@ namespace ZizivodiVuruv::AsyncTools {
 namespace {
 
 engine::Task<> Poll(std::shared_ptr<ConditionalAwaiter::State> s) {
-    try {
-        while (!s->Check()) {
-            s->token.ThrowIfCancellationRequested();
-            co_await engine::DelayRealtime(s->doneCheckDelay);
+    // The poll runs under the token of the code that made the awaiter (a scene object's bound
+    // task): once it is cancelled the await ends with the cancellation instead of leaving that
+    // code suspended for good.
+    while (!s->Check()) {
+        bool canceled = s->token.IsCancellationRequested();
+        if (!canceled) canceled = co_await engine::WasCanceled(engine::DelayRealtime(s->doneCheckDelay));
+        if (canceled) {
+            if (!s->done && !s->error)
+                s->error = std::make_exception_ptr(engine::OperationCanceledException());
+            break;
         }
-        s->token.ThrowIfCancellationRequested();
-    } catch (const engine::OperationCanceledException&) {
-        // The poll runs under the token of the code that made the awaiter (a scene object's
-        // bound task): once it is cancelled the await ends with the cancellation instead of
-        // leaving that code suspended for good.
-        if (!s->done && !s->error) s->error = std::current_exception();
     }
     s->Finish();
 }

@@ -5,13 +5,14 @@
 namespace ZizivodiVuruv::AsyncTools {
 
 engine::Task<> FrameWaitRunner::Run(YieldInstruction instruction, engine::TaskCompletionSource<> source) {
-    try {
-        co_await Wait(instruction);
-    } catch (const engine::OperationCanceledException&) {
+    auto wait = Wait(instruction);
+    co_await wait.Settled();
+    if (wait.IsCanceled()) {
         // The helper object went with its scene: the waiter ends with a cancellation, not a hang.
         source.TrySetCanceled();
         co_return;
     }
+    wait.Result();  // a failure of the wait is this task's
     // Destroyed before the waiter resumes, so the waiter never sees the helper object alive.
     engine::GameObject::Destroy(&GetGameObject());
     source.TrySetResult();

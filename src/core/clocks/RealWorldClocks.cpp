@@ -67,10 +67,12 @@ engine::Task<> RealWorldClocks::ReloadFromStore() {
     std::optional<Persistence::ClockMap> stored;
     try {
         auto load = clocksDb_.Load();
-        stored = co_await load;
-    } catch (const engine::OperationCanceledException&) {
-        if (!alive.expired()) reloading_ = false;
-        throw;
+        co_await load.Settled();
+        if (load.IsCanceled()) {
+            if (!alive.expired()) reloading_ = false;
+            co_await engine::CancelCurrentTask();
+        }
+        stored = load.Result();
     } catch (const std::exception& e) {
         if (alive.expired()) co_return;
         engine::Log::Error("[RealWorldClocks] Could not read the clocks again; keeping the ones in memory: " +

@@ -1,10 +1,8 @@
 #pragma once
-// The cheapest-route search over the surface network. Its result is that of enumerating the
-// routes that visit each surface at most once, moving across connections onto surfaces of the
-// allowed kinds, and taking the cheapest by length weighted with the surface costs; of equally
-// cheap routes the one the enumeration makes first (in an earlier pass) wins. RouteSearch finds
-// that route without enumerating; the enumeration itself still runs where RouteSearch cannot
-// vouch for its answer. One search at a time, on the main thread.
+// The cheapest-route search over the surface network: across connections onto surfaces of the
+// allowed kinds, by length weighted with the surface costs (RouteSearch, a best-first search; of
+// equally cheap routes it takes the one with fewer stretches, then the first it reaches in
+// connection order). One search at a time, on the main thread.
 #include <cstdint>
 #include <stdexcept>
 
@@ -26,7 +24,7 @@ public:
                               const PositionInSurface& destination, const SurfaceKindList& validSurfaces);
     // The cheapest route, owned by the caller until given back with DestroyPath; null when
     // there is none. Throws std::runtime_error ("Sanity break in pathfinder ...") when the
-    // search runs past SanityMaxIterations passes.
+    // route found crosses SanityMaxIterations connections or more.
     static Path* CalculatePath(const PositionInSurface& origin, const PositionInSurface& destination,
                                const SurfaceKindList& validSurfaceTypes);
     static void DestroyPath(Path* path);
@@ -34,21 +32,10 @@ public:
     static bool IsValidSurfaceType(const Surface& surface, const SurfaceKindList& validSurfaceTypes);
     // How many paths the pool ever made (10 at first use).
     static int AllocatedPaths();
-    // How many route searches keep a network at once (one per kinds of walker).
-    static constexpr int SearchSlots = Surface::kSearchSlots;
 
 private:
-    friend class RouteSearch;
-    // The scratch word of a route search on a surface.
-    static uint64_t& SearchScratch(const Surface& surface, int slot) {
-        return const_cast<Surface&>(surface)._searchMarks[slot];
-    }
     [[noreturn]] static void ThrowSanityBreak(const PositionInSurface& origin,
                                               const PositionInSurface& destination);
-    // The enumeration, pass by pass. With `cutOff` it skips branches that cost at least as much
-    // as a route already found, which cannot change its result when no cost is negative.
-    static Path* Enumerate(const PositionInSurface& origin, const PositionInSurface& destination,
-                           const SurfaceKindList& validSurfaceTypes, bool cutOff);
 };
 
 }  // namespace Voredude::Navigation

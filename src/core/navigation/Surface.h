@@ -43,7 +43,7 @@ public:
     float Cost() const { return _cost; }
     void SetCost(float cost) {
         _cost = cost;
-        ++_networkVersion;
+        ++_costVersion;
     }
     const std::string& SortingLayer() const { return _sortingLayer; }
     void SetSortingLayer(std::string layer) { _sortingLayer = std::move(layer); }
@@ -76,13 +76,14 @@ public:
         ++_networkVersion;
     }
 
-    // Counts the changes to any surface that routes depend on (costs, connections, surfaces made
-    // or destroyed), so that what the route search works out about a network can be kept for as
-    // long as this stays the same.
+    // Counts the changes to any surface's connections and the surfaces made or destroyed, so that
+    // what the route search works out about a network can be kept for as long as this stays the
+    // same; CostVersion counts the changes of costs, which the search reads as it goes.
     static uint64_t NetworkVersion() { return _networkVersion; }
+    static uint64_t CostVersion() { return _costVersion; }
 
 private:
-    friend class PathFinder;
+    friend class RouteSearch;
     int _id = 0;
     float _cost = 1;
     std::string _sortingLayer;
@@ -91,11 +92,10 @@ private:
     bool _canWalk = true;
     std::vector<LayerOverride> _sortingLayerOverride;
     std::vector<Connection> _connections;
-    // Scratch marks of the route searches that keep a network, one each: where in which network
-    // the search last indexed this surface.
-    static constexpr int kSearchSlots = 4;
-    uint64_t _searchMarks[kSearchSlots] = {};
+    // Where in which network a route search last indexed this surface.
+    uint64_t _searchMark = 0;
     static inline uint64_t _networkVersion = 0;
+    static inline uint64_t _costVersion = 0;
 };
 
 // An ordinary floor segment.

@@ -189,7 +189,10 @@ engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData
         ~Done() { flag = false; }
     } done{_loading};
     // A refused or failed download leaves everything as it was.
-    if (!co_await IsBundleAvailable(*bundleData)) {
+    // Awaited into a local: with g++ 12 a co_await in a condition is destroyed twice when the
+    // wait is cancelled.
+    const bool available = co_await IsBundleAvailable(*bundleData);
+    if (!available) {
         engine::Log::Warning(std::string(LogPrefix) + bundleData->PetShopKeyText() +
                              " is not on the device; the shop stays as it is");
         co_return;

@@ -324,6 +324,14 @@ void GameplaySystem::CleanupLevel() {
 
 engine::Task<> GameplaySystem::EndLevelAndCleanupAsync(std::shared_ptr<PetShopEvent> endEvent, bool won) {
     auto& m = _managers;
+    // A cancelled wait ends this task where it waits; the level is idle afterwards all the same.
+    struct IdleWhenCut {
+        LevelPhase& phase;
+        bool ended = false;
+        ~IdleWhenCut() {
+            if (!ended) phase = LevelPhase::Idle;
+        }
+    } idleWhenCut{_phase};
     try {
         StopLevel();
         if (m.WorkerManager) m.WorkerManager->SetPauseOrders(true);
@@ -354,12 +362,14 @@ engine::Task<> GameplaySystem::EndLevelAndCleanupAsync(std::shared_ptr<PetShopEv
             while (fading()) co_await engine::NextFrame();
         }
         _phase = LevelPhase::Idle;
+        idleWhenCut.ended = true;
         if (auto* events = GameServices::GetService<IEventManager>()) {
             events->DispatchEvent(LevelEndTransitionFinishedEvent(_petShopKey));
         }
     } catch (...) {
         auto failure = std::current_exception();
         _phase = LevelPhase::Idle;
+        idleWhenCut.ended = true;
         if (engine::detail::IsCancellation(failure)) throw;
         try {
             std::rethrow_exception(failure);

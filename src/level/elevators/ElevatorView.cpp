@@ -60,13 +60,10 @@ void ElevatorView::Start() {
 }
 
 engine::Task<> ElevatorView::DoorLoop() {
-    try {
-        while (true) {
-            UpdateDoors();
-            co_await engine::Delay(UpdateIntervalMs);
-        }
-    } catch (const engine::OperationCanceledException&) {
-        // The view was destroyed.
+    // Bound to the view: the loop ends when the view is destroyed.
+    while (true) {
+        UpdateDoors();
+        co_await engine::Delay(UpdateIntervalMs);
     }
 }
 

@@ -281,12 +281,8 @@ void PanoramicElevatorView::MovePassenger() {
 engine::Task<> PanoramicElevatorView::DropOffPassenger(Rider rider,
                                                        Navigation::PositionInSurface destination) {
     OpenDoorForPassenger(kDropOffCloseDelay);
-    try {
-        co_await engine::Delay(kDropOffWaitMs);
-    } catch (const engine::OperationCanceledException&) {
-        // The view went away; its destruction already let the rider go.
-        co_return;
-    }
+    // Should the view go away meanwhile, the ride ends here; its destruction lets the rider go.
+    co_await engine::Delay(kDropOffWaitMs);
     // Another arrival, a new route or the level's end may have ended this ride meanwhile.
     if (!_carried || _carried->Data.Movement != rider.Data.Movement) co_return;
     _carried.reset();

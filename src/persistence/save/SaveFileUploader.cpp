@@ -59,23 +59,30 @@ engine::Task<> UploadInternalAsync(std::shared_ptr<State> state) {
     engine::DateTime time;
     std::vector<uint8_t> bytes;
     bool read = false;
+    bool canceled = false;
     try {
         auto& database = state->databaseProvider.GetDatabase(false);
         auto getBytes = database.GetBytes();
-        bytes = co_await getBytes;
+        co_await getBytes.Settled();
+        canceled = getBytes.IsCanceled();
+        if (!canceled) bytes = getBytes.Result();
         // The read ran after every write queued before it. When the latest of them failed, the
         // file is behind what the player has: it is not sent over the cloud copy.
-        if (database.LastWriteFailed()) {
+        if (canceled) {
+        } else if (database.LastWriteFailed()) {
             engine::Log::Warning("[SaveFileUploader] Did not upload: the latest save to the device failed");
         } else {
             read = ReadCoreRow(bytes, id, time);
         }
     } catch (const engine::OperationCanceledException&) {
-        state->isUploading = false;
-        throw;
+        canceled = true;
     } catch (const std::exception& e) {
         engine::Log::Error(engine::Format("Failed to read data from database due to IOException:\n\n{0}",
                                           engine::DescribeException(e)));
+    }
+    if (canceled) {
+        state->isUploading = false;
+        co_await engine::CancelCurrentTask();
     }
     state->isUploadScheduled = false;
     if (read && !bytes.empty() && !state->disposed) {
@@ -84,12 +91,17 @@ engine::Task<> UploadInternalAsync(std::shared_ptr<State> state) {
         try {
             auto store = state->storageService.StoreLocalUserDataAsync(state->saveFileName, std::move(bytes),
                                                                        state->metadata);
-            co_await store;
+            co_await store.Settled();
+            canceled = store.IsCanceled();
+            if (!canceled) store.Result();
         } catch (const engine::OperationCanceledException&) {
-            state->isUploading = false;
-            throw;
+            canceled = true;
         } catch (const std::exception& e) {
             engine::Log::Exception(e);
+        }
+        if (canceled) {
+            state->isUploading = false;
+            co_await engine::CancelCurrentTask();
         }
     } else if (!state->disposed) {
         engine::Log::Error("Did not upload, because couldn't retrieve valid data from save file");
@@ -105,12 +117,18 @@ engine::Task<> ScheduleUploadAsync(std::shared_ptr<State> state) {
     if (state->isUploadScheduled) co_return;
     state->isUploadScheduled = true;
     engine::Log::Info("Scheduling save file upload...");
+    bool canceled = false;
     try {
-        co_await engine::Delay(static_cast<int>(SaveFileUploader::MinSecondsBetweenUploads * 1000));
-        co_await engine::WaitForEndOfFrame();
+        const int delay = static_cast<int>(SaveFileUploader::MinSecondsBetweenUploads * 1000);
+        canceled = co_await engine::WasCanceled(engine::Delay(delay));
+        if (!canceled) canceled = co_await engine::WasCanceled(engine::WaitForEndOfFrame());
     } catch (...) {
         state->isUploadScheduled = false;
         throw;
+    }
+    if (canceled) {
+        state->isUploadScheduled = false;
+        co_await engine::CancelCurrentTask();
     }
     if (state->disposed || !state->GateOpen()) {
         state->isUploadScheduled = false;

@@ -169,12 +169,12 @@ engine::Task<> SaveService::CheckWritesAsync(IDatabase& database) {
     do {
         recheckWrites_ = false;
         bool ran = false;
-        try {
+        {
             // Requests run in queue order: once this read is back, every write queued before it ran.
             auto read = database.GetTable<Serialization::CoreSaveDao>();
-            co_await read;
-            ran = true;
-        } catch (const std::exception&) {
+            co_await read.Settled();  // failed or cancelled, the check stops
+            ran = read.IsSucceeded();
+            (void)read.Exception();
         }
         if (!*alive) co_return;
         if (!ran) break;

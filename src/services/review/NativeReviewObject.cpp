@@ -38,27 +38,29 @@ engine::Task<bool> NativeReviewObject::RequestReviewAndroid() {
 }
 
 engine::Task<> NativeReviewObject::RunFlow(engine::TaskCompletionSource<bool> result) {
+    // When the object is gone meanwhile, the flow ends where it waits: whoever waits hears
+    // that it did not run.
+    struct Unanswered {
+        engine::TaskCompletionSource<bool>& result;
+        ~Unanswered() { result.TrySetResult(false); }
+    } unanswered{result};
     bool ok = false;
-    try {
-        auto request = StoreReview::Instance().RequestReviewFlow();
-        auto requested = Await(request, FlowTimeoutSeconds);
-        if (!co_await requested) {
-            engine::Log::Warning("[NativeReview] The store did not answer the review request in time");
-        } else if (request->error != ReviewErrorCode::NoError) {
-            engine::Log::Error(engine::sdk::ReviewErrorName(request->error));
+    auto request = StoreReview::Instance().RequestReviewFlow();
+    const bool requested = co_await Await(request, FlowTimeoutSeconds);
+    if (!requested) {
+        engine::Log::Warning("[NativeReview] The store did not answer the review request in time");
+    } else if (request->error != ReviewErrorCode::NoError) {
+        engine::Log::Error(engine::sdk::ReviewErrorName(request->error));
+    } else {
+        auto launch = StoreReview::Instance().LaunchReviewFlow();
+        const bool launched = co_await Await(launch, FlowTimeoutSeconds);
+        if (!launched) {
+            engine::Log::Warning("[NativeReview] The store did not answer the review launch in time");
+        } else if (launch->error != ReviewErrorCode::NoError) {
+            engine::Log::Error(engine::sdk::ReviewErrorName(launch->error));
         } else {
-            auto launch = StoreReview::Instance().LaunchReviewFlow();
-            auto launched = Await(launch, FlowTimeoutSeconds);
-            if (!co_await launched) {
-                engine::Log::Warning("[NativeReview] The store did not answer the review launch in time");
-            } else if (launch->error != ReviewErrorCode::NoError) {
-                engine::Log::Error(engine::sdk::ReviewErrorName(launch->error));
-            } else {
-                ok = true;
-            }
+            ok = true;
         }
-    } catch (const engine::OperationCanceledException&) {
-        // The object is gone: whoever waits hears that the flow did not run.
     }
     reviewFlow.reset();
     result.TrySetResult(ok);

@@ -221,6 +221,18 @@ TEST(AudioClipStore, CountsOneReferencePerLoadAndRefusesUnknownOrUnsafeAddresses
     EXPECT_EQ(store.LoadedCount(), 0u);
     store.Release(b);  // one release too many does nothing
     EXPECT_EQ(store.ReferenceCount("sounds/clips/beep_1"), 0);
+    // Played again, the synthesised clip is handed out as it was kept, not made anew; a new
+    // recipe for the address drops it.
+    EXPECT_EQ(store.KeptSynthesisedCount(), 1u);
+    auto again = store.Load("sounds/clips/beep_1");
+    EXPECT_EQ(again, a);
+    store.Release(again);
+    recipe.frequency = 880;
+    store.RegisterRecipe("sounds/clips/beep_1", recipe);
+    EXPECT_EQ(store.KeptSynthesisedCount(), 0u);
+    auto remade = store.Load("sounds/clips/beep_1");
+    EXPECT_NE(remade, a);
+    store.Release(remade);
 
     EXPECT_THROW(store.Load("sounds/clips/missing"), AudioClipLoadError);
     EXPECT_THROW(store.Load("../outside"), AudioClipLoadError);

@@ -108,16 +108,16 @@ engine::Task<SoundPlayer*> AudioService::PlayAudio(std::vector<std::string> audi
         if (SoundPlayer* playing = FindPlaying(group, audioNames)) co_return playing;
     }
     std::vector<Configs::AudioClipPtr> clips;
-    std::exception_ptr failure;
-    try {
-        for (const auto& name : audioNames) clips.push_back(co_await persistenceManager_->GetAudioClip(name));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        // The clips loaded before the failure go back: nothing plays, so nothing holds them.
-        for (auto& clip : clips) persistenceManager_->ReleaseClipFromMemory(clip);
-        std::rethrow_exception(failure);
+    for (const auto& name : audioNames) {
+        auto load = persistenceManager_->GetAudioClip(name);
+        co_await load.Settled();
+        if (!load.IsSucceeded()) {
+            // The clips loaded before the failure go back: nothing plays, so nothing holds them.
+            for (auto& clip : clips) persistenceManager_->ReleaseClipFromMemory(clip);
+            if (load.IsCanceled()) co_await engine::CancelCurrentTask();
+            std::rethrow_exception(load.Exception());
+        }
+        clips.push_back(load.Result());
     }
     co_return group.PlaySound(audioNames, clips, soundPlayerProperties, *soundPlayerPool_, *this);
 }

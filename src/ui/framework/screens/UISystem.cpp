@@ -127,16 +127,17 @@ engine::Task<IUIScreen*> UISystem::Open(const ScreenData* screenData, bool isAdd
     // The screen below stays on view but takes no input while the new one loads.
     if (previous.IsValid()) previous.Screen->SetVisibility(VisibilityState::Visible);
 
-    IUIScreen* screen = nullptr;
-    try {
-        screen = co_await OpenScene(*screenData, isAdditive, isPersistent);
-    } catch (...) {
-        // A failed open leaves the screen below usable again (if nothing replaced it meanwhile).
+    auto opened = OpenScene(*screenData, isAdditive, isPersistent);
+    co_await opened.Settled();
+    if (!opened.IsSucceeded()) {
+        // A failed or cancelled open leaves the screen below usable again (if nothing replaced it
+        // meanwhile).
         if (previous.IsValid() && _activeScreen.Screen == previous.Screen) {
             previous.Screen->SetVisibility(VisibilityState::Interactable);
         }
-        throw;
+        if (opened.IsCanceled()) co_await engine::CancelCurrentTask();
     }
+    IUIScreen* screen = opened.Result();
 
     if (previous.IsValid() && !isAdditive) previous.Screen->SetVisibility(VisibilityState::Hidden);
     onSceneChanged_.Emit(screen);

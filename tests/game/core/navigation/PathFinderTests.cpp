@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,14 +59,14 @@ struct RouteCase {
 TEST(PathFinder, RouteSearchCases) {
     const std::vector<RouteCase> cases = {
         {"origin and destination on one surface", Square(), 0, {0.5f, 0}, 0, {1.5f, 0}, kWalker, {{0}}},
-        {"equal costs: the route completed in the earlier pass from the later branch wins",
+        {"equal costs and stretches: the route through the connection listed first wins",
          Square(),
          0,
          {1, 0},
          3,
          {1, 2},
          kWalker,
-         {{0, 2, 3}}},
+         {{0, 1, 3}}},
         {"shorter over a surface of cost 3 loses to the longer cheap route",
          Square(3),
          0,
@@ -264,7 +265,7 @@ TEST(PathFinder, SanityBreakPastTheLastPass) {
         return specs;
     };
     {
-        // 999 passes reach the 1000th surface, then nothing is left to expand.
+        // A route of 998 connections would still have been made in the last pass.
         Network network(chain(999));
         Path* path = PathFinder::CalculatePath({network[0], {0, 0}}, {network[998], {999, 0}}, kWalker);
         ASSERT_NE(path, nullptr);
@@ -280,7 +281,7 @@ TEST(PathFinder, SanityBreakPastTheLastPass) {
                   0u)
             << e.what();
     }
-    // The next search still works and gives the abandoned candidates back.
+    // The next search still works.
     Path* path = PathFinder::CalculatePath({network[0], {0, 0}}, {network[1], {2, 0}}, kWalker);
     ASSERT_NE(path, nullptr);
     PathFinder::DestroyPath(path);
@@ -309,20 +310,22 @@ TEST(PathComparer, OrdersByCostAndPutsMissingPathsLast) {
 
 namespace {
 
-// The surfaces the literal search's winner visits, or none.
-std::optional<std::vector<int>> ReferenceRoute(const Network& network, PositionInSurface origin,
-                                               PositionInSurface destination, const SurfaceKindList& kinds) {
+// The comparer's total of the literal search's winner, or none.
+std::optional<float> ReferenceCost(PositionInSurface origin, PositionInSurface destination,
+                                   const SurfaceKindList& kinds) {
     auto steps = NavigationTest::LiteralRoute(origin, destination, kinds);
     if (!steps) return std::nullopt;
     Path path(0);
     path.SetStart(origin);
     for (const auto& step : *steps) path.AddConnection(step);
-    return Visited(network, path);
+    path.SetEnd(destination);
+    PathComparer comparer;
+    return comparer.CalculateTotalCost(path);
 }
 
 }  // namespace
 
-TEST(PathFinder, AgreesWithTheLiteralSearchOnRandomNetworks) {
+TEST(PathFinder, AsCheapAsTheLiteralSearchOnRandomNetworks) {
     std::mt19937 random(20240611);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     int routes = 0;
@@ -354,13 +357,22 @@ TEST(PathFinder, AgreesWithTheLiteralSearchOnRandomNetworks) {
         PositionInSurface destination{network[to], along(to)};
         const SurfaceKindList& kinds = pick(2) ? kWalker : kRider;
 
-        auto expected = ReferenceRoute(network, origin, destination, kinds);
+        auto expected = ReferenceCost(origin, destination, kinds);
         Path* path = PathFinder::CalculatePath(origin, destination, kinds);
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(path != nullptr, expected.has_value());
         if (!path) continue;
         ++routes;
-        EXPECT_EQ(Visited(network, *path), *expected);
+        // As cheap as the literal search's best; cheaper only by coming back onto a surface.
+        PathComparer comparer;
+        const float cost = comparer.CalculateTotalCost(*path);
+        const auto visited = Visited(network, *path);
+        const bool once = std::set<int>(visited.begin(), visited.end()).size() == visited.size();
+        if (once) {
+            EXPECT_NEAR(cost, *expected, 1e-4f);
+        } else {
+            EXPECT_LT(cost, *expected);
+        }
         PathFinder::DestroyPath(path);
     }
     EXPECT_GT(routes, 500);  // the random networks really exercise the search

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/navigation/PathComparer.h"
 #include "core/navigation/PathFinder.h"
 #include "core/navigation/RouteSearch.h"
 #include "game/core/navigation/LiteralRouteSearch.h"
@@ -18,7 +21,6 @@ using engine::Vector3;
 using NavigationTest::Kind;
 using NavigationTest::LiteralRoute;
 using NavigationTest::Network;
-using NavigationTest::SameSteps;
 using NavigationTest::SurfaceSpec;
 
 namespace {
@@ -26,13 +28,46 @@ namespace {
 const SurfaceKindList kWalker = {typeid(DefaultSurface)};
 const SurfaceKindList kRider = {typeid(DefaultSurface), typeid(ElevatorSurface)};
 
-std::vector<ConnectionInPath> StepsOf(const Path& path) {
-    return {path.Connections().begin(), path.Connections().end()};
+// The comparer's total of a route.
+float CostOf(const PositionInSurface& origin, const PositionInSurface& destination,
+             const std::vector<ConnectionInPath>& steps) {
+    Path path(0);
+    path.SetStart(origin);
+    for (const auto& step : steps) path.AddConnection(step);
+    path.SetEnd(destination);
+    PathComparer comparer;
+    return comparer.CalculateTotalCost(path);
+}
+
+bool VisitsEachSurfaceOnce(const PositionInSurface& origin, const std::vector<ConnectionInPath>& steps) {
+    std::set<const Surface*> seen{origin.Surface};
+    for (const auto& step : steps) {
+        if (!seen.insert(step.To).second) return false;
+    }
+    return true;
+}
+
+// A route the walker can take: it chains from the origin, crosses real connections onto
+// surfaces of its kinds, never comes back onto the origin's surface and ends on the
+// destination's surface, the first time it gets there.
+void ExpectWalkable(const PositionInSurface& origin, const PositionInSurface& destination,
+                    const SurfaceKindList& kinds, const std::vector<ConnectionInPath>& steps) {
+    ASSERT_FALSE(steps.empty());
+    const Surface* at = origin.Surface;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const ConnectionInPath& step = steps[i];
+        EXPECT_EQ(step.From, at);
+        EXPECT_TRUE(step.Connection.HasSurface(step.To) || step.Connection.HasSurface(step.From));
+        EXPECT_NE(step.To, origin.Surface);
+        EXPECT_TRUE(PathFinder::IsValidSurfaceType(*step.To, kinds));
+        EXPECT_EQ(step.To == destination.Surface, i + 1 == steps.size());
+        at = step.To;
+    }
 }
 
 // Random networks on a lattice: segments between neighbouring points, some diagonals (which
-// cross in their middles without connecting), random kinds and costs. Small enough for the
-// literal search.
+// cross in their middles without connecting), some segments spanning two cells (T-junctions
+// midway), repeated links, random kinds and costs. Small enough for the literal search.
 struct Variant {
     const char* name;
     int columns;
@@ -40,26 +75,20 @@ struct Variant {
     float spacing;
     Vector3 offset;
     std::vector<float> costs;
-    int diagonalsInFive;    // chance of each diagonal, in fifths
-    int longInFive;         // chance of a row segment spanning two cells (T-junctions midway)
-    int parallelLinks;      // connections repeated, same surfaces and points
-    double decidedAtLeast;  // share of routes the fast search must decide itself
+    int diagonalsInFive;  // chance of each diagonal, in fifths
+    int longInFive;       // chance of a row segment spanning two cells
+    int parallelLinks;    // connections repeated, same surfaces and points
 };
 
 struct Tally {
-    int rounds = 0;
     int routes = 0;
-    int searched = 0;  // routes between different surfaces
-    int decided = 0;   // of those, found by the fast search itself
-    int decidedByLabels = 0;
+    int cheaperByADetour = 0;  // walks that come back onto a surface, cheaper than any route
 };
 
 Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed) {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const Kind kinds[] = {Kind::Default, Kind::Default, Kind::Default, Kind::Elevator, Kind::Narrow};
-    RouteSearch search;
-    RouteSearch labelsOnly(false);
     Tally tally;
     for (int round = 0; round < rounds; ++round) {
         std::vector<SurfaceSpec> specs;
@@ -96,134 +125,48 @@ Tally CompareOnRandomNetworks(const Variant& variant, int rounds, unsigned seed)
             link.A()->AddConnection(link);
             link.B()->AddConnection(link);
         }
-        // Several searches on one network, the kinds kept, so that what a search keeps about the
-        // network serves the next ones; before the last, one surface's cost changes.
+        // Several searches on one network, so that what the search keeps about it serves the
+        // next ones; before the last, one surface's cost changes (read as the search goes).
         const SurfaceKindList& allowed = pick(2) ? kWalker : kRider;
-        struct Query {
-            PositionInSurface origin, destination;
-            bool changesCost;
-            std::optional<std::vector<ConnectionInPath>> expected;
-        };
         auto along = [&](int i) {
             return specs[i].start + (specs[i].end - specs[i].start) * (pick(5) / 4.0f);
         };
         Surface* changed = network[pick(int(specs.size()))];
-        const float oldCost = changed->Cost();
         const float newCost = variant.costs[pick(int(variant.costs.size()))];
-        std::vector<Query> queries;
+        SCOPED_TRACE(std::string(variant.name) + ", round " + std::to_string(round));
         for (int q = 0; q < 3; ++q) {
             const int from = pick(int(specs.size()));
             const int to = pick(int(specs.size()));
             if (from == to) continue;  // answered without a search
-            queries.push_back({{network[from], along(from)}, {network[to], along(to)}, q == 2, std::nullopt});
-        }
-        auto runAll = [&](auto&& run) {
-            changed->SetCost(oldCost);
-            for (Query& query : queries) {
-                if (query.changesCost) changed->SetCost(newCost);
-                run(query);
-            }
-            changed->SetCost(oldCost);
-        };
-        runAll(
-            [&](Query& query) { query.expected = LiteralRoute(query.origin, query.destination, allowed); });
-        SCOPED_TRACE(std::string(variant.name) + ", round " + std::to_string(round));
-        ++tally.rounds;
-        runAll([&](const Query& query) {
-            Path* path = PathFinder::CalculatePath(query.origin, query.destination, allowed);
-            EXPECT_EQ(path != nullptr, query.expected.has_value());
-            if (path && query.expected) {
-                EXPECT_TRUE(SameSteps(StepsOf(*path), *query.expected));
-                EXPECT_EQ(path->Start().Surface, query.origin.Surface);
-                EXPECT_EQ(path->End().Surface, query.destination.Surface);
-                EXPECT_EQ(path->End().Position, query.destination.Position);
+            if (q == 2) changed->SetCost(newCost);
+            const PositionInSurface origin{network[from], along(from)};
+            const PositionInSurface destination{network[to], along(to)};
+            const auto expected = LiteralRoute(origin, destination, allowed);
+            Path* path = PathFinder::CalculatePath(origin, destination, allowed);
+            EXPECT_EQ(path != nullptr, expected.has_value());
+            if (path && expected) {
+                ++tally.routes;
+                const std::vector<ConnectionInPath> steps(path->Connections().begin(),
+                                                          path->Connections().end());
+                ExpectWalkable(origin, destination, allowed, steps);
+                const float found = CostOf(origin, destination, steps);
+                const float best = CostOf(origin, destination, *expected);
+                // Sums of different routes round differently: equal up to float rounding.
+                const float slack = 1e-5f * std::max(1.0f, std::fabs(best));
+                if (VisitsEachSurfaceOnce(origin, steps)) {
+                    EXPECT_NEAR(found, best, slack);
+                } else {
+                    EXPECT_LT(found, best - slack);
+                    ++tally.cheaperByADetour;
+                }
             }
             PathFinder::DestroyPath(path);
-            if (!query.expected) return;
-            ++tally.routes;
-            ++tally.searched;
-        });
-        // The search as PathFinder runs it, then the label search alone, which decides where
-        // sums round, on the same network.
-        auto runEach = [&](RouteSearch& instance, int& decided) {
-            runAll([&](const Query& query) {
-                const RouteSearch::Outcome outcome = instance.Run(query.origin, query.destination, allowed);
-                if (!query.expected) {
-                    EXPECT_NE(outcome, RouteSearch::Outcome::Found);
-                    return;
-                }
-                EXPECT_NE(outcome, RouteSearch::Outcome::NoRoute);
-                if (!instance.CostsAreOrdinary()) {
-                    EXPECT_EQ(outcome, RouteSearch::Outcome::Undecided);
-                }
-                if (outcome == RouteSearch::Outcome::Found) {
-                    ++decided;
-                    EXPECT_TRUE(SameSteps(instance.Steps(), *query.expected));
-                }
-            });
-        };
-        runEach(search, tally.decided);
-        runEach(labelsOnly, tally.decidedByLabels);
+        }
     }
     return tally;
 }
 
 }  // namespace
-
-// Exact ties (unit costs and lengths, repeated links) are decided by the enumeration order;
-// near ties (spacings that floats cannot hold exactly, diagonals) by single roundings; mixed
-// costs make detours off dear surfaces pay, which the fast search leaves to the enumeration.
-TEST(RouteSearch, FindsTheEnumerationsRouteOnRandomNetworks) {
-    const std::vector<Variant> variants = {
-        {"unit costs", 4, 3, 1, {}, {1}, 0, 0, 0, 1.0},
-        {"unit costs, repeated links", 4, 3, 1, {}, {1}, 0, 0, 3, 1.0},
-        {"unit costs with diagonals", 3, 3, 1, {}, {1}, 2, 0, 1, 0.95},
-        {"unit costs, T-junctions", 4, 3, 1, {}, {1}, 0, 2, 1, 0.95},
-        {"inexact spacing", 4, 3, 0.1f, {0.37f, -2.9f}, {1}, 0, 1, 1, 0.95},
-        {"inexact spacing with diagonals", 3, 3, 0.1f, {0.37f, -2.9f}, {1}, 2, 0, 1, 0.95},
-        {"inexact spacing and costs", 3, 3, 0.3f, {12.7f, 3.1f}, {1, 1.1f, 1.3f}, 2, 1, 0, 0.9},
-        {"mixed costs", 4, 3, 1, {}, {1, 2, 3}, 0, 2, 1, 0.8},
-        {"free and dear surfaces", 4, 3, 0.5f, {}, {0, 1, 4}, 0, 2, 1, 0.5},
-    };
-    unsigned seed = 7100;
-    for (const Variant& variant : variants) {
-        const Tally tally = CompareOnRandomNetworks(variant, 1500, seed++);
-        EXPECT_GT(tally.routes, 300) << variant.name;
-        EXPECT_GE(tally.decided, variant.decidedAtLeast * tally.searched) << variant.name;
-        EXPECT_GE(tally.decidedByLabels, variant.decidedAtLeast * tally.searched) << variant.name;
-    }
-}
-
-// With negative costs a dearer start can end cheaper, so the enumeration runs without its
-// cut-off; the fast search leaves such networks alone.
-TEST(RouteSearch, NegativeCostsAreSearchedExhaustively) {
-    const Variant variant{"negative costs", 4, 3, 1, {}, {-1, 1, 2}, 0, 1, 0, 0};
-    const Tally tally = CompareOnRandomNetworks(variant, 500, 99);
-    EXPECT_GT(tally.routes, 150);
-    EXPECT_LT(tally.decided, tally.searched / 2);
-}
-
-// A dear surface with a cheap detour that leaves it and comes back: the cheapest walk enters it
-// twice, which no route of the enumeration does; the enumeration decides.
-TEST(RouteSearch, LeavesADetourBackOntoTheSameSurfaceToTheEnumeration) {
-    Network network({{{-1, 0}, {0, 0}},
-                     {{0, 0}, {10, 0}, Kind::Default, 10},
-                     {{2, 0}, {2, 1}},
-                     {{2, 1}, {8, 1}},
-                     {{8, 1}, {8, 0}},
-                     {{10, 0}, {11, 0}}});
-    const PositionInSurface origin{network[0], {-1, 0}};
-    const PositionInSurface destination{network[5], {11, 0}};
-    RouteSearch search;
-    EXPECT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Undecided);
-    Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
-    ASSERT_NE(path, nullptr);
-    EXPECT_TRUE(SameSteps(StepsOf(*path), *LiteralRoute(origin, destination, kWalker)));
-    ASSERT_EQ(path->Connections().size(), 2u);
-    EXPECT_EQ(path->Connections()[0].To, network[1]);
-    EXPECT_EQ(path->Connections()[1].To, network[5]);
-    PathFinder::DestroyPath(path);
-}
 
 namespace {
 
@@ -242,40 +185,124 @@ struct BigNetwork {
         a->AddConnection(connection);
         b->AddConnection(connection);
     }
-    static BigNetwork Chain(int count) {
-        BigNetwork network;
-        for (int i = 0; i < count; ++i) network.Add({float(i), 0}, {float(i + 1), 0});
-        for (int i = 0; i + 1 < count; ++i) {
-            Connect(network.owned[i].get(), network.owned[i + 1].get(), {float(i + 1), 0});
-        }
-        return network;
-    }
 };
 
 }  // namespace
 
-// The search as PathFinder runs it and the label search alone each find the enumeration's route.
-void ExpectBothSearchesFind(const PositionInSurface& origin, const PositionInSurface& destination,
-                            const std::vector<ConnectionInPath>& expected) {
-    RouteSearch search;
-    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-    EXPECT_TRUE(SameSteps(search.Steps(), expected));
-    RouteSearch labelsOnly(false);
-    ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-    EXPECT_TRUE(SameSteps(labelsOnly.Steps(), expected));
+// The literal enumeration of every route that visits each surface once is the oracle of the
+// cheapest cost (not of which of equally cheap routes is taken). The search finds that cost,
+// whatever rounds; where costs differ, a walk that leaves a dear surface and comes back onto it
+// can be cheaper still, and that is the only way it differs.
+TEST(RouteSearch, FindsTheCheapestCostOnRandomNetworks) {
+    const std::vector<Variant> variants = {
+        {"unit costs", 4, 3, 1, {}, {1}, 0, 0, 0},
+        {"unit costs, repeated links", 4, 3, 1, {}, {1}, 0, 0, 3},
+        {"unit costs with diagonals", 3, 3, 1, {}, {1}, 2, 0, 1},
+        {"unit costs, T-junctions", 4, 3, 1, {}, {1}, 0, 2, 1},
+        {"inexact spacing", 4, 3, 0.1f, {0.37f, -2.9f}, {1}, 0, 1, 1},
+        {"inexact spacing with diagonals", 3, 3, 0.1f, {0.37f, -2.9f}, {1}, 2, 0, 1},
+        {"inexact spacing and costs", 3, 3, 0.3f, {12.7f, 3.1f}, {1, 1.1f, 1.3f}, 2, 1, 0},
+        {"mixed costs", 4, 3, 1, {}, {1, 2, 3}, 0, 2, 1},
+        {"free and dear surfaces", 4, 3, 0.5f, {}, {0, 1, 4}, 0, 2, 1},
+    };
+    unsigned seed = 7100;
+    for (const Variant& variant : variants) {
+        const Tally tally = CompareOnRandomNetworks(variant, 1500, seed++);
+        EXPECT_GT(tally.routes, 300) << variant.name;
+        const bool oneCost = variant.costs.size() == 1;
+        // With one cost, walking along a surface is never beaten by leaving it.
+        if (oneCost) {
+            EXPECT_EQ(tally.cheaperByADetour, 0) << variant.name;
+        }
+    }
 }
 
-// Connections listed by one of their surfaces only: a surface is passed through when a route
-// can come in from one surface and go on to another. M lists only X, and is listed by A and B,
-// whose numbers in the search (1 and 3) average that of X (2): only the squares of the numbers
-// tell that M's ways in are not all from X. The cheap route goes through M; the direct one
-// walks the dear origin surface.
-TEST(RouteSearch, OneWayConnectionsKeepASurfaceThatRoutesPassThrough) {
+// Of equally cheap routes with as many stretches, the one through the connection listed first.
+TEST(RouteSearch, TiesOfAsManyStretchesGoByConnectionOrder) {
+    struct Case {
+        const char* name;
+        std::vector<SurfaceSpec> surfaces;
+        Vector3 origin, destination;  // on the first surface and the last
+        std::vector<int> expected;    // the surfaces entered
+    };
+    const std::vector<Case> cases = {
+        // 0 bottom, 1 left, 2 right, 3 top: round the square either way is as long.
+        {"two as long, as many stretches: the connection listed first",
+         {{{0, 0}, {2, 0}}, {{0, 0}, {0, 2}}, {{2, 0}, {2, 2}}, {{0, 2}, {2, 2}}},
+         {1, 0},
+         {1, 2},
+         {1, 3}},
+        {"the same with the right side listed first",
+         {{{0, 0}, {2, 0}}, {{2, 0}, {2, 2}}, {{0, 0}, {0, 2}}, {{0, 2}, {2, 2}}},
+         {1, 0},
+         {1, 2},
+         {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network network(c.surfaces);
+        RouteSearch search;
+        const PositionInSurface origin{network[0], c.origin};
+        const PositionInSurface destination{network[c.surfaces.size() - 1], c.destination};
+        ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+        std::vector<int> entered;
+        for (const auto& step : search.Steps()) entered.push_back(network.IndexOf(step.To));
+        EXPECT_EQ(entered, c.expected);
+        const auto literal = LiteralRoute(origin, destination, kWalker);
+        ASSERT_TRUE(literal.has_value());
+        EXPECT_FLOAT_EQ(CostOf(origin, destination, search.Steps()), CostOf(origin, destination, *literal));
+    }
+}
+
+// A dear surface with a cheap detour that leaves it and comes back: the cheapest walk enters it
+// twice, which no route of the enumeration does; the search takes that walk.
+TEST(RouteSearch, TakesADetourOffADearSurfaceWhenItIsCheaper) {
+    Network network({{{-1, 0}, {0, 0}},
+                     {{0, 0}, {10, 0}, Kind::Default, 10},
+                     {{2, 0}, {2, 1}},
+                     {{2, 1}, {8, 1}},
+                     {{8, 1}, {8, 0}},
+                     {{10, 0}, {11, 0}}});
+    const PositionInSurface origin{network[0], {-1, 0}};
+    const PositionInSurface destination{network[5], {11, 0}};
+    Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
+    ASSERT_NE(path, nullptr);
+    std::vector<int> entered;
+    for (const auto& step : path->Connections()) entered.push_back(network.IndexOf(step.To));
+    EXPECT_EQ(entered, (std::vector<int>{1, 2, 3, 4, 1, 5}));
+    const std::vector<ConnectionInPath> steps(path->Connections().begin(), path->Connections().end());
+    EXPECT_LT(CostOf(origin, destination, steps),
+              CostOf(origin, destination, *LiteralRoute(origin, destination, kWalker)));
+    PathFinder::DestroyPath(path);
+}
+
+// Over one surface or over two halves of the same length: the one stretch wins, though the
+// origin lists the halves first.
+TEST(RouteSearch, FewerStretchesWinAmongEquallyCheapRoutes) {
+    BigNetwork network;
+    Surface* o = network.Add({0, 0}, {1, 0});
+    Surface* whole = network.Add({1, 0}, {3, 0});
+    Surface* firstHalf = network.Add({1, 0}, {2, 0});
+    Surface* secondHalf = network.Add({2, 0}, {3, 0});
+    Surface* t = network.Add({3, 0}, {4, 0});
+    BigNetwork::Connect(o, firstHalf, {1, 0});
+    BigNetwork::Connect(o, whole, {1, 0});
+    BigNetwork::Connect(firstHalf, secondHalf, {2, 0});
+    BigNetwork::Connect(secondHalf, t, {3, 0});
+    BigNetwork::Connect(whole, t, {3, 0});
+    RouteSearch search;
+    ASSERT_EQ(search.Run({o, {0, 0}}, {t, {4, 0}}, kWalker), RouteSearch::Outcome::Found);
+    ASSERT_EQ(search.Steps().size(), 2u);
+    EXPECT_EQ(search.Steps()[0].To, whole);
+}
+
+// Connections listed by one of their surfaces only lead one way: the route through M, which
+// only lists X, is the cheap one; the direct one walks the dear origin surface.
+TEST(RouteSearch, OneWayConnectionsAreFollowedTheWayTheyLead) {
     BigNetwork network;
     Surface* o = network.Add({0, 0}, {10, 0});
     Surface* a = network.Add({0, 0}, {0, 1});
     Surface* x = network.Add({10, 1}, {10, 2});
-    Surface* b = network.Add({0, 0}, {0, -1});
     Surface* m = network.Add({0, 1}, {10, 1});
     Surface* t = network.Add({10, 2}, {11, 2});
     o->SetCost(5);
@@ -284,68 +311,23 @@ TEST(RouteSearch, OneWayConnectionsKeepASurfaceThatRoutesPassThrough) {
     };
     oneWay(o, a, {0, 0});
     oneWay(o, x, {10, 1});
-    oneWay(o, b, {0, 0});
     oneWay(a, m, {0, 1});
     oneWay(x, t, {10, 2});
-    oneWay(b, m, {0, 1});
     oneWay(m, x, {10, 1});
-    // A surface listed by B that lists B alone: a dead end, whichever way round.
-    Surface* alcove = network.Add({0, -1}, {1, -1});
-    oneWay(b, alcove, {0, -1});
-    oneWay(alcove, b, {0, -1});
-
     const PositionInSurface origin{o, {0, 0}};
     const PositionInSurface destination{t, {11, 2}};
-    const auto expected = LiteralRoute(origin, destination, kWalker);
-    ASSERT_TRUE(expected.has_value());
-    ASSERT_EQ(expected->size(), 4u);  // O, A, M, X, T
-    EXPECT_EQ((*expected)[1].To, m);
-    ExpectBothSearchesFind(origin, destination, *expected);
+    RouteSearch search;
+    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
+    ASSERT_EQ(search.Steps().size(), 4u);  // O, A, M, X, T
+    EXPECT_EQ(search.Steps()[1].To, m);
+    const auto literal = LiteralRoute(origin, destination, kWalker);
+    EXPECT_FLOAT_EQ(CostOf(origin, destination, search.Steps()), CostOf(origin, destination, *literal));
+    // Against the one-way links there is no way back.
+    EXPECT_EQ(search.Run(destination, origin, kWalker), RouteSearch::Outcome::NoRoute);
 }
 
-// A hall with twenty alcoves along it has more points than a walk table holds, so walks along it
-// are worked out as the search goes; the alcoves are dead ends. A way round the hall competes
-// with it: dearer while the hall costs 1, cheaper when it costs 2.
-TEST(RouteSearch, AHallWithManyAlcovesMatchesTheEnumeration) {
-    struct Case {
-        const char* name;
-        float hallCost;
-        bool fromTheHall;  // else from the surface before it
-        bool throughTheHall;
-    };
-    const Case cases[] = {
-        {"along the hall", 1, false, true},
-        {"round a dear hall", 2, false, false},
-        {"from inside the hall", 1, true, true},
-        {"from inside a dear hall", 2, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<SurfaceSpec> specs = {
-            {{-1, 0}, {0, 0}},                             // 0: before the hall
-            {{0, 0}, {20, 0}, Kind::Default, c.hallCost},  // 1: the hall
-            {{20, 0}, {21, 0}},                            // 2: after it
-            {{-1, 0}, {-1, -2}},                           // 3-5: the way round
-            {{-1, -2}, {21, -2}},
-            {{21, -2}, {21, 0}},
-        };
-        for (int i = 0; i < 20; ++i) specs.push_back({{i + 0.5f, 0}, {i + 0.5f, 1}});
-        Network network(specs);
-        const PositionInSurface origin = c.fromTheHall ? PositionInSurface{network[1], {10.25f, 0}}
-                                                       : PositionInSurface{network[0], {-0.5f, 0}};
-        const PositionInSurface destination{network[2], {20.5f, 0}};
-        const auto expected = LiteralRoute(origin, destination, kWalker);
-        ASSERT_TRUE(expected.has_value());
-        bool viaHall = false;
-        for (const ConnectionInPath& step : *expected)
-            viaHall = viaHall || (step.To == network[2] && step.From == network[1]);
-        EXPECT_EQ(viaHall, c.throughTheHall);
-        ExpectBothSearchesFind(origin, destination, *expected);
-    }
-}
-
-// What a search keeps about a network serves the next searches only while it still holds: the
-// same kinds, costs, connections and surfaces, and no other search has marked the surfaces since.
+// What a search keeps about a network serves the next searches only while it holds: the same
+// connections and surfaces, and the origin inside it. Costs and kinds are the search's own.
 TEST(RouteSearch, KeepsWhatItWorkedOutOnlyWhileItHolds) {
     BigNetwork network;
     Surface* o = network.Add({0, 0}, {1, 0});
@@ -389,7 +371,8 @@ TEST(RouteSearch, KeepsWhatItWorkedOutOnlyWhileItHolds) {
     EXPECT_EQ(via(kWalker), newHall);
 
     // Another instance searches part of a network: x lists m, m does not list x, so a search
-    // from y marks m and y but not x. The first instance's marks on y are gone then.
+    // from y marks m and y but not x. The first instance's marks are gone then; it works the
+    // network out again, and a search from outside what it kept does too.
     BigNetwork oneWay;
     Surface* x = oneWay.Add({0, 0}, {1, 0});
     Surface* m = oneWay.Add({1, 0}, {2, 0});
@@ -404,252 +387,50 @@ TEST(RouteSearch, KeepsWhatItWorkedOutOnlyWhileItHolds) {
     EXPECT_EQ(second.Run(atY, {m, {1, 0}}, kWalker), RouteSearch::Outcome::Found);
     ASSERT_EQ(first.Run(atX, atY, kWalker), RouteSearch::Outcome::Found);
     EXPECT_EQ(first.Steps().size(), 2u);
+    EXPECT_EQ(first.Run(atY, atX, kWalker), RouteSearch::Outcome::NoRoute);
 }
 
-// The enumeration gives up in its last pass whenever some route that has not arrived is still
-// growing, not only when the winner is that long; where none can, a large network is fine.
-TEST(RouteSearch, SanityBreakWhereTheEnumerationWouldRunPastItsLastPass) {
-    struct Case {
-        const char* name;
-        int chain;
-        int origin;
-        int destination;  // -1: a surface of its own, unreachable
-        bool breaks;
-        size_t connections;
-    };
-    const std::vector<Case> cases = {
-        {"a short route while a branch of 999 surfaces grows on", 1100, 100, 99, true, 0},
-        {"a short route beside a branch of 998", 1100, 101, 100, false, 1},
-        {"no route, while a branch of 999 grows", 1100, 0, -1, true, 0},
-        {"no route, the longest branch 998", 999, 0, -1, false, 0},
-        {"a route of 998 connections", 999, 0, 998, false, 998},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BigNetwork network = BigNetwork::Chain(c.chain);
-        Surface* detached = network.Add({-5, 5}, {-4, 5});
-        Surface* target = c.destination < 0 ? detached : network.owned[c.destination].get();
-        const PositionInSurface origin{network.owned[c.origin].get(), {float(c.origin), 0}};
-        const PositionInSurface destination{target, target->StartPosition()};
-        if (c.breaks) {
-            try {
-                PathFinder::CalculatePath(origin, destination, kWalker);
-                ADD_FAILURE() << "expected a sanity break";
-            } catch (const std::runtime_error& e) {
-                EXPECT_EQ(std::string(e.what()), "Sanity break in pathfinder from '" + origin.ToString() +
-                                                     "' to '" + destination.ToString() + "'");
-            }
-            continue;
-        }
-        Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
-        if (c.destination < 0) {
-            EXPECT_EQ(path, nullptr);
-            continue;
-        }
-        ASSERT_NE(path, nullptr);
-        EXPECT_EQ(path->Connections().size(), c.connections);
-        EXPECT_EQ(path->Connections().back().To, target);
-        PathFinder::DestroyPath(path);
+// Costs the designer files cannot hold count as nothing: the search still ends, with a route.
+TEST(RouteSearch, NegativeOrMissingCostsCountAsNothing) {
+    for (float odd :
+         {-5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(odd);
+        Network network({{{0, 0}, {1, 0}},
+                         {{1, 0}, {2, 0}},
+                         {{1, 0}, {1, 1}},
+                         {{1, 1}, {2, 1}},
+                         {{2, 1}, {2, 0}},
+                         {{2, 0}, {3, 0}}});
+        network[1]->SetCost(odd);
+        network[3]->SetCost(odd);
+        RouteSearch search;
+        EXPECT_EQ(search.Run({network[0], {0, 0}}, {network[5], {3, 0}}, kWalker),
+                  RouteSearch::Outcome::Found);
     }
 }
 
-// One network, searched from one origin after another: how long a route from each can grow is
-// kept with the network for every origin at once. Chains of 300 and 700 surfaces and a spur of
-// 400 hang off a ring of four; a lift (which walkers do not take) joins the chains' far ends.
-TEST(RouteSearch, SanityBreaksFromEachOriginOfOneNetwork) {
-    BigNetwork network;
-    auto chain = [&](Vector3 start, Vector3 step, int count) {
-        std::vector<Surface*> surfaces;
-        for (int i = 0; i < count; ++i) {
-            surfaces.push_back(network.Add(start + step * float(i), start + step * float(i + 1)));
-            if (i > 0) BigNetwork::Connect(surfaces[i - 1], surfaces[i], start + step * float(i));
-        }
-        return surfaces;
-    };
-    const std::vector<Surface*> left = chain({-300, 0}, {1, 0}, 300);
-    const std::vector<Surface*> ring = {network.Add({0, 0}, {1, 0}), network.Add({1, 0}, {1, 1}),
-                                        network.Add({1, 1}, {0, 1}), network.Add({0, 1}, {0, 0})};
-    for (int i = 0; i < 4; ++i) BigNetwork::Connect(ring[i], ring[(i + 1) % 4], ring[i]->EndPosition());
-    const std::vector<Surface*> right = chain({1, 1}, {1, 0}, 700);
-    const std::vector<Surface*> spur = chain({0, 1}, {0, 1}, 400);
-    BigNetwork::Connect(left.back(), ring[0], {0, 0});
-    BigNetwork::Connect(ring[1], right.front(), {1, 1});
-    BigNetwork::Connect(ring[2], spur.front(), {0, 1});
-    network.owned.push_back(std::make_unique<ElevatorSurface>(Vector3{-300, 0}, Vector3{701, 1}));
-    Surface* lift = network.owned.back().get();
-    BigNetwork::Connect(left.front(), lift, {-300, 0});
-    BigNetwork::Connect(lift, right.back(), {701, 1});
-    Surface* detached = network.Add({-5, 5}, {-4, 5});
-    struct Case {
-        const char* name;
-        Surface* origin;
-        bool breaks;
-    };
-    // Routes of 1,000 surfaces and more break; the longest route from each origin is given.
-    const std::vector<Case> cases = {
-        {"the lift: 1 + 300 + 4 + 700", lift, true},
-        {"the middle of the left chain: 150 + 4 + 700", left[150], false},
-        {"the far end of the right chain: 700 + 4 + 400", right.back(), true},
-        {"the far end of the spur: 400 + 4 + 700", spur.back(), true},
-        {"a surface of the ring: 4 + 700", ring[3], false},
-        {"the far end of the left chain: 300 + 4 + 700", left.front(), true},
-        {"within the right chain: 301 + 4 + 400", right[300], false},
-        {"the lift again", lift, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PositionInSurface origin{c.origin, c.origin->StartPosition()};
-        const PositionInSurface destination{detached, detached->StartPosition()};
-        bool broke = false;
-        try {
-            EXPECT_EQ(PathFinder::CalculatePath(origin, destination, kWalker), nullptr);
-        } catch (const std::runtime_error&) {
-            broke = true;
-        }
-        EXPECT_EQ(broke, c.breaks);
-    }
-}
-
-// The same on random networks of chains and small rings joined into a tree: PathFinder keeps
-// the bounds from the network's first origin, a new search works them out from its own origin,
-// and both must break, or not, alike.
-TEST(RouteSearch, SanityBreaksAgreeWhereverTheNetworkWasFirstSearchedFrom) {
-    std::mt19937 random(4200);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    int breaks = 0, routes = 0, none = 0;
-    for (int round = 0; round < 12; ++round) {
-        BigNetwork network;
-        auto add = [&]() {
-            const float x = float(network.owned.size());
-            return network.Add({x, 0}, {x + 1, 0});
-        };
-        auto piece = [&](Surface* onto) {
-            std::vector<Surface*> surfaces;
-            const bool ring = pick(3) == 0;
-            const int count = ring ? 3 + pick(4) : 50 + pick(400);
-            for (int i = 0; i < count; ++i) {
-                surfaces.push_back(add());
-                if (i > 0) BigNetwork::Connect(surfaces[i - 1], surfaces[i], surfaces[i]->StartPosition());
-            }
-            if (ring)
-                BigNetwork::Connect(surfaces.back(), surfaces.front(), surfaces.front()->StartPosition());
-            if (onto) BigNetwork::Connect(onto, surfaces.front(), surfaces.front()->StartPosition());
-        };
-        piece(nullptr);
-        // Half the pieces go on from the last one's end, so that some routes grow long.
-        while (network.owned.size() < 1800) {
-            const int size = int(network.owned.size());
-            piece(network.owned[pick(2) ? size - 1 : pick(size)].get());
-        }
-        Surface* detached = add();
-        // PathFinder's searches first, one after another, so that it keeps what it worked out.
-        std::vector<std::pair<PositionInSurface, PositionInSurface>> queries;
-        for (int q = 0; q < 16; ++q) {
-            Surface* from = network.owned[pick(1800)].get();
-            Surface* to = pick(2) ? detached : network.owned[pick(1800)].get();
-            if (from != to) queries.push_back({{from, from->StartPosition()}, {to, to->EndPosition()}});
-        }
-        std::vector<std::optional<size_t>> kept;  // connections; none when it broke
-        for (const auto& [origin, destination] : queries) {
-            kept.emplace_back();
-            try {
-                Path* path = PathFinder::CalculatePath(origin, destination, kWalker);
-                kept.back() = path ? path->Connections().size() : 0;
-                PathFinder::DestroyPath(path);
-            } catch (const std::runtime_error&) {
-            }
-        }
-        for (size_t q = 0; q < queries.size(); ++q) {
-            SCOPED_TRACE("round " + std::to_string(round) + ", search " + std::to_string(q));
-            std::optional<size_t> fresh;
-            try {
-                RouteSearch search;
-                const auto outcome = search.Run(queries[q].first, queries[q].second, kWalker);
-                fresh = outcome == RouteSearch::Outcome::Found ? search.Steps().size() : 0;
-            } catch (const std::runtime_error&) {
-            }
-            EXPECT_EQ(kept[q], fresh);
-            if (!kept[q]) {
-                ++breaks;
-            } else {
-                ++(*kept[q] > 0 ? routes : none);
-            }
-        }
-    }
-    // Each kind of answer came up.
-    EXPECT_GT(breaks, 10);
-    EXPECT_GT(routes, 10);
-    EXPECT_GT(none, 10);
-}
-
-TEST(RouteSearch, ManySurfacesWithoutLongRoutesDoNotBreak) {
-    // A long hall with 1200 alcoves off its side, none touching another.
-    BigNetwork network;
-    Surface* hall = network.Add({0, 0}, {2000, 0});
-    std::vector<Surface*> alcoves;
-    for (int i = 0; i < 1200; ++i) {
-        alcoves.push_back(network.Add({i + 0.5f, 0}, {i + 0.5f, 1}));
-        BigNetwork::Connect(hall, alcoves.back(), {i + 0.5f, 0});
-    }
-    Path* path = PathFinder::CalculatePath({alcoves[3], {3.5f, 1}}, {alcoves[1100], {1100.5f, 1}}, kWalker);
-    ASSERT_NE(path, nullptr);
-    ASSERT_EQ(path->Connections().size(), 2u);
-    EXPECT_EQ(path->Connections()[0].To, hall);
-    EXPECT_EQ(path->Connections()[1].To, alcoves[1100]);
-    PathFinder::DestroyPath(path);
-}
-
-// Two ways onto the long surface M: the longer costs exactly 4 on arrival, the shorter one
-// float step more. Walking M rounds the difference away, so both totals are 17 and the shorter
-// route wins; a search that dropped the dearer arrival for good would return the longer one.
-TEST(RouteSearch, KeepsARivalThatRoundingLaterTies) {
-    const float dearer = 1.0f + std::ldexp(1.0f, -21);         // arrives at 4 + 2^-21, one float above 4
-    Network network({{{0, -1}, {0, 0}},                        // 0 origin
-                     {{0, 0}, {1, 0}, Kind::Default, dearer},  // 1 the shorter way
-                     {{0, 0}, {0, 1}},                         // 2 the longer way
-                     {{0, 1}, {1, 1}},                         // 3
-                     {{1, 0}, {1, 3}},                         // 4 both ways meet here
-                     {{1, 3}, {13, 3}},                        // 5 M
-                     {{13, 3}, {14, 3}},                       // 6 destination
-                     {{0, 0}, {14, 3}, Kind::Default, 10}});   // 7 a dear way found first
-    const PositionInSurface origin{network[0], {0, 0}};
-    const PositionInSurface destination{network[6], {14, 3}};
-    const auto expected = LiteralRoute(origin, destination, kWalker);
-    ASSERT_TRUE(expected.has_value());
-    ASSERT_EQ(expected->size(), 4u);
-    EXPECT_EQ(expected->front().To, network[1]);
-
+// Large layouts: a chain, and a grid whose corner-to-corner routes all tie; the search follows
+// one of them rather than all, and the route is as cheap as walking the grid's two sides.
+TEST(RouteSearch, LargeChainsAndGridsAreSearchedWhole) {
+    BigNetwork chain;
+    for (int i = 0; i < 1500; ++i) chain.Add({float(i), 0}, {float(i + 1), 0});
+    for (int i = 0; i + 1 < 1500; ++i)
+        BigNetwork::Connect(chain.owned[i].get(), chain.owned[i + 1].get(), {float(i + 1), 0});
     RouteSearch search;
-    ASSERT_EQ(search.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-    EXPECT_TRUE(SameSteps(search.Steps(), *expected));
-}
+    ASSERT_EQ(search.Run({chain.owned[0].get(), {0, 0}}, {chain.owned[700].get(), {701, 0}}, kWalker),
+              RouteSearch::Outcome::Found);
+    EXPECT_EQ(search.Steps().size(), 700u);
 
-// A 12 x 12 lattice of unit segments is too large for the literal search, and every route
-// across it ties with a great many others. The search over exact sums and the label search
-// decide those ties apart, by different means; both must find the same route, from corners,
-// edges and the middle.
-TEST(RouteSearch, ExactSumsAndLabelsAgreeAcrossALargeUnitGrid) {
-    constexpr int kSide = 12;
+    const int side = 30;
     std::vector<SurfaceSpec> specs;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x + 1 < kSide; ++x) specs.push_back({{float(x), float(y)}, {float(x + 1), float(y)}});
-    }
-    for (int x = 0; x < kSide; ++x) {
-        for (int y = 0; y + 1 < kSide; ++y) specs.push_back({{float(x), float(y)}, {float(x), float(y + 1)}});
-    }
-    Network network(specs);
-    std::mt19937 random(2718);
-    RouteSearch exact;
-    RouteSearch labelsOnly(false);
-    for (int round = 0; round < 40; ++round) {
-        const int from = static_cast<int>(random() % specs.size());
-        const int to = static_cast<int>(random() % specs.size());
-        if (from == to) continue;
-        const PositionInSurface origin{network[from], specs[from].start};
-        const PositionInSurface destination{network[to], (specs[to].start + specs[to].end) * 0.5f};
-        SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
-        ASSERT_EQ(exact.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-        ASSERT_EQ(labelsOnly.Run(origin, destination, kWalker), RouteSearch::Outcome::Found);
-        EXPECT_TRUE(SameSteps(exact.Steps(), labelsOnly.Steps()));
-    }
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) specs.push_back({{float(x), float(y)}, {float(x + 1), float(y)}});
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y + 1 < side; ++y) specs.push_back({{float(x), float(y)}, {float(x), float(y + 1)}});
+    Network grid(specs);
+    const PositionInSurface corner{grid[0], {0, 0}};
+    const PositionInSurface far{grid[specs.size() - 1], {float(side - 1), float(side - 1)}};
+    ASSERT_EQ(search.Run(corner, far, kWalker), RouteSearch::Outcome::Found);
+    EXPECT_FLOAT_EQ(CostOf(corner, far, search.Steps()), 2.0f * (side - 1));
+    EXPECT_EQ(search.Steps().size(), static_cast<size_t>(2 * (side - 1) - 1));
 }

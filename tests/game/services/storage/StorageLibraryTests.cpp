@@ -130,6 +130,31 @@ TEST_F(StorageLibrary, ProgressKeepsATransferAliveAndAStallTimesItOut) {
     EXPECT_LT(engine::Time::RealtimeSinceStartup() - start, 3);
 }
 
+TEST_F(StorageLibrary, TransfersStillRunningWhenTheStorageResetsEndAsCancelled) {
+    struct Case {
+        const char* name;
+        std::vector<StorageFault> faults;
+        int64_t bytesPerFrame;
+    };
+    const Case cases[] = {
+        {"stalled", {{StorageFault::Kind::Stall}}, 0},
+        {"late", {{StorageFault::Kind::Late, 0, "", 60'000}}, 0},
+        {"half-way through its progress", {}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("app/big", std::string(4000, 'b'));
+        cloud_->ScriptFaults("app/big", c.faults);
+        cloud_->SetBytesPerFrame(c.bytesPerFrame);
+        auto transfer = cloud_->GetBytes("app/big", 1'000'000, [](int64_t, int64_t) {});
+        engine_.RunFrames(5);
+        ASSERT_FALSE(transfer->IsCompleted());
+        cloud_->ResetTransfers();
+        engine_.RunFrames(1);
+        EXPECT_TRUE(transfer->IsCanceled());
+    }
+}
+
 TEST_F(StorageLibrary, ALateCompletionOfATimedOutAttemptIsIgnored) {
     Put("app/sheet", "old");
     std::vector<float> progress;

@@ -77,7 +77,13 @@ engine::Task<> StartKept(std::shared_ptr<KeptSound::State> state) {
     SoundPlayer* player = nullptr;
     try {
         auto play = audio->PlayAudio(state->name, state->properties, state->group);
-        player = co_await play;
+        co_await play.Settled();
+        if (play.IsCanceled()) {
+            // The kept player stays as it was.
+            if (state->generation == generation) state->starting = false;
+            co_return;
+        }
+        player = play.Result();
     } catch (const std::exception& e) {
         // The kept player stays as it was.
         if (state->generation == generation) state->starting = false;
