@@ -181,7 +181,10 @@ engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData
     if (_loading) {
         engine::Log::Info(std::string(LogPrefix) + "Loading " + bundleData->PetShopKeyText() +
                           " waits for the load in progress");
-        co_await engine::WaitWhile([this] { return _loading; });
+        // Named first: g++ 12 destroys a temporary made inside co_await twice.
+        auto loading = [this] { return _loading; };
+        auto wait = engine::WaitWhile(loading);
+        co_await wait;
     }
     _loading = true;
     struct Done {

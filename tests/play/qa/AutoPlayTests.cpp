@@ -208,10 +208,6 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 // screen between levels open), once after the first level and once after the tenth: what a
 // level listens to depends on its kind, what is left between two levels must not.
 TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
-    // On the map, with the tutorials of levels 2 and 3 seen, the fourth level stalls (a served
-    // pet is never fetched while its owner is out shopping), and with them played the level
-    // root grows between the third and the twelfth level: both are being looked into.
-    GTEST_SKIP() << "the fourth level stalls on the map with the first tutorials seen";
     // A player who has seen the first levels' tutorials (what a tutorial leaves behind is the
     // tutorials' own test).
     auto folder = boot_test::NewDataFolder();
