@@ -14,6 +14,8 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "test.sh: the files above do not match .clang-format (fix: clang-format -i FILE)" >&2
     exit 1
   fi
+  # g++ 12 destroys a lambda or a braced temporary made inside a co_await expression twice.
+  ./scripts/check-coawait.sh
 else
   echo "test.sh: not a git checkout, formatting not checked" >&2
 fi

@@ -234,7 +234,18 @@ int main(int argc, char** argv) {
                      lockError.c_str());
         return 4;
     }
-    if (!dataFolderLock) std::fprintf(stderr, "petshop: warning: %s\n", lockError.c_str());
+    std::error_code folderError;
+    if (!dataFolderLock &&
+        std::filesystem::is_directory(engine::Folders::PersistentDataPath(), folderError)) {
+        // Without the lock a second game could write the same save; better not to start. (A
+        // data folder that is no folder at all is left for the start to report.)
+        std::fprintf(stderr, "petshop: %s; the game does not start without the data folder's lock.\n",
+                     lockError.c_str());
+        return 1;
+    }
+    // Copies of a save that killed runs left in the temporary folder go now, not when a later
+    // run happens to need a temporary folder.
+    engine::Folders::RemoveLeftoverTemporaryFolders();
     // Characters, pets and icons are emoji pictures, known to texts by name from the start; each
     // is rasterised when a renderer first draws it (a headless run draws none).
     engine::EmojiSprites::RegisterAll();

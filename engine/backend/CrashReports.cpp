@@ -20,12 +20,20 @@ CrashState& TheState() {
     return state;
 }
 
+// What a process keeps in memory is bounded too: the oldest entries go first.
+template <typename T>
+void KeepLast(std::vector<T>& entries) {
+    if (entries.size() > CrashReports::MaxKeptEntries)
+        entries.erase(entries.begin(), entries.begin() + (entries.size() - CrashReports::MaxKeptEntries));
+}
+
 }  // namespace
 
 void CrashReports::Log(const std::string& message) {
     auto& s = TheState();
     std::lock_guard lock(s.mutex);
     s.logs.push_back(message);
+    KeepLast(s.logs);
     AppendStandInRecord(RecordFileName, "log " + QuoteForRecord(message));
 }
 
@@ -33,6 +41,7 @@ void CrashReports::RecordNonFatal(const std::string& message, const std::string&
     auto& s = TheState();
     std::lock_guard lock(s.mutex);
     s.nonFatals.push_back({message, stackTrace});
+    KeepLast(s.nonFatals);
     AppendStandInRecord(RecordFileName, "non_fatal " + QuoteForRecord(message) +
                                             " stack_trace=" + QuoteForRecord(stackTrace));
 }

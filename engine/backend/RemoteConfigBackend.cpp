@@ -1,14 +1,14 @@
 #include "engine/backend/RemoteConfigBackend.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/AppIdentity.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace engine::backend {
@@ -62,10 +62,21 @@ Task<> CompleteFetchLater(int delayMs, std::function<void()> complete) {
 }  // namespace
 
 std::map<std::string, std::string> RemoteConfigBackend::ValuesFromJson(const std::string& jsonText) {
+    // Measured first: writing a value back to text walks it, and one nested tens of thousands
+    // deep would overflow the stack there.
+    CheckJsonDepth(jsonText, "the remote values");
     auto document = nlohmann::json::parse(jsonText);
     if (!document.is_object()) throw std::runtime_error("remote values are not a JSON object");
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : document.items()) values[key] = ValueText(value);
+    for (const auto& [key, value] : document.items()) {
+        // A backend keeps no key past its own limit; the game's checks see the rest.
+        if (key.size() > kMaxKeyLength) {
+            Log::Warning("Remote config: a key of " + std::to_string(key.size()) + " characters (more than " +
+                         std::to_string(kMaxKeyLength) + ") was left out");
+            continue;
+        }
+        values[key] = ValueText(value);
+    }
     return values;
 }
 
@@ -91,10 +102,8 @@ void RemoteConfigBackend::LoadActive() const {
     }
     if (!state_->activeFile || !fs::exists(*state_->activeFile)) return;
     try {
-        std::ifstream in(*state_->activeFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        state_->active = ValuesFromJson(text.str());
+        const auto bytes = ReadFileLimited(*state_->activeFile, kMaxValuesFileBytes);
+        state_->active = ValuesFromJson(std::string(bytes.begin(), bytes.end()));
     } catch (const std::exception& e) {
         Log::Warning(std::string("Remote config: the kept values could not be read: ") + e.what());
         state_->active.clear();
@@ -159,12 +168,11 @@ void RemoteConfigBackend::FetchAsync(int /*cacheExpirationSeconds*/,
                     } else if (!file) {
                         state->fetched = std::map<std::string, std::string>{};
                     } else {
-                        std::ifstream in(*file, std::ios::binary);
-                        std::stringstream text;
-                        text << in.rdbuf();
                         try {
-                            if (!in) throw std::runtime_error("cannot read the remote values file");
-                            state->fetched = ValuesFromJson(text.str());
+                            // Bounded, as any download: a device file or a huge file is refused
+                            // before it is read.
+                            const auto bytes = ReadFileLimited(*file, kMaxValuesFileBytes);
+                            state->fetched = ValuesFromJson(std::string(bytes.begin(), bytes.end()));
                         } catch (const std::exception& e) {
                             fail(FetchFailureReason::Error, e.what());
                             break;
@@ -189,24 +197,15 @@ Task<bool> RemoteConfigBackend::ActivateAsync() {
     if (state_->activeFile) {
         nlohmann::json document = nlohmann::json::object();
         for (const auto& [key, value] : state_->active) document[key] = value;
-        auto temporary = *state_->activeFile;
-        temporary += ".tmp";
+        const std::string text = document.dump();
         std::error_code ec;
         fs::create_directories(state_->activeFile->parent_path(), ec);
-        bool written = false;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << document.dump();
-            out.close();
-            written = static_cast<bool>(out);
-        }
-        // A short write (disk full) must not replace the values kept by an earlier run.
-        if (written) fs::rename(temporary, *state_->activeFile, ec);
-        if (!written || ec) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            Log::Warning("Remote config: the activated values could not be kept: " +
-                         (written ? ec.message() : std::string("writing the file failed")));
+        try {
+            // As the save's own files: a fresh temporary file (never through a planted link),
+            // flushed, then renamed over the kept values; a short write keeps the old ones.
+            WriteFileAtomically(*state_->activeFile, text.data(), text.size());
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("Remote config: the activated values could not be kept: ") + e.what());
         }
     }
     return FromResult(changed);

@@ -5,8 +5,10 @@
 // the setting "<prefix>REMOTE_CONFIG" (or a file or values set by tests): one object, each member one key;
 // a JSON string gives its contents, any other value its JSON text. No setting means a fetch
 // that succeeds with no remote values. A file that cannot be read or parsed fails the fetch
-// (status Failure, reason Error). Activated values are kept in a file in the persistent data
-// folder, so a later run without a fetch still sees them, as on a device.
+// (status Failure, reason Error), as does a file past kMaxValuesFileBytes, one that is no regular
+// file, or values nested deeper than engine::MaxJsonDepth. Activated values are kept in a file in
+// the persistent data folder (written atomically), so a later run without a fetch still sees
+// them, as on a device.
 //
 // Fetches complete on the main loop of the running engine, after the fetch delay (one frame
 // by default). Tests steer the outcome with SetFetchMode.
@@ -59,6 +61,10 @@ public:
     // The setting's name after the application's prefix (AppIdentity).
     static constexpr const char* kValuesFileSetting = "REMOTE_CONFIG";
     static constexpr const char* kActiveValuesFile = "RemoteConfigActive.json";
+    // What a fetch takes: a values file of at most this size (read bounded, regular files only),
+    // keys of at most this length (longer ones are left out with a log line).
+    static constexpr size_t kMaxValuesFileBytes = 4u << 20;
+    static constexpr size_t kMaxKeyLength = 256;
 
     // `activeValuesFile`: where activated values are kept; none keeps them in memory only.
     explicit RemoteConfigBackend(std::optional<std::filesystem::path> activeValuesFile = std::nullopt);

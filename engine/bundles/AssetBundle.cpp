@@ -170,7 +170,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& assetName) {
         loaded_[assetName] = asset;
         return asset;
     } catch (const std::exception& e) {
-        Log::Error("Could not load asset '" + assetName + "' of bundle '" + name_ + "': " + e.what());
+        Log::Error("Could not load asset '" + assetName + "' of bundle '" + name_ + "' (" +
+                   (folder_ / entry->file).string() + "): " + e.what());
         return nullptr;
     }
 }

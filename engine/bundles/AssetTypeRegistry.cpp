@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/bundles/AssetBundleManifest.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/JsonLimits.h"
 
 namespace engine {
 
@@ -80,10 +83,16 @@ std::vector<std::string> AssetTypeRegistry::TypeNames() {
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::vector<uint8_t> bytes;
     try {
-        return nlohmann::json::parse(in);
+        bytes = ReadFileLimited(file, MaxJsonFileBytes);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot read " + file.string() + ": " + e.what());
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    CheckJsonDepth(text, file.string());
+    try {
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error("invalid JSON in " + file.string() + ": " + e.what());
     }

@@ -36,7 +36,9 @@ public:
     static std::vector<std::string> TypeNames();
 };
 
-// Reads a file as JSON; throws std::runtime_error naming the file when it cannot.
+// Reads a file as JSON; throws std::runtime_error naming the file when it cannot, when it is
+// larger than MaxJsonFileBytes or when it nests deeper than MaxJsonDepth.
+inline constexpr size_t MaxJsonFileBytes = 16u << 20;
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 
 // A data-asset type read from a JSON file: `read` builds the object from the document.

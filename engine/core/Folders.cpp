@@ -134,6 +134,12 @@ void RemoveLeftovers(const fs::path& base, const fs::path& own) {
 
 }  // namespace
 
+void Folders::RemoveLeftoverTemporaryFolders() {
+    FolderState& s = State();
+    std::lock_guard lock(s.mutex);
+    RemoveLeftovers(TemporaryBase(s), s.temporary.path);
+}
+
 fs::path Folders::TemporaryCachePath() {
     FolderState& s = State();
     std::lock_guard lock(s.mutex);

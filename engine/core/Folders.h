@@ -6,7 +6,8 @@
 // - temporary cache: a private folder of this process (mkdtemp, 0700) in $XDG_RUNTIME_DIR when
 //   that is a private folder of the user, else in "tmp" of the persistent data folder. Created on
 //   first use (again if it was removed), removed when the process ends normally; folders that
-//   killed runs left behind are removed when the next run makes its own.
+//   killed runs left behind are removed at the next start (RemoveLeftoverTemporaryFolders) and
+//   whenever a run makes its own.
 // - streaming assets: the installed designer data, the `data/` folder next to the executable,
 //   else the source tree's data folder the build was configured with.
 // All paths are absolute. Safe to call from any thread.
@@ -22,6 +23,8 @@ public:
     static void SetPersistentDataPath(const std::filesystem::path& path);
     static std::filesystem::path PersistentDataPath();
     static std::filesystem::path TemporaryCachePath();
+    // Removes the temporary folders killed runs left behind (the ones no running process holds).
+    static void RemoveLeftoverTemporaryFolders();
     static void SetStreamingAssetsPath(const std::filesystem::path& path);
     static std::filesystem::path StreamingAssetsPath();
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -237,6 +238,9 @@ std::string_view SqliteStatement::ColumnName(int column) const {
 bool SqliteStatement::IsNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
+int SqliteStatement::ColumnType(int column) const {
+    return sqlite3_column_type(statement_, column);
+}
 int64_t SqliteStatement::ColumnInt64(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
@@ -271,6 +275,9 @@ SqliteConnection::SqliteConnection(const std::string& path, int flags) : path_(p
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        // The system's reason (permission denied, too many open files) says more than SQLite's.
+        if (const int system = db_ ? sqlite3_system_errno(db_) : 0)
+            message += " (" + std::string(std::strerror(system)) + ")";
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw SqliteException(code, message + ": " + path);
@@ -319,6 +326,11 @@ SqliteStatement SqliteConnection::Prepare(std::string_view sql) {
     }
     if (!statement) throw SqliteException(SQLITE_ERROR, "no statement in SQL text: " + std::string(sql));
     return result;
+}
+
+void SqliteConnection::SetBusyTimeout(int milliseconds) {
+    busyTimeoutMilliseconds_ = std::max(0, milliseconds);
+    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds_);
 }
 
 SqliteStatement& SqliteConnection::Cached(const std::string& sql) {
@@ -414,10 +426,10 @@ void SqliteConnection::Checkpoint() {
     try {
         Execute("PRAGMA wal_checkpoint(TRUNCATE)");
     } catch (...) {
-        sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
+        sqlite3_busy_timeout(db_, busyTimeoutMilliseconds_);
         throw;
     }
-    sqlite3_busy_timeout(db_, BusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds_);
 }
 
 std::string QuoteIdentifier(std::string_view name) {

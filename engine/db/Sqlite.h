@@ -89,6 +89,8 @@ public:
     int ColumnCount() const;
     std::string_view ColumnName(int column) const;
     bool IsNull(int column) const;
+    // SQLite's storage class of the value: 1 integer, 2 real, 3 text, 4 blob, 5 NULL.
+    int ColumnType(int column) const;
     int64_t ColumnInt64(int column) const;
     double ColumnDouble(int column) const;
     std::string ColumnText(int column) const;
@@ -119,7 +121,8 @@ class SqliteConnection {
 public:
     enum OpenFlags { ReadOnly = 1, ReadWrite = 2, Create = 4 };
     // How long a statement waits for a lock another connection (or another program) holds
-    // before it fails with SQLITE_BUSY. Every connection gets it.
+    // before it fails with SQLITE_BUSY. Every connection starts with it; SetBusyTimeout changes
+    // it for one connection (a caller on the frame loop waits less and tries again later).
     static constexpr int BusyTimeoutMilliseconds = 1000;
 
     // Opens (ReadWrite | Create creates a missing file); throws SqliteException on failure.
@@ -136,6 +139,8 @@ public:
     // A prepared statement kept for this connection and reused; reset it after use.
     SqliteStatement& Cached(const std::string& sql);
     void ClearStatementCache() { cache_.clear(); }
+    void SetBusyTimeout(int milliseconds);
+    int BusyTimeout() const { return busyTimeoutMilliseconds_; }
 
     void BeginTransaction();  // takes the write lock at once (BEGIN IMMEDIATE)
     void Commit();
@@ -162,6 +167,7 @@ private:
     [[noreturn]] void Throw(int rc) const;
     sqlite3* db_ = nullptr;
     std::string path_;
+    int busyTimeoutMilliseconds_ = BusyTimeoutMilliseconds;
     std::unordered_map<std::string, SqliteStatement> cache_;
 };
 

@@ -4,6 +4,14 @@
 
 namespace engine::localization {
 
+namespace {
+// Only line ends are skipped between rows: a TAB (or any other character) at the start of a row
+// belongs to its key.
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+}  // namespace
+
 CsvReader::CsvReader(std::string bytes, char fieldDelimiter, char textDelimiter, std::string sourceName)
     : buffer_(std::move(bytes)),
       fieldDelimiter_(fieldDelimiter),
@@ -15,7 +23,7 @@ CsvReader::CsvReader(std::string bytes, char fieldDelimiter, char textDelimiter,
 
 std::optional<std::string> CsvReader::ReadLine(bool skipEmptyLines) {
     if (skipEmptyLines) {
-        while (offset_ < buffer_.size() && static_cast<unsigned char>(buffer_[offset_]) < 0x20) ++offset_;
+        while (offset_ < buffer_.size() && IsLineEnd(buffer_[offset_])) ++offset_;
     }
     if (offset_ >= buffer_.size()) return std::nullopt;
     size_t start = offset_;
@@ -62,7 +70,7 @@ size_t CsvReader::LineNumberAt(size_t offset) const {
 
 std::optional<std::vector<std::string>> CsvReader::ReadLineCSV() {
     for (;;) {
-        while (offset_ < buffer_.size() && static_cast<unsigned char>(buffer_[offset_]) < 0x20) ++offset_;
+        while (offset_ < buffer_.size() && IsLineEnd(buffer_[offset_])) ++offset_;
         const size_t recordStart = offset_;
         bool unterminated = false;
         auto record = ReadRecord(unterminated);

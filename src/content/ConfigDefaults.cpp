@@ -12,6 +12,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace ZizivodiVuruv::Firebase {
@@ -63,6 +64,9 @@ std::map<std::string, std::string> ConfigDefaults::Load(const fs::path& folder) 
             throw std::runtime_error("cannot read the remote-config defaults " + file.string() + ": " +
                                      e.what());
         }
+        // Measured before it is parsed: a value nested too deep would overflow the stack of
+        // whatever walks it afterwards.
+        engine::CheckJsonDepth(text.view(), "the remote-config defaults " + file.string());
         nlohmann::json document;
         try {
             // Repeated members of one file: the first stays (the parser drops the later ones).

@@ -1,31 +1,11 @@
 #include "content/RemoteValueLimits.h"
 
+#include "engine/core/JsonLimits.h"
+
 namespace ZizivodiVuruv::Firebase {
 
 size_t RemoteValueLimits::NestingDepth(std::string_view text, size_t stopAfter) {
-    size_t depth = 0;
-    size_t deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > stopAfter) return deepest;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
+    return engine::JsonNestingDepth(text, stopAfter);
 }
 
 std::optional<std::string> RemoteValueLimits::Violation(std::string_view key, std::string_view text) {

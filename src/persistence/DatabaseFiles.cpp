@@ -33,12 +33,11 @@ std::optional<std::string> DatabaseFiles::Problem(const fs::path& databaseFile) 
         std::string result = check.IntegrityCheck();
         if (result != "ok") return "it fails the integrity check: " + result;
     } catch (const engine::SqliteException& e) {
-        // Only a file that is no database, or a damaged one, is set aside; anything else (a lock
-        // held by another program, a full disk) is left for the open itself to report.
+        // Only a file SQLite opened and found to be no database, or damaged, is set aside. One it
+        // cannot open at all (no permission, no file descriptor left, a path too long) may be a
+        // healthy save: the open itself reports it and the start stops.
         const int code = e.ResultCode();
-        if (code == 11 /* SQLITE_CORRUPT */ || code == 14 /* SQLITE_CANTOPEN */ ||
-            code == 26 /* SQLITE_NOTADB */)
-            return std::string(e.what());
+        if (code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */) return std::string(e.what());
         return std::nullopt;
     }
     return std::nullopt;

@@ -53,6 +53,12 @@ IDatabase& DatabaseProvider::GetDatabase(bool isMigration) {
         throw std::logic_error("you must finish data migration before requesting database access");
     }
     if (databaseConnectionCache_) return *databaseConnectionCache_;
+    // SQLite cannot open a longer path at all; saying so beats its "unable to open".
+    if (databasePath_.size() >= MaxPathLength) {
+        throw std::runtime_error("Could not open database " + databasePath_ + ": its path has " +
+                                 std::to_string(databasePath_.size()) + " characters, more than the " +
+                                 std::to_string(MaxPathLength - 1) + " SQLite accepts");
+    }
     // A whole-file write cut short by a kill leaves its temporary copy beside the file; it was
     // never renamed into place, so it is only clutter (and a copy of the save lying around).
     for (const char* suffix : {".rewrite", ".partial"}) {

@@ -9,6 +9,9 @@ namespace ZizivodiVuruv::Database {
 
 class DatabaseProvider final : public IDatabaseProvider {
 public:
+    // SQLite opens no file whose path has this many characters or more.
+    static constexpr size_t MaxPathLength = 512;
+
     // Starts the data migration of the file by the option; needs a running engine.
     DatabaseProvider(std::string databaseName, std::string databasePath,
                      DataMigrationOptions dataMigrationOptions, bool debugMode);

@@ -2,10 +2,12 @@
 // The requests a database queues: every operation of IDatabase becomes one of these and runs
 // later, on the main loop, when the database's pump reaches it (one request per frame).
 //
-// Writes run inside the database's lock and one transaction. A write that fails for any reason
-// (a busy file, a full disk, a broken constraint) is rolled back completely and reported on its
-// own task: false for a busy file, an AggregateException otherwise. No transaction is ever left
-// open for a later request to commit half-written.
+// Writes run inside the database's lock and one transaction. A write that fails (a full disk, a
+// broken constraint) is rolled back completely and reported on its own task as an
+// AggregateException. No transaction is ever left open for a later request to commit
+// half-written. A file locked by another program is no failure: the request that meets the lock
+// is rolled back and stays at the head of the queue, and the pump tries it again on a later
+// frame (a connection waits only a few milliseconds for a lock, so no frame stalls on it).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -67,6 +69,9 @@ public:
     virtual std::optional<std::string> DebugInfo() const = 0;
     // Ends a request that will never run (its database closed for good) as cancelled.
     virtual void Cancel() = 0;
+    // After an Execute that left it uncompleted: whether it met a lock another connection or
+    // program holds (otherwise it was only not ready yet).
+    virtual bool MetLock() const { return false; }
 };
 
 template <typename T>
@@ -80,15 +85,23 @@ public:
     void Execute() override {
         std::optional<T> result;
         std::exception_ptr error;
+        retryLater_ = false;
+        metLock_ = false;
         try {
             result.emplace(ExecuteRequest());
         } catch (const std::exception& e) {
-            error = std::current_exception();
-            detail::DatabaseLogException(e);
+            if (IsErrorFromBusyDb(e)) {
+                RetryLater(true);
+            } else {
+                error = std::current_exception();
+                detail::DatabaseLogException(e);
+            }
         } catch (...) {
             error = std::current_exception();
             detail::DatabaseLog(engine::LogLevel::Exception, "unknown error in a database request");
         }
+        // Not completed: the pump keeps it at the head of the queue and runs it again later.
+        if (retryLater_) return;
         isCompleted_ = true;
         // Last: completing resumes awaiting code at once, which may queue or run anything.
         if (error) {
@@ -104,14 +117,30 @@ public:
     }
 
     engine::Task<T> AsTask() const { return completion_.GetTask(); }
+    bool MetLock() const override { return metLock_; }
 
+    // Whether the error, or one nested in it, is SQLite's SQLITE_BUSY: a lock another connection
+    // or program holds.
     static bool IsErrorFromBusyDb(const std::exception& error) {
         auto* sqlite = dynamic_cast<const engine::SqliteException*>(&error);
-        return sqlite && sqlite->ResultCode() == 5;  // SQLITE_BUSY
+        if (sqlite) return sqlite->ResultCode() == 5;  // SQLITE_BUSY
+        try {
+            std::rethrow_if_nested(error);
+        } catch (const std::exception& inner) {
+            return IsErrorFromBusyDb(inner);
+        } catch (...) {
+        }
+        return false;
     }
 
 protected:
     virtual T ExecuteRequest() = 0;
+    // Asks to be run again on a later frame instead of completing now; `lock` when a lock held
+    // elsewhere is the reason.
+    void RetryLater(bool lock) {
+        retryLater_ = true;
+        metLock_ = lock;
+    }
     DatabaseRequestContext& Database() { return database_; }
     ObjectTableConnection& Connection() { return database_.RequireConnection(); }
     void SetDebugInfo(std::string info) { debugInfo_ = std::move(info); }
@@ -120,42 +149,67 @@ private:
     DatabaseRequestContext& database_;
     std::optional<std::string> debugInfo_;
     bool isCompleted_ = false;
+    bool retryLater_ = false;
+    bool metLock_ = false;
     engine::TaskCompletionSource<T> completion_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Writes
 
-template <RecordOrList T>
-class WriteRequest : public DatabaseRequest<bool> {
+// One write: the database's lock and one transaction around ExecuteTransaction.
+class TransactionRequest : public DatabaseRequest<bool> {
 public:
-    WriteRequest(DatabaseRequestContext& database, std::string errorTemplate)
+    TransactionRequest(DatabaseRequestContext& database, std::string errorTemplate)
         : DatabaseRequest<bool>(database), errorTemplate_(std::move(errorTemplate)) {}
 
 protected:
+    // Inside the transaction, before ExecuteTransaction: the tables the write needs.
+    virtual void EnsureTables() = 0;
     virtual void ExecuteTransaction(ObjectTableConnection& connection) = 0;
+    // What {0} of the error template names.
+    virtual std::string SubjectName() const = 0;
     // Whether the statements may have changed the schema behind the layer's back.
     virtual bool ChangesSchema() const { return false; }
+    // Whether the write may run now; a request that answers false is tried again on a later
+    // frame, keeping its place.
+    virtual bool ReadyToRun() { return true; }
+    // How it ended: committed, rolled back by an error (with the logged message), or rolled back
+    // because another program held the lock (it runs again later).
+    virtual void Committed() {}
+    virtual void Failed(const std::string& message) { (void)message; }
+    virtual void WaitingForLock() {}
 
     bool ExecuteRequest() override {
+        if (!ReadyToRun()) {
+            RetryLater(false);
+            return false;
+        }
         auto& database = Database();
         std::lock_guard<std::mutex> lock(database.WriteLock());
         ObjectTableConnection* connection = database.Connection();
         try {
             if (!connection) database.RequireConnection();  // throws: closed
             connection->BeginTransaction();
-            database.template AssureTableExistence<T>();
+            EnsureTables();
             ExecuteTransaction(*connection);
             connection->Commit();
             if (ChangesSchema()) database.ForgetCreatedTables();
             database.RecordWriteResult(true);
+            Committed();
             return true;
         } catch (const std::exception& e) {
             RollBack(connection);
+            if (IsErrorFromBusyDb(e)) {
+                // Not a failure: the same request runs again once the lock is gone.
+                WaitingForLock();
+                RetryLater(true);
+                return false;
+            }
             database.RecordWriteResult(false);
-            std::string message = engine::Format(errorTemplate_, RecordSet<T>::Name(), std::string(e.what()));
+            std::string message = engine::Format(errorTemplate_, SubjectName(), std::string(e.what()));
             detail::DatabaseLog(engine::LogLevel::Error, message);
-            if (IsErrorFromBusyDb(e)) return false;
+            Failed(message);
             std::throw_with_nested(AggregateException(message));
         }
     }
@@ -166,7 +220,7 @@ private:
         Database().ForgetCreatedTables();
         if (!connection) return;
         try {
-            connection->Rollback();
+            if (connection->IsInTransaction()) connection->Rollback();
         } catch (const std::exception& e) {
             detail::DatabaseLogException(e);
         }
@@ -179,6 +233,17 @@ private:
     }
 
     std::string errorTemplate_;
+};
+
+// A write of one record type (or a list of one record type).
+template <RecordOrList T>
+class WriteRequest : public TransactionRequest {
+public:
+    using TransactionRequest::TransactionRequest;
+
+protected:
+    void EnsureTables() override { Database().template AssureTableExistence<T>(); }
+    std::string SubjectName() const override { return RecordSet<T>::Name(); }
 };
 
 template <RecordOrList T>
@@ -239,6 +304,68 @@ private:
     std::vector<T> rows_;
 };
 
+// The new content of one table, for a write that replaces several tables in one transaction.
+class TableWrite {
+public:
+    virtual ~TableWrite() = default;
+    virtual const std::string& TableName() const = 0;
+    virtual void EnsureTable(DatabaseRequestContext& database) = 0;
+    // Clears the table and inserts the rows.
+    virtual void Apply(ObjectTableConnection& connection) = 0;
+};
+
+template <DatabaseRecord T>
+class TableReplacement final : public TableWrite {
+public:
+    explicit TableReplacement(std::vector<T> rows) : rows_(std::move(rows)) {}
+    const std::string& TableName() const override { return DescriptorOf<T>().TableName(); }
+    void EnsureTable(DatabaseRequestContext& database) override { database.AssureTableExistence<T>(); }
+    void Apply(ObjectTableConnection& connection) override {
+        connection.DeleteAll<T>();
+        for (const auto& row : rows_) connection.InsertOrReplace(row);
+    }
+    const std::vector<T>& Rows() const { return rows_; }
+
+private:
+    std::vector<T> rows_;
+};
+
+using TableWrites = std::vector<std::unique_ptr<TableWrite>>;
+
+// The names of the tables, joined with "+", as an error message names them.
+inline std::string TableNames(const TableWrites& writes) {
+    std::string names;
+    for (const auto& write : writes) {
+        if (!write) continue;
+        if (!names.empty()) names += "+";
+        names += write->TableName();
+    }
+    return names;
+}
+
+// Replaces the content of several tables in one transaction: all of them change, or none.
+class ReplaceTablesRequest : public TransactionRequest {
+public:
+    ReplaceTablesRequest(DatabaseRequestContext& database, TableWrites writes)
+        : TransactionRequest(database, "Failed to save of type {0} with error {1}"),
+          writes_(std::move(writes)) {}
+
+protected:
+    void EnsureTables() override {
+        for (auto& write : writes_)
+            if (write) write->EnsureTable(Database());
+    }
+    void ExecuteTransaction(ObjectTableConnection& connection) override {
+        for (auto& write : writes_)
+            if (write) write->Apply(connection);
+    }
+    std::string SubjectName() const override { return TableNames(writes_); }
+    void SetWrites(TableWrites writes) { writes_ = std::move(writes); }
+
+private:
+    TableWrites writes_;
+};
+
 template <DatabaseRecord T>
 class ClearTableRequest final : public WriteRequest<T> {
 public:
@@ -285,7 +412,11 @@ protected:
         try {
             this->Database().template AssureTableExistence<T>();
             return ExecuteReadRequest();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (this->IsErrorFromBusyDb(e)) {
+                this->RetryLater(true);  // a lock held elsewhere: read again on a later frame
+                return {};
+            }
             std::throw_with_nested(
                 AggregateException("Error in read operation of type " + DescriptorOf<T>().TableName() + "."));
         }

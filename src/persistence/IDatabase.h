@@ -2,7 +2,7 @@
 // One database file's queued operations. Each operation makes its request and queues it; the
 // database's pump runs the queue on the main loop, one request per frame, strictly in order.
 //
-// The writes (InsertData, DeleteData, ClearTable, ReplaceTable, WriteQuery) return an already completed
+// The writes (InsertData, DeleteData, ClearTable, ReplaceTable(s), WriteQuery) return an already completed
 // task: callers never wait for a write. A later read on the same database sees every write
 // queued before it, since requests run in queue order.
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -47,6 +48,12 @@ public:
     template <DatabaseRecord T>
     engine::Task<> ReplaceTable(std::vector<T> rows) {
         EnqueueRequest(std::make_shared<ReplaceTableRequest<T>>(RequestContext(), std::move(rows)));
+        return engine::CompletedTask();
+    }
+    // Replaces the content of several tables as one request and one transaction: all of them
+    // change, or none.
+    engine::Task<> ReplaceTables(TableWrites writes) {
+        EnqueueRequest(std::make_shared<ReplaceTablesRequest>(RequestContext(), std::move(writes)));
         return engine::CompletedTask();
     }
     // One SQL statement with positional arguments. The error text is not passed on.
@@ -94,9 +101,19 @@ public:
     // far: a caller that saves part by part writes everything again after a failure.
     virtual bool LastWriteFailed() const { return false; }
     virtual uint64_t FailedWriteCount() const { return 0; }
+    // Whether the request at the head of the queue is waiting for a lock another program holds.
+    virtual bool IsWaitingForLock() const { return false; }
 
     // Queues a request; throws DatabaseClosedException while the database is closed.
     virtual void EnqueueRequest(std::shared_ptr<IDatabaseRequest> request) = 0;
+    // Makes a request of the caller's own kind over this database (its constructor takes the
+    // DatabaseRequestContext first, then the arguments) and queues it.
+    template <typename R, typename... Args>
+    std::shared_ptr<R> EnqueueNew(Args&&... args) {
+        auto request = std::make_shared<R>(RequestContext(), std::forward<Args>(args)...);
+        EnqueueRequest(request);
+        return request;
+    }
 
 protected:
     virtual DatabaseRequestContext& RequestContext() = 0;

@@ -1,6 +1,9 @@
 #include "persistence/ObjectTableConnection.h"
 
+#include <cstdio>
 #include <unordered_set>
+
+#include "persistence/DatabaseLog.h"
 
 namespace ZizivodiVuruv::Database {
 
@@ -25,6 +28,42 @@ bool SameIdentifier(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+std::string StoredValueText(const engine::SqliteStatement& s, int column) {
+    switch (s.ColumnType(column)) {
+        case 1:
+            return std::to_string(s.ColumnInt64(column));
+        case 2: {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", s.ColumnDouble(column));
+            return text;
+        }
+        case 3: {
+            std::string text = s.ColumnText(column);
+            if (text.size() > 40) text = text.substr(0, 37) + "...";
+            return "the text '" + text + "'";
+        }
+        case 4:
+            return "a blob";
+        default:
+            return "NULL";
+    }
+}
+
+std::optional<std::string> Unreadable(const engine::SqliteStatement& s, int column, std::string_view readAs) {
+    return "holds " + StoredValueText(s, column) + ", read as " + std::string(readAs);
+}
+
+void ReportUnreadableValues(const std::string& table, const std::vector<std::string>& problems,
+                            size_t total) {
+    if (total == 0) return;
+    std::string line = "[Database] Table " + table +
+                       " holds values its record cannot hold; they were read as "
+                       "the nearest allowed value: ";
+    for (size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
+    if (total > problems.size()) line += "; and " + std::to_string(total - problems.size()) + " more";
+    DatabaseLog(engine::LogLevel::Warning, line);
 }
 
 }  // namespace detail
@@ -60,8 +99,10 @@ void ObjectTableConnection::CreateTable(const std::string& table, const std::vec
         bool found = false;
         for (const auto& e : existing) found = found || detail::SameIdentifier(e, c.name);
         if (!found) {
+            // Rows made before the column read its member's default, never NULL.
+            const char* value = c.kind == ColumnKind::Text ? "''" : "0";
             sqlite_.Execute("ALTER TABLE " + quoted + " ADD COLUMN " + engine::QuoteIdentifier(c.name) + " " +
-                            c.sqlType);
+                            c.sqlType + " DEFAULT " + value);
         }
     }
 }

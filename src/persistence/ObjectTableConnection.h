@@ -5,6 +5,7 @@
 // Rows read back are matched to columns by name, so a table whose columns were added over time
 // (and so stand in another order) reads correctly; result columns the record does not know are
 // ignored and record columns missing from the result keep their defaults.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,15 @@
 
 namespace ZizivodiVuruv::Database {
 
+namespace detail {
+// One warning per read, naming the first few values that did not fit.
+void ReportUnreadableValues(const std::string& table, const std::vector<std::string>& problems, size_t total);
+}  // namespace detail
+
 class ObjectTableConnection {
 public:
+    static constexpr size_t MaxReportedValues = 5;
+
     // Opens or creates the file, in WAL journal mode with synchronous=NORMAL: a crash at any
     // moment leaves the last committed transaction readable.
     explicit ObjectTableConnection(const std::string& path);
@@ -33,7 +41,7 @@ public:
         const auto& d = DescriptorOf<T>();
         std::vector<ColumnSpec> specs;
         specs.reserve(d.Columns().size());
-        for (const auto& c : d.Columns()) specs.push_back({c.name, c.sqlType, c.primaryKey});
+        for (const auto& c : d.Columns()) specs.push_back({c.name, c.sqlType, c.primaryKey, c.kind});
         CreateTable(d.TableName(), specs);
     }
 
@@ -84,12 +92,27 @@ public:
         // Map result columns to record columns once per statement.
         std::vector<const ColumnInfo<T>*> map(static_cast<size_t>(s.ColumnCount()));
         for (size_t i = 0; i < map.size(); ++i) map[i] = d.FindColumn(s.ColumnName(static_cast<int>(i)));
+        std::vector<std::string> problems;
+        size_t unreadable = 0;
         do {
             T& row = rows.emplace_back();
             for (size_t i = 0; i < map.size(); ++i) {
-                if (map[i] && !s.IsNull(static_cast<int>(i))) map[i]->read(row, s, static_cast<int>(i));
+                if (!map[i]) continue;
+                std::optional<std::string> problem;
+                if (s.IsNull(static_cast<int>(i))) {
+                    // Columns are added with a default, so a NULL was put there by someone else.
+                    problem = "holds NULL, read as its default";
+                } else {
+                    problem = map[i]->read(row, s, static_cast<int>(i));
+                }
+                if (problem) {
+                    if (++unreadable <= MaxReportedValues)
+                        problems.push_back("row " + std::to_string(rows.size()) + ", column " + map[i]->name +
+                                           " " + *problem);
+                }
             }
         } while (s.Step());
+        detail::ReportUnreadableValues(d.TableName(), problems, unreadable);
         return rows;
     }
 
@@ -104,6 +127,7 @@ private:
     struct ColumnSpec {
         std::string name, sqlType;
         bool primaryKey;
+        ColumnKind kind;
     };
     void CreateTable(const std::string& table, const std::vector<ColumnSpec>& columns);
     engine::SqliteStatement PrepareWithArguments(std::string_view sql,

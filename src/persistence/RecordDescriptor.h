@@ -19,8 +19,11 @@
 // At most one column is the primary key. Names are checked once, when the descriptor is built:
 // plain identifiers only, so they can be written into SQL text safely.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,7 +47,10 @@ struct ColumnInfo {
     // record must outlive the step.
     std::function<void(engine::SqliteStatement&, int index, const T& record)> bind;
     // Reads column `column` of the current row into the member; NULL gives the member's default.
-    std::function<void(T& record, const engine::SqliteStatement&, int column)> read;
+    // A stored value the member cannot hold (a number past its range, text where a number
+    // belongs) is never wrapped or guessed: the member gets the nearest value it can hold (or its
+    // default), and the answer says what was stored and what was read.
+    std::function<std::optional<std::string>(T& record, const engine::SqliteStatement&, int column)> read;
 };
 
 namespace detail {
@@ -55,6 +61,16 @@ bool SameIdentifier(std::string_view a, std::string_view b);  // SQLite compares
 template <typename M>
 constexpr bool IsIntegerMember = (std::is_integral_v<M> || std::is_enum_v<M>);
 
+// The value stored in the column as a person reads it, for a log line.
+std::string StoredValueText(const engine::SqliteStatement& s, int column);
+std::optional<std::string> Unreadable(const engine::SqliteStatement& s, int column, std::string_view readAs);
+
+// Numbers stored as text or blobs are not numbers: SQLite would read them as 0.
+inline bool HoldsNumber(const engine::SqliteStatement& s, int column) {
+    const int type = s.ColumnType(column);
+    return type == 1 || type == 2;
+}
+
 template <typename T, typename M>
 ColumnInfo<T> MakeColumn(std::string_view name, M T::*member, bool primaryKey) {
     ColumnInfo<T> c;
@@ -64,15 +80,26 @@ ColumnInfo<T> MakeColumn(std::string_view name, M T::*member, bool primaryKey) {
         c.kind = ColumnKind::Text;
         c.sqlType = "varchar";
         c.bind = [member](engine::SqliteStatement& s, int i, const T& r) { s.BindStatic(i, r.*member); };
-        c.read = [member](T& r, const engine::SqliteStatement& s, int col) { r.*member = s.ColumnText(col); };
+        c.read = [member](T& r, const engine::SqliteStatement& s, int col) -> std::optional<std::string> {
+            r.*member = s.ColumnText(col);
+            return std::nullopt;
+        };
     } else if constexpr (std::is_same_v<M, engine::DateTime>) {
         c.kind = ColumnKind::DateTime;
         c.sqlType = "bigint";
         c.bind = [member](engine::SqliteStatement& s, int i, const T& r) { s.Bind(i, (r.*member).Ticks()); };
-        c.read = [member](T& r, const engine::SqliteStatement& s, int col) {
+        c.read = [member](T& r, const engine::SqliteStatement& s, int col) -> std::optional<std::string> {
+            if (s.ColumnType(col) != 1) {
+                r.*member = engine::DateTime::FromTicks(0);
+                return Unreadable(s, col, "0001-01-01");
+            }
             int64_t ticks = s.ColumnInt64(col);
-            if (ticks < 0 || ticks > engine::DateTime::MaxTicks) ticks = 0;
+            if (ticks < 0 || ticks > engine::DateTime::MaxTicks) {
+                r.*member = engine::DateTime::FromTicks(0);
+                return Unreadable(s, col, "0001-01-01");
+            }
             r.*member = engine::DateTime::FromTicks(ticks);
+            return std::nullopt;
         };
     } else if constexpr (std::is_floating_point_v<M>) {
         c.kind = ColumnKind::Real;
@@ -80,8 +107,14 @@ ColumnInfo<T> MakeColumn(std::string_view name, M T::*member, bool primaryKey) {
         c.bind = [member](engine::SqliteStatement& s, int i, const T& r) {
             s.Bind(i, static_cast<double>(r.*member));
         };
-        c.read = [member](T& r, const engine::SqliteStatement& s, int col) {
-            r.*member = static_cast<M>(s.ColumnDouble(col));
+        c.read = [member](T& r, const engine::SqliteStatement& s, int col) -> std::optional<std::string> {
+            const double value = s.ColumnDouble(col);
+            if (!HoldsNumber(s, col) || !(std::fabs(value) <= std::numeric_limits<M>::max())) {
+                r.*member = M{};
+                return Unreadable(s, col, "0");
+            }
+            r.*member = static_cast<M>(value);
+            return std::nullopt;
         };
     } else if constexpr (IsIntegerMember<M>) {
         c.kind = ColumnKind::Integer;
@@ -89,11 +122,42 @@ ColumnInfo<T> MakeColumn(std::string_view name, M T::*member, bool primaryKey) {
         c.bind = [member](engine::SqliteStatement& s, int i, const T& r) {
             s.Bind(i, static_cast<int64_t>(r.*member));
         };
-        c.read = [member](T& r, const engine::SqliteStatement& s, int col) {
+        c.read = [member](T& r, const engine::SqliteStatement& s, int col) -> std::optional<std::string> {
+            if (!HoldsNumber(s, col)) {
+                r.*member = M{};
+                return Unreadable(s, col, "0");
+            }
             if constexpr (std::is_same_v<M, bool>) {
                 r.*member = s.ColumnInt64(col) != 0;
+                return std::nullopt;
             } else {
-                r.*member = static_cast<M>(s.ColumnInt64(col));
+                using Stored =
+                    std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>;
+                using N = typename Stored::type;
+                const int64_t value = s.ColumnInt64(col);
+                const bool fits =
+                    s.ColumnType(col) == 1 &&
+                    (std::is_signed_v<N> ? value >= static_cast<int64_t>(std::numeric_limits<N>::min())
+                                         : value >= 0) &&
+                    (sizeof(N) >= 8 && std::is_unsigned_v<N>
+                         ? true
+                         : value <= static_cast<int64_t>(std::numeric_limits<N>::max()));
+                if (fits) {
+                    r.*member = static_cast<M>(static_cast<N>(value));
+                    return std::nullopt;
+                }
+                // Past the member's range (or a real number): the nearest value it can hold.
+                N nearest{};
+                const double real = s.ColumnDouble(col);
+                if (real <= static_cast<double>(std::numeric_limits<N>::min())) {
+                    nearest = std::numeric_limits<N>::min();
+                } else if (real >= static_cast<double>(std::numeric_limits<N>::max())) {
+                    nearest = std::numeric_limits<N>::max();
+                } else {
+                    nearest = static_cast<N>(real);
+                }
+                r.*member = static_cast<M>(nearest);
+                return Unreadable(s, col, std::to_string(nearest));
             }
         };
     } else {

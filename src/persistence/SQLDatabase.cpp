@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -91,6 +92,7 @@ SQLDatabase::SQLDatabase(std::string databaseName, std::string path)
 }
 
 SQLDatabase::~SQLDatabase() {
+    *alive_ = false;
     Dispose();
     std::lock_guard<std::mutex> lock(g_instancesMutex);
     std::erase(Instances(), this);
@@ -110,6 +112,7 @@ void SQLDatabase::OpenConnection() {
     auto* engine = engine::Engine::Current();
     if (!engine) throw std::logic_error("a database needs a running engine to pump its requests: " + dbPath_);
     connection_ = std::make_unique<ObjectTableConnection>(dbPath_);
+    connection_->Sqlite().SetBusyTimeout(LockWaitMilliseconds);
     reopenWanted_ = false;
     createdTables_.clear();
     const unsigned pump = ++pump_;
@@ -182,6 +185,10 @@ engine::Task<std::vector<uint8_t>> SQLDatabase::GetBytes() {
 
 void SQLDatabase::ProcessRequestsTurn(unsigned pump) {
     if (!open_ || pump != pump_) return;  // this pump was stopped
+    // The engine's unscaled clock paces the retries (a headless run's fixed steps included).
+    const double now = engine::Time::RealtimeSinceStartup();
+    // The head request waits for a lock (a clock that went back, with a new engine, waits no more).
+    if (now < retryAt_ && retryAt_ - now <= 1.0) return;
     std::shared_ptr<IDatabaseRequest> request;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
@@ -201,9 +208,40 @@ void SQLDatabase::ProcessRequestsTurn(unsigned pump) {
         }
         createdTables_.clear();
     }
-    // After Execute only the request is touched: completing it may resume code that closes or
-    // even destroys this database.
+    auto alive = alive_;
+    const auto waitedSince = waitingSince_;
     request->Execute();
+    if (!request->IsCompleted()) {
+        // It met a lock another program holds, or is not ready yet (nothing was completed, so
+        // nothing resumed): it keeps its place and runs again after a pause.
+        const bool metLock = request->MetLock();
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            databaseRequests_.push_front(std::move(request));
+        }
+        if (!metLock) {
+            retryAt_ = now;  // the next frame
+            return;
+        }
+        if (!waitingSince_) {
+            waitingSince_ = std::chrono::steady_clock::now();
+            detail::DatabaseLog(engine::LogLevel::Warning,
+                                "[Database] " + dbPath_ +
+                                    " is locked by another program; its requests wait and are tried again");
+        }
+        retryAt_ = now + RetryMilliseconds / 1000.0;
+        return;
+    }
+    // Completing the request may have resumed code that closed or even destroyed this database.
+    if (!*alive) return;
+    if (waitedSince) {
+        waitingSince_.reset();
+        const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - *waitedSince);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", waited.count());
+        detail::DatabaseLog(engine::LogLevel::Info,
+                            "[Database] " + dbPath_ + " is free again after " + seconds + " s");
+    }
     if (debugMode_) {
         if (auto info = request->DebugInfo()) engine::Log::Info(*info);
     }

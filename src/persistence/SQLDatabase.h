@@ -1,10 +1,16 @@
 #pragma once
 // One SQLite connection with its first-in-first-out request queue and the pump that runs it:
 // one request per frame, from an engine pre-update hook, on the main loop.
+//
+// The pump never lets a frame wait for a lock another program holds: the connection waits at
+// most LockWaitMilliseconds, and a request that meets the lock keeps its place at the head of
+// the queue and is tried again every RetryMilliseconds until the lock is gone.
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,6 +22,9 @@ namespace ZizivodiVuruv::Database {
 
 class SQLDatabase final : public IDatabase, public DatabaseRequestContext {
 public:
+    static constexpr int LockWaitMilliseconds = 5;
+    static constexpr int RetryMilliseconds = 50;
+
     // Opens (or creates) the file and starts the pump; needs a running engine.
     SQLDatabase(std::string databaseName, std::string path);
     ~SQLDatabase() override;
@@ -52,6 +61,7 @@ public:
     size_t QueuedRequestCount() const;
     bool LastWriteFailed() const override { return lastWriteFailed_; }
     uint64_t FailedWriteCount() const override { return failedWrites_; }
+    bool IsWaitingForLock() const override { return waitingSince_.has_value(); }
 
     // One switch for the whole process: when on, each request's debug text is logged after it ran.
     static void SetDebugMode(bool on) { debugMode_ = on; }
@@ -84,6 +94,10 @@ private:
     std::atomic<bool> lastWriteFailed_{false};
     std::atomic<uint64_t> failedWrites_{0};
     bool reopenWanted_ = false;
+    // Set while the request at the head of the queue waits for another program's lock.
+    std::optional<std::chrono::steady_clock::time_point> waitingSince_;
+    double retryAt_ = 0;  // engine unscaled seconds
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     static std::atomic<bool> debugMode_;
 };
 

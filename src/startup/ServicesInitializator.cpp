@@ -272,11 +272,15 @@ engine::Task<> ServicesInitializator::ServicesStart() {
 }
 
 engine::Task<> ServicesInitializator::InitExternalServices() {
-    co_await RunSteps(ExternalSteps());
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    auto steps = ExternalSteps();
+    co_await RunSteps(std::move(steps));
 }
 
 engine::Task<> ServicesInitializator::InitGameServices() {
-    co_await RunSteps(GameSteps());
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    auto steps = GameSteps();
+    co_await RunSteps(std::move(steps));
 }
 
 engine::Task<> ServicesInitializator::RunSteps(std::vector<Step> steps) {
@@ -433,8 +437,12 @@ engine::Task<> ServicesInitializator::InitAdsService() {
 }
 
 engine::Task<> ServicesInitializator::InitExternalNotifications() {
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string channelId = "Main";
+    std::string channelName = "Main";
+    std::string description = "Default notification channel for in game actions";
     auto service = co_await ZizivodiVuruv::Notifications::NotificationService::Create(
-        "Main", "Main", "Default notification channel for in game actions", true);
+        std::move(channelId), std::move(channelName), std::move(description), true);
     Register<ZizivodiVuruv::Notifications::INotificationService>(Keep(std::move(service)));
 }
 

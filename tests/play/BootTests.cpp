@@ -434,7 +434,10 @@ TEST(Boot, APlayerWhoseProgressCannotBeSavedIsToldUntilSavingWorksAgain) {
         EXPECT_EQ(Notice::Current(), Voredude::SaveService::SaveService::SavingFailingMessage);
     }
     shops->SetLevelsCompleted("pet_shop_001", 3, 0, false);
-    ASSERT_TRUE(launch.RunUntil([] { return Notice::Current().empty(); }, 60));
+    // Cleared once saving has worked for a quiet while, so a disk on the edge does not flap it.
+    ASSERT_TRUE(
+        launch.RunUntil([] { return Notice::Current().empty(); },
+                        static_cast<int>(Voredude::SaveService::SaveService::NoticeQuietSeconds * 60) + 120));
     launch.RunFrames(5);
     const auto rows =
         boot_test::Rows(engine::Folders::PersistentDataPath() / "SaveData.db",

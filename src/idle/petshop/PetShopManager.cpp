@@ -178,15 +178,20 @@ void PetShopManager::HandleContentDeleted(DownloadableContent::DLCDeletedEvent*)
 
 engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData> bundleData) {
     // One load at a time: a second one waits for the first to end.
-    if (_loading) {
+    if (*_loading) {
         engine::Log::Info(std::string(LogPrefix) + "Loading " + bundleData->PetShopKeyText() +
                           " waits for the load in progress");
-        co_await engine::WaitWhile([this] { return _loading; });
+        // Named first: g++ 12 destroys a temporary made inside co_await twice.
+        auto loading = [flag = _loading] { return *flag; };
+        auto wait = engine::WaitWhile(loading);
+        co_await wait;
     }
-    _loading = true;
+    *_loading = true;
+    // The flag is shared with this frame: a load cancelled after its manager went (at shutdown)
+    // still ends here, and must not write into the manager.
     struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
+        std::shared_ptr<bool> flag;
+        ~Done() { *flag = false; }
     } done{_loading};
     // A refused or failed download leaves everything as it was.
     // Awaited into a local: with g++ 12 a co_await in a condition is destroyed twice when the

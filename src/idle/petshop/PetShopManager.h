@@ -70,7 +70,7 @@ public:
     void LockFacadeFade();
     void UnlockFacadeFade();
     bool IsPetShopLoaded() const { return _isPetShopLoaded; }
-    bool IsLoading() const { return _loading; }
+    bool IsLoading() const { return *_loading; }
     // The loaded shop's scene object; none while none is loaded.
     PetShop* LoadedPetShop() const;
     const std::shared_ptr<::Voredude::Idle::PetShop::PetShopDataSet>& DataSet() const {
@@ -98,7 +98,7 @@ private:
     engine::Ref<engine::GameObject> _petShopObject;
     bool _isPetShopLoaded = false;
     engine::Behaviour* _host = nullptr;
-    bool _loading = false;
+    std::shared_ptr<bool> _loading = std::make_shared<bool>(false);
     bool _registered = false;
     // The key of the last shop that loaded and set up (the fallback of a failed one).
     std::string _lastGoodPetShop;

@@ -29,8 +29,10 @@ void PetShopSounds::Setup() {
     StartTask([this]() -> engine::Task<> {
         auto* audio = ServiceLocator::GameServices::GetService<Audio::IPetShopAudioService>();
         if (!audio) co_return;
-        auto* player = co_await audio->PlayAudio(AmbienceSound(_ambientType), AmbianceProperties,
-                                                 ZizivodiVuruv::SoundGroupIDs::AMBIANCE);
+        // Named first: g++ 12 destroys a temporary made inside co_await twice.
+        std::string sound = AmbienceSound(_ambientType);
+        std::string group = ZizivodiVuruv::SoundGroupIDs::AMBIANCE;
+        auto* player = co_await audio->PlayAudio(std::move(sound), AmbianceProperties, std::move(group));
         // Stopped while the sound was being fetched: it does not start.
         if (_stopped) {
             if (player && player->IsPlaying()) player->Stop();

@@ -91,7 +91,10 @@ void IdlePlayerManager::ApplyPlayerName() {
     auto alive = _alive;
     [](IdlePlayerManager* self, std::shared_ptr<bool> alive,
        Localization::ILocalizationService* localization) -> engine::Task<> {
-        std::string name = co_await localization->GetLocalizedStringAsync("Common", "boss");
+        // Named first: g++ 12 destroys a temporary made inside co_await twice.
+        std::string table = "Common";
+        std::string id = "boss";
+        std::string name = co_await localization->GetLocalizedStringAsync(std::move(table), std::move(id));
         if (!*alive || name.empty()) co_return;
         auto* service = GameServices::GetService<SaveService::ISaveService>();
         auto* save = service ? service->SaveData() : nullptr;

@@ -1,5 +1,6 @@
 #include "level/content/ShopContent.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "content/BundleResources.h"
@@ -67,16 +68,20 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
     ShopSceneData data;
     data.PetShop = r.Text(document, "petShop", "");
     data.ShopId = r.Integer(document, "shopId", "");
-    if (data.ShopId < 1) r.Fail("shopId", "must be 1 or more");
+    if (data.ShopId < 1 || data.ShopId > 999) r.Fail("shopId", "must lie between 1 and 999");
     data.Navigation = r.Text(document, "navigation", "");
     data.Camera = r.Text(document, "camera", "");
     const auto& floors = r.List(document, "floors", "");
+    if (floors.size() > MaxFloors)
+        r.Fail("floors", std::to_string(floors.size()) + " floors, more than " + std::to_string(MaxFloors));
     for (size_t i = 0; i < floors.size(); ++i) {
         const auto path = "floors[" + std::to_string(i) + "].";
         if (r.Integer(floors[i], "index", path) != static_cast<int>(i))
             r.Fail(path + "index", "floors must be listed in order");
         const auto& height = r.At(floors[i], "height", path);
         if (!height.is_number()) r.Fail(path + "height", "expected a number");
+        if (!std::isfinite(height.get<double>()) || std::fabs(height.get<double>()) > 1000)
+            r.Fail(path + "height", "must lie between -1000 and 1000");
         data.FloorHeights.push_back(height.get<float>());
     }
     const auto& reception = r.At(document, "reception", "");
@@ -97,6 +102,10 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
     }
     data.Reception.PlayPenKind = r.Text(playPen, "kind", "reception.playPen.", false);
     const auto& stations = r.List(document, "stations", "");
+    // A shop is a screen's worth of stations; thousands would make every level crawl.
+    if (stations.size() > MaxStations)
+        r.Fail("stations",
+               std::to_string(stations.size()) + " stations, more than " + std::to_string(MaxStations));
     for (size_t i = 0; i < stations.size(); ++i) {
         const auto path = "stations[" + std::to_string(i) + "].";
         ShopStationPlacement station;
@@ -110,6 +119,9 @@ ShopSceneData ShopSceneData::FromJson(const nlohmann::json& document, const std:
         data.Stations.push_back(std::move(station));
     }
     const auto& workers = r.List(document, "workers", "");
+    if (workers.size() > MaxWorkers)
+        r.Fail("workers",
+               std::to_string(workers.size()) + " workers, more than " + std::to_string(MaxWorkers));
     for (size_t i = 0; i < workers.size(); ++i) {
         const auto path = "workers[" + std::to_string(i) + "].";
         ShopWorkerPlacement worker{r.Text(workers[i], "type", path), r.Text(workers[i], "data", path),

@@ -61,6 +61,11 @@ struct ShopAquariumPlacement {
 };
 
 struct ShopSceneData {
+    // What a shop may hold; a layout past these is refused naming the field.
+    static constexpr size_t MaxStations = 64;
+    static constexpr size_t MaxWorkers = 16;
+    static constexpr size_t MaxFloors = 16;
+
     std::string PetShop;
     int ShopId = 0;
     std::string Navigation;  // json asset of the shop bundle (docs/navigation.md)

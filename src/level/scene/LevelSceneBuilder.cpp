@@ -316,8 +316,17 @@ engine::Camera* LevelScene::Camera() const {
 
 namespace {
 
-Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId) {
+Levels::LevelCollection LoadLevels(const std::string& petShopKey, int shopId,
+                                   const std::vector<engine::GameObject*>& stations) {
     auto content = Content::PetShopContent::WithCatalogues();
+    // Each record is checked against what this shop's stations perform, not only against the
+    // catalogues: a level asking for a service no station here performs could never end.
+    std::vector<const ServiceType*> services;
+    for (auto* station : stations) {
+        auto* service = station ? station->GetComponent<Stations::IServiceStation>() : nullptr;
+        if (service && service->ServiceType()) services.push_back(service->ServiceType());
+    }
+    content.ShopServices = std::move(services);
     if (auto* remote = GameServices::GetService<RemoteConfig::IRemoteConfigService>())
         return Levels::LevelCollection::Load(*remote, petShopKey, shopId, false, content);
     // Without the remote configuration the local defaults are all there is.
@@ -347,7 +356,8 @@ std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
     if (!_state->Alive()) return refused("the scene was torn down");
     auto* events = GameServices::GetService<IEventManager>();
     if (!events) return refused("no event bus");
-    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    if (!_state->levels)
+        _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId, _state->stations);
     auto level = _state->levels->BuildLevel(levelIndex);
     if (!level) return refused("its level record cannot be built");
     Events::LevelBeginEvent begin(_state->petShopKey, std::move(level), levelIndex, tutorial,
@@ -363,7 +373,8 @@ std::shared_ptr<const Events::LevelBeginOutcome> LevelScene::BeginLevel(
 }
 
 int LevelScene::LevelCount() const {
-    if (!_state->levels) _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId);
+    if (!_state->levels)
+        _state->levels = LoadLevels(_state->petShopKey, _state->data.ShopId, _state->stations);
     return _state->levels->Count();
 }
 

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/bundles/AssetTypeRegistry.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/TypeRegistry.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerTypes.h"
@@ -68,12 +69,12 @@ void WorkerData::Initialize(std::vector<std::string> states, std::vector<std::ty
 
 namespace {
 
-float NonNegative(const nlohmann::json& json, const char* key, float fallback) {
-    if (!json.contains(key)) return fallback;
-    if (!json[key].is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
-    float value = json[key].get<float>();
-    if (value < 0) throw std::runtime_error(std::string("'") + key + "' must not be negative");
-    return value;
+// Seconds of an animation or a distance: 0 or more and within what play can use.
+constexpr double kMaxSeconds = 60, kMaxDistance = 20;
+constexpr int kMaxOrders = 100;
+
+float NonNegative(const nlohmann::json& json, const char* key, float fallback, double max = kMaxSeconds) {
+    return static_cast<float>(engine::CheckedNumber(json, key, fallback, 0, max));
 }
 
 WorkerAnimationData ReadAnimation(const nlohmann::json& json) {
@@ -124,17 +125,17 @@ std::shared_ptr<WorkerData> WorkerData::FromJson(const nlohmann::json& json, con
                 const auto name = record.at("type").get<std::string>();
                 if (!Matchers().contains(name))
                     throw std::runtime_error("unknown interaction type '" + name + "'");
-                const int limit = record.value("maxSimultaneousOrders", 3);
-                if (limit < 0) throw std::runtime_error("'maxSimultaneousOrders' must not be negative");
+                // A worker that may take no order at all would leave its level without anyone to
+                // do the work.
+                const int limit = engine::CheckedInteger(record, "maxSimultaneousOrders", 3, 1, kMaxOrders);
                 data->_interactionData.emplace_back(InteractableType::Named(name), limit);
             }
         }
         if (auto it = json.find("interactionHandlers"); it != json.end()) {
             for (const auto& handler : *it) data->_interactionHandlers.push_back(handler.get<std::string>());
         }
-        data->_maxOrders = json.value("maxOrders", 6);
-        if (data->_maxOrders < 0) throw std::runtime_error("'maxOrders' must not be negative");
-        data->_offsetDistance = NonNegative(json, "offsetDistance", 0.7f);
+        data->_maxOrders = engine::CheckedInteger(json, "maxOrders", 6, 1, kMaxOrders);
+        data->_offsetDistance = NonNegative(json, "offsetDistance", 0.7f, kMaxDistance);
         return data;
     } catch (const std::exception& e) {
         throw std::runtime_error(where + e.what());

@@ -1,8 +1,10 @@
 #include "level/workstations/WorkstationData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 
 namespace Voredude::Gameplay::Workstations {
@@ -46,20 +48,49 @@ const nlohmann::json* StatValue(const nlohmann::json& json, const char* name,
     return &(*it)["value"];
 }
 
+// What each designer number may be. A station of 0 slots takes no pet, one that never gets
+// dirty again or whose task lasts 1e308 s stalls the level, and a price past a million pays
+// amounts a level's sum cannot hold.
+struct Range {
+    double min, max;
+};
+constexpr Range kCountRange{0, 1'000'000};
+constexpr Range kSecondsRange{0, 3600};
+constexpr Range kMultiplierRange{0, 100};
+
+Range RangeOf(const std::string& name, Range byKind) {
+    if (name == "slots") return {1, 50};
+    if (name == "usesBeforeGettingDirty" || name == "usesBeforeGettingEmpty") return {1, 1000};
+    if (name == "serviceDuration" || name == "supplyDuration" || name == "equippingDuration")
+        return {0.1, 3600};
+    return byKind;
+}
+
+const nlohmann::json& Checked(const nlohmann::json& value, const char* name, Range range) {
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || number < range.min || number > range.max) {
+        Bad(std::string("'") + name + "' is " + engine::detail::NumberText(number) + ", outside " +
+            engine::detail::NumberText(range.min) + " to " + engine::detail::NumberText(range.max));
+    }
+    return value;
+}
+
 void ReadStat(const nlohmann::json& json, const char* name, const WorkstationStatLookup& lookup,
               IntStat& stat) {
     if (const auto* value = StatValue(json, name, lookup, stat)) {
         if (!value->is_number_integer()) Bad(std::string("'") + name + "' must be a whole number");
-        stat.Set(value->get<int>());
+        stat.Set(static_cast<int>(Checked(*value, name, RangeOf(name, kCountRange)).get<double>()));
     }
 }
 void ReadStat(const nlohmann::json& json, const char* name, const WorkstationStatLookup& lookup,
               DurationStat& stat) {
-    if (const auto* value = StatValue(json, name, lookup, stat)) stat.Set(value->get<float>());
+    if (const auto* value = StatValue(json, name, lookup, stat))
+        stat.Set(Checked(*value, name, RangeOf(name, kSecondsRange)).get<float>());
 }
 void ReadStat(const nlohmann::json& json, const char* name, const WorkstationStatLookup& lookup,
               MultiplierStat& stat) {
-    if (const auto* value = StatValue(json, name, lookup, stat)) stat.Set(value->get<float>());
+    if (const auto* value = StatValue(json, name, lookup, stat))
+        stat.Set(Checked(*value, name, RangeOf(name, kMultiplierRange)).get<float>());
 }
 void ReadStat(const nlohmann::json& json, const char* name, const WorkstationStatLookup& lookup,
               CostStat& stat) {
@@ -88,7 +119,7 @@ void ReadCost(const nlohmann::json& json, const char* name, Cost& cost) {
             Bad(std::string("'") + name + "' entries need a whole \"amount\"");
         Cost::Data data;
         data.Currency = type;
-        data.Cost = entry["amount"].get<int>();
+        data.Cost = static_cast<int>(Checked(entry["amount"], name, kCountRange).get<double>());
         read.push_back(data);
     }
     cost.SetCost(std::move(read));
@@ -137,10 +168,11 @@ std::string WorkstationData::LogName() const {
 }
 
 bool WorkstationData::AcceptDuration(const char* member, float seconds, bool mustBePositive) const {
-    const bool ok = mustBePositive ? seconds > 0.f : seconds >= 0.f;
+    const bool ok = (mustBePositive ? seconds > 0.f : seconds >= 0.f) && seconds <= kSecondsRange.max;
     if (!ok) {
         engine::Log::Error("[Workstations] " + LogName() + ": remote " + member + " " + FloatText(seconds) +
                            " refused (must be " + (mustBePositive ? "above 0" : "0 or more") +
+                           " and at most " + FloatText(static_cast<float>(kSecondsRange.max)) +
                            "); the designer value stays");
     }
     return ok;
@@ -149,16 +181,16 @@ bool WorkstationData::AcceptDuration(const char* member, float seconds, bool mus
 namespace {
 
 bool AcceptCount(const std::string& logName, const char* member, int value) {
-    if (value >= 0) return true;
+    if (value >= 0 && value <= kCountRange.max) return true;
     engine::Log::Error("[Workstations] " + logName + ": remote " + member + " " + std::to_string(value) +
-                       " refused (must be 0 or more); the designer value stays");
+                       " refused (must lie between 0 and 1000000); the designer value stays");
     return false;
 }
 
 bool AcceptMultiplier(const std::string& logName, const char* member, float value) {
-    if (value >= 0.f) return true;
+    if (value >= 0.f && value <= kMultiplierRange.max) return true;
     engine::Log::Error("[Workstations] " + logName + ": remote " + member + " " + FloatText(value) +
-                       " refused (must be 0 or more); the designer value stays");
+                       " refused (must lie between 0 and 100); the designer value stays");
     return false;
 }
 
@@ -194,7 +226,8 @@ void WorkstationData::ApplyRemoteJson(const nlohmann::json& json, const std::str
 
 void WorkstationData::ReadDesignerData(const nlohmann::json& json, const WorkstationStatLookup& stats) {
     if (auto it = json.find("isSpecial"); it != json.end()) _isSpecial = it->get<bool>();
-    if (auto it = json.find("deliveryTimeSeconds"); it != json.end()) _deliveryTimeSeconds = it->get<int>();
+    _deliveryTimeSeconds =
+        engine::CheckedInteger(json, "deliveryTimeSeconds", _deliveryTimeSeconds, 0, 30 * 24 * 3600);
     ReadCost(json, "upgradeCost", _upgradeCost);
     ReadCost(json, "instantDeliveryCost", _instantDeliveryCost);
     ReadStat(json, "slots", stats, _slots);

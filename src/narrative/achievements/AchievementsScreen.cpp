@@ -238,7 +238,8 @@ void AchievementsScreen::CreateAchievements(std::vector<Achievement*> achievemen
 }
 
 void AchievementsScreen::Update(float deltaTime) {
-    UIScreen::Update(deltaTime);
+    // No base call: the base Update only tells the frame loop that there is none of its own,
+    // which would take this screen out of the frame loop.
     if (_pending.empty()) return;
     CreateItem(_pending.back());
     _pending.pop_back();

@@ -200,7 +200,9 @@ engine::Task<> DialogueManager::PlayBackgroundMusicAsync(std::string name, int p
     properties.Loop = true;
     properties.Additively = false;
     properties.PitchRange = {1, 1};
-    auto* player = co_await audio->PlayAudio(name, properties, ZizivodiVuruv::SoundGroupIDs::MUSIC);
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string group = ZizivodiVuruv::SoundGroupIDs::MUSIC;
+    auto* player = co_await audio->PlayAudio(name, properties, std::move(group));
     if (!player) co_return;
     // The dialogue ended or was closed while its music was being fetched.
     if (play != _play || !_running) {

@@ -126,7 +126,11 @@ engine::Task<> DialogueSystem::LoadDialogueSceneAsync() {
     }
     if (!sequencer) {
         engine::Log::Error("Couldn't find DialogueManager object.");
-        if (scene) co_await engine::Await(scenes.UnloadSceneAsync(scene));
+        if (scene) {
+            // Named first: g++ 12 destroys a temporary made inside co_await twice.
+            auto unload = scenes.UnloadSceneAsync(scene);
+            co_await engine::Await(unload);
+        }
         co_return;
     }
     sequencer->Begin(_dialogueAnalytics.get());

@@ -215,7 +215,10 @@ engine::Task<> HighlightView::UpdateTextAsync() {
     }
     engine::Ref<DialogueTextBox> box(_textBox);
     if (!box) co_return;
-    co_await _textBox->UpdateSentenceTextAsync(data->TableReference(), data->TableEntryKey());
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string table = data->TableReference();
+    std::string entry = data->TableEntryKey();
+    co_await _textBox->UpdateSentenceTextAsync(std::move(table), std::move(entry));
     if (!box) co_return;
     co_await _textBox->UpdateSkipTextAsync();
     if (!box) co_return;

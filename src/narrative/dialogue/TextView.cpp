@@ -46,7 +46,9 @@ engine::Task<> PlayStepSound(std::string soundName, bool loop, HeldSound* into) 
     properties.Loop = loop;
     properties.Additively = true;
     properties.PitchRange = {1, 1};
-    auto* player = co_await audio->PlayAudio(soundName, properties, ZizivodiVuruv::SoundGroupIDs::EFFECTS);
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string group = ZizivodiVuruv::SoundGroupIDs::EFFECTS;
+    auto* player = co_await audio->PlayAudio(soundName, properties, std::move(group));
     if (player && into) into->Hold(player);
 }
 
@@ -218,7 +220,10 @@ engine::Task<> TextView::UpdateTextAsync() {
         co_return;
     }
     if (!_textBox) co_return;
-    co_await _textBox->UpdateSentenceTextAsync(data->TableReference(), data->TableEntryKey());
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string table = data->TableReference();
+    std::string entry = data->TableEntryKey();
+    co_await _textBox->UpdateSentenceTextAsync(std::move(table), std::move(entry));
     co_await _textBox->UpdateSkipTextAsync();
     if (data->CharacterData()) {
         _textBox->ShowCharacter(*data->CharacterData());

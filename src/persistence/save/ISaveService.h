@@ -26,6 +26,11 @@ public:
     }
     virtual void Save() = 0;
     virtual void Upload() = 0;
+
+    // Changes made between Begin and End reach the file together, in one transaction, or not at
+    // all; they nest. Use CombinedSaveChange rather than calling them by hand.
+    virtual void BeginCombinedChange() {}
+    virtual void EndCombinedChange() {}
 };
 
 }  // namespace Voredude::SaveService

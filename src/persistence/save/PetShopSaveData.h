@@ -17,6 +17,10 @@ public:
     // The idle meta-game's default active pet shop.
     static constexpr const char* DefaultPetShopKey = "pet_shop_001";
     static constexpr const char* DefaultRescuedPetName = "PetName";
+    // What a saved record may hold: level counts from 0 to MaxLevels, hotel levels from 0 to
+    // MaxHotelLevel. The serializer clamps a row outside them, with a log line.
+    static constexpr int32_t MaxLevels = 10000;
+    static constexpr int32_t MaxHotelLevel = 1000;
 
     struct Data {
         std::string PetShopKey;

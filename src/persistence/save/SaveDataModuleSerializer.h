@@ -36,6 +36,9 @@ public:
     // Queues the write of the module and returns an already completed task; a failure to
     // serialize or to queue fails the returned task instead of reaching the caller.
     virtual engine::Task<> Save(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module) = 0;
+    // The module's rows as the new content of its table, for a write that replaces several
+    // tables in one transaction. Throws std::invalid_argument for a module of another class.
+    virtual std::unique_ptr<ZizivodiVuruv::Database::TableWrite> Rows(const SaveDataModule& module) = 0;
 };
 
 template <typename TModule, typename TDao>
@@ -55,18 +58,24 @@ public:
     // leaves either the previous rows or all of the new ones.
     engine::Task<> Save(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module) override {
         try {
-            auto* typed = dynamic_cast<TModule*>(&module);
-            if (!typed) {
-                throw std::invalid_argument("module " + TypeNameOf(module) + " given to the serializer of " +
-                                            TypeName<TModule>());
-            }
-            std::vector<TDao> rows;
-            Serialize(*typed, rows);
-            database.ReplaceTable<TDao>(std::move(rows)).Forget();
+            ZizivodiVuruv::Database::TableWrites writes;
+            writes.push_back(Rows(module));
+            database.ReplaceTables(std::move(writes)).Forget();
             return engine::CompletedTask();
         } catch (...) {
             return engine::FromException(std::current_exception());
         }
+    }
+
+    std::unique_ptr<ZizivodiVuruv::Database::TableWrite> Rows(const SaveDataModule& module) override {
+        auto* typed = dynamic_cast<const TModule*>(&module);
+        if (!typed) {
+            throw std::invalid_argument("module " + TypeNameOf(module) + " given to the serializer of " +
+                                        TypeName<TModule>());
+        }
+        std::vector<TDao> rows;
+        Serialize(*typed, rows);
+        return std::make_unique<ZizivodiVuruv::Database::TableReplacement<TDao>>(std::move(rows));
     }
 
     virtual std::unique_ptr<TModule> Deserialize(const std::vector<TDao>& daos) = 0;

@@ -84,4 +84,24 @@ void SaveDataSerializer::SaveModule(ZizivodiVuruv::Database::IDatabase& database
     it->second->Save(database, module).Forget();
 }
 
+std::unique_ptr<ZizivodiVuruv::Database::TableWrite> SaveDataSerializer::RowsOf(
+    const SaveDataModule& module) {
+    auto it = serializerModuleMap_.find(std::type_index(typeid(module)));
+    if (it == serializerModuleMap_.end()) {
+        engine::Log::Error("Module '" + TypeNameOf(module) +
+                           "' changed, but there are no registered serializers for its type");
+        return nullptr;
+    }
+    return it->second->Rows(module);
+}
+
+void SaveDataSerializer::SaveModules(ZizivodiVuruv::Database::IDatabase& database,
+                                     const std::vector<const SaveDataModule*>& modules) {
+    ZizivodiVuruv::Database::TableWrites writes;
+    for (const auto* module : modules) {
+        if (auto rows = RowsOf(*module)) writes.push_back(std::move(rows));
+    }
+    if (!writes.empty()) database.ReplaceTables(std::move(writes)).Forget();
+}
+
 }  // namespace Voredude::SaveService

@@ -25,6 +25,11 @@ public:
     // Queues the write of the module by its exact class; a module without a serializer is
     // logged and not written.
     void SaveModule(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module);
+    // The module's rows as the new content of its table; none (logged) without a serializer.
+    std::unique_ptr<ZizivodiVuruv::Database::TableWrite> RowsOf(const SaveDataModule& module);
+    // Queues one request that replaces the tables of all the modules in one transaction.
+    void SaveModules(ZizivodiVuruv::Database::IDatabase& database,
+                     const std::vector<const SaveDataModule*>& modules);
 
     const std::vector<std::unique_ptr<SaveDataModuleSerializer<>>>& Serializers() const {
         return saveDataSerializers_;

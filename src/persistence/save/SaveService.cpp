@@ -1,9 +1,11 @@
 #include "persistence/save/SaveService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +17,58 @@
 namespace Voredude::SaveService {
 
 using ZizivodiVuruv::Database::IDatabase;
+namespace Db = ZizivodiVuruv::Database;
+
+struct SaveService::Writer {
+    SaveService* service = nullptr;  // none once the service is gone
+    // Modules of the local save changed since the last write took its rows, in order of change.
+    std::vector<const SaveDataModule*> pending;
+    bool dirty = false;  // a change (or a stamp of the core) waits to be written
+    bool everyModule =
+        false;            // the next write stores every module (a write failed, or the save was replaced)
+    bool queued = false;  // a write is in the database's queue
+    int combined = 0;     // open combined changes
+    bool retryScheduled = false;
+    bool clearScheduled = false;
+    bool lastWriteOk = true;
+    double lastProblemTime = 0;  // unscaled seconds
+    std::optional<double> waitingForLockSince;
+};
+
+// The one queued write of the local save. It takes the rows when it runs, so every change made
+// before then is in the same transaction; while a combined change is open it waits.
+class LocalSaveWriteRequest final : public Db::ReplaceTablesRequest {
+public:
+    LocalSaveWriteRequest(Db::DatabaseRequestContext& database, std::weak_ptr<SaveService::Writer> writer)
+        : ReplaceTablesRequest(database, {}), writer_(std::move(writer)) {}
+
+protected:
+    bool ReadyToRun() override {
+        auto writer = writer_.lock();
+        return !writer || !writer->service || writer->combined == 0;
+    }
+    void EnsureTables() override {
+        auto writer = writer_.lock();
+        SetWrites(writer && writer->service ? writer->service->CaptureWrites() : Db::TableWrites{});
+        ReplaceTablesRequest::EnsureTables();
+    }
+    void Committed() override {
+        if (auto* service = Service()) service->WriteCommitted();
+    }
+    void Failed(const std::string&) override {
+        if (auto* service = Service()) service->WriteFailed();
+    }
+    void WaitingForLock() override {
+        if (auto* service = Service()) service->WriteWaitingForLock();
+    }
+
+private:
+    SaveService* Service() const {
+        auto writer = writer_.lock();
+        return writer ? writer->service : nullptr;
+    }
+    std::weak_ptr<SaveService::Writer> writer_;
+};
 
 SaveService::SaveService(ZizivodiVuruv::Database::IDatabaseProvider& localDatabaseProvider,
                          std::unique_ptr<ISaveConflictResolver> conflictResolver,
@@ -22,13 +76,16 @@ SaveService::SaveService(ZizivodiVuruv::Database::IDatabaseProvider& localDataba
     : remoteSaveFileDownloader_(storageService, SaveFileName, RemoteSaveFileName, GuidKey, DateKey),
       uploader_(storageService, SaveFileName, localDatabaseProvider, GuidKey, DateKey),
       localDatabaseProvider_(localDatabaseProvider),
-      conflictResolver_(std::move(conflictResolver)) {
+      conflictResolver_(std::move(conflictResolver)),
+      writer_(std::make_shared<Writer>()) {
+    writer_->service = this;
     // A scheduled upload goes ahead only while the cloud copy's state is known.
     uploader_.SetGate([this] { return remoteSaveFileDownloader_.IsUpToDate(); });
 }
 
 SaveService::~SaveService() {
     *alive_ = false;
+    writer_->service = nullptr;
 }
 
 std::string SaveService::NewSaveId() {
@@ -122,6 +179,8 @@ engine::Task<SaveDataPtr> SaveService::CreateFreshSave(IDatabase& database, std:
 void SaveService::SetLocalSave(SaveDataPtr save) {
     localSaveSubscription_.Disconnect();
     localSave_ = std::move(save);
+    // Changes of the save that was local before are no longer this service's to write.
+    writer_->pending.clear();
     if (!localSave_) return;
     localSaveSubscription_ = localSave_->OnChanged.Connect(
         [this](::Voredude::SaveService::SaveData& saveData, SaveDataModule& module) {
@@ -131,61 +190,128 @@ void SaveService::SetLocalSave(SaveDataPtr save) {
 
 void SaveService::HandleModuleChanged(::Voredude::SaveService::SaveData& saveData, SaveDataModule& module) {
     // Nothing from here reaches the feature that made the change: its state stays in memory
-    // and is written again with the next change, whichever module makes it.
+    // and is written with the next write that works.
     try {
-        auto& database = localDatabaseProvider_.GetDatabase(false);
-        if (database.FailedWriteCount() != seenFailedWrites_) {
-            seenFailedWrites_ = database.FailedWriteCount();
-            needsFullWrite_ = true;
-        }
-        RegisterSave(saveData, database);
-        if (needsFullWrite_) {
-            // An earlier write failed: its module's rows on disk are older than memory, so the
-            // whole save is written again (each module still in its own transaction).
-            needsFullWrite_ = false;
-            for (const auto& each : saveData.Modules()) {
-                if (each.get() != saveData.GetData<CoreSaveData>())
-                    saveSerializer_.SaveModule(database, *each);
-            }
-        } else {
-            saveSerializer_.SaveModule(database, module);
-        }
-        CheckWritesAsync(database).Forget();
+        RegisterSave(saveData);
+        if (&module != saveData.GetData<CoreSaveData>() &&
+            std::find(writer_->pending.begin(), writer_->pending.end(), &module) == writer_->pending.end())
+            writer_->pending.push_back(&module);
+        QueueWrite();
         Upload();
     } catch (const std::exception& e) {
-        needsFullWrite_ = true;
+        writer_->everyModule = true;
         SetSavingFailing(true);
         engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
     }
 }
 
-engine::Task<> SaveService::CheckWritesAsync(IDatabase& database) {
-    if (checkingWrites_) {
-        recheckWrites_ = true;  // the running check looks once more, past these writes too
-        co_return;
+bool SaveService::HasUnsavedChanges() const {
+    return writer_->dirty || writer_->everyModule || writer_->queued;
+}
+
+void SaveService::BeginCombinedChange() {
+    ++writer_->combined;
+}
+
+void SaveService::EndCombinedChange() {
+    if (writer_->combined == 0) return;
+    if (--writer_->combined > 0) return;
+    try {
+        QueueWrite();
+    } catch (const std::exception& e) {
+        writer_->everyModule = true;
+        SetSavingFailing(true);
+        engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
     }
-    checkingWrites_ = true;
+}
+
+void SaveService::QueueWrite() {
+    if (!localSave_ || writer_->queued || writer_->combined > 0) return;
+    if (!writer_->dirty && !writer_->everyModule) return;
+    auto& database = localDatabaseProvider_.GetDatabase(false);
+    database.EnqueueNew<LocalSaveWriteRequest>(std::weak_ptr<Writer>(writer_));
+    writer_->queued = true;
+}
+
+Db::TableWrites SaveService::CaptureWrites() {
+    Db::TableWrites writes;
+    if (!localSave_) return writes;
+    std::vector<const SaveDataModule*> modules;
+    const auto* core = localSave_->GetData<CoreSaveData>();
+    if (core) modules.push_back(core);
+    if (writer_->everyModule) {
+        for (const auto& module : localSave_->Modules())
+            if (module.get() != core) modules.push_back(module.get());
+    } else {
+        for (const auto* module : writer_->pending) modules.push_back(module);
+    }
+    for (const auto* module : modules) {
+        if (auto rows = saveSerializer_.RowsOf(*module)) writes.push_back(std::move(rows));
+    }
+    return writes;
+}
+
+void SaveService::WriteCommitted() {
+    writer_->queued = false;
+    writer_->pending.clear();
+    writer_->dirty = false;
+    writer_->everyModule = false;
+    writer_->lastWriteOk = true;
+    writer_->waitingForLockSince.reset();
+    if (savingFailing_ && !writer_->clearScheduled) ClearNoticeWhenQuietAsync().Forget();
+}
+
+void SaveService::WriteFailed() {
+    writer_->queued = false;
+    writer_->everyModule = true;  // the file is behind memory: the next write stores all of it
+    writer_->lastWriteOk = false;
+    writer_->waitingForLockSince.reset();
+    writer_->lastProblemTime = engine::Time::RealtimeSinceStartup();
+    SetSavingFailing(true);
+    if (!writer_->retryScheduled) RetryAfterFailureAsync().Forget();
+}
+
+void SaveService::WriteWaitingForLock() {
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (!writer_->waitingForLockSince) {
+        writer_->waitingForLockSince = now;
+        return;
+    }
+    if (now - *writer_->waitingForLockSince < LockNoticeSeconds) return;
+    writer_->lastProblemTime = now;
+    SetSavingFailing(true);
+}
+
+engine::Task<> SaveService::RetryAfterFailureAsync() {
+    writer_->retryScheduled = true;
     auto alive = alive_;
-    do {
-        recheckWrites_ = false;
-        bool ran = false;
-        {
-            // Requests run in queue order: once this read is back, every write queued before it ran.
-            auto read = database.GetTable<Serialization::CoreSaveDao>();
-            co_await read.Settled();  // failed or cancelled, the check stops
-            ran = read.IsSucceeded();
-            (void)read.Exception();
-        }
+    co_await engine::DelayRealtime(RetryAfterFailureMilliseconds);
+    if (!*alive) co_return;
+    writer_->retryScheduled = false;
+    try {
+        QueueWrite();
+    } catch (const std::exception& e) {
+        engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
+        if (!writer_->retryScheduled) RetryAfterFailureAsync().Forget();
+    }
+}
+
+engine::Task<> SaveService::ClearNoticeWhenQuietAsync() {
+    writer_->clearScheduled = true;
+    auto alive = alive_;
+    for (;;) {
+        const double quietFor = engine::Time::RealtimeSinceStartup() - writer_->lastProblemTime;
+        const double wait = std::max(0.25, NoticeQuietSeconds - quietFor);
+        co_await engine::DelayRealtime(static_cast<int>(wait * 1000));
         if (!*alive) co_return;
-        if (!ran) break;
-        const uint64_t failed = database.FailedWriteCount();
-        if (failed != seenFailedWrites_) {
-            seenFailedWrites_ = failed;
-            needsFullWrite_ = true;
+        if (!savingFailing_ || !writer_->lastWriteOk || writer_->everyModule) break;
+        if (writer_->waitingForLockSince || writer_->queued) continue;  // the next write decides
+        if (engine::Time::RealtimeSinceStartup() - writer_->lastProblemTime >= NoticeQuietSeconds) {
+            SetSavingFailing(false);
+            break;
         }
-        SetSavingFailing(database.LastWriteFailed());
-    } while (recheckWrites_);
-    checkingWrites_ = false;
+    }
+    writer_->clearScheduled = false;
 }
 
 void SaveService::SetSavingFailing(bool failing) {
@@ -193,8 +319,8 @@ void SaveService::SetSavingFailing(bool failing) {
     savingFailing_ = failing;
     if (failing) {
         engine::Log::Error(
-            "[SaveService] Progress cannot be saved; it is kept in memory and written again at "
-            "the next change");
+            "[SaveService] Progress cannot be saved; it is kept in memory and written again as soon as "
+            "the file can be written");
         OnSaveProblem.Emit(SavingFailingMessage);
     } else {
         engine::Log::Info("[SaveService] Saving works again");
@@ -202,22 +328,24 @@ void SaveService::SetSavingFailing(bool failing) {
     }
 }
 
-void SaveService::RegisterSave(::Voredude::SaveService::SaveData& save, IDatabase& database) {
+void SaveService::RegisterSave(::Voredude::SaveService::SaveData& save) {
     auto* core = save.GetData<CoreSaveData>();
     if (!core) throw std::logic_error("the save has no core module");
     core->RegisterSaveInfo(NewSaveId(), engine::Clock::Current().UtcNow());
-    saveSerializer_.SaveModule(database, *core);
+    writer_->dirty = true;
 }
 
 void SaveService::SaveAllModules(IDatabase& database, ::Voredude::SaveService::SaveData& save) {
-    for (const auto& module : save.Modules()) saveSerializer_.SaveModule(database, *module);
+    std::vector<const SaveDataModule*> modules;
+    for (const auto& module : save.Modules()) modules.push_back(module.get());
+    saveSerializer_.SaveModules(database, modules);
 }
 
 void SaveService::Save() {
     try {
         if (!localSave_) throw std::logic_error("the save service has not been set up");
-        auto& database = localDatabaseProvider_.GetDatabase(false);
-        RegisterSave(*localSave_, database);
+        RegisterSave(*localSave_);
+        QueueWrite();
     } catch (const std::exception& e) {
         engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
     }
@@ -370,7 +498,9 @@ engine::Task<bool> SaveService::OverwriteSaveAsync(SaveDataPtr selectedSave) {
     }
     SetLocalSave(selectedSave);
     try {
-        SaveAllModules(*database, *localSave_);
+        // The adopted save whole, in one transaction over the file it came with.
+        writer_->everyModule = true;
+        QueueWrite();
     } catch (const std::exception& e) {
         engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
     }

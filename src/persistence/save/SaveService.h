@@ -18,9 +18,14 @@ namespace Voredude::SaveService {
 
 // Owns the player's save. At set-up it loads every module from "SaveData.db" into the local
 // save and writes them all back once; from then on every change of a module stamps the core
-// module with a new id and the UTC time, writes the core table and the module's table (each as
-// one transaction) and offers the file to the uploader. It also compares the local save with the
-// cloud copy and applies the outcome.
+// module with a new id and the UTC time and offers the file to the uploader. The changed
+// modules reach the file through one queued write at a time: it takes the rows when it runs, so
+// every change made before it (a won level's progress and its coins) lands with the core row in
+// one transaction. A write that meets a lock another program holds waits in its place and is
+// tried again on later frames; one that fails (a full disk) makes the next write, retried a few
+// seconds later or at the next change, write every module in one transaction. So the file always
+// holds a state the save really had. It also compares the local save with the cloud copy and
+// applies the outcome.
 class SaveService final : public ISaveService {
 public:
     static constexpr const char* SaveFileName = "SaveData.db";
@@ -51,6 +56,8 @@ public:
     // Stamps and writes only the core row.
     void Save() override;
     void Upload() override;
+    void BeginCombinedChange() override;
+    void EndCombinedChange() override;
 
     // Compares the local save with the cloud copy. A cloud copy that could not be checked,
     // downloaded or read is not taken for a missing one: the outcome is then "nothing to do",
@@ -73,12 +80,19 @@ public:
     // file in memory (the wall-clock timers) must read them again from the file.
     engine::Signal<> OnLocalSaveReplaced;
 
-    // Whether the latest writes of the save failed (a full disk, a file another program locks):
-    // progress lives in memory only until a later change writes it all again.
+    // Whether saving fails (a full disk; a lock another program has held for LockNoticeSeconds):
+    // progress lives in memory only until a later write stores it all. Once told, the player is
+    // told again that it works only after NoticeQuietSeconds without a failure, so a disk on the
+    // edge of full does not make the notice come and go.
     bool IsSavingFailing() const { return savingFailing_; }
+    // Whether changes of the local save wait to be written.
+    bool HasUnsavedChanges() const;
     // Raised with a sentence for the player when saving starts failing, once, and when a take-over
     // of the cloud copy failed; raised with an empty text when saving works again.
     engine::Signal<const std::string&> OnSaveProblem;
+    static constexpr double LockNoticeSeconds = 5.0;
+    static constexpr double NoticeQuietSeconds = 10.0;
+    static constexpr int RetryAfterFailureMilliseconds = 3000;
     static constexpr const char* SavingFailingMessage =
         "Your progress cannot be saved right now. Free some disk space; the game keeps trying.";
     static constexpr const char* TakeOverFailedMessage =
@@ -100,12 +114,23 @@ private:
                                               std::string reason);
     void SetLocalSave(SaveDataPtr save);
     void HandleModuleChanged(::Voredude::SaveService::SaveData& saveData, SaveDataModule& module);
-    void RegisterSave(::Voredude::SaveService::SaveData& save, ZizivodiVuruv::Database::IDatabase& database);
+    void RegisterSave(::Voredude::SaveService::SaveData& save);
+    // Writes every module of a save that is not the local one (a downloaded copy) in one request.
     void SaveAllModules(ZizivodiVuruv::Database::IDatabase& database,
                         ::Voredude::SaveService::SaveData& save);
-    // Waits until the writes queued so far ran, then updates the failing state.
-    engine::Task<> CheckWritesAsync(ZizivodiVuruv::Database::IDatabase& database);
+    // Makes sure one write of the local save's pending changes is queued.
+    void QueueWrite();
     void SetSavingFailing(bool failing);
+
+    // The state the queued write shares with the service; the write outlives neither.
+    struct Writer;
+    friend class LocalSaveWriteRequest;
+    ZizivodiVuruv::Database::TableWrites CaptureWrites();
+    void WriteCommitted();
+    void WriteFailed();
+    void WriteWaitingForLock();
+    engine::Task<> RetryAfterFailureAsync();
+    engine::Task<> ClearNoticeWhenQuietAsync();
 
     SaveDataSerializer saveSerializer_;
     RemoteSaveFileDownloader remoteSaveFileDownloader_;
@@ -118,10 +143,7 @@ private:
     std::weak_ptr<::Voredude::SaveService::SaveData> downloadedSave_;
     std::vector<uint8_t> downloadedBytes_;
     bool savingFailing_ = false;
-    bool needsFullWrite_ = false;  // a write failed: the next change writes every module
-    uint64_t seenFailedWrites_ = 0;
-    bool checkingWrites_ = false;
-    bool recheckWrites_ = false;
+    std::shared_ptr<Writer> writer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

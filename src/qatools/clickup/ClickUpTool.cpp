@@ -241,7 +241,9 @@ engine::Task<void> ClickUpTool::CreateTaskAsync() {
             ToggleLoadingMessage(true, "Attaching\nScreenshot");
             const std::string png = TakeScreenshot();
             if (png.empty()) throw std::runtime_error("[ClickUp] The game's picture could not be taken");
-            co_await api.AttachFileToTask(task.id, "screenshot.png", png);
+            // Named first: g++ 12 destroys a temporary made inside co_await twice.
+            std::string fileName = "screenshot.png";
+            co_await api.AttachFileToTask(task.id, std::move(fileName), png);
             if (!*alive) co_return;
         }
         ToggleInputFields(true, "Created Task ID '" + task.id + "' at board '" + listName + "'");

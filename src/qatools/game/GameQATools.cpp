@@ -33,9 +33,9 @@ double GameQATools::WalletCredits(std::string currencyId, double amount) {
     const double held = wallet->GetAmount(currency);
     if (std::isfinite(amount) && amount != 0) {
         // Never below zero, never past what the wallet can hold.
-        const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
+        const double limit = static_cast<double>(Currencies::CurrencySaveData::MaxAmount);
         const double target = std::clamp(held + std::trunc(amount), 0.0, limit);
-        const auto delta = static_cast<int32_t>(target - held);
+        const auto delta = static_cast<int64_t>(target - held);
         if (delta != 0) {
             wallet->Add(currency, delta, Currencies::CurrencyLocation::QaTools);
             service->Save();

@@ -3,7 +3,10 @@
 namespace ZizivodiVuruv {
 
 engine::Task<ConsentStatus> UserConsentDao::GetCurrentConsentStatus(Database::IDatabase& database) {
-    auto row = co_await database.GetObjectOrDefault<UserConsentDao>("Id", 0);
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string key = "Id";
+    engine::SqlValue id(0);
+    auto row = co_await database.GetObjectOrDefault<UserConsentDao>(std::move(key), std::move(id));
     if (!row) co_return ConsentStatus::NotAnswered;
     switch (row->UserConsent) {
         case ConsentStatus::Agreed:

@@ -157,7 +157,9 @@ engine::Task<> FirebaseAuthenticationService::UnlinkWith(ILoginProvider* provide
     auto logout = provider->Logout();
     Processing processing(_processing);
     co_await logout;
-    co_await UnlinkAccount(provider->ProviderId());
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string providerId = provider->ProviderId();
+    co_await UnlinkAccount(std::move(providerId));
 }
 
 engine::Task<> FirebaseAuthenticationService::UnlinkAccount(std::string providerId) {

@@ -104,7 +104,8 @@ void IdleScreen::Tick(float deltaTime) {
 }
 
 void IdleScreen::Update(float deltaTime) {
-    UIScreen::Update(deltaTime);
+    // No base call: the base Update only tells the frame loop that there is none of its own,
+    // which would take this screen out of the frame loop.
     // The counters follow the clock whichever screen is on top (a dialog over the map too).
     if (!IsShown()) return;
     if (_lives) _lives->UpdateTimeLabel();
@@ -211,8 +212,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     // a completed shop.
     auto* glow = Kit::Place(c, "PlayGlow", {0.5f, 0}, {700, 250}, {0, 265});
     auto* glowImage = Kit::Panel(glow, {1.0f, 0.93f, 0.55f, 0.55f}, 125);
-    auto* play =
-        Kit::PillButton(c, "PlayButton", "", {0.5f, 0}, {640, 200}, {0, 265}, Kit::kLeaf, Kit::kPaper);
+    auto* play = Kit::PillButton(c, "PlayButton", "", {0.5f, 0}, {640, 200}, {0, 265}, Kit::kLeaf,
+                                 Kit::kPaper, ButtonSound::Play);
     engine::GameObject* b = &play->GetGameObject();
     if (auto* label = b->Find("Label")) label->SetActive(false);
     auto* control = b->AddComponent<BeginLevelButton>();

@@ -55,6 +55,9 @@ public:
     void Update(float deltaTime) override;
     void HandleReturnInput() override;
     void Dispose() override;
+    // The map's interface stays under the other screens: it is no pop-up and makes no closing
+    // sound.
+    bool PlaysCloseSound() const override { return false; }
 
     PlayerProgressionUI* ProgressionUI() const { return _playerProgressionUI; }
     BeginLevelButton* PlayControl() const { return _beginLevelButton; }

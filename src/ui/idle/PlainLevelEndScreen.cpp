@@ -150,10 +150,11 @@ void PlainLevelEndScreen::Build(engine::Scene& scene) {
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
     screen->_boostersRow = &row->GetGameObject();
-    screen->_nextLevelButton = Kit::PillButton(p, "NextLevelButton", Text("next_level", "Next level"),
-                                               {0.5f, 0}, {600, 160}, {0, 300}, Kit::kLeaf, Kit::kPaper);
+    screen->_nextLevelButton =
+        Kit::PillButton(p, "NextLevelButton", Text("next_level", "Next level"), {0.5f, 0}, {600, 160},
+                        {0, 300}, Kit::kLeaf, Kit::kPaper, ButtonSound::Play);
     screen->_retryButton = Kit::PillButton(p, "RetryButton", Text("retry", "Retry"), {0.5f, 0}, {600, 140},
-                                           {0, 120}, Kit::kTeal, Kit::kPaper);
+                                           {0, 120}, Kit::kTeal, Kit::kPaper, ButtonSound::Play);
     root->SetActive(true);
 }
 

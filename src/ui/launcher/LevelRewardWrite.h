@@ -1,16 +1,16 @@
 #pragma once
 // A won level's reward reaches the save as one write: the pet shop's progress and the wallet's
-// coins are replaced in a single transaction of "SaveData.db", so a kill at any moment leaves
-// either both (the level completed and its coins paid) or neither. Only then are the two save
-// modules changed in memory; their own writes follow and store the same rows again.
+// coins change inside one CombinedSaveChange, so the save service writes them with the core row
+// in a single transaction of "SaveData.db". A kill, a full disk or a lock another program holds
+// leaves either both (the level completed and its coins paid) or neither, and a failed write is
+// retried as that one transaction.
+#include <cstdint>
 #include <string>
 
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::SaveService {
+class ISaveService;
 class PetShopSaveData;
-}
+}  // namespace Voredude::SaveService
 namespace Voredude::Currencies {
 class CurrencySaveData;
 class CurrencyType;
@@ -24,17 +24,15 @@ struct LevelReward {
     int32_t CurrentExtraLevel = 0;
     bool IsCompleted = false;
     // Added with the source "LevelReward"; nothing is paid without a coin currency.
-    int32_t Coins = 0;
+    int64_t Coins = 0;
 };
 
 class LevelRewardWrite {
 public:
     static constexpr const char* TransactionSource = "LevelReward";
 
-    // `database` is the save file's database; without one (or one that cannot take the combined
-    // request) the modules still change and write themselves, and a warning says the two parts
-    // are written separately.
-    static void Apply(ZizivodiVuruv::Database::IDatabase* database, SaveService::PetShopSaveData& shops,
+    // `service` owns the modules; without one the modules still change (in memory only).
+    static void Apply(SaveService::ISaveService* service, SaveService::PetShopSaveData& shops,
                       Currencies::CurrencySaveData& wallet, const Currencies::CurrencyType* coins,
                       const LevelReward& reward);
 };

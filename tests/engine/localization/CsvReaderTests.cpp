@@ -30,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"plain", "a, \"b\"", "last"}}},
         RecordCase{"TrailingDelimiterAddsNoEmptyField", "one,two,\n", {{"one", "two"}}},
         RecordCase{"EmptyMiddleFieldStays", "a,,c", {{"a", "", "c"}}},
+        // Empty lines between rows go; a TAB that starts a row is part of its key.
+        RecordCase{"TabAtTheStartOfAKeyStays", "one,1\n\n\ttabbed,2\n", {{"one", "1"}, {"\ttabbed", "2"}}},
         RecordCase{"QuotedLineBreakWithLf",
                    "key,\"first\nsecond\"\nnext,x\n",
                    {{"key", "first\nsecond"}, {"next", "x"}}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/Logger.h"
 #include "core/LoggerConfig.h"
 #include "engine/backend/BackendAnalytics.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "game/content/RemoteConfigTestSupport.h"
 
@@ -391,11 +393,14 @@ TEST(RemoteConfig, AFailedWriteOfActivatedValuesKeepsTheEarlierFile) {
         backend.ActivateAsync().Result();
     };
     activate("https://example.org/first");
-    // The temporary file lands on a full disk: every write to it fails.
+    // A link planted where the temporary file goes, and a full disk: every write fails.
     fs::create_symlink("/dev/full", dir / "active.json.tmp");
-    LogCapture log;
-    activate("https://example.org/second");
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the activated values could not be kept"));
+    {
+        LogCapture log;
+        engine::ScopedFileWriteFault full(dir, ENOSPC);
+        activate("https://example.org/second");
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "the activated values could not be kept"));
+    }
     ASSERT_FALSE(fs::is_symlink(active));
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "active.json.tmp")));
     engine::backend::RemoteConfigBackend later(active);

@@ -148,28 +148,34 @@ TEST_F(DatabaseQueue, FailedListInsertIsRolledBackWholeReportedAndTheQueueGoesOn
     EXPECT_EQ(items[0].Id, 4);
 }
 
-TEST_F(DatabaseQueue, BusyWriteIsRolledBackReportsFalseAndLeavesNoTransaction) {
+TEST_F(DatabaseQueue, AWriteThatMeetsAnotherProgramsLockWaitsInItsPlaceWithoutHoldingUpFrames) {
     db_->InsertData(ItemDao{1, 1}).Forget();
     engine_.RunFrame();
+    EXPECT_EQ(db_->Connection()->Sqlite().BusyTimeout(), SQLDatabase::LockWaitMilliseconds);
+    LogCapture log;
+    std::shared_ptr<InsertDataRequest<ItemDao>> waiting;
     {
         // Another connection holds the file's write lock.
         engine::SqliteConnection other(path_, engine::SqliteConnection::ReadWrite);
         other.Execute("BEGIN IMMEDIATE");
-        auto busy = std::make_shared<InsertDataRequest<ItemDao>>(*db_, ItemDao{2, 2});
-        db_->EnqueueRequest(busy);
-        auto result = busy->AsTask();
-        engine_.RunFrame();
-        ASSERT_TRUE(result.IsSucceeded());
-        EXPECT_FALSE(result.Result());
+        waiting = std::make_shared<InsertDataRequest<ItemDao>>(*db_, ItemDao{2, 2});
+        db_->EnqueueRequest(waiting);
+        auto read = db_->GetTable<ItemDao>();  // queued behind the write
+        engine_.RunFrames(5);
+        EXPECT_FALSE(waiting->IsCompleted());
+        EXPECT_FALSE(read.IsCompleted()) << "requests keep their order";
+        EXPECT_TRUE(db_->IsWaitingForLock());
         EXPECT_FALSE(db_->Connection()->IsInTransaction());
+        EXPECT_FALSE(db_->LastWriteFailed()) << "waiting is not failing";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "is locked by another program"));
         other.Execute("ROLLBACK");
+        // Once the lock is gone, the write runs and then the read, which sees it.
+        auto result = waiting->AsTask();
+        EXPECT_TRUE(Await(engine_, result));
+        EXPECT_EQ(Await(engine_, read).size(), 2u);
     }
-    // Nothing of the busy write was committed later, and the next write goes through.
-    auto next = db_->GetTable<ItemDao>();
-    EXPECT_EQ(Await(engine_, next).size(), 1u);
-    db_->InsertData(ItemDao{3, 3}).Forget();
-    auto again = db_->GetTable<ItemDao>();
-    EXPECT_EQ(Await(engine_, again).size(), 2u);
+    EXPECT_FALSE(db_->IsWaitingForLock());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "is free again after"));
 }
 
 TEST_F(DatabaseQueue, FullDiskOnAFreshTableRollsBackAndTheNextWriteMakesTheTableAgain) {

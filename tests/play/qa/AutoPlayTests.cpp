@@ -9,6 +9,8 @@
 #include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/backend/BackendAnalytics.h"
 #include "engine/backend/BackendAuth.h"
 #include "engine/render/EmojiSprites.h"
@@ -206,10 +208,6 @@ std::ostream& operator<<(std::ostream& out, const Residue& r) {
 // screen between levels open), once after the first level and once after the tenth: what a
 // level listens to depends on its kind, what is left between two levels must not.
 TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
-    // On the map, with the tutorials of levels 2 and 3 seen, the fourth level stalls (a served
-    // pet is never fetched while its owner is out shopping), and with them played the level
-    // root grows between the third and the twelfth level: both are being looked into.
-    GTEST_SKIP() << "the fourth level stalls on the map with the first tutorials seen";
     // A player who has seen the first levels' tutorials (what a tutorial leaves behind is the
     // tutorials' own test).
     auto folder = boot_test::NewDataFolder();
@@ -274,6 +272,25 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     Residue tenth = sampleAfter(10);
     EXPECT_EQ(levels.PetShopKey(), "pet_shop_001");
     EXPECT_EQ(tenth, first);
+}
+
+// Every button the test player taps and every pop-up that closes is heard: the null device
+// records the interface clips in the group "UI", through the real screens' buttons.
+TEST(AutoPlay, TheButtonsItTapsClickAndThePopUpsThatCloseSoundClosed) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    // The first level won, its end screen's Next level tapped, the second level begun.
+    ASSERT_TRUE(run.RunUntilLevelsBegun(2, 2 * kFramesPerLevel));
+    auto* device = engine::AudioDevice::Null();
+    ASSERT_NE(device, nullptr);
+    auto count = [&](const std::string& sound) { return device->CountPlayed("sounds/clips/" + sound, "UI"); };
+    // The consent screen's Accept is a button like any other.
+    EXPECT_GE(count("click_generalButton"), 1u);
+    // The title's Play and the end screen's Next level start play.
+    EXPECT_GE(count("click_playButton"), 2u);
+    // The consent screen and the level's end screen are pop-ups; the loading screen is not.
+    EXPECT_GE(count("popUp_closed"), 2u);
 }
 
 // The first levels' tutorials end with their levels too: from a fresh save the test player

@@ -237,7 +237,11 @@ LevelCollection LevelCollection::Load(RemoteConfig::IRemoteConfigService& remote
     const auto& defaults = remoteConfig.RemoteConfig().DefaultValues();
     if (auto it = defaults.find(key); it != defaults.end()) defaultText = it->second;
     // The service's own answer: the remote value while the remote set is valid, else the default.
-    return FromTexts(petShopKey, remoteConfig.GetValue(key), defaultText, content);
+    // When that answer is the default itself there is no remote value: the default is read once,
+    // as the default (a bad record of it is not reported twice, once as "remote").
+    std::string remoteText = remoteConfig.GetValue(key);
+    if (remoteText == defaultText) remoteText.clear();
+    return FromTexts(petShopKey, remoteText, defaultText, content);
 }
 
 LevelCollection LevelCollection::FromTexts(const std::string& petShopKey, const std::string& remoteText,
@@ -252,7 +256,17 @@ LevelCollection LevelCollection::FromTexts(const std::string& petShopKey, const 
                            "': the remote level list is no JSON array; the local default is used");
     }
     static const std::vector<std::pair<std::optional<SerializedLevelData>, LevelRecordError>> none;
+    if (remote && remote->empty()) {
+        engine::Log::Error("[LevelCollection] Pet shop '" + petShopKey +
+                           "': the remote level list is empty; the local default is used");
+        remote.reset();
+    }
     const auto& primary = remote ? *remote : (defaults ? *defaults : none);
+    if (primary.empty()) {
+        engine::Log::Error(
+            "[LevelCollection] Pet shop '" + petShopKey +
+            "' has no levels: its level list is empty or missing, so no level of it can begin");
+    }
     for (size_t i = 0; i < primary.size(); ++i) {
         const int index = static_cast<int>(i);
         if (primary[i].first) {
@@ -286,6 +300,12 @@ std::shared_ptr<LevelState> LevelCollection::BuildLevel(int levelIndex) const {
 
 std::shared_ptr<LevelState> LevelCollection::BuildLevel(int recordIndex, int levelIndex) const {
     const auto* record = Record(recordIndex);
+    if (!record && _records.empty()) {
+        engine::Log::Error("[LevelCollection] Pet shop '" + _petShopKey +
+                           "' has no levels (its level list is " + "empty or missing): level " +
+                           std::to_string(recordIndex) + " cannot begin");
+        return nullptr;
+    }
     if (!record) {
         engine::Log::Error("[LevelCollection] Pet shop '" + _petShopKey + "', level " +
                            std::to_string(recordIndex) + ": no usable level record; the level cannot begin");

@@ -7,6 +7,7 @@
 // record naming a breed, service or currency they do not know is rejected.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct LevelContent {
     std::function<const Gameplay::ServiceType*(const std::string& serviceName)> FindService;
     // Defaults to the currency registry.
     std::function<const Currencies::CurrencyType*(const std::string& currencyId)> FindCurrency;
+    // The services the stations of the pet shop that plays the levels perform; none: records are
+    // not checked against a shop. A record asking for a service none of them performs is
+    // rejected (the level could never end); a wish needs no station, a random service one that
+    // can be assigned at random.
+    std::optional<std::vector<const Gameplay::ServiceType*>> ShopServices;
 
     // Rule builders; the names given are already checked against the known kinds.
     std::function<std::shared_ptr<Goals::Goal>(const std::string& goalType, int amount)> MakeGoal;

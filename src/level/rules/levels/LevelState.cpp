@@ -6,6 +6,7 @@
 
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
+#include "level/pets/ServiceType.h"
 
 namespace Voredude::Gameplay::Levels {
 
@@ -36,6 +37,17 @@ std::optional<LevelRecordError> CheckRange(const std::string& field, long long v
     return std::nullopt;
 }
 
+bool ShopPerforms(const std::vector<const Gameplay::ServiceType*>& performed,
+                  const Gameplay::ServiceType& type) {
+    if (type.IsWishService()) return true;
+    if (type.IsRandom()) {
+        return std::any_of(performed.begin(), performed.end(), [](const Gameplay::ServiceType* each) {
+            return each && each->CanBeRandomlyAssigned();
+        });
+    }
+    return std::find(performed.begin(), performed.end(), &type) != performed.end();
+}
+
 std::optional<LevelRecordError> CheckClients(const std::string& field,
                                              const std::vector<ClientSpecsData>& clients,
                                              const LevelContent& content) {
@@ -57,8 +69,10 @@ std::optional<LevelRecordError> CheckClients(const std::string& field,
             if (service == kIgnoredService) continue;
             std::string serviceField = at + ".PetServices[" + std::to_string(s) + "]";
             if (!content.FindService) return LevelRecordError{serviceField, service, "no service catalogue"};
-            if (!content.FindService(service))
-                return LevelRecordError{serviceField, service, "unknown service"};
+            const auto* type = content.FindService(service);
+            if (!type) return LevelRecordError{serviceField, service, "unknown service"};
+            if (content.ShopServices && !ShopPerforms(*content.ShopServices, *type))
+                return LevelRecordError{serviceField, service, "no station of the pet shop performs it"};
         }
     }
     return std::nullopt;
@@ -103,6 +117,15 @@ std::optional<LevelRecordError> LevelState::Validate(const RemoteSerialization::
     }
     if (auto e = CheckRange("ClientSpawning.TimeBetweenLoops", spawning.TimeBetweenLoops, 0, 3600)) return e;
     if (auto e = CheckClients("ClientSpawning.ClientDataList", spawning.ClientDataList, content)) return e;
+    // The spawning goes through its bursts again and again: a loop that takes no time at all
+    // would spawn a burst every frame.
+    const bool oneBurst = spawning.ClientDataList.back().SpawnTime == 0;
+    if (oneBurst && spawning.TimeBetweenLoops == 0 &&
+        (spawning.BurstSpawnInterval == 0 || spawning.ClientDataList.size() == 1)) {
+        return LevelRecordError{
+            "ClientSpawning", "every SpawnTime, BurstSpawnInterval and TimeBetweenLoops 0",
+            "a loop of the spawning would take no time, so clients would come every frame"};
+    }
     if (!OneOf(kGoals, data.Goal.Type)) return LevelRecordError{"Goal.Type", data.Goal.Type, "unknown goal"};
     if (auto e = CheckRange("Goal.Amount", data.Goal.Amount, 1, kMaxAmount)) return e;
     if (!OneOf(kLevelEnds, data.LevelEnd.Type)) {

@@ -1,5 +1,9 @@
 #include "level/workstations/save/WorkstationSaveData.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "level/workstations/save/WorkstationDataSerializer.h"
 #include "persistence/save/SaveDataModuleSerializers.h"
 
@@ -32,8 +36,16 @@ namespace Serialization {
 std::unique_ptr<WorkstationSaveData> WorkstationDataSerializer::Deserialize(
     const std::vector<WorkstationDao>& daos) {
     _data.clear();
-    for (const auto& row : daos)
-        _data.push_back(WorkstationSaveData::Data{row.DataSetId, row.Level, row.PetShopKey});
+    for (const auto& row : daos) {
+        const int32_t level = std::clamp(row.Level, 0, WorkstationSaveData::MaxLevel);
+        if (level != row.Level) {
+            engine::Log::Warning("[WorkstationSaveData] Station '" + row.DataSetId + "' of pet shop '" +
+                                 row.PetShopKey + "': the saved level " + std::to_string(row.Level) +
+                                 " is outside 0 to " + std::to_string(WorkstationSaveData::MaxLevel) +
+                                 "; it is read as " + std::to_string(level));
+        }
+        _data.push_back(WorkstationSaveData::Data{row.DataSetId, level, row.PetShopKey});
+    }
     return std::make_unique<WorkstationSaveData>(_data);
 }
 

@@ -12,6 +12,8 @@ namespace Voredude::Gameplay::Save {
 class WorkstationSaveData final : public SaveService::SaveDataModule {
 public:
     static constexpr int DefaultLevel = 0;
+    // A saved level outside 0 to MaxLevel is clamped when read, with a log line.
+    static constexpr int32_t MaxLevel = 1000;
 
     struct Data {
         std::string DataSetId;

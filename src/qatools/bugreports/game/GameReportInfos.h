@@ -2,6 +2,7 @@
 // The game's report infos: what the save holds of the player's currencies, pet-shop progress
 // and workstations, and the signed-in player's id. Each reads the save when it is made; a
 // missing save or module makes the making fail, and with it the report.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ public:
 class CurrencyReportInfo final : public ZizivodiVuruv::BugReports::ReportInfo {
 public:
     CurrencyReportInfo();
-    std::map<std::string, int> Currencies;
+    std::map<std::string, int64_t> Currencies;
     nlohmann::ordered_json ToJson() const override;
 };
 

@@ -10,7 +10,9 @@ engine::Task<std::unique_ptr<PetShopAudioService>> PetShopAudioService::Create(
     Persistence::IAudioSettingsStore& database, int poolSize, int snapShotHistorySize,
     std::shared_ptr<Configs::SoundLibrary> library) {
     auto service = std::make_unique<PetShopAudioService>();
-    co_await service->Setup(database, DefaultSnapshotName, poolSize, snapShotHistorySize, std::move(library));
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string snapshot = DefaultSnapshotName;
+    co_await service->Setup(database, std::move(snapshot), poolSize, snapShotHistorySize, std::move(library));
     co_return service;
 }
 
@@ -18,7 +20,11 @@ engine::Task<> PetShopAudioService::Setup(Persistence::IAudioSettingsStore& data
                                           std::string startSnapshotName, int poolSize,
                                           int snapShotHistorySize,
                                           std::shared_ptr<Configs::SoundLibrary> library) {
-    if (!library) library = co_await Configs::SoundLibrary::LoadAsync(Configs::SoundLibrary::Address);
+    if (!library) {
+        // Named first: g++ 12 destroys a temporary made inside co_await twice.
+        std::string address = Configs::SoundLibrary::Address;
+        library = co_await Configs::SoundLibrary::LoadAsync(std::move(address));
+    }
     _defaultSnapshot = startSnapshotName;
     _audioService =
         co_await AudioService::Create(database, library, startSnapshotName, poolSize, snapShotHistorySize);

@@ -26,6 +26,7 @@ public:
 
     // Interactable, one copy of each pet template under the pet group, and the player-id poll.
     void Setup() override;
+    bool PlaysCloseSound() const override { return false; }
     float Progress() const override { return progress_; }
     // Fill amount = progress; the percentage without decimals.
     void SetProgress(float progress) override;

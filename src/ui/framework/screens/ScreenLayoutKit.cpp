@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/audio/ButtonAudioPlayer.h"
 
 namespace Voredude::UI {
 
@@ -49,13 +50,27 @@ Text* ScreenLayoutKit::Label(RectTransform* rect, const std::string& text, float
 
 Button* ScreenLayoutKit::PillButton(GameObject* parent, const std::string& name, const std::string& label,
                                     Vector2 anchor, Vector2 size, Vector2 offset, Color color,
-                                    Color labelColor) {
+                                    Color labelColor, ButtonSound sound) {
     auto* rect = Place(parent, name, anchor, size, offset);
     auto* image = Panel(rect, color, size.y / 2);
     auto* button = rect->GetGameObject().AddComponent<Button>();
     button->SetTargetGraphic(image);
     Label(Fill(&rect->GetGameObject(), "Label"), label, 46, labelColor, true);
+    AddClickSound(rect->GetGameObject(), sound);
     return button;
+}
+
+void ScreenLayoutKit::AddClickSound(GameObject& button, ButtonSound sound) {
+    switch (sound) {
+        case ButtonSound::General:
+            if (!button.GetComponent<ButtonAudioPlayer>()) button.AddComponent<ButtonAudioPlayer>();
+            break;
+        case ButtonSound::Play:
+            if (!button.GetComponent<PlayButtonAudioPlayer>()) button.AddComponent<PlayButtonAudioPlayer>();
+            break;
+        case ButtonSound::None:
+            break;
+    }
 }
 
 }  // namespace Voredude::UI

@@ -18,6 +18,10 @@ class Text;
 
 namespace Voredude::UI {
 
+// The sound a click on a button plays: "click_generalButton", "click_playButton" (a button that
+// starts or resumes play: Play, Next level, Retry), or none.
+enum class ButtonSound { General, Play, None };
+
 class ScreenLayoutKit {
 public:
     static constexpr engine::Vector2 kDesignSize{1080, 1920};
@@ -44,11 +48,13 @@ public:
     static engine::ui::Text* Label(engine::ui::RectTransform* rect, const std::string& text, float fontSize,
                                    engine::Color color, bool bold = false,
                                    engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
-    // A rounded button with a centred label child named "Label".
+    // A rounded button with a centred label child named "Label", and its click sound.
     static engine::ui::Button* PillButton(engine::GameObject* parent, const std::string& name,
                                           const std::string& label, engine::Vector2 anchor,
                                           engine::Vector2 size, engine::Vector2 offset, engine::Color color,
-                                          engine::Color labelColor);
+                                          engine::Color labelColor, ButtonSound sound = ButtonSound::General);
+    // Gives a button made some other way its click sound.
+    static void AddClickSound(engine::GameObject& button, ButtonSound sound);
 };
 
 }  // namespace Voredude::UI

@@ -7,6 +7,10 @@
 //
 // Designer fields are set by the screen's scene builder while the screen object is still
 // inactive, so they are in place when the lifecycle starts.
+//
+// Every screen plays "popUp_closed" when it is disposed (a UIScreenAudioPlayer on its object,
+// added at Setup), unless its class says it is no pop-up (PlaysCloseSound: the loading screen,
+// the level's HUD, the title screen).
 #include "engine/scene/Behaviour.h"
 #include "ui/framework/screens/IUIScreen.h"
 
@@ -41,6 +45,8 @@ public:
     void CloseSelf() override;
     void Return() override;
     virtual void HandleReturnInput();
+    // Whether closing the screen plays the pop-up's close sound.
+    virtual bool PlaysCloseSound() const { return true; }
 
     // Designer fields. Canvas:
     engine::ui::GraphicRaycaster* _graphicRaycaster = nullptr;  // on only while the screen takes input

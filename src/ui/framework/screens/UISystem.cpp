@@ -10,6 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/framework/audio/UIScreenAudioPlayer.h"
+#include "ui/framework/screens/UIScreen.h"
 
 namespace Voredude::UI {
 
@@ -172,6 +174,12 @@ void UISystem::SetupScreen(IUIScreen* screen, const ScreenData* data, bool isAdd
     bool present = false;
     for (const auto& r : _history) present = present || r == record;
     if (!present) _history.push_back(record);
+    // A pop-up sounds when it closes: the screen base says whether it is one, so every screen
+    // opened here gets its close sound without its builder doing anything.
+    if (auto* base = dynamic_cast<UIScreen*>(screen);
+        base && base->PlaysCloseSound() && !base->GetGameObject().GetComponent<UIScreenAudioPlayer>()) {
+        base->GetGameObject().AddComponent<UIScreenAudioPlayer>()->ListenTo(base->OnDisposed());
+    }
     screen->Setup();
     auto& connections = subscriptions_[screen];
     connections.clear();

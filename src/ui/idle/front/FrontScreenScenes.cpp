@@ -51,8 +51,9 @@ Text* LabelOf(engine::ui::Button* button) {
 }
 
 engine::ui::Button* Pill(GameObject* parent, const char* name, const char* entry, const char* text,
-                         Vector2 anchor, Vector2 size, Vector2 offset, engine::Color color) {
-    auto* button = Kit::PillButton(parent, name, text, anchor, size, offset, color, Kit::kPaper);
+                         Vector2 anchor, Vector2 size, Vector2 offset, engine::Color color,
+                         Voredude::UI::ButtonSound sound = Voredude::UI::ButtonSound::General) {
+    auto* button = Kit::PillButton(parent, name, text, anchor, size, offset, color, Kit::kPaper, sound);
     Localized(LabelOf(button), entry);
     return button;
 }
@@ -77,8 +78,8 @@ void BuildInitialScreen(Scene& scene) {
     const char* glyphs[] = {"dog", "cat", "rabbit", "parrot"};
     for (int i = 0; i < 4; ++i)
         Glyph(pets, glyphs[i], glyphs[i], 160, {0.5f, 0.5f}, {-270.0f + 180.0f * i, 0});
-    screen->_playButton =
-        Pill(root, "PlayButton", "play", "Play", {0.5f, 0}, {520, 170}, {0, 420}, Kit::kLeaf);
+    screen->_playButton = Pill(root, "PlayButton", "play", "Play", {0.5f, 0}, {520, 170}, {0, 420},
+                               Kit::kLeaf, Voredude::UI::ButtonSound::Play);
 
     // The login button, and the bubble that advertises the one-time bonus under it.
     screen->_loginButton =

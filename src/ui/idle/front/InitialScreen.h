@@ -38,6 +38,8 @@ public:
     void Setup(std::function<void()> onPlay) { _onPlay = std::move(onPlay); }
     void Setup() override;
     void Dispose() override;
+    // The title is no pop-up: it makes no closing sound.
+    bool PlaysCloseSound() const override { return false; }
 
     void Play();
     void OpenLogin();

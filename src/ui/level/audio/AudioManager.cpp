@@ -106,7 +106,9 @@ engine::Task<> AudioManager::PlayMusicAsync(std::string musicName) {
     PushSnapshot(_gameplaySnapshot, _gameplayTransitionDuration);
     co_await engine::Delay(static_cast<int>(_gameplayTransitionDuration * 1000));
     if (superseded()) co_return;
-    SoundPlayer* player = co_await audio->PlayAudio(musicName, MusicProperties, SoundGroupIDs::MUSIC);
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string group = SoundGroupIDs::MUSIC;
+    SoundPlayer* player = co_await audio->PlayAudio(musicName, MusicProperties, std::move(group));
     // The level may have ended while the clip loaded.
     if (superseded()) {
         if (player) player->Stop();
@@ -152,7 +154,9 @@ engine::Task<> AudioManager::PlayFanfareAsync(std::string fanfareName) {
     const int endWait = static_cast<int>(_endMusicTransitionDuration * 1000);
     PushSnapshot(_musicOnlySnapshot, _endMusicTransitionDuration);
     co_await engine::Delay(endWait);
-    SoundPlayer* fanfare = co_await audio->PlayAudio(fanfareName, FanfareProperties, SoundGroupIDs::MUSIC);
+    // Named first: g++ 12 destroys a temporary made inside co_await twice.
+    std::string group = SoundGroupIDs::MUSIC;
+    SoundPlayer* fanfare = co_await audio->PlayAudio(fanfareName, FanfareProperties, std::move(group));
     co_await engine::Delay(1000);
     while (fanfare && fanfare->IsPlaying()) co_await engine::NextFrame();
     // Back from the music-only snapshot, then from whatever else the level still holds (the

@@ -196,6 +196,8 @@ public:
     void Stop();
     void Tick(float deltaTime) override;
     void HandleReturnInput() override;
+    // The level's HUD is no pop-up: it goes with the level, silently.
+    bool PlaysCloseSound() const override { return false; }
     uint64_t AddPauseButtonEventListeners(std::function<void()> action);
     void RemovePauseButtonEventListeners(uint64_t id);
 

@@ -170,8 +170,10 @@ void PreGameBoosterButton::UpdateSound(bool selected) {
     properties.Loop = true;
     properties.Additively = true;
     StartTask([this, audio, properties]() -> engine::Task<> {
-        auto* player = co_await audio->PlayAudio(ZizivodiVuruv::SoundNames::BOOSTER_OUTGAME, properties,
-                                                 ZizivodiVuruv::SoundGroupIDs::UI);
+        // Named first: g++ 12 destroys a temporary made inside co_await twice.
+        std::string sound = ZizivodiVuruv::SoundNames::BOOSTER_OUTGAME;
+        std::string group = ZizivodiVuruv::SoundGroupIDs::UI;
+        auto* player = co_await audio->PlayAudio(std::move(sound), properties, std::move(group));
         if (!player) co_return;
         if (!_soundWanted) {
             player->Stop();

@@ -90,13 +90,14 @@ TEST(Boosters, TheLibraryHoldsTheSixBoostersInDesignerOrder) {
     EXPECT_EQ(profit->BonusId(), "infinite_double_profit");
 }
 
+// The boosters are shared designer assets: the test's listeners must leave with the test.
 TEST(Boosters, UnitsAndFragmentsChangeWithTheirEvents) {
     EconomyWorld world;
     auto* booster = world.Booster("pet_happy");
     std::vector<int> amounts;
     int changed = 0;
-    auto a = booster->OnAmountChanged.Connect([&](int n) { amounts.push_back(n); });
-    auto c = booster->OnChanged.Connect([&](Booster*) { ++changed; });
+    engine::ScopedConnection a = booster->OnAmountChanged.Connect([&](int n) { amounts.push_back(n); });
+    engine::ScopedConnection c = booster->OnChanged.Connect([&](Booster*) { ++changed; });
     booster->Setup(1, 23, true);
     booster->IncreaseAmount(2);
     booster->CollectBoosters();  // 23 fragments of 5: four units, 3 fragments left
@@ -127,7 +128,8 @@ TEST(Boosters, AnInGameBoosterIsSpentOnlyWhenItChangedSomething) {
     auto* booster = dynamic_cast<InGameBooster*>(world.Booster("clean_station"));
     booster->Setup(2, 0, true);
     std::vector<bool> performed;
-    auto p = booster->OnBoosterPerformed.Connect([&](bool done) { performed.push_back(done); });
+    engine::ScopedConnection p =
+        booster->OnBoosterPerformed.Connect([&](bool done) { performed.push_back(done); });
     booster->Use();  // no dirty station
     targets.dirtyStations = 3;
     booster->Use();

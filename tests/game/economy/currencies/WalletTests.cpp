@@ -2,6 +2,7 @@
 // its table CurrencyDao in "SaveData.db".
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -156,7 +157,7 @@ TEST(Wallet, EachEntryRaisesItsChangeAndTransactionAndTheModuleSavesOncePerCall)
     EXPECT_EQ(changes.size(), 4u);
     EXPECT_EQ(transactions.size(), 3u);
     EXPECT_EQ(wallet.GetCurrenciesAsCost(), Of({{Coins(), 50}, {Gems(), -10}}));
-    EXPECT_EQ(wallet.GetCurrenciesAmount(), (std::map<std::string, int>{{"coins", 50}, {"gems", -10}}));
+    EXPECT_EQ(wallet.GetCurrenciesAmount(), (std::map<std::string, int64_t>{{"coins", 50}, {"gems", -10}}));
 }
 
 namespace {
@@ -208,21 +209,52 @@ TEST_F(WalletSaveTest, AChangeIsWrittenAtOnceAndReadBackAtTheNextStart) {
     EXPECT_EQ(wallet->GetCurrenciesAsCost(), Of({{Gems(), 7}, {Coins(), 100}}));
 }
 
-TEST_F(WalletSaveTest, ARowOfAnUnknownCurrencyIsLoggedAndSkipped) {
+TEST_F(WalletSaveTest, AnUnknownCurrencyIsLoggedAndKeptAndASecondRowOfOneCurrencyIsLeftOut) {
     harness_.Close();
     {
+        // A wallet table made without a primary key, as an old or foreign file may have it.
         ZizivodiVuruv::Database::ObjectTableConnection raw(harness_.SaveFile().string());
-        raw.CreateTable<CurrencyDao>();
-        raw.InsertOrReplace(CurrencyDao("rubies", 3));
-        raw.InsertOrReplace(CurrencyDao("coins", 40));
+        raw.Sqlite().Execute("CREATE TABLE CurrencyDao (Id varchar, Amount bigint)");
+        raw.Sqlite().Execute(
+            "INSERT INTO CurrencyDao VALUES ('rubies', 3), ('coins', 40), ('coins', 900), ('gems', 2)");
     }
     harness_.Reopen();
     engine::LogCapture log;
     auto service = Start();
     EXPECT_TRUE(log.Contains("Currency type 'rubies' found in database, but doesn't exist"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Currency 'coins' has more than one row in the save; the first is read"));
     auto* wallet = service->SaveData()->GetData<CurrencySaveData>();
     ASSERT_NE(wallet, nullptr);
-    EXPECT_EQ(wallet->GetCurrenciesAsCost(), Of({{Coins(), 40}}));
+    EXPECT_EQ(wallet->GetCurrenciesAsCost(), Of({{Coins(), 40}, {Gems(), 2}}));
+
+    // The next save keeps the currency this build does not know, and one row per currency.
+    wallet->Add(Coins(), 5, CurrencyLocation::QaTools);
+    harness_.Drain();
+    auto rows = save_test::ReadTable<CurrencyDao>(harness_.SaveFile());
+    std::map<std::string, int64_t> saved;
+    for (const auto& row : rows) saved[row.Id] += row.Amount;
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(saved, (std::map<std::string, int64_t>{{"coins", 45}, {"gems", 2}, {"rubies", 3}}));
+}
+
+TEST(Wallet, AmountsAre64BitAndStopAtTheLimitInsteadOfWrapping) {
+    CurrencySaveData wallet;
+    engine::LogCapture log;
+    // Past the 32-bit range: a win on a wallet near 2^31 adds up as it should.
+    wallet.Add(Coins(), 2147483647 - 5, CurrencyLocation::QaTools);
+    wallet.Add(Coins(), 10, CurrencyLocation::LevelReward);
+    EXPECT_EQ(wallet.GetAmount(Coins()), 2147483652LL);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "would pass the limit"));
+    // At the limit it stops there, with a line saying so.
+    wallet.Add(Coins(), CurrencySaveData::MaxAmount, CurrencyLocation::QaTools);
+    EXPECT_EQ(wallet.GetAmount(Coins()), CurrencySaveData::MaxAmount);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "would pass the limit of 999999999999999"));
+    wallet.Subtract(Of({{Gems(), 2147483647}}), CurrencyLocation::QaTools);
+    wallet.Subtract(Of({{Gems(), 2147483647}}), CurrencyLocation::QaTools);
+    EXPECT_EQ(wallet.GetAmount(Gems()), -4294967294LL);
+    // A cost shows what it can hold.
+    EXPECT_EQ(wallet.GetCurrenciesAsCost(), Of({{Coins(), 2147483647}, {Gems(), -2147483647 - 1}}));
 }
 
 TEST(Currencies, AnEarnedAmountFliesFromARectangleCentredOnItsOrigin) {

@@ -156,7 +156,8 @@ TEST(Gifts, AGiftIsPendingFromItsAnnouncementAndOpenedOnce) {
     EXPECT_EQ(Pending(world, "small_gift"), 1);
     EXPECT_EQ(world.Coins(), 0);  // announced, not granted
     std::vector<Gift*> claimed;
-    auto c = heard.events[0]->OnGiftClaimed.Connect([&](Gift* g) { claimed.push_back(g); });
+    engine::ScopedConnection c =
+        heard.events[0]->OnGiftClaimed.Connect([&](Gift* g) { claimed.push_back(g); });
     heard.events[0]->GiveGift();
     heard.events[0]->GiveGift();
     EXPECT_EQ(world.Coins(), 30);

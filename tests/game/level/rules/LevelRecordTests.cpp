@@ -89,6 +89,11 @@ TEST(LevelRecords, BadRecordsAreRejectedNamingTheFieldAndTheValue) {
         {"wrong kind", With(good, "/PatienceEnabled", "yes"), "PatienceEnabled", "\"yes\""},
         {"fractional amount", With(good, "/Goal/Amount", 2.5), "Goal.Amount", "2.5"},
         {"not an object", "[1, 2]", "", "[1,2]"},
+        {"a spawning loop of no time",
+         With(With(With(good, "/ClientSpawning/ClientDataList/1/SpawnTime", 0),
+                   "/ClientSpawning/BurstSpawnInterval", 0),
+              "/ClientSpawning/TimeBetweenLoops", 0),
+         "ClientSpawning", "every SpawnTime, BurstSpawnInterval and TimeBetweenLoops 0"},
     };
     for (const auto& c : cases) {
         auto error = Check(c.record, content);
@@ -260,4 +265,53 @@ TEST(LevelCollections, ThroughTheRemoteConfigurationABadRemoteLevelGivesWayToIts
         log.Contains("Pet shop 'pet_shop_001', level 1: the remote level record is rejected: field "
                      "'ClientSpawning.ClientDataList[0].PetBreed' has 'unicorn' (unknown breed)"));
     EXPECT_NE(collection.BuildLevel(1), nullptr);
+}
+
+TEST(LevelCollections, RecordsAreCheckedAgainstTheStationsOfTheShopThatPlaysThem) {
+    TestCatalogue catalogue;
+    auto content = catalogue.Content();
+    auto wish = std::make_shared<Voredude::Gameplay::ServiceType>();
+    wish->Setup("wish", "wish");
+    wish->SetIsWishService(true);
+    catalogue.services["wish"] = wish;
+    // This shop only showers.
+    content.ShopServices =
+        std::vector<const Voredude::Gameplay::ServiceType*>{catalogue.services["shower"].get()};
+    const auto showerOnly =
+        With(Record(), "/ClientSpawning/ClientDataList/1/PetServices", Json::array({"shower", "wish"}));
+    engine::LogCapture log;
+    auto collection =
+        LevelCollection::FromTexts("pet_shop_001", "", "[" + showerOnly + "," + Record() + "]", content);
+    EXPECT_NE(collection.Record(0), nullptr) << "a wish needs no station";
+    EXPECT_EQ(collection.Record(1), nullptr);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "Pet shop 'pet_shop_001', level 1: the local default level record is rejected: field "
+                     "'ClientSpawning.ClientDataList[1].PetServices[0]' has 'grooming' (no station of the "
+                     "pet shop performs it)"));
+}
+
+TEST(LevelCollections, AnEmptyListSaysTheShopHasNoLevelsAndABadDefaultIsToldOnceAsTheDefault) {
+    TestCatalogue catalogue;
+    auto content = catalogue.Content();
+    {
+        engine::LogCapture log;
+        auto empty = LevelCollection::FromTexts("pet_shop_003", "[]", "[]", content);
+        EXPECT_EQ(empty.Count(), 0);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Pet shop 'pet_shop_003' has no levels"));
+        log.Clear();
+        EXPECT_EQ(empty.BuildLevel(0), nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Pet shop 'pet_shop_003' has no levels"));
+        EXPECT_FALSE(log.Contains("no usable level record"));
+    }
+    // No remote value: the service answers with the default itself, which is read once.
+    content_test::RemoteConfigHarness harness;
+    auto& remote = harness.Start(std::map<std::string, std::string>{});
+    auto defaults = Parse(remote.RemoteConfig().DefaultValues().at("Shop_001_Levels"));
+    engine::LogCapture log;
+    auto collection = LevelCollection::Load(remote, "pet_shop_001", 1, false, content);
+    ASSERT_GT(collection.Count(), 0);
+    // The test catalogue lacks the shipped breeds, so the default records are refused: once each.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level 0: the local default level record is rejected"));
+    EXPECT_FALSE(log.Contains("the remote level record is rejected"));
 }

@@ -144,7 +144,7 @@ TEST(SaveReliability, ATakeOverWhoseFileCannotBeWrittenKeepsTheDeviceSaveAndTheC
     EXPECT_EQ(r.LevelsOnDisk(), 4);
 }
 
-TEST(SaveReliability, AFullDiskIsToldOnceRetriedAtTheNextChangeAndNeverUploadsAWrongId) {
+TEST(SaveReliability, AFullDiskIsToldOnceRetriedAsOneWriteAndNeverUploadsAWrongId) {
     Reliability r;
     r.Play(1);
     r.harness_.Engine().RunFrames(250);  // the first upload, once the cloud state is known
@@ -167,12 +167,16 @@ TEST(SaveReliability, AFullDiskIsToldOnceRetriedAtTheNextChangeAndNeverUploadsAW
             << "nothing is uploaded while saving fails";
     }
 
-    // Space is back: the next change, of another module, writes everything again.
-    r.service_->SaveData()->GetData<CoreSaveData>()->SetLoginBonus(true);
+    // Space is back: the retry a few seconds later writes everything again, without a change.
     r.harness_.Engine().RunFrames(250);
-    EXPECT_FALSE(r.service_->IsSavingFailing());
-    EXPECT_EQ(r.notices_.back(), "");
     EXPECT_EQ(r.LevelsOnDisk(), 4);
+    EXPECT_FALSE(r.service_->HasUnsavedChanges());
+    // The player is told it works again only after a quiet spell.
+    EXPECT_TRUE(r.service_->IsSavingFailing());
+    r.service_->SaveData()->GetData<CoreSaveData>()->SetLoginBonus(true);
+    r.harness_.Engine().RunFrames(static_cast<int>(SaveService::NoticeQuietSeconds * 60) + 60);
+    EXPECT_FALSE(r.service_->IsSavingFailing());
+    EXPECT_EQ(r.notices_, (std::vector<std::string>{SaveService::SavingFailingMessage, ""}));
     ASSERT_GT(r.cloud_->UploadHistory().size(), uploadsBefore);
     // The metadata name the save the uploaded bytes hold.
     EXPECT_EQ(r.CloudGuid(), r.CloudFileCoreId());
@@ -181,6 +185,22 @@ TEST(SaveReliability, AFullDiskIsToldOnceRetriedAtTheNextChangeAndNeverUploadsAW
     std::filesystem::path wal = r.harness_.SaveFile();
     wal += "-wal";
     EXPECT_LE(std::filesystem::file_size(wal), 1u << 20);
+}
+
+TEST(SaveReliability, ADiskOnTheEdgeOfFullTellsTheProblemOnceAndItsEndOnce) {
+    // Space comes and goes: some writes fail, some work. The notice neither comes and goes with
+    // them nor loses a change.
+    Reliability r;
+    r.Play(1);
+    for (int change = 2; change <= 300; ++change) {
+        std::optional<engine::ScopedFileWriteFault> full;
+        if ((change / 7) % 2 == 0) full.emplace(r.harness_.Folder(), ENOSPC);
+        r.Play(change);
+        r.harness_.Engine().RunFrames(3);
+    }
+    r.harness_.Engine().RunFrames(static_cast<int>(SaveService::NoticeQuietSeconds * 60) + 300);
+    EXPECT_EQ(r.LevelsOnDisk(), 300);
+    EXPECT_EQ(r.notices_, (std::vector<std::string>{SaveService::SavingFailingMessage, ""}));
 }
 
 TEST(SaveReliability, ALockHeldByAnotherProgramNeverClosesTheSaveForTheSession) {

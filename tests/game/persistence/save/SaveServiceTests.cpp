@@ -157,7 +157,8 @@ TEST_F(SaveServiceTest, AModuleWriteThatFailsLeavesTheTablesPreviousRows) {
     petShops->GetData("pet_shop_009");
     petShops->SetLevelsCompleted("pet_shop_001", 5, 0, false);
     harness_.Drain();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Failed to save of type List`1 with error"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Failed to save of type CoreSaveDao+PetShopDao with error"));
     auto shops = ReadTable<PetShopDao>(harness_.SaveFile());
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_EQ(shops[0].LevelsCompleted, 4);

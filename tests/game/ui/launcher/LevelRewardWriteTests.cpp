@@ -58,8 +58,7 @@ protected:
         reward.PetShopKey = "pet_shop_001";
         reward.LevelsCompleted = levelsCompleted;
         reward.Coins = coins;
-        LevelRewardWrite::Apply(&harness_.Provider().GetDatabase(false), *shops_, *wallet_,
-                                CurrencyProvider::Find("coins"), reward);
+        LevelRewardWrite::Apply(service_.get(), *shops_, *wallet_, CurrencyProvider::Find("coins"), reward);
     }
 
     int registration_;
