@@ -11,6 +11,8 @@
 #include "economy/rewards/GiftEarnedEvent.h"
 #include "economy/rewards/RewardSaveData.h"
 #include "engine/core/Log.h"
+#include "persistence/save/CombinedSaveChange.h"
+#include "persistence/save/ISaveService.h"
 
 namespace Voredude::Idle::Rewards {
 
@@ -208,8 +210,14 @@ void GiftEarnedEvent::GiveGift() {
         return;
     }
     _claimed = true;
-    for (const auto& reward : _rewards) reward->Give(_transactionSource);
-    _gift->DequeueRewards();
+    {
+        // What the gift gives and its pending entry's removal reach the file together: a kill
+        // between them must neither lose the gift nor leave it pending to be given again.
+        SaveService::CombinedSaveChange together(
+            ServiceLocator::GameServices::GetService<SaveService::ISaveService>());
+        for (const auto& reward : _rewards) reward->Give(_transactionSource);
+        _gift->DequeueRewards();
+    }
     OnGiftClaimed.Emit(_gift.get());
 }
 

@@ -9,9 +9,10 @@
 
 namespace Voredude::TimedBonus::Events {
 
-class InfiniteCourierSpeedEvent : public KVEvent {
+// A booster's infinite bonus started or ended; each booster hears its own kind.
+class InfiniteBoosterBonusEvent : public KVEvent {
 public:
-    InfiniteCourierSpeedEvent(bool isActive, std::string bonusId)
+    InfiniteBoosterBonusEvent(bool isActive, std::string bonusId)
         : _isActive(isActive), _bonusId(std::move(bonusId)) {}
     bool IsActive() const { return _isActive; }
     const std::string& BonusID() const { return _bonusId; }
@@ -21,29 +22,21 @@ private:
     std::string _bonusId;
 };
 
-class InfiniteDoubleProfitEvent : public KVEvent {
+class InfiniteCourierSpeedEvent : public InfiniteBoosterBonusEvent {
 public:
-    InfiniteDoubleProfitEvent(bool isActive, std::string bonusId)
-        : _isActive(isActive), _bonusId(std::move(bonusId)) {}
-    bool IsActive() const { return _isActive; }
-    const std::string& BonusID() const { return _bonusId; }
-
-private:
-    bool _isActive;
-    std::string _bonusId;
+    using InfiniteBoosterBonusEvent::InfiniteBoosterBonusEvent;
 };
 
-class InfiniteWorkstationMaintenanceEvent : public KVEvent {
+class InfiniteDoubleProfitEvent : public InfiniteBoosterBonusEvent {
 public:
-    InfiniteWorkstationMaintenanceEvent(bool isActive, std::string bonusId)
-        : _isActive(isActive), _bonusId(std::move(bonusId)) {}
-    bool IsActive() const { return _isActive; }
+    using InfiniteBoosterBonusEvent::InfiniteBoosterBonusEvent;
+};
+
+class InfiniteWorkstationMaintenanceEvent : public InfiniteBoosterBonusEvent {
+public:
+    using InfiniteBoosterBonusEvent::InfiniteBoosterBonusEvent;
     // Spelled as the designer data of this one event has it.
-    const std::string& BonusId() const { return _bonusId; }
-
-private:
-    bool _isActive;
-    std::string _bonusId;
+    const std::string& BonusId() const { return BonusID(); }
 };
 
 // Heard by the lives (no life is lost while it runs) and the lives display.
