@@ -52,16 +52,6 @@ void Workstation::Dispose() {
 }
 
 void Workstation::Stop() {
-    // A level that ends while a worker is at a task stops the worker, who forgets the task
-    // without interrupting it. The station outlives the level (one scene per shop), so a task
-    // left begun here would count as under way in the next level: nobody would start it again
-    // and a dirty station would never be cleaned.
-    if (_hasTasks) {
-        std::vector<GameplayTask*> tasks;
-        for (auto* provider : *_hasTasks) provider->GetAllTasks(tasks);
-        for (auto* task : tasks)
-            if (task && task->InProgress()) task->Interrupt();
-    }
     OnStopped.Emit();
 }
 

@@ -294,58 +294,6 @@ TEST(CleaningCycle, DirtyAfterItsUsesNoCleaningUnderAPetAndABoosterCleanStillCou
     station->Dispose();
 }
 
-// A level that ends while a worker is at a task stops the worker, who forgets the task; the
-// station outlives the level. Stopped with the cleaning (or the service) under way, the station
-// leaves no task begun: in the next level a dirty station is offered for cleaning again instead
-// of counting as being cleaned by nobody.
-TEST(CleaningCycle, AStationStoppedDuringATaskLeavesNoneUnderWayForTheNextLevel) {
-    engine::Engine engine;
-    ScopedEventBus bus;
-    FixtureBundle bundle;
-    struct Case {
-        const char* name;
-        bool cleaning;  // else the service
-    };
-    for (const Case& c : {Case{"cleaning", true}, Case{"service", false}}) {
-        SCOPED_TRACE(c.name);
-        auto* object = engine::GameObject::Create("Grooming");
-        auto* station = object->AddComponent<ServiceStation>();
-        object->AddComponent<Cleanable>();
-        station->SetDataSet(bundle.Set("Grooming"));
-        station->Setup(0);
-        TestPet pet;
-        GameplayTask* task = station->grooming.get();
-        if (c.cleaning) {
-            station->FinishService();
-            station->FinishService();
-            task = station->cleanable->CleaningTask();
-        } else {
-            station->Place(pet.get());
-        }
-        int interrupted = 0;
-        engine::ScopedConnection counted = task->OnInterrupted.Connect([&](GameplayTask*) { ++interrupted; });
-        task->Begin();
-        task->Perform(0.25f);
-        station->Stop();
-        EXPECT_FALSE(task->InProgress());
-        EXPECT_EQ(interrupted, 1);
-        if (c.cleaning) {
-            // The next level: the station is offered for cleaning, and a worker cleans it.
-            station->cleanable->SetDirty(true);
-            std::vector<GameplayTask*> tasks;
-            station->GetAvailableTasks(tasks);
-            ASSERT_EQ(tasks, std::vector<GameplayTask*>{task});
-            task->Begin();
-            task->Perform(10.f);
-            EXPECT_FALSE(station->cleanable->IsDirty());
-        }
-        station->Stop();  // nothing under way: nothing interrupted twice
-        EXPECT_EQ(interrupted, 1);
-        station->Dispose();
-        engine::GameObject::Destroy(object);
-    }
-}
-
 TEST(CleaningCycle, EachCleanablePartMakesItsOwnTaskKindOnce) {
     engine::Engine engine;
     struct Case {
