@@ -34,6 +34,7 @@
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/front/InitialScreen.h"
+#include "ui/idle/store/IAPItemView.h"
 #include "ui/idle/store/StoreScreen.h"
 
 namespace {
@@ -197,10 +198,14 @@ TEST(StorePlay, APurchasePaysOnceAndOneThatDoesNotCompletePaysNothingAndSaysSo) 
     }
     Shoot("store-failed.png");
 
-    // A purchase that completes, with a second tap while the store still asks: paid once.
+    // A purchase that completes. A second press while the store asks (the panel covers the
+    // card; a key or a second finger could still press it) buys nothing more and says so.
     StoreBilling::Instance().SetFailure(StoreFailure::None);
     ASSERT_TRUE(game.TapCard(store, "SmallItems/Card_gems_small"));
-    game.TapCard(store, "SmallItems/Card_gems_small");  // the panel covers the card: no second purchase
+    auto* card = store->Scene()->Find(std::string(kCards) + "SmallItems/Card_gems_small");
+    ASSERT_NE(card, nullptr);
+    card->GetComponent<Voredude::Idle::UI::Store::IAPItemView>()->HandleBuyButtonClicked();
+    EXPECT_NE(game.Status(store, "SmallItems/Card_gems_small").find("in progress"), std::string::npos);
     EXPECT_EQ(StoreBilling::Instance().PurchaseRequests(), 5);
     ASSERT_TRUE(game.Panel("BuyButton"));
     EXPECT_EQ(Gems(), gems + 100);
