@@ -54,7 +54,7 @@ constexpr std::array<ButtonPath, 22> kButtons{{
     // A delivered workstation upgrade is received.
     {"DeliveryScreen/Panel/ReceiveButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
-    {"PlainUpgradeScreen/Panel/CloseButton"},
+    {"UpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};

@@ -38,10 +38,10 @@
 #include "ui/idle/PlainIdleUI.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
-#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {
@@ -294,7 +294,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
-    engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::Upgrade::UpgradeScreen::SceneName,
+                                    &Idle::UI::Upgrade::UpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
@@ -340,7 +341,7 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     // The timed upgrades run by themselves every frame, during levels as well.
     auto* upgrades = engine::GameObject::Create(Idle::Upgrades::UpgradeSystem::ObjectName, scene)
                          ->AddComponent<Idle::Upgrades::UpgradeSystem>();
-    upgrades->_openUpgradeScreen = [] { UI::PlainUpgradeScreen::OpenForLoadedShop(); };
+    upgrades->_openUpgradeScreen = [] { Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop(); };
     engine::GameObject::Create(Idle::UI::UpgradeDeliveryManager::ObjectName, scene)
         ->AddComponent<Idle::UI::UpgradeDeliveryManager>();
 }
