@@ -84,23 +84,29 @@ Outcome Play(const std::string& shop, int level, AutoPlayMode mode, uint64_t see
     return outcome;
 }
 
-}  // namespace
-
-// With nobody playing (the test player taps only what leaves a screen), every level of both shops
+// With nobody playing (the test player taps only what leaves a screen), every level of the shop
 // comes to an end: none waits for good on a client who never leaves.
-TEST(LevelWins, WithNobodyPlayingEveryLevelOfBothShopsEnds) {
-    for (const std::string shop : {"pet_shop_001", "pet_shop_002"}) {
-        for (int level = 0; level < kLevelsPerShop; ++level) {
-            SCOPED_TRACE(shop + " level " + std::to_string(level + 1));
-            const Outcome outcome = Play(shop, level, AutoPlayMode::Idle, AutoPlayRun::kSeed, 1);
-            ASSERT_TRUE(outcome.begun);
-            EXPECT_TRUE(outcome.ended);
-            // The first level, with patience off, ends by its clock: a new player who does
-            // nothing loses it within 20,000 frames of the boot.
-            if (shop == "pet_shop_001" && level == 0) {
-                EXPECT_FALSE(outcome.won);
-                EXPECT_LT(outcome.seconds * 60, 20000);
-            }
+void ExpectEveryLevelEndsWithNobodyPlaying(const std::string& shop) {
+    for (int level = 0; level < kLevelsPerShop; ++level) {
+        SCOPED_TRACE(shop + " level " + std::to_string(level + 1));
+        const Outcome outcome = Play(shop, level, AutoPlayMode::Idle, AutoPlayRun::kSeed, 1);
+        ASSERT_TRUE(outcome.begun);
+        EXPECT_TRUE(outcome.ended);
+        // The first level, with patience off, ends by its clock: a new player who does nothing
+        // loses it within 20,000 frames of the boot.
+        if (shop == "pet_shop_001" && level == 0) {
+            EXPECT_FALSE(outcome.won);
+            EXPECT_LT(outcome.seconds * 60, 20000);
         }
     }
+}
+
+}  // namespace
+
+// One suite per shop, so the two run side by side.
+TEST(LevelWinsFirstShop, WithNobodyPlayingEveryLevelEnds) {
+    ExpectEveryLevelEndsWithNobodyPlaying("pet_shop_001");
+}
+TEST(LevelWinsSecondShop, WithNobodyPlayingEveryLevelEnds) {
+    ExpectEveryLevelEndsWithNobodyPlaying("pet_shop_002");
 }
