@@ -38,7 +38,7 @@
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
-#include "ui/launcher/PlainGiftPanel.h"
+#include "ui/idle/gifts/GiftScreen.h"
 
 namespace Voredude::Master::Startup {
 
@@ -292,8 +292,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
-    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
-                                    &UI::Launcher::PlainGiftPanel::Build);
+    engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {
