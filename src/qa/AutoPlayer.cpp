@@ -19,6 +19,7 @@
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
@@ -45,9 +46,9 @@ constexpr std::array<ButtonPath, 20> kButtons{{
     {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
     {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
     {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
-    // After a level: continue from the victory screen, try again from the lose screen.
+    // After a level: continue from the victory screen, back to the map from the lose screen.
     {"VictoryScreen/Content/Panel/ContinueButton"},
-    {"LoseScreen/Content/Panel/TryAgainButton"},
+    {"LoseScreen/Content/Panel/CloseButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
@@ -175,6 +176,12 @@ bool AutoPlayer::TapButton() {
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(button.path);
             if (!IsPressable(node)) continue;
+            // The victory screen is left once its coins have reached the HUD, as a person
+            // watches them land.
+            auto* root = scene->Find(UI::VictoryScreen::SceneName);
+            if (auto* victory = root ? root->GetComponent<UI::VictoryScreen>() : nullptr;
+                victory && !victory->FinishedRegularAnimations())
+                return true;
             return press(node, button.path);
         }
     }

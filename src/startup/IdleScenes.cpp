@@ -33,12 +33,12 @@
 #include "ui/framework/widgets/transitions/SpriteFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
-#include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/idle/LoseScreen.h"
-#include "ui/idle/UIManager.h"
-#include "ui/idle/VictoryScreen.h"
+#include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/UIManager.h"
+#include "ui/idle/VictoryScreen.h"
 #include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {

@@ -54,7 +54,13 @@ void AnimatedCurrencyLabel::SetAmount(int amount) {
 
 void AnimatedCurrencyLabel::Increment(int increment) {
     SetAmount(_amount + increment);
-    engine::tween::PunchScale(&GetGameObject(), {0.25f, 0.25f, 0}, 0.2f).SetLink(&GetGameObject()).SetUpdate(true);
+    // One pulse at a time, always from the counter's own size: pulses started on top of each
+    // other would grow it with every icon.
+    engine::tween::KillByTarget(&GetGameObject());
+    GetGameObject().SetLocalScale({1, 1, 1});
+    engine::tween::PunchScale(&GetGameObject(), {0.25f, 0.25f, 0}, 0.2f)
+        .SetLink(&GetGameObject())
+        .SetUpdate(true);
 }
 
 // ---- CurrencyToHudAnimator ----
@@ -70,7 +76,8 @@ void CurrencyToHudAnimator::Setup() {
 void CurrencyToHudAnimator::Dispose() {
     auto* bus = GameServices::GetService<IEventManager>();
     if (bus && _listening)
-        bus->RemoveEventListener<AnimateCurrencyEarnedEvent>(this, &CurrencyToHudAnimator::HandleAnimateCurrency);
+        bus->RemoveEventListener<AnimateCurrencyEarnedEvent>(this,
+                                                             &CurrencyToHudAnimator::HandleAnimateCurrency);
     _listening = false;
 }
 
@@ -122,18 +129,19 @@ engine::Task<> CurrencyToHudAnimator::AnimateCurrency(Currencies::Cost amount, e
         const int inWallet = wallet ? wallet->GetAmount(entry.Currency) : label->Amount();
         if (_running == 1) label->SetAmount(inWallet);
         label->SetAmount(label->Amount() - entry.Cost);
-        batches.push_back({label, entry.Currency->Id(), entry.Cost, std::clamp(entry.Cost, 1, _maxParticlesPerType)});
+        batches.push_back(
+            {label, entry.Currency->Id(), entry.Cost, std::clamp(entry.Cost, 1, _maxParticlesPerType)});
     }
     for (const auto& batch : batches) {
         std::vector<engine::ui::RectTransform*> icons;
-        auto* parent = _overlay ? _overlay : &GetGameObject();
+        auto* parent = _currencyRoot ? _currencyRoot : &GetGameObject();
         for (int i = 0; i < batch.icons; ++i) {
             auto* rect = Kit::Place(parent, "Flying" + batch.icon, {0, 0}, {90, 90}, origin);
             Kit::Label(rect, Gameplay::UI::SpriteTag(batch.icon), 72, Kit::kInk);
             const float angle = angles(scatter);
             const float radius = radii(scatter);
-            engine::tween::AnchorPos(rect, {origin.x + radius * std::cos(angle), origin.y + radius * std::sin(angle)},
-                                     0.25f)
+            engine::tween::AnchorPos(
+                rect, {origin.x + radius * std::cos(angle), origin.y + radius * std::sin(angle)}, 0.25f)
                 .SetLink(&rect->GetGameObject())
                 .SetUpdate(true);
             icons.push_back(rect);
@@ -164,6 +172,9 @@ engine::Task<> CurrencyToHudAnimator::AnimateCurrency(Currencies::Cost amount, e
     --_running;
     _hideTime = Now() + _uptime;
     if (!_hideRunning) StartTask([this] { return HideWhenIdle(); }).Forget();
+    // The caller hears of the flight once the overlay has gone.
+    auto hidden = engine::WaitUntil([this] { return !IsShowing(); });
+    co_await hidden;
 }
 
 engine::Task<> CurrencyToHudAnimator::HideWhenIdle() {
@@ -181,15 +192,18 @@ CurrencyToHudAnimator* CurrencyToHudAnimator::Build(engine::GameObject* parent) 
     // The overlay takes no taps.
     if (auto* raycaster = root->GetComponent<engine::ui::GraphicRaycaster>()) raycaster->SetEnabled(false);
     // The counters stand where the HUD shows coins and gems.
+    engine::GameObject* content = &Kit::Fill(root, "Content")->GetGameObject();
+    animator->_currencyRoot = content;
     auto counter = [&](const char* name, const char* id, float x) {
-        auto* rect = Kit::Place(root, name, {1, 1}, {300, 130}, {x, -110});
+        auto* rect = Kit::Place(content, name, {1, 1}, {300, 130}, {x, -110});
         Kit::Panel(rect, {1, 0.97f, 0.85f, 1}, 44);
         engine::GameObject* g = &rect->GetGameObject();
-        Kit::Label(Kit::Place(g, "Icon", {0, 0.5f}, {100, 100}, {62, 0}), Gameplay::UI::SpriteTag(id), 66, Kit::kInk);
+        Kit::Label(Kit::Place(g, "Icon", {0, 0.5f}, {100, 100}, {62, 0}), Gameplay::UI::SpriteTag(id), 66,
+                   Kit::kInk);
         auto* label = g->AddComponent<AnimatedCurrencyLabel>();
         label->_currencyId = id;
-        label->_countLabel = Kit::Label(Kit::Place(g, "Count", {0, 0.5f}, {180, 90}, {200, 0}), "0", 50, Kit::kInk,
-                                        true, engine::ui::TextAnchor::MiddleLeft);
+        label->_countLabel = Kit::Label(Kit::Place(g, "Count", {0, 0.5f}, {180, 90}, {200, 0}), "0", 50,
+                                        Kit::kInk, true, engine::ui::TextAnchor::MiddleLeft);
         // Where the icons land: the counter's icon, in design space.
         label->_position = {Kit::kDesignSize.x + x - 150 + 62, Kit::kDesignSize.y - 110};
         animator->_labels.push_back(label);

@@ -12,8 +12,8 @@
 
 #include "core/CoreEvents.h"
 #include "economy/currencies/Cost.h"
-#include "engine/core/Task.h"
 #include "engine/core/Math.h"
+#include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine::ui {
@@ -24,7 +24,8 @@ namespace Voredude::UI {
 
 class AnimateCurrencyEarnedEvent : public PetShopEvent {
 public:
-    AnimateCurrencyEarnedEvent(Currencies::Cost amount, engine::Vector2 origin, std::function<void()> completeCallback)
+    AnimateCurrencyEarnedEvent(Currencies::Cost amount, engine::Vector2 origin,
+                               std::function<void()> completeCallback)
         : _amount(std::move(amount)), _origin(origin), _completeCallback(std::move(completeCallback)) {}
     const Currencies::Cost& Amount() const { return _amount; }
     // The centre of the place the reward was shown, in design-space pixels from the bottom left.
@@ -71,11 +72,14 @@ public:
     int _maxParticlesPerType = 10;
     float _flightSeconds = 0.55f;
     engine::GameObject* _overlay = nullptr;
+    // Parent of the flying icons, in design space.
+    engine::GameObject* _currencyRoot = nullptr;
     std::vector<AnimatedCurrencyLabel*> _labels;
 
 private:
     void HandleAnimateCurrency(AnimateCurrencyEarnedEvent* e);
-    engine::Task<> AnimateCurrency(Currencies::Cost amount, engine::Vector2 origin, std::function<void()> completed);
+    engine::Task<> AnimateCurrency(Currencies::Cost amount, engine::Vector2 origin,
+                                   std::function<void()> completed);
     engine::Task<> HideWhenIdle();
 
     bool _listening = false;

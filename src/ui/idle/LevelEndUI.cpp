@@ -15,9 +15,10 @@ namespace Voredude::UI {
 
 using ServiceLocator::GameServices;
 
-void LevelEndUI::Setup(const std::vector<std::shared_ptr<Gameplay::Goals::IDefeatCondition>>& defeatConditions,
-                       Gameplay::Goals::Goal* goal, Gameplay::Goals::IDefeatCondition* failedCondition,
-                       const std::vector<std::string>& defeatConditionNames, int currentLevel) {
+void LevelEndUI::Setup(
+    const std::vector<std::shared_ptr<Gameplay::Goals::IDefeatCondition>>& defeatConditions,
+    Gameplay::Goals::Goal* goal, Gameplay::Goals::IDefeatCondition* failedCondition,
+    const std::vector<std::string>& defeatConditionNames, int currentLevel) {
     _loss = {};
     _loss.DefeatConditionNames = defeatConditionNames;
     _loss.CurrentLevel = currentLevel;
@@ -54,14 +55,16 @@ void LevelEndUI::Watch(IUIScreen* screen) {
     });
 }
 
-engine::Task<> LevelEndUI::ShowWinScreenAsync(LevelWinFigures figures, Idle::Levels::ILevelStarter& levelManager) {
+engine::Task<> LevelEndUI::ShowWinScreenAsync(LevelWinFigures figures,
+                                              Idle::Levels::ILevelStarter& levelManager) {
     auto* ui = GameServices::GetService<IUIService>();
     _opening = true;
     VictoryScreen* screen = nullptr;
     try {
         // Additive: the level's own screens stand under it until its end has played out.
-        screen = ui && _victoryScreenData ? co_await ui->OpenScreenAsync<VictoryScreen>(_victoryScreenData, true, false)
-                                          : nullptr;
+        screen = ui && _victoryScreenData
+                     ? co_await ui->OpenScreenAsync<VictoryScreen>(_victoryScreenData, true, false)
+                     : nullptr;
         if (screen) screen->Setup(figures, levelManager);
     } catch (const std::exception& e) {
         engine::Log::Exception(std::string("[LevelEndUI] The victory screen failed: ") + e.what());
@@ -83,7 +86,9 @@ engine::Task<> LevelEndUI::ShowLoseScreenAsync() {
     _opening = true;
     LoseScreen* screen = nullptr;
     try {
-        screen = ui && _loseScreenData ? co_await ui->OpenScreenAsync<LoseScreen>(_loseScreenData, true, false) : nullptr;
+        screen = ui && _loseScreenData
+                     ? co_await ui->OpenScreenAsync<LoseScreen>(_loseScreenData, true, false)
+                     : nullptr;
         if (screen) {
             screen->Setup(_loss);
             // A try-again on the lose screen reaches the hub directly.
@@ -108,7 +113,8 @@ engine::Task<> LevelEndUI::ShowLoseScreenAsync() {
 
 engine::Task<> LevelEndUI::HandleEndScreenTransitionFinished() {
     // The open started at the level's end may still be loading.
-    for (int frame = 0; !_endScreen && _opening && frame < _revealFrames; ++frame) co_await engine::NextFrame();
+    for (int frame = 0; !_endScreen && _opening && frame < _revealFrames; ++frame)
+        co_await engine::NextFrame();
     if (auto* victory = dynamic_cast<VictoryScreen*>(_endScreen))
         victory->Show();
     else if (auto* lose = dynamic_cast<LoseScreen*>(_endScreen))

@@ -15,9 +15,11 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/idle/BuyLivesScreen.h"
 
 namespace Voredude::UI {
 
@@ -35,10 +37,11 @@ std::string Text(const char* entry, const char* fallback) {
 // The icon of a defeat condition or goal kind, as the level's HUD shows it.
 std::string IconOf(const std::string& kind) {
     static const std::map<std::string, std::string> icons = {
-        {"PetAnxious", "sweat"},     {"PetPatienceExhausted", "hourglass"}, {"PetWish", "star"},
-        {"ClientLeaves", "anger"},   {"PetLost", "question"},               {"ReturnOfTheOwner", "door"},
-        {"EarnCoins", "coins"},      {"EarnSmiles", "smiles"},              {"EarnHearts", "hearts"},
-        {"ServeClients", "person"},
+        {"PetAnxious", "sweat"},  {"PetPatienceExhausted", "hourglass"},
+        {"PetWish", "star"},      {"ClientLeaves", "anger"},
+        {"PetLost", "question"},  {"ReturnOfTheOwner", "door"},
+        {"EarnCoins", "coins"},   {"EarnSmiles", "smiles"},
+        {"EarnHearts", "hearts"}, {"ServeClients", "person"},
     };
     auto it = icons.find(kind);
     return it != icons.end() ? it->second : "cross";
@@ -86,7 +89,8 @@ void LoseScreen::Setup(const LevelLossFigures& loss) {
         _target->SetText("/" + std::to_string(loss.GoalTarget));
     }
     _currentLevel = std::to_string(loss.CurrentLevel);
-    if (_titleText) _titleText->SetText(Text("level", "Level") + " " + _currentLevel + " " + Text("failed", "failed"));
+    if (_titleText)
+        _titleText->SetText(Text("level", "Level") + " " + _currentLevel + " " + Text("failed", "failed"));
     // The other conditions, as items under the message.
     _items = 0;
     if (_defeatContainerParent) {
@@ -102,8 +106,8 @@ void LoseScreen::Setup(const LevelLossFigures& loss) {
         const int count = static_cast<int>(others.size());
         for (int i = 0; i < count; ++i) {
             const float x = (i - (count - 1) / 2.0f) * 150;
-            auto* item = Kit::Place(_defeatContainerParent, "DefeatCondition" + std::to_string(i), {0.5f, 0.5f},
-                                    {130, 130}, {x, -20});
+            auto* item = Kit::Place(_defeatContainerParent, "DefeatCondition" + std::to_string(i),
+                                    {0.5f, 0.5f}, {130, 130}, {x, -30});
             Kit::Panel(item, Kit::kMist, 30);
             Kit::Label(Kit::Place(&item->GetGameObject(), "Icon", {0.5f, 0.5f}, {110, 110}),
                        Gameplay::UI::SpriteTag(IconOf(others[i])), 76, Kit::kInk);
@@ -114,7 +118,10 @@ void LoseScreen::Setup(const LevelLossFigures& loss) {
     // The panel pops in, even while the screen still waits to be revealed.
     if (_panel) {
         _panel->SetLocalScale({0.6f, 0.6f, 1});
-        engine::tween::Scale(_panel, 1.0f, 0.35f).SetEase(engine::tween::Ease::OutBack).SetLink(_panel).SetUpdate(true);
+        engine::tween::Scale(_panel, 1.0f, 0.35f)
+            .SetEase(engine::tween::Ease::OutBack)
+            .SetLink(_panel)
+            .SetUpdate(true);
     }
 }
 
@@ -126,7 +133,8 @@ void LoseScreen::Show() {
 void LoseScreen::HandleTryAgain() {
     if (_leaving) return;
     auto* service = GameServices::GetService<SaveService::ISaveService>();
-    auto* idle = service && service->SaveData() ? service->SaveData()->GetData<Idle::Save::IdleSaveData>() : nullptr;
+    auto* idle =
+        service && service->SaveData() ? service->SaveData()->GetData<Idle::Save::IdleSaveData>() : nullptr;
     if (!idle || idle->Lives() <= 0) {
         // The out-of-lives screen over this one, once however fast the taps come.
         if (auto* ui = GameServices::GetService<IUIService>(); ui && _outOfLivesData)
@@ -177,34 +185,37 @@ void LoseScreen::Build(engine::Scene& scene) {
     fader->_fadeDuration = 0.3f;
     screen->_uiFader = fader;
     Kit::Panel(Kit::Fill(c, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
-    auto* panel = Kit::Place(c, "Panel", {0.5f, 0.5f}, {940, 1060});
+    auto* panel = Kit::Place(c, "Panel", {0.5f, 0.5f}, {940, 1180});
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();
     screen->_panel = p;
+    static const ScreenData outOfLives{BuyLivesScreen::SceneName};
+    screen->_outOfLivesData = &outOfLives;
     auto* ribbon = Kit::Place(p, "Ribbon", {0.5f, 1}, {800, 150}, {0, -10});
     Kit::Panel(ribbon, {0.80f, 0.33f, 0.30f, 1}, 75);
-    screen->_titleText =
-        Kit::Label(Kit::Place(&ribbon->GetGameObject(), "Title", {0.5f, 0.5f}, {760, 120}), "", 62, Kit::kPaper, true);
-    Kit::Label(Kit::Place(p, "Heart", {0.5f, 1}, {300, 140}, {0, -240}),
+    screen->_titleText = Kit::Label(Kit::Place(&ribbon->GetGameObject(), "Title", {0.5f, 0.5f}, {760, 120}),
+                                    "", 62, Kit::kPaper, true);
+    Kit::Label(Kit::Place(p, "Heart", {0.5f, 1}, {300, 140}, {0, -220}),
                Gameplay::UI::SpriteTag("hearts") + " -1", 80, Kit::kInk, true);
-    auto* reason = Kit::Place(p, "Reason", {0.5f, 1}, {820, 300}, {0, -480});
+    auto* reason = Kit::Place(p, "Reason", {0.5f, 1}, {820, 280}, {0, -440});
     Kit::Panel(reason, Kit::kMist, 40);
     engine::GameObject* r = &reason->GetGameObject();
-    screen->_defeatIcon = Kit::Label(Kit::Place(r, "DefeatIcon", {0, 0.5f}, {170, 170}, {130, 20}), "", 110, Kit::kInk);
-    screen->_current = Kit::Label(Kit::Place(r, "Current", {0, 0}, {120, 60}, {90, 45}), "", 44, Kit::kInk, true,
-                                  engine::ui::TextAnchor::MiddleRight);
-    screen->_target = Kit::Label(Kit::Place(r, "Target", {0, 0}, {120, 60}, {210, 45}), "", 44, Kit::kDeepTeal, true,
-                                 engine::ui::TextAnchor::MiddleLeft);
-    screen->_defeatText = Kit::Label(Kit::Place(r, "DefeatText", {1, 0.5f}, {540, 260}, {-300, 0}), "", 46, Kit::kInk,
-                                     true);
-    auto* others = Kit::Place(p, "DefeatConditions", {0.5f, 1}, {820, 190}, {0, -745});
-    Kit::Label(Kit::Place(&others->GetGameObject(), "Caption", {0.5f, 1}, {800, 50}, {0, -20}),
+    screen->_defeatIcon =
+        Kit::Label(Kit::Place(r, "DefeatIcon", {0, 0.5f}, {170, 170}, {130, 20}), "", 110, Kit::kInk);
+    screen->_current = Kit::Label(Kit::Place(r, "Current", {0, 0}, {120, 60}, {90, 45}), "", 44, Kit::kInk,
+                                  true, engine::ui::TextAnchor::MiddleRight);
+    screen->_target = Kit::Label(Kit::Place(r, "Target", {0, 0}, {120, 60}, {210, 45}), "", 44,
+                                 Kit::kDeepTeal, true, engine::ui::TextAnchor::MiddleLeft);
+    screen->_defeatText =
+        Kit::Label(Kit::Place(r, "DefeatText", {1, 0.5f}, {540, 260}, {-300, 0}), "", 46, Kit::kInk, true);
+    auto* others = Kit::Place(p, "DefeatConditions", {0.5f, 1}, {820, 220}, {0, -710});
+    Kit::Label(Kit::Place(&others->GetGameObject(), "Caption", {0.5f, 1}, {800, 50}, {0, -35}),
                Text("other_rules", "Also watch out for"), 34, Kit::kDeepTeal);
     screen->_defeatContainerParent = &others->GetGameObject();
     screen->_tryAgainButton = Kit::PillButton(p, "TryAgainButton", Text("try_again", "Try again"), {0.5f, 0},
                                               {600, 150}, {0, 220}, Kit::kLeaf, Kit::kPaper);
-    screen->_closeButton = Kit::PillButton(p, "CloseButton", Text("close", "Back to the map"), {0.5f, 0}, {600, 110},
-                                           {0, 80}, Kit::kStone, Kit::kPaper);
+    screen->_closeButton = Kit::PillButton(p, "CloseButton", Text("close", "Back to the map"), {0.5f, 0},
+                                           {600, 110}, {0, 80}, Kit::kStone, Kit::kPaper);
     root->SetActive(true);
 }
 

@@ -73,7 +73,8 @@ UIManager* UIManager::Create(engine::GameObject* object) {
     return hub;
 }
 
-engine::Task<> UIManager::Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
+engine::Task<> UIManager::Setup(Idle::Levels::ILevelStarter& levelStarter,
+                                Idle::Lives::ILivesProvider& livesProvider,
                                 Idle::PetShop::IPetShopLoader& petShopLoader,
                                 Idle::Levels::LevelManager& levelManager) {
     if (_currencyToHud) _currencyToHud->Setup();
@@ -89,7 +90,8 @@ engine::Task<> UIManager::Setup(Idle::Levels::ILevelStarter& levelStarter, Idle:
     if (!_idleScreen) {
         engine::Log::Error("[UIManager] The map's HUD did not open");
     } else {
-        _idleScreen->Setup(levelStarter, livesProvider, petShopLoader, &PreLevelScreenData(), &OutOfLivesData());
+        _idleScreen->Setup(levelStarter, livesProvider, petShopLoader, &PreLevelScreenData(),
+                           &OutOfLivesData());
         _idleScreen->SetVisibility(VisibilityState::Hidden);
     }
     if (_levelEnd)
@@ -205,7 +207,9 @@ void UIManager::HandleWin(Gameplay::Events::LevelWonEvent& e, bool isLastLevel) 
     figures.LevelNumber = _levelStarter ? _levelStarter->CurrentLevelIndex() + 1 : 1;
     if (_levelEnd && _levelStarter) {
         auto* starter = _levelStarter;
-        StartTask([this, figures, starter] { return _levelEnd->ShowWinScreenAsync(figures, *starter); }).Forget();
+        StartTask([this, figures, starter] {
+            return _levelEnd->ShowWinScreenAsync(figures, *starter);
+        }).Forget();
     }
     // The completion's reward was made pending with the win's own save write.
     if (isLastLevel) ShowNewScenery();
@@ -216,8 +220,9 @@ void UIManager::StartLoss(Gameplay::Goals::Goal* goal, Gameplay::Goals::IDefeatC
     auto* level = _levelStarter->CurrentLevel();
     static const std::vector<std::shared_ptr<Gameplay::Goals::IDefeatCondition>> kNone;
     static const std::vector<std::string> kNoNames;
-    _levelEnd->Setup(level ? level->DefeatConditions() : kNone, goal ? goal : (level ? level->Goal() : nullptr),
-                     failed, level ? level->DefeatConditionNames() : kNoNames, _levelStarter->CurrentLevelIndex() + 1);
+    _levelEnd->Setup(
+        level ? level->DefeatConditions() : kNone, goal ? goal : (level ? level->Goal() : nullptr), failed,
+        level ? level->DefeatConditionNames() : kNoNames, _levelStarter->CurrentLevelIndex() + 1);
     StartTask([this] { return _levelEnd->ShowLoseScreenAsync(); }).Forget();
 }
 
@@ -241,7 +246,8 @@ void UIManager::HandledLevelEndTransitionFinished(Gameplay::Events::LevelEndTran
 engine::Task<> UIManager::HandleTriedAgainAsync() {
     auto* ui = GameServices::GetService<IUIService>();
     if (!ui || !_levelStarter || !_levelStarter->CurrentLevel()) co_return;
-    auto* screen = co_await ui->OpenScreenAsync<Idle::Levels::ILevelStartScreen>(&PreLevelScreenData(), true, false);
+    auto* screen =
+        co_await ui->OpenScreenAsync<Idle::Levels::ILevelStartScreen>(&PreLevelScreenData(), true, false);
     if (screen && _levelStarter) screen->Setup(*_levelStarter);
 }
 

@@ -38,7 +38,8 @@ class UIManager : public engine::Behaviour, public Idle::IIdleUIManager {
 public:
     static constexpr const char* ObjectName = "UIManager";
 
-    engine::Task<> Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
+    engine::Task<> Setup(Idle::Levels::ILevelStarter& levelStarter,
+                         Idle::Lives::ILivesProvider& livesProvider,
                          Idle::PetShop::IPetShopLoader& petShopLoader,
                          Idle::Levels::LevelManager& levelManager) override;
     void Dispose() override;

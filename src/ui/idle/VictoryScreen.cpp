@@ -130,7 +130,8 @@ engine::Task<> VictoryScreen::PlaySequence() {
     }
     co_await engine::DelayRealtime(static_cast<int>(_countSeconds * 1000));
     if (_figures.BoosterCoins > 0) {
-        CountUp(_doubleProfitText, _figures.BaseTotal(), _figures.EarnedCoins(), _countSeconds, &GetGameObject());
+        CountUp(_doubleProfitText, _figures.BaseTotal(), _figures.EarnedCoins(), _countSeconds,
+                &GetGameObject());
         co_await engine::DelayRealtime(static_cast<int>(_countSeconds * 1000));
     }
     // The coins fly from the counter to the HUD.
@@ -147,8 +148,8 @@ engine::Task<> VictoryScreen::PlaySequence() {
     }
     engine::Ref<VictoryScreen> self(this);
     if (auto* bus = GameServices::GetService<IEventManager>()) {
-        bus->DispatchEvent(AnimateCurrencyEarnedEvent(
-            Currencies::Cost({{coins, _figures.EarnedCoins()}}), origin, [self] {
+        bus->DispatchEvent(
+            AnimateCurrencyEarnedEvent(Currencies::Cost({{coins, _figures.EarnedCoins()}}), origin, [self] {
                 if (auto* live = self.Get()) {
                     live->_finishedRegularAnimations = true;
                     if (live->_adPending) live->PayAdBonus();
@@ -183,7 +184,9 @@ void VictoryScreen::PayAdBonus() {
     if (_adBonusPaid > 0) return;
     const auto* coins = Currencies::CurrencyProvider::Find(kCurrencyKey);
     auto* service = GameServices::GetService<SaveService::ISaveService>();
-    auto* wallet = service && service->SaveData() ? service->SaveData()->GetData<Currencies::CurrencySaveData>() : nullptr;
+    auto* wallet = service && service->SaveData()
+                       ? service->SaveData()->GetData<Currencies::CurrencySaveData>()
+                       : nullptr;
     if (!coins || !wallet) return;
     // Read again now: the multiplier may have changed while the ad played.
     if (auto* ads = AdService()) _multiplier = ads->GameplayCurrencyBonusMultiplier();
@@ -193,7 +196,8 @@ void VictoryScreen::PayAdBonus() {
     wallet->Add(coins, _adBonusPaid, Currencies::CurrencyLocation::RewardedAd(AdPlacementId));
     if (auto* bus = GameServices::GetService<IEventManager>())
         bus->DispatchEvent(AnimateCurrencyEarnedEvent(Currencies::Cost({{coins, _adBonusPaid}}),
-                                                      {Kit::kDesignSize.x / 2, Kit::kDesignSize.y / 2}, nullptr));
+                                                      {Kit::kDesignSize.x / 2, Kit::kDesignSize.y / 2},
+                                                      nullptr));
 }
 
 void VictoryScreen::Leave() {
@@ -239,22 +243,24 @@ void VictoryScreen::Build(engine::Scene& scene) {
     engine::GameObject* p = &panel->GetGameObject();
     auto* ribbon = Kit::Place(p, "Ribbon", {0.5f, 1}, {800, 150}, {0, -10});
     Kit::Panel(ribbon, Kit::kLeaf, 75);
-    screen->_levelText =
-        Kit::Label(Kit::Place(&ribbon->GetGameObject(), "Title", {0.5f, 0.5f}, {760, 120}), "", 62, Kit::kPaper, true);
-    Kit::Label(Kit::Place(p, "Stars", {0.5f, 1}, {700, 130}, {0, -230}),
-               Gameplay::UI::SpriteTag("star") + Gameplay::UI::SpriteTag("star") + Gameplay::UI::SpriteTag("star"),
-               100, Kit::kInk);
+    screen->_levelText = Kit::Label(Kit::Place(&ribbon->GetGameObject(), "Title", {0.5f, 0.5f}, {760, 120}),
+                                    "", 62, Kit::kPaper, true);
+    Kit::Label(
+        Kit::Place(p, "Stars", {0.5f, 1}, {700, 130}, {0, -230}),
+        Gameplay::UI::SpriteTag("star") + Gameplay::UI::SpriteTag("star") + Gameplay::UI::SpriteTag("star"),
+        100, Kit::kInk);
     // The coins earned, counting up.
     auto* coinsRow = Kit::Place(p, "Coins", {0.5f, 1}, {700, 150}, {0, -390});
     Kit::Panel(coinsRow, {1, 0.95f, 0.78f, 1}, 60);
     engine::GameObject* cr = &coinsRow->GetGameObject();
-    Kit::Label(Kit::Place(cr, "Icon", {0, 0.5f}, {130, 130}, {110, 0}), Gameplay::UI::SpriteTag("coins"), 90, Kit::kInk);
-    screen->_baseRewardText = Kit::Label(Kit::Place(cr, "BaseReward", {0.5f, 0.5f}, {360, 120}, {40, 0}), "+0", 80,
-                                         Kit::kInk, true);
+    Kit::Label(Kit::Place(cr, "Icon", {0, 0.5f}, {130, 130}, {110, 0}), Gameplay::UI::SpriteTag("coins"), 90,
+               Kit::kInk);
+    screen->_baseRewardText = Kit::Label(Kit::Place(cr, "BaseReward", {0.5f, 0.5f}, {360, 120}, {40, 0}),
+                                         "+0", 80, Kit::kInk, true);
     auto* doubleRow = Kit::Place(p, "DoubleProfit", {0.5f, 1}, {700, 90}, {0, -515});
     screen->_doubleProfitRow = &doubleRow->GetGameObject();
-    screen->_doubleProfitText = Kit::Label(Kit::Place(screen->_doubleProfitRow, "Count", {0.5f, 0.5f}, {700, 80}),
-                                           "", 50, Kit::kDeepTeal, true);
+    screen->_doubleProfitText = Kit::Label(
+        Kit::Place(screen->_doubleProfitRow, "Count", {0.5f, 0.5f}, {700, 80}), "", 50, Kit::kDeepTeal, true);
     // The performance row: clients served, hearts, smiles, each with its coins.
     auto item = [&](const char* name, const char* icon, const char* caption, float x) {
         auto* rect = Kit::Place(p, name, {0.5f, 1}, {270, 250}, {x, -700});
@@ -264,7 +270,8 @@ void VictoryScreen::Build(engine::Scene& scene) {
         Kit::Label(Kit::Place(g, "Icon", {0.5f, 1}, {120, 100}, {0, -60}), Gameplay::UI::SpriteTag(icon), 72,
                    Kit::kInk);
         Kit::Label(Kit::Place(g, "Caption", {0.5f, 1}, {260, 44}, {0, -128}), caption, 30, Kit::kDeepTeal);
-        ui->_countText = Kit::Label(Kit::Place(g, "Count", {0.5f, 0}, {260, 56}, {0, 72}), "0", 44, Kit::kInk, true);
+        ui->_countText =
+            Kit::Label(Kit::Place(g, "Count", {0.5f, 0}, {260, 56}, {0, 72}), "0", 44, Kit::kInk, true);
         ui->_coinsText = Kit::Label(Kit::Place(g, "CoinsEarned", {0.5f, 0}, {260, 50}, {0, 28}), "+0", 36,
                                     Kit::kDeepTeal, true);
         return ui;
@@ -276,8 +283,8 @@ void VictoryScreen::Build(engine::Scene& scene) {
     auto* ad = Kit::Place(p, "AdGroup", {0.5f, 0}, {700, 130}, {0, 300});
     screen->_adButtonParentGroup = &ad->GetGameObject();
     screen->_adButton = Kit::PillButton(screen->_adButtonParentGroup, "AdButton",
-                                        Text("double_coins", "Watch an ad: double coins"), {0.5f, 0.5f}, {700, 120},
-                                        {0, 0}, Kit::kSun, Kit::kInk);
+                                        Text("double_coins", "Watch an ad: double coins"), {0.5f, 0.5f},
+                                        {700, 120}, {0, 0}, Kit::kSun, Kit::kInk);
     screen->_adButtonParentGroup->SetActive(false);
     screen->_continueButton = Kit::PillButton(p, "ContinueButton", Text("continue", "Continue"), {0.5f, 0},
                                               {600, 160}, {0, 130}, Kit::kLeaf, Kit::kPaper);

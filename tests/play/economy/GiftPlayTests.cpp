@@ -51,8 +51,8 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         CopyAsKilled(run.Dir(), killed);
 
         // Played on: the panel shows the gift, the test player opens and collects it.
-        ASSERT_TRUE(
-            run.RunUntil([&] { return run.Log().Contains("Taps PlainGiftPanel/Panel/CollectButton"); }, 600));
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Log().Contains("Taps PlainGiftPanel/Panel/CollectButton"); }, 60 * 30));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
         EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
         EXPECT_TRUE(run.RunUntil([&] { return AutoPlayRun::IsPlaying() && levels.LevelIndex() == 3; }, 600));

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "idle/levels/ILevelStarter.h"
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/pets/PetPatience.h"
@@ -23,7 +24,6 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
-#include "idle/levels/ILevelStarter.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/level/hud/GameplayScreen.h"
 #include "ui/level/hud/InGameBoosterButton.h"
@@ -201,7 +201,8 @@ public:
     explicit RecordedStarter(const std::string& record) {
         auto content = Content::PetShopContent::WithCatalogues();
         Goals::InstallLevelRules(content);
-        level_ = std::make_shared<Levels::LevelState>(0, Levels::LevelRecordReader::ReadRecord(record), content);
+        level_ =
+            std::make_shared<Levels::LevelState>(0, Levels::LevelRecordReader::ReadRecord(record), content);
     }
     LevelChangeHandler& OnCurrentLevelChanged() override { return changed_; }
     Levels::LevelState* CurrentLevel() const override { return level_.get(); }

@@ -1,6 +1,7 @@
 // The level's screens in the whole game booted headless: the HUD never shows its unset counters,
 // the pause screen offers a way out of the level, and leaving draws the curtain over the level's
-// clean-up and hands the player back to the map with no lose screen. Every step is a real tap on a real button.
+// clean-up and hands the player back to the map with no lose screen. Every step is a real tap on a real
+// button.
 #include <gtest/gtest.h>
 
 #include <string>
