@@ -21,6 +21,7 @@
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
+#include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -253,6 +254,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     screen->_achievementsButton = achievements;
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
+    // The store opens from the right, at the same height.
+    Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     root->SetActive(true);
 }
 
