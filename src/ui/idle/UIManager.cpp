@@ -2,13 +2,10 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
-#include "economy/rewards/Gift.h"
 #include "economy/rewards/GiftEarnedEvent.h"
-#include "economy/rewards/RewardSaveData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "idle/IdleSystem.h"
 #include "idle/events/IdleEventCommands.h"
 #include "idle/events/PetShopUnlocked.h"
 #include "idle/levels/ILevelStartScreen.h"
@@ -28,7 +25,7 @@
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/VictoryScreen.h"
-#include "ui/launcher/PlainGiftPanel.h"
+#include "ui/idle/gifts/OpenGiftEvent.h"
 
 namespace Voredude::UI {
 
@@ -56,11 +53,6 @@ const ScreenData& UIManager::LoseScreenData() {
 }
 const ScreenData& UIManager::NewSceneryScreenData() {
     static const ScreenData data{PlainNewSceneryScreen::SceneName};
-    return data;
-}
-
-const ScreenData& UIManager::GiftPanelData() {
-    static const ScreenData data{Launcher::PlainGiftPanel::SceneName};
     return data;
 }
 
@@ -117,48 +109,14 @@ void UIManager::Listen(bool on) {
 
 void UIManager::OnDestroy() {
     Listen(false);
-    _gifts.clear();
 }
 
 void UIManager::HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift) {
-    if (!gift) return;
-    _gifts.push_back(gift->Share());
-    // On the map the gift is shown at once; a level's gifts once its end screens are done.
-    auto* map = Idle::IdleSystem::Current();
-    if (!map || !map->IsLevelInProgress()) StartTask([this] { return ShowGiftsAsync(); }).Forget();
-}
-
-engine::Task<> UIManager::ShowGiftsAsync() {
-    if (_showingGifts) co_return;
-    auto* ui = GameServices::GetService<IUIService>();
-    // Without a screen service nobody can open a gift: it stays pending for a later start.
-    if (!ui) co_return;
-    _showingGifts = true;
-    while (!_gifts.empty()) {
-        auto gift = _gifts.front();
-        _gifts.pop_front();
-        if (!gift || gift->IsClaimed()) continue;
-        // One pending entry announced twice (its shop loaded again before it was opened) is
-        // shown once: the first opening takes the entry.
-        auto* service = GameServices::GetService<SaveService::ISaveService>();
-        auto* save = service ? service->SaveData() : nullptr;
-        auto* pending = save ? save->GetData<SaveService::RewardSaveData>() : nullptr;
-        if (pending && !pending->HasPendingReward(gift->Gift()->Key())) continue;
-        auto* panel = co_await ui->OpenScreenAsync<Launcher::PlainGiftPanel>(&GiftPanelData(), true, false);
-        if (!panel) {
-            engine::Log::Error("[UIManager] The gift panel did not open; the gift stays pending");
-            continue;
-        }
-        auto closed = std::make_shared<bool>(false);
-        engine::ScopedConnection disposed =
-            panel->OnDisposed().Connect([closed](IUIScreen*) { *closed = true; });
-        panel->Setup(gift);
-        // Made before the co_await: a temporary inside its expression is destroyed twice by
-        // the compiler.
-        auto wait = engine::WaitUntil([closed] { return *closed; });
-        co_await wait;
-    }
-    _showingGifts = false;
+    auto* bus = GameServices::GetService<IEventManager>();
+    if (!gift || !bus) return;
+    // Opened by the idle queue: on the map at once, after a level once its end screen is done.
+    bus->DispatchEvent(Idle::Events::IdleEventTriggered(
+        std::make_shared<Idle::UI::OpenGiftEvent>(gift->Share(), &Idle::UI::OpenGiftEvent::ScreenData())));
 }
 
 void UIManager::Dispose() {
@@ -178,8 +136,6 @@ void UIManager::ShowIdleUI() {
         return;
     }
     _idleScreen->Show();
-    // The gifts a level gave, once its end screens are done.
-    if (!_gifts.empty()) StartTask([this] { return ShowGiftsAsync(); }).Forget();
 }
 
 void UIManager::HideIdleUI() {

@@ -2,16 +2,13 @@
 // The one object through which the map drives its interface. It opens the map's HUD
 // (IdleScreen, persistent) and shows, hides and dims it as the map asks, turns the level's end
 // into the victory or the lose screen (LevelEndUI), opens the level start screen after a try
-// again, shows the gifts announced (one at a time: after a level before its end screen, on the
-// map at once), queues a completed shop's celebration, and flies earned currency to the HUD
-// (CurrencyToHudAnimator). The game's questions and notices are answered by the confirmation
-// dialog beside it on the same object.
+// again, queues each gift announced as the idle event that opens the gift screen (one at a time,
+// once no level runs and its end screen is done), queues a completed shop's celebration, and flies earned
+// currency to the HUD (CurrencyToHudAnimator). The game's questions and notices are answered by the
+// confirmation dialog beside it on the same object.
 //
 // Screens: each screen of the map has a scene of its name, registered in
 // IdleScenes::RegisterScreens (one line per screen) and opened through its ScreenData.
-#include <deque>
-#include <memory>
-
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
@@ -62,9 +59,6 @@ public:
     static const ScreenData& VictoryScreenData();
     static const ScreenData& LoseScreenData();
     static const ScreenData& NewSceneryScreenData();
-    static const ScreenData& GiftPanelData();
-    // Gifts announced and not yet shown.
-    size_t GiftsWaiting() const { return _gifts.size(); }
 
     // Builds the hub with its level-end controller and currency flight on `object`.
     static UIManager* Create(engine::GameObject* object);
@@ -80,7 +74,6 @@ protected:
 private:
     void Listen(bool on);
     void HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift);
-    engine::Task<> ShowGiftsAsync();
     void HandledLevelEndTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent*);
     engine::Task<> HandleTriedAgainAsync();
     void StartLoss(Gameplay::Goals::Goal* goal, Gameplay::Goals::IDefeatCondition* failed);
@@ -91,8 +84,6 @@ private:
     Idle::PetShop::IPetShopLoader* _petShopLoader = nullptr;
     Idle::Levels::LevelManager* _levelManager = nullptr;
     engine::ScopedConnection _triedAgain;
-    std::deque<std::shared_ptr<Idle::Rewards::GiftEarnedEvent>> _gifts;
-    bool _showingGifts = false;
     bool _listening = false;
 };
 
