@@ -124,16 +124,14 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
         [&] {
             TopUpLives();
             auto* button = FindNamed("AchievementsButton");
-            return smiles->GetAvailableRewardsCount() > 0 && !AutoPlayRun::IsPlaying() && button &&
+            return smiles->GetAvailableRewardsCount() > 0 && AutoPlayRun::IsSettledOnTheMap() && button &&
                    button->ActiveInHierarchy();
         },
         6 * kFramesPerLevel))
         << "smiles " << smiles->GetProgress() << " after " << run.Levels().Won() << " won levels";
-    // On the map between two levels, its achievements button shown: the player stops here
-    // instead of beginning the next level.
+    // Settled on the map between two levels, its achievements button shown: the player stops
+    // here instead of beginning the next level.
     run.Player()->SetEnabled(false);
-    auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
-    ASSERT_NE(ui, nullptr);
     EXPECT_GE(Find("win_levels")->GetProgress(), 1);
     EXPECT_GT(Find("earn_coins")->GetProgress(), 0);
     const auto rows = boot_test::Rows(folder / "SaveData.db",
@@ -141,7 +139,9 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at(0), std::to_string(smiles->GetProgress()));
 
-    // The map's badge counts what waits.
+    // The map's badge counts what waits; back on the map, the player stops to look.
+    auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
+    ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(run.RunUntil(
         [&] {
             auto* badge = FindNamed("AchievementsButton")
