@@ -30,12 +30,12 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 20> kButtons{{
-    {"PlainGiftPanel/Panel/OpenButton"},
+constexpr std::array<ButtonPath, 22> kButtons{{
+    {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
     {"DailyBonusScreen/Panel/CloseButton"},
-    {"PlainGiftPanel/Panel/CollectButton"},
+    {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
@@ -51,6 +51,10 @@ constexpr std::array<ButtonPath, 20> kButtons{{
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
+    // A delivered workstation upgrade is received.
+    {"DeliveryScreen/Panel/ReceiveButton"},
+    // The upgrades the map opens on its own when one is affordable: not now.
+    {"PlainUpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};
