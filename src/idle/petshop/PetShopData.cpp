@@ -54,8 +54,10 @@ std::shared_ptr<PetShopData> PetShopData::FromJson(const nlohmann::json& data) {
         if (!it->is_array()) Bad("'upgradeRecommendation' must be a list of { \"station\", \"level\" }");
         for (const auto& entry : *it) {
             if (!entry.is_object() || !entry.contains("station") || !entry["station"].is_string() ||
-                !entry.contains("level") || !entry["level"].is_number_integer() || entry["level"].get<int>() < 1)
-                Bad("'upgradeRecommendation' entries need a \"station\" of the catalogue and a \"level\" from 1");
+                !entry.contains("level") || !entry["level"].is_number_integer() ||
+                entry["level"].get<int>() < 1)
+                Bad("'upgradeRecommendation' entries need a \"station\" of the catalogue and a \"level\" "
+                    "from 1");
             shop->_catalogueData.RecommendationData.push_back(
                 {entry["station"].get<std::string>(), entry["level"].get<int>(), nullptr});
         }
@@ -95,9 +97,9 @@ void PetShopData::Resolve(const std::string& bundleName) {
         for (const auto& item : _catalogueData.Items)
             if (item.DataSetName == entry.DataSetName) dataSet = item.DataSet.get();
         if (!dataSet || entry.Level > dataSet->MaxLevel())
-            throw std::runtime_error("PetShopData of '" + PetShopKeyText() + "': the upgrade recommendation '" +
-                                     entry.DataSetName + "' level " + std::to_string(entry.Level) +
-                                     " is no level of a catalogue station");
+            throw std::runtime_error("PetShopData of '" + PetShopKeyText() +
+                                     "': the upgrade recommendation '" + entry.DataSetName + "' level " +
+                                     std::to_string(entry.Level) + " is no level of a catalogue station");
         entry.Data = dataSet->Datas()[static_cast<size_t>(entry.Level)].get();
     }
     std::vector<Currencies::Cost::Data> reward;
