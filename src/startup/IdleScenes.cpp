@@ -38,6 +38,7 @@
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {
@@ -351,6 +352,7 @@ void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKe
     root->AddComponent<PetShops::PetShop>();
     BuildFacade(*root, *holder->Level, petShopKey, facade);
     BuildSurroundings(*root, *holder->Level, facade);
+    Idle::Hotel::View::HotelSceneBuilder::Build(*root, petShopKey);
 }
 
 }  // namespace Voredude::Master::Startup
