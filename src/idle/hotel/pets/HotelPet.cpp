@@ -20,6 +20,7 @@ HotelPet::~HotelPet() = default;
 void HotelPet::Setup(const PetIdentity& identity, std::vector<Navigation::IGrounded*> waypoints,
                      std::vector<Navigation::IGrounded*> hidingSpots) {
     _identity = identity;
+    _home = GetGameObject().Parent();
     _movement = GetComponent<Navigation::PathFollower>();
     _statusEffects = std::make_unique<StatusEffects::StatusEffectsComponent>(this);
     _ownedStates = HotelPetStateFactory::CreateStates(*this);
@@ -127,7 +128,7 @@ void HotelPet::SetContainer(Gameplay::IHasObject* container) {
                 _stateMachine->SetState<Idle>();
         }
     } else {
-        object.SetParent(nullptr, true);
+        object.SetParent(_home, true);
         object.SetRotation(0);
         if (auto* carrier = dynamic_cast<Gameplay::IObjectCarrier*>(previous)) {
             // Put down where the carrier stands, on its surface.

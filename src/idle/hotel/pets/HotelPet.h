@@ -94,6 +94,8 @@ private:
     void HandleTreatGiven();
 
     PetIdentity _identity;
+    // Where the guest stands in the scene while no one holds it.
+    engine::GameObject* _home = nullptr;
     ICanMove* _movement = nullptr;
     Gameplay::IHasObject* _container = nullptr;
     std::unique_ptr<StatusEffects::StatusEffectsComponent> _statusEffects;
