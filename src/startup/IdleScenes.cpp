@@ -40,6 +40,7 @@
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
@@ -299,6 +300,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
+    Idle::UI::AdScreenScenes::Register();
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {
