@@ -115,10 +115,11 @@ int EnvNumber(const char* name) {
         Progress told;
         for (;;) {
             run.RunFrames(1);
-            // After the first win every other state memory goes through (a gift's coins, a
-            // booster bought) is told too: the save may hold any of them, never a level
-            // without its coins, which memory never holds at the end of a frame.
-            if (won > 0 && run.Levels().Won() == won) {
+            // Every other state memory goes through (a gift's coins, a booster bought; before
+            // the first win a gift left pending by the last run) is told too: the save may hold
+            // any of them, never a level without its coins, which memory never holds at the end
+            // of a frame.
+            if (run.Levels().Won() == won) {
                 const Progress now = InMemory();
                 if (now != told) {
                     told = now;
@@ -238,6 +239,10 @@ public:
             char kind = 0;
             if (std::sscanf(pending_.substr(0, end).c_str(), "%c %lld %lld", &kind, &p.levels, &p.coins) ==
                 3) {
+                if (kind == 'W' && !won_) {
+                    won_ = true;
+                    beforeWin_ = states.size();
+                }
                 states.push_back(p);
                 if (kind == 'W') wins.push_back(p);
             }
@@ -246,9 +251,14 @@ public:
         return wins;
     }
 
+    // How many of the states came before the first win.
+    size_t StatesBeforeTheFirstWin() const { return won_ ? beforeWin_ : 0; }
+
 private:
     int fd_;
     std::string pending_;
+    bool won_ = false;
+    size_t beforeWin_ = 0;
 };
 
 enum class Fault { Lock, FullDisk };
@@ -325,8 +335,12 @@ void KillAtWins(Fault fault) {
         ASSERT_EQ(IntegrityOf(save), "ok");
         const Progress after = OnDisk(save);
         if (!giveBack) {
-            // Nothing of the win could be written before the kill.
-            EXPECT_EQ(after, before) << Text(after) << " on disk, " << Text(before) << " before";
+            // Nothing of the win could be written before the kill; what came before it (a
+            // pending gift opened at the start) could.
+            std::set<Progress> allowed{before};
+            allowed.insert(states.begin(),
+                           states.begin() + static_cast<long>(reports.StatesBeforeTheFirstWin()));
+            EXPECT_TRUE(allowed.count(after)) << Text(after) << " on disk, " << Text(before) << " before";
         } else {
             std::set<Progress> allowed{before};
             allowed.insert(states.begin(), states.end());
