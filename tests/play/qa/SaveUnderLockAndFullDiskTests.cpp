@@ -115,13 +115,13 @@ int EnvNumber(const char* name) {
         Progress told;
         for (;;) {
             run.RunFrames(1);
-            // Every other state memory goes through (a gift's coins, a booster bought; before
-            // the first win a gift left pending by the last run) is told too: the save may hold
-            // any of them, never a level without its coins, which memory never holds at the end
-            // of a frame.
+            // Every other state memory goes through (a gift's coins, a booster bought, also
+            // before the first win: a gift left from the last run is opened on the map) is told
+            // too: the save may hold any of them, never a level without its coins, which memory
+            // never holds at the end of a frame.
             if (run.Levels().Won() == won) {
                 const Progress now = InMemory();
-                if (now != told) {
+                if (now != told && now != Progress{}) {
                     told = now;
                     ::dprintf(out, "S %lld %lld\n", now.levels, now.coins);
                 }
@@ -239,26 +239,24 @@ public:
             char kind = 0;
             if (std::sscanf(pending_.substr(0, end).c_str(), "%c %lld %lld", &kind, &p.levels, &p.coins) ==
                 3) {
-                if (kind == 'W' && !won_) {
-                    won_ = true;
-                    beforeWin_ = states.size();
-                }
                 states.push_back(p);
                 if (kind == 'W') wins.push_back(p);
+                if (kind == 'W') sawWin_ = true;
+                if (kind != 'W' && !sawWin_) beforeFirstWin_.push_back(p);
             }
             pending_.erase(0, end + 1);
         }
         return wins;
     }
 
-    // How many of the states came before the first win.
-    size_t StatesBeforeTheFirstWin() const { return won_ ? beforeWin_ : 0; }
+    // The states memory went through before the first win (all written, no fault yet).
+    const std::vector<Progress>& BeforeFirstWin() const { return beforeFirstWin_; }
 
 private:
     int fd_;
     std::string pending_;
-    bool won_ = false;
-    size_t beforeWin_ = 0;
+    std::vector<Progress> beforeFirstWin_;
+    bool sawWin_ = false;
 };
 
 enum class Fault { Lock, FullDisk };
@@ -335,11 +333,9 @@ void KillAtWins(Fault fault) {
         ASSERT_EQ(IntegrityOf(save), "ok");
         const Progress after = OnDisk(save);
         if (!giveBack) {
-            // Nothing of the win could be written before the kill; what came before it (a
-            // pending gift opened at the start) could.
+            // Nothing of the win could be written before the kill; what came before it could.
             std::set<Progress> allowed{before};
-            allowed.insert(states.begin(),
-                           states.begin() + static_cast<long>(reports.StatesBeforeTheFirstWin()));
+            allowed.insert(reports.BeforeFirstWin().begin(), reports.BeforeFirstWin().end());
             EXPECT_TRUE(allowed.count(after)) << Text(after) << " on disk, " << Text(before) << " before";
         } else {
             std::set<Progress> allowed{before};
