@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
+#include "idle/IdleSystem.h"
+#include "narrative/idletutorials/IdleTutorialManager.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
@@ -30,7 +32,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 20> kButtons{{
+constexpr std::array<ButtonPath, 21> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
@@ -51,6 +53,8 @@ constexpr std::array<ButtonPath, 20> kButtons{{
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
+    // The achievements, opened by a map tutorial, are closed again.
+    {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};
@@ -112,6 +116,12 @@ void AutoPlayer::Update(float) {
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
     [this] {
+        // A map tutorial that runs is followed, and nothing else is tapped meanwhile (its
+        // dialogue may still be loading over the screen it points at).
+        if (IsMapTutorialRunning()) {
+            FollowDialogue();
+            return;
+        }
         if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
@@ -228,6 +238,12 @@ bool AutoPlayer::TapWorld() {
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
     return true;
+}
+
+bool AutoPlayer::IsMapTutorialRunning() {
+    auto* map = Idle::IdleSystem::Current();
+    auto* tutorials = map ? map->TutorialManager() : nullptr;
+    return tutorials && tutorials->IsTutorialInProgress();
 }
 
 bool AutoPlayer::FollowDialogue() {

@@ -6,8 +6,9 @@
 //
 // It taps the buttons that stand between the player and a level (consent, title, save choice,
 // the gift panel's open and collect, the screen between levels, the second-chance offer's
-// refusal and its confirmation) in every mode. In the Play mode it also plays each level: it
-// looks at what waits in the shop (see LevelTapPlanner) and taps the object a player would tap
+// refusal and its confirmation) in every mode; while a map tutorial runs it only follows the
+// tutorial (in the Idle mode: lets it stand, then skips it). In the Play mode it also plays
+// each level: it looks at what waits in the shop (see LevelTapPlanner) and taps the object a player would tap
 // next; while a tutorial shows, it follows the tutorial instead (TutorialTapPlanner). In the
 // Play mode it also chooses, between levels, every pre-game booster it has for the next level,
 // and in a level uses an in-game booster of the HUD when the shop calls for it (an escaped pet,
@@ -73,6 +74,7 @@ private:
     bool Settled(engine::GameObject* node, double now);
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
+    static bool IsMapTutorialRunning();
     void Press(engine::Vector2 point);
     void Release();
 

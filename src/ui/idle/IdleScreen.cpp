@@ -13,7 +13,9 @@
 #include "idle/events/IdleEvents.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -249,6 +251,10 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* ui = GameServices::GetService<IUIService>())
             ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
     });
+    // A map tutorial finds the button through its named highlight.
+    auto* highlight = achievements->GetGameObject().AddComponent<Dialogues::ScreenHighlight>();
+    highlight->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
     // The settings and language screens open from here, below the progress bar.
