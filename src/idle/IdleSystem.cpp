@@ -260,6 +260,7 @@ void IdleSystem::Listen(bool on) {
 
 void IdleSystem::Update(float deltaTime) {
     CheckLevelBegin();
+    if (_tutorialManager) _tutorialManager->Tick();
     if (!ShouldTick()) return;
     if (ShouldProcessIdleEvent()) {
         // An event's waits end with the map.

@@ -5,7 +5,6 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/Task.h"
 #include "idle/events/IdleEventCommands.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"
@@ -34,9 +33,7 @@ Dialogues::DialogueSaveData* PlayedDialogues() {
 IdleTutorialManager::IdleTutorialManager(const IdleTutorialMap* map)
     : _map(map ? map : &IdleTutorialMap::Shipped()) {}
 
-IdleTutorialManager::~IdleTutorialManager() {
-    _life.Cancel();
-}
+IdleTutorialManager::~IdleTutorialManager() = default;
 
 bool IdleTutorialManager::IsTutorialInProgress() const {
     return _tutorialEvent && _tutorialEvent->InProgress();
@@ -56,11 +53,11 @@ void IdleTutorialManager::HandleCurrentLevelChanged(int levelIndex) {
         if (!TryGetTutorialDataForLevel(levelIndex, tutorial)) return;
         if (played->HasPlayedDialogue(tutorial->Id())) return;
         // Already waiting, queued or running: the level changing again starts nothing more.
-        if (_waiting.count(tutorial->Id())) return;
+        for (auto* waiting : _waiting)
+            if (waiting == tutorial || waiting->Id() == tutorial->Id()) return;
         if (_tutorialEvent && _tutorialEvent->Tutorial() == tutorial) return;
-        _waiting.insert(tutorial->Id());
-        engine::CancellationScope scope(_life.Token());
-        TryStartTutorialAsync(tutorial).Forget();
+        // One that agrees at once is queued in this call.
+        if (!TryStartTutorial(tutorial)) _waiting.push_back(tutorial);
     } catch (const std::exception& e) {
         engine::Log::Exception(std::string(LogPrefix) + "Looking up the map tutorial of level index " +
                                std::to_string(levelIndex) + " failed: " + e.what());
@@ -76,23 +73,35 @@ bool IdleTutorialManager::TryGetTutorialDataForLevel(int levelIndex, IdleTutoria
     return tutorial != nullptr;
 }
 
-engine::Task<> IdleTutorialManager::TryStartTutorialAsync(IdleTutorialData* tutorial) {
-    // Leaves the waiting set however the wait ends (also when the manager goes).
-    struct Leave {
-        IdleTutorialManager* self;
-        std::string id;
-        ~Leave() { self->_waiting.erase(id); }
-    } leave{this, tutorial->Id()};
-    while (!tutorial->ShouldPlay()) co_await engine::NextFrame();
+void IdleTutorialManager::Tick() {
+    if (_disposed || _waiting.empty()) return;
+    // A tutorial queued here may change the list: walk a copy.
+    auto waiting = _waiting;
+    for (auto* tutorial : waiting) {
+        bool done = true;
+        try {
+            done = TryStartTutorial(tutorial);
+        } catch (const std::exception& e) {
+            engine::Log::Exception(std::string(LogPrefix) + "The map tutorial " + tutorial->Id() +
+                                   " could not be started: " + e.what());
+        }
+        if (done) std::erase(_waiting, tutorial);
+    }
+}
+
+bool IdleTutorialManager::TryStartTutorial(IdleTutorialData* tutorial) {
     // The save may have changed while the tutorial waited (another map entry played it).
     auto* played = PlayedDialogues();
-    if (_disposed || !played || played->HasPlayedDialogue(tutorial->Id())) co_return;
+    if (!played || played->HasPlayedDialogue(tutorial->Id())) return true;
+    if (!tutorial->ShouldPlay()) return false;
     StartTutorial(tutorial);
+    return true;
 }
 
 void IdleTutorialManager::StartTutorial(IdleTutorialData* tutorial) {
     _tutorialEvent = std::make_shared<IdleTutorialStarted>(tutorial);
-    _tutorialEvent->OnFinished().Connect([this](Idle::IIdleEvent* e) { SaveViewedTutorialInDatabase(e); });
+    _finished = _tutorialEvent->OnFinished().Connect(
+        [this](Idle::IIdleEvent* e) { SaveViewedTutorialInDatabase(e); });
     engine::Log::Info(std::string(LogPrefix) + "The map tutorial " + tutorial->Id() + " is queued");
     if (auto* bus = GameServices::GetService<IEventManager>())
         bus->DispatchEvent(Idle::Events::IdleEventTriggered(_tutorialEvent));
@@ -105,6 +114,7 @@ void IdleTutorialManager::SaveViewedTutorialInDatabase(Idle::IIdleEvent* event) 
     }
     // Only the event this manager remembers is recorded.
     if (event && event != _tutorialEvent.get()) return;
+    _finished.Disconnect();
     auto finished = std::move(_tutorialEvent);
     auto* tutorial = finished->Tutorial();
     if (auto* played = PlayedDialogues(); played && tutorial && !played->HasPlayedDialogue(tutorial->Id())) {
@@ -116,7 +126,8 @@ void IdleTutorialManager::SaveViewedTutorialInDatabase(Idle::IIdleEvent* event) 
 void IdleTutorialManager::Dispose() {
     if (_disposed) return;
     _disposed = true;
-    _life.Cancel();
+    _waiting.clear();
+    _finished.Disconnect();
     _tutorialEvent.reset();
     if (auto* dialogues = GameServices::GetService<Dialogues::IDialogueService>())
         dialogues->CloseDialogueAsync().Forget();

@@ -8,14 +8,13 @@
 //
 // Beyond the plain flow: one wait per tutorial however often the level changes (a level lost
 // while a tutorial waits for its screen starts no second wait); the played record is asked
-// again when a wait ends; the waits end when the manager is disposed; a map entry whose data is
-// missing is logged and skipped.
+// again when a wait ends; the waits are the map's per-frame tick and end when the manager is
+// disposed; a map entry whose data is missing is logged and skipped.
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "engine/core/Cancellation.h"
-#include "engine/core/TaskFwd.h"
+#include "engine/core/Signal.h"
 
 namespace Voredude::Idle {
 class IIdleEvent;
@@ -43,6 +42,8 @@ public:
     bool HasTutorialPending() const;
 
     void Setup() {}
+    // Once per frame: asks the waiting tutorials whether they agree to play now.
+    void Tick();
     void HandlePetShopLoaded(int levelIndex) { HandleCurrentLevelChanged(levelIndex); }
     void HandleLevelEnd(int levelIndex) { HandleCurrentLevelChanged(levelIndex); }
     // Ends the waits and closes the running dialogue.
@@ -53,15 +54,17 @@ public:
 private:
     void HandleCurrentLevelChanged(int levelIndex);
     bool TryGetTutorialDataForLevel(int levelIndex, IdleTutorialData*& tutorial) const;
-    engine::Task<> TryStartTutorialAsync(IdleTutorialData* tutorial);
+    // Queues the tutorial when it agrees to play and the save has not recorded it; true when it
+    // is done waiting (queued or recorded meanwhile).
+    bool TryStartTutorial(IdleTutorialData* tutorial);
     void StartTutorial(IdleTutorialData* tutorial);
     void SaveViewedTutorialInDatabase(Idle::IIdleEvent* event);
 
     const IdleTutorialMap* _map;
     std::shared_ptr<IdleTutorialStarted> _tutorialEvent;
-    // The tutorials waiting for ShouldPlay, by id.
-    std::set<std::string> _waiting;
-    engine::CancellationTokenSource _life;
+    engine::ScopedConnection _finished;
+    // The tutorials waiting for ShouldPlay, in the order they began to wait.
+    std::vector<IdleTutorialData*> _waiting;
     bool _disposed = false;
 };
 
