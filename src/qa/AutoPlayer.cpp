@@ -32,7 +32,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 21> kButtons{{
+constexpr std::array<ButtonPath, 23> kButtons{{
     {"PlainGiftPanel/Panel/OpenButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
@@ -53,6 +53,10 @@ constexpr std::array<ButtonPath, 21> kButtons{{
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
+    // A delivered workstation upgrade is received.
+    {"DeliveryScreen/Panel/ReceiveButton"},
+    // The upgrades the map opens on its own when one is affordable: not now.
+    {"PlainUpgradeScreen/Panel/CloseButton"},
     // The achievements, opened by a map tutorial, are closed again.
     {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.

@@ -25,6 +25,7 @@
 #include "idle/playing/IdlePlayer.h"
 #include "idle/playing/IdlePlayerInputs.h"
 #include "idle/playing/IdlePlayerManager.h"
+#include "idle/upgrades/UpgradeSystem.h"
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "narrative/achievements/AchievementPetShops.h"
@@ -37,7 +38,10 @@
 #include "ui/idle/PlainIdleUI.h"
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
+#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/upgrades/DeliveryScreen.h"
+#include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 #include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {
@@ -290,6 +294,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
     engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
+    engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
@@ -331,6 +337,12 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     idle->_playerManager = std::make_unique<Idle::Playing::IdlePlayerManager>();
     idle->_playerManager->_player = player;
     engine::GameObject::Create("UserSessionHandler", scene)->AddComponent<Idle::UserSessionHandler>();
+    // The timed upgrades run by themselves every frame, during levels as well.
+    auto* upgrades = engine::GameObject::Create(Idle::Upgrades::UpgradeSystem::ObjectName, scene)
+                         ->AddComponent<Idle::Upgrades::UpgradeSystem>();
+    upgrades->_openUpgradeScreen = [] { UI::PlainUpgradeScreen::OpenForLoadedShop(); };
+    engine::GameObject::Create(Idle::UI::UpgradeDeliveryManager::ObjectName, scene)
+        ->AddComponent<Idle::UI::UpgradeDeliveryManager>();
 }
 
 void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKey) {

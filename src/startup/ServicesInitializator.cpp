@@ -20,6 +20,7 @@
 #include "core/internet/InternetConnection.h"
 #include "economy/ads/AdvertisementService.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/iap/IAPService.h"
 #include "engine/backend/BackendDependencies.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
@@ -250,6 +251,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
         {"InitAdvertisementService", 0.88f, sync(&InitAdvertisementService)},
         {"InitModularMechanicService", 0.9f, &InitModularMechanicService},
+        {"InitOfferBundlesServiceAndShop", 0.93f, &InitOfferBundlesServiceAndShop},
         {"InitSurveysService", 0.94f, &InitSurveysService},
         {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
@@ -675,6 +677,13 @@ engine::Task<> ServicesInitializator::InitModularMechanicService() {
     Register<Voredude::IModularMechanicService>(mechanics);
     Register<Voredude::Gameplay::UI::IFeatureSwitchLookup>(
         Keep(std::make_unique<MechanicSwitchLookup>(*mechanics)));
+}
+
+engine::Task<> ServicesInitializator::InitOfferBundlesServiceAndShop() {
+    // The real-money store first: the shop's offer bundles are sold through it.
+    auto* iap = Keep(std::make_unique<Voredude::Economy::IAP::IAPService>());
+    Register<Voredude::Economy::IAP::IIAPService>(iap);
+    co_return;
 }
 
 void ServicesInitializator::InitNotificationService() {

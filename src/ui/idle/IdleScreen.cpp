@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
 #include "narrative/dialogue/DialogueLibrary.h"
@@ -22,7 +23,9 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
+#include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -257,8 +260,23 @@ void IdleScreen::Build(engine::Scene& scene) {
         Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
+    // The workstation upgrades, right of the play control, with a badge while one is affordable.
+    auto* upgrades = Kit::PillButton(c, "UpgradesButton", Gameplay::UI::SpriteTag("wrench"), {1, 0},
+                                     {160, 160}, {-110, 265}, Kit::kTeal, Kit::kPaper);
+    auto* upgradeBadge = Kit::Place(&upgrades->GetGameObject(), "Badge", {1, 1}, {72, 72}, {-6, -6});
+    Kit::Panel(upgradeBadge, {0.86f, 0.22f, 0.24f, 1}, 36);
+    Kit::Label(Kit::Fill(&upgradeBadge->GetGameObject(), "Mark"), "!", 44, Kit::kPaper, true);
+    upgrades->GetGameObject().AddComponent<Idle::Upgrades::CanUpgradeReminder>()->_reminder =
+        &upgradeBadge->GetGameObject();
+    if (auto* glyph = upgrades->GetGameObject().Find("Label"))
+        if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
+    upgradeBadge->GetGameObject().SetActive(false);
+    upgrades->OnClick().AddListener([] { PlainUpgradeScreen::OpenForLoadedShop(); });
+    screen->_upgradesButton = upgrades;
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
+    // The store opens from the right, at the same height.
+    Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     root->SetActive(true);
 }
 

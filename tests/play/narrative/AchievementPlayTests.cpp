@@ -143,8 +143,7 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
             auto* badge = FindNamed("AchievementsButton")
                               ? FindNamed(*FindNamed("AchievementsButton"), "Badge")
                               : nullptr;
-            return badge && badge->ActiveInHierarchy() && ui->ActiveScreen() &&
-                   dynamic_cast<Voredude::UI::IdleScreen*>(ui->ActiveScreen()) && !AutoPlayRun::IsPlaying();
+            return badge && badge->ActiveInHierarchy() && AutoPlayRun::IsSettledOnTheMap();
         },
         1200));
     run.Player()->SetEnabled(false);
