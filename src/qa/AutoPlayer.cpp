@@ -33,11 +33,11 @@ struct ButtonPath {
     const char* path;
 };
 constexpr std::array<ButtonPath, 23> kButtons{{
-    {"PlainGiftPanel/Panel/OpenButton"},
+    {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
     {"DailyBonusScreen/Panel/CloseButton"},
-    {"PlainGiftPanel/Panel/CollectButton"},
+    {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},

@@ -40,9 +40,9 @@
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
-#include "ui/launcher/PlainGiftPanel.h"
 
 namespace Voredude::Master::Startup {
 
@@ -298,8 +298,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
-    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
-                                    &UI::Launcher::PlainGiftPanel::Build);
+    engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

@@ -26,7 +26,7 @@
 #include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
-#include "ui/launcher/PlainGiftPanel.h"
+#include "ui/idle/gifts/OpenGiftEvent.h"
 
 namespace Voredude::UI {
 
@@ -52,10 +52,6 @@ const ScreenData& PlainIdleUI::OutOfLivesData() {
     static const ScreenData data{BuyLivesScreen::SceneName};
     return data;
 }
-const ScreenData& PlainIdleUI::GiftPanelData() {
-    static const ScreenData data{Launcher::PlainGiftPanel::SceneName};
-    return data;
-}
 
 void PlainIdleUI::Listen(bool on) {
     auto* bus = GameServices::GetService<IEventManager>();
@@ -69,48 +65,14 @@ void PlainIdleUI::Listen(bool on) {
 
 void PlainIdleUI::OnDestroy() {
     Listen(false);
-    _gifts.clear();
 }
 
 void PlainIdleUI::HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift) {
-    if (!gift) return;
-    _gifts.push_back(gift->Share());
-    // On the map the gift is shown at once; during a level, before the level's end screen.
-    auto* map = Idle::IdleSystem::Current();
-    if (!map || !map->IsLevelInProgress()) StartTask([this] { return ShowGiftsAsync(); }).Forget();
-}
-
-engine::Task<> PlainIdleUI::ShowGiftsAsync() {
-    if (_showingGifts) co_return;
-    auto* ui = GameServices::GetService<IUIService>();
-    // Without a screen service nobody can open a gift: it stays pending for a later start.
-    if (!ui) co_return;
-    _showingGifts = true;
-    while (!_gifts.empty()) {
-        auto gift = _gifts.front();
-        _gifts.pop_front();
-        if (!gift || gift->IsClaimed()) continue;
-        // One pending entry announced twice (its shop loaded again before it was opened) is
-        // shown once: the first opening takes the entry.
-        auto* service = GameServices::GetService<SaveService::ISaveService>();
-        auto* save = service ? service->SaveData() : nullptr;
-        auto* pending = save ? save->GetData<SaveService::RewardSaveData>() : nullptr;
-        if (pending && !pending->HasPendingReward(gift->Gift()->Key())) continue;
-        auto* panel = co_await ui->OpenScreenAsync<Launcher::PlainGiftPanel>(&GiftPanelData(), true, false);
-        if (!panel) {
-            engine::Log::Error("[PlainIdleUI] The gift panel did not open; the gift stays pending");
-            continue;
-        }
-        auto closed = std::make_shared<bool>(false);
-        engine::ScopedConnection disposed =
-            panel->OnDisposed().Connect([closed](IUIScreen*) { *closed = true; });
-        panel->Setup(gift);
-        // Made before the co_await: a temporary inside its expression is destroyed twice by
-        // the compiler.
-        auto wait = engine::WaitUntil([closed] { return *closed; });
-        co_await wait;
-    }
-    _showingGifts = false;
+    auto* bus = GameServices::GetService<IEventManager>();
+    if (!gift || !bus) return;
+    // Opened by the idle queue: on the map at once, after a level once its end screen is done.
+    bus->DispatchEvent(Idle::Events::IdleEventTriggered(
+        std::make_shared<Idle::UI::OpenGiftEvent>(gift->Share(), &Idle::UI::OpenGiftEvent::ScreenData())));
 }
 
 engine::Task<> PlainIdleUI::Setup(Idle::Levels::ILevelStarter&, Idle::Lives::ILivesProvider& livesProvider,
@@ -185,8 +147,6 @@ void PlainIdleUI::Continue(std::vector<Boosters::PreGameBooster*> boosters) {
 }
 
 engine::Task<> PlainIdleUI::OpenLevelEndAsync(bool won, int coins, int shopNumber, int levelNumber) {
-    // The gifts the level gave are opened first.
-    co_await ShowGiftsAsync();
     auto* ui = GameServices::GetService<IUIService>();
     auto* screen =
         ui ? co_await ui->OpenScreenAsync<PlainLevelEndScreen>(&LevelEndData(), true, false) : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The plain interface hub of the map, until the map's interface is built: it opens the HUD
-// and shows or hides it as the map asks, shows the gifts announced (the plain gift panel, one at
-// a time: after a level before its end screen, on the map at once), opens the plain level-end
+// and shows or hides it as the map asks, queues each gift announced as the idle event that opens
+// the gift screen (one at a time, once no level runs and its end screen is done), opens the plain level-end
 // screen after every level (its Next level and Retry hand the map back, LevelEndUIFinishedEvent,
 // and keep the boosters chosen on it for the level the map's play control begins next; closed
 // otherwise it hands the map back too), and queues the celebration of a completed shop, whose plain
@@ -55,11 +55,8 @@ public:
     static const ScreenData& HudData();
     static const ScreenData& LevelEndData();
     static const ScreenData& NewSceneryData();
-    static const ScreenData& GiftPanelData();
     static const ScreenData& PreLevelData();
     static const ScreenData& OutOfLivesData();
-    // Gifts announced and not yet shown.
-    size_t GiftsWaiting() const { return _gifts.size(); }
 
 protected:
     void OnDestroy() override;
@@ -67,13 +64,10 @@ protected:
 private:
     void OpenLevelEnd(bool won, int coins);
     engine::Task<> OpenLevelEndAsync(bool won, int coins, int shopNumber, int levelNumber);
-    engine::Task<> ShowGiftsAsync();
     void HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift);
     void Continue(std::vector<Boosters::PreGameBooster*> boosters);
     void Listen(bool on);
 
-    std::deque<std::shared_ptr<Idle::Rewards::GiftEarnedEvent>> _gifts;
-    bool _showingGifts = false;
     bool _listening = false;
 
     IdleScreen* _hud = nullptr;
