@@ -21,6 +21,7 @@
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
@@ -47,8 +48,9 @@ constexpr std::array<ButtonPath, 23> kButtons{{
     {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
     {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
     {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
-    {"PlainLevelEndScreen/Panel/NextLevelButton"},
-    {"PlainLevelEndScreen/Panel/RetryButton"},
+    // After a level: continue from the victory screen, back to the map from the lose screen.
+    {"VictoryScreen/Content/Panel/ContinueButton"},
+    {"LoseScreen/Content/Panel/CloseButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
@@ -74,8 +76,6 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
-constexpr std::array<const char*, 3> kPreGameBoosters{"courier_speed", "double_profit",
-                                                      "workstation_maintenance"};
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -126,7 +126,6 @@ void AutoPlayer::Update(float) {
             FollowDialogue();
             return;
         }
-        if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -138,40 +137,6 @@ void AutoPlayer::Update(float) {
 bool AutoPlayer::Settled(engine::GameObject* node, double now) {
     auto [it, added] = _seenButtons.try_emplace(node, now);
     return !added && now - it->second >= kButtonSettleSeconds;
-}
-
-bool AutoPlayer::ChooseBoosters() {
-    const double now = Now();
-    if (now < _nextButtonTime) return false;
-    auto* engine = engine::Engine::Current();
-    if (!engine) return false;
-    // (Not on the level start screen: levels begun with boosters chosen there do not play the
-    // same twice with one seed, which is being looked into.)
-    for (const std::string row : {"PlainLevelEndScreen/Panel/Boosters/"})
-        for (const char* id : kPreGameBoosters) {
-            const std::string path = row + "PreGameBoosterButton_" + id;
-            for (auto* scene : engine->Scenes().LoadedScenes()) {
-                auto* holder = scene->Find(path);
-                auto* view = holder
-                                 ? holder->GetComponent<Gameplay::UI::BoosterButtons::PreGameBoosterButton>()
-                                 : nullptr;
-                auto* booster = view ? view->PreGameBooster() : nullptr;
-                if (!booster || view->IsSelected() || !booster->IsAvailable() || booster->Amount() <= 0)
-                    continue;
-                // Chosen before the screen's own buttons are pressed: wait for it to settle.
-                auto* node = holder->Find("Button");
-                if (!IsPressable(node)) continue;
-                if (!Settled(node, now)) return true;
-                _seenButtons.clear();
-                _lastButton = path;
-                ++_buttonTaps;
-                _nextButtonTime = now + kSecondsBetweenButtons;
-                engine::Log::Info("[AutoPlayer] Taps " + path);
-                Press(engine::ui::PointerInjector::CenterOf(*node));
-                return true;
-            }
-        }
-    return false;
 }
 
 bool AutoPlayer::TapBooster() {
@@ -225,6 +190,12 @@ bool AutoPlayer::TapButton() {
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(button.path);
             if (!IsPressable(node)) continue;
+            // The victory screen is left once its coins have reached the HUD, as a person
+            // watches them land.
+            auto* root = scene->Find(UI::VictoryScreen::SceneName);
+            if (auto* victory = root ? root->GetComponent<UI::VictoryScreen>() : nullptr;
+                victory && !victory->FinishedRegularAnimations())
+                return true;
             return press(node, button.path);
         }
     }

@@ -34,12 +34,13 @@
 #include "ui/framework/widgets/transitions/SpriteFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
-#include "ui/idle/PlainIdleUI.h"
-#include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/UIManager.h"
+#include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
@@ -292,7 +293,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::IdleScreen::SceneName, &UI::IdleScreen::Build);
     engine::SceneRegistry::Register(UI::PreLevelScreen::SceneName, &UI::PreLevelScreen::Build);
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
-    engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(UI::VictoryScreen::SceneName, &UI::VictoryScreen::Build);
+    engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
@@ -303,8 +305,8 @@ void IdleScenes::RegisterScreens() {
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {
     RegisterPetShopScenes();
-    auto* ui = engine::GameObject::Create("PlainIdleUI", scene);
-    auto* hub = ui->AddComponent<UI::PlainIdleUI>();
+    auto* ui = engine::GameObject::Create(UI::UIManager::ObjectName, scene);
+    auto* hub = UI::UIManager::Create(ui);
     hub->_saveDatabase = saveDatabase;
     // The questions and notices of the map and its levels get their dialog.
     ui->AddComponent<UI::PlainConfirmationDialog>();

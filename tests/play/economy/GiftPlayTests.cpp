@@ -74,8 +74,9 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         coinsAtAnnouncement = ReadProgress(run.SaveFile()).coins;
         CopyAsKilled(run.Dir(), killed);
 
-        // Played on: the gift screen drops the box in after a second; it opens only by a tap.
-        ASSERT_TRUE(run.RunUntil([&] { return OpenGiftScreen() != nullptr; }, 600));
+        // Played on: once the victory screen's coins have landed and it is closed, the gift
+        // screen drops the box in after a second; it opens only by a tap.
+        ASSERT_TRUE(run.RunUntil([&] { return OpenGiftScreen() != nullptr; }, 60 * 30));
         auto* screen = OpenGiftScreen();
         EXPECT_FALSE(screen->IsClosedBoxShown());
         ASSERT_TRUE(run.RunUntil([&] { return screen->_openGiftButton->IsInteractable(); }, 240));
