@@ -34,6 +34,7 @@
 #include "ui/framework/widgets/transitions/SpriteFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/InfoScreen.h"
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
@@ -295,6 +296,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
     engine::SceneRegistry::Register(UI::VictoryScreen::SceneName, &UI::VictoryScreen::Build);
     engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
+    engine::SceneRegistry::Register(UI::InfoScreen::SceneName, &UI::InfoScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
