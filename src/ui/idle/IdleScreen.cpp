@@ -14,7 +14,9 @@
 #include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -23,6 +25,7 @@
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
+#include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -255,6 +258,10 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* ui = GameServices::GetService<IUIService>())
             ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
     });
+    // A map tutorial finds the button through its named highlight.
+    auto* highlight = achievements->GetGameObject().AddComponent<Dialogues::ScreenHighlight>();
+    highlight->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
     // The workstation upgrades, right of the play control, with a badge while one is affordable.
@@ -285,6 +292,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
+    // The rewarded-ad track and the ad gift below it.
+    Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     root->SetActive(true);
 }
 
