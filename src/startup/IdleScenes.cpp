@@ -43,6 +43,7 @@
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 
@@ -366,6 +367,7 @@ void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKe
     root->AddComponent<PetShops::PetShop>();
     BuildFacade(*root, *holder->Level, petShopKey, facade);
     BuildSurroundings(*root, *holder->Level, facade);
+    Idle::Hotel::View::HotelSceneBuilder::Build(*root, petShopKey);
 }
 
 }  // namespace Voredude::Master::Startup
