@@ -23,6 +23,7 @@
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
+#include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -289,6 +290,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
+    // The rewarded-ad track and the ad gift below it.
+    Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     root->SetActive(true);
 }
 
