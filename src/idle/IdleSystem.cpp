@@ -12,6 +12,7 @@
 #include "economy/dailybonus/ClaimDailyBonus.h"
 #include "economy/dailybonus/DailyLoginBonusManager.h"
 #include "economy/dailybonus/DailyLoginSaveData.h"
+#include "economy/iap/IIAPService.h"
 #include "economy/milestones/PetShopMilestone.h"
 #include "economy/rewards/RewardManager.h"
 #include "economy/timedbonus/IdleTimedBonusManager.h"
@@ -180,6 +181,9 @@ engine::Task<> IdleSystem::StartAsync() {
     _setupSteps.push_back("IdleAudioManager");
     // The bonuses that ran before the game was closed are announced again (lives infinite).
     _connections->timedBonuses.Setup();
+    // A purchase the store completed before the game ended, without paying out, pays out now.
+    if (auto* iap = GameServices::GetService<::Voredude::Economy::IAP::IIAPService>())
+        iap->CompletePendingPurchases();
     _connections->dailyBonusReady = _connections->dailyBonus.Setup(
         [] {
             auto* service = GameServices::GetService<SaveService::ISaveService>();

@@ -19,6 +19,7 @@
 #include "engine/ui/PointerInjector.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
@@ -30,12 +31,12 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 20> kButtons{{
-    {"PlainGiftPanel/Panel/OpenButton"},
+constexpr std::array<ButtonPath, 22> kButtons{{
+    {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
     {"DailyBonusScreen/Panel/CloseButton"},
-    {"PlainGiftPanel/Panel/CollectButton"},
+    {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
@@ -45,12 +46,17 @@ constexpr std::array<ButtonPath, 20> kButtons{{
     {"DownloadableContentScreen/Card/StartPanel/ContinueButton"},
     {"DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"},
     {"DownloadableContentScreen/Card/ErrorPanel/RetryButton"},
-    {"PlainLevelEndScreen/Panel/NextLevelButton"},
-    {"PlainLevelEndScreen/Panel/RetryButton"},
+    // After a level: continue from the victory screen, back to the map from the lose screen.
+    {"VictoryScreen/Content/Panel/ContinueButton"},
+    {"LoseScreen/Content/Panel/CloseButton"},
     {"PlainNewSceneryScreen/Panel/TravelButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
+    // A delivered workstation upgrade is received.
+    {"DeliveryScreen/Panel/ReceiveButton"},
+    // The upgrades the map opens on its own when one is affordable: not now.
+    {"PlainUpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};
@@ -66,8 +72,6 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
-constexpr std::array<const char*, 3> kPreGameBoosters{"courier_speed", "double_profit",
-                                                      "workstation_maintenance"};
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -112,7 +116,6 @@ void AutoPlayer::Update(float) {
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
     [this] {
-        if (_mode == AutoPlayMode::Play && ChooseBoosters()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -124,40 +127,6 @@ void AutoPlayer::Update(float) {
 bool AutoPlayer::Settled(engine::GameObject* node, double now) {
     auto [it, added] = _seenButtons.try_emplace(node, now);
     return !added && now - it->second >= kButtonSettleSeconds;
-}
-
-bool AutoPlayer::ChooseBoosters() {
-    const double now = Now();
-    if (now < _nextButtonTime) return false;
-    auto* engine = engine::Engine::Current();
-    if (!engine) return false;
-    // (Not on the level start screen: levels begun with boosters chosen there do not play the
-    // same twice with one seed, which is being looked into.)
-    for (const std::string row : {"PlainLevelEndScreen/Panel/Boosters/"})
-        for (const char* id : kPreGameBoosters) {
-            const std::string path = row + "PreGameBoosterButton_" + id;
-            for (auto* scene : engine->Scenes().LoadedScenes()) {
-                auto* holder = scene->Find(path);
-                auto* view = holder
-                                 ? holder->GetComponent<Gameplay::UI::BoosterButtons::PreGameBoosterButton>()
-                                 : nullptr;
-                auto* booster = view ? view->PreGameBooster() : nullptr;
-                if (!booster || view->IsSelected() || !booster->IsAvailable() || booster->Amount() <= 0)
-                    continue;
-                // Chosen before the screen's own buttons are pressed: wait for it to settle.
-                auto* node = holder->Find("Button");
-                if (!IsPressable(node)) continue;
-                if (!Settled(node, now)) return true;
-                _seenButtons.clear();
-                _lastButton = path;
-                ++_buttonTaps;
-                _nextButtonTime = now + kSecondsBetweenButtons;
-                engine::Log::Info("[AutoPlayer] Taps " + path);
-                Press(engine::ui::PointerInjector::CenterOf(*node));
-                return true;
-            }
-        }
-    return false;
 }
 
 bool AutoPlayer::TapBooster() {
@@ -211,6 +180,12 @@ bool AutoPlayer::TapButton() {
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(button.path);
             if (!IsPressable(node)) continue;
+            // The victory screen is left once its coins have reached the HUD, as a person
+            // watches them land.
+            auto* root = scene->Find(UI::VictoryScreen::SceneName);
+            if (auto* victory = root ? root->GetComponent<UI::VictoryScreen>() : nullptr;
+                victory && !victory->FinishedRegularAnimations())
+                return true;
             return press(node, button.path);
         }
     }

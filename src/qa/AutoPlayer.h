@@ -5,15 +5,14 @@
 // game (the interface ray cast, then the level's selector), never by the test player.
 //
 // It taps the buttons that stand between the player and a level (consent, title, save choice,
-// the gift panel's open and collect, the screen between levels, the second-chance offer's
-// refusal and its confirmation) in every mode. In the Play mode it also plays each level: it
-// looks at what waits in the shop (see LevelTapPlanner) and taps the object a player would tap
-// next; while a tutorial shows, it follows the tutorial instead (TutorialTapPlanner). In the
-// Play mode it also chooses, between levels, every pre-game booster it has for the next level,
-// and in a level uses an in-game booster of the HUD when the shop calls for it (an escaped pet,
-// a dirty station, a pet at its last patience), at most one every few seconds. The Idle mode
-// taps nothing in a level and only leaves a tutorial by its skip button after letting it stand,
-// so patience runs out and levels are lost.
+// the gift panel's open and collect, the victory screen's continue (once its coins have landed), the lose
+// screen's way back to the map, the level start screen's begin, the map's play control, the second-chance
+// offer's refusal and its confirmation) in every mode. In the Play mode it also plays each level: it looks at
+// what waits in the shop (see LevelTapPlanner) and taps the object a player would tap next; while a tutorial
+// shows, it follows the tutorial instead (TutorialTapPlanner). In the Play mode it also, in a level, uses an
+// in-game booster of the HUD when the shop calls for it (an escaped pet, a dirty station, a pet at its last
+// patience), at most one every few seconds. The Idle mode taps nothing in a level and only leaves a tutorial
+// by its skip button after letting it stand, so patience runs out and levels are lost.
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,7 +52,7 @@ public:
     int WorldTaps() const { return _worldTaps; }
     // Taps that followed a dialogue (its balloons, highlights and skip button).
     int TutorialTaps() const { return _tutorialTaps; }
-    // The last button tapped, by its path ("PlainLevelEndScreen/Panel/RetryButton").
+    // The last button tapped, by its path ("LoseScreen/Content/Panel/CloseButton").
     const std::string& LastButton() const { return _lastButton; }
     // Wall-clock seconds spent deciding what to tap (not the taps themselves, which are the
     // game's work), so that a benchmark can tell the game's frame from the player's planning.
@@ -64,9 +63,6 @@ protected:
 
 private:
     bool TapButton();
-    // The pre-game boosters on the screen between levels: each one the player has is chosen
-    // before the screen is left. True while one is chosen or waits to be.
-    bool ChooseBoosters();
     // An in-game booster of the HUD when the level calls for it.
     bool TapBooster();
     bool TapWorld();

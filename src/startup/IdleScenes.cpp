@@ -25,6 +25,7 @@
 #include "idle/playing/IdlePlayer.h"
 #include "idle/playing/IdlePlayerInputs.h"
 #include "idle/playing/IdlePlayerManager.h"
+#include "idle/upgrades/UpgradeSystem.h"
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "narrative/achievements/AchievementPetShops.h"
@@ -33,12 +34,16 @@
 #include "ui/framework/widgets/transitions/SpriteFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
-#include "ui/idle/PlainIdleUI.h"
-#include "ui/idle/PlainLevelEndScreen.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
+#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
-#include "ui/launcher/PlainGiftPanel.h"
+#include "ui/idle/UIManager.h"
+#include "ui/idle/VictoryScreen.h"
+#include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/upgrades/DeliveryScreen.h"
+#include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 
 namespace Voredude::Master::Startup {
 
@@ -288,18 +293,20 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::IdleScreen::SceneName, &UI::IdleScreen::Build);
     engine::SceneRegistry::Register(UI::PreLevelScreen::SceneName, &UI::PreLevelScreen::Build);
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
-    engine::SceneRegistry::Register(UI::PlainLevelEndScreen::SceneName, &UI::PlainLevelEndScreen::Build);
+    engine::SceneRegistry::Register(UI::VictoryScreen::SceneName, &UI::VictoryScreen::Build);
+    engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
+    engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
-    engine::SceneRegistry::Register(UI::Launcher::PlainGiftPanel::SceneName,
-                                    &UI::Launcher::PlainGiftPanel::Build);
+    engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {
     RegisterPetShopScenes();
-    auto* ui = engine::GameObject::Create("PlainIdleUI", scene);
-    auto* hub = ui->AddComponent<UI::PlainIdleUI>();
+    auto* ui = engine::GameObject::Create(UI::UIManager::ObjectName, scene);
+    auto* hub = UI::UIManager::Create(ui);
     hub->_saveDatabase = saveDatabase;
     // The questions and notices of the map and its levels get their dialog.
     ui->AddComponent<UI::PlainConfirmationDialog>();
@@ -331,6 +338,12 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     idle->_playerManager = std::make_unique<Idle::Playing::IdlePlayerManager>();
     idle->_playerManager->_player = player;
     engine::GameObject::Create("UserSessionHandler", scene)->AddComponent<Idle::UserSessionHandler>();
+    // The timed upgrades run by themselves every frame, during levels as well.
+    auto* upgrades = engine::GameObject::Create(Idle::Upgrades::UpgradeSystem::ObjectName, scene)
+                         ->AddComponent<Idle::Upgrades::UpgradeSystem>();
+    upgrades->_openUpgradeScreen = [] { UI::PlainUpgradeScreen::OpenForLoadedShop(); };
+    engine::GameObject::Create(Idle::UI::UpgradeDeliveryManager::ObjectName, scene)
+        ->AddComponent<Idle::UI::UpgradeDeliveryManager>();
 }
 
 void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKey) {

@@ -19,7 +19,12 @@
 #include "core/input/VoredudeInputProcessors.h"
 #include "core/internet/InternetConnection.h"
 #include "economy/ads/AdvertisementService.h"
+#include "economy/credits/Credits.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/iap/IAPService.h"
+#include "economy/offers/BundleFactory.h"
+#include "economy/shop/Shop.h"
+#include "economy/shop/bundles/OfferBundles.h"
 #include "engine/backend/BackendDependencies.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
@@ -250,6 +255,7 @@ std::vector<ServicesInitializator::Step> ServicesInitializator::GameSteps() {
         {"InitLocalizationService", 0.86f, &InitLocalizationService},
         {"InitAdvertisementService", 0.88f, sync(&InitAdvertisementService)},
         {"InitModularMechanicService", 0.9f, &InitModularMechanicService},
+        {"InitOfferBundlesServiceAndShop", 0.93f, &InitOfferBundlesServiceAndShop},
         {"InitSurveysService", 0.94f, &InitSurveysService},
         {"InitNotificationService", 0.96f, sync(&InitNotificationService)},
     };
@@ -675,6 +681,31 @@ engine::Task<> ServicesInitializator::InitModularMechanicService() {
     Register<Voredude::IModularMechanicService>(mechanics);
     Register<Voredude::Gameplay::UI::IFeatureSwitchLookup>(
         Keep(std::make_unique<MechanicSwitchLookup>(*mechanics)));
+}
+
+engine::Task<> ServicesInitializator::InitOfferBundlesServiceAndShop() {
+    auto& s = TheState();
+    if (!s.saveDataProvider) throw std::runtime_error("the shop needs the save database");
+    // The real-money store first: the shop's offer bundles are sold through it.
+    auto* iap = Keep(std::make_unique<Voredude::Economy::IAP::IAPService>());
+    Register<Voredude::Economy::IAP::IIAPService>(iap);
+    auto* logger = GameServices::GetService<ILogger>();
+    auto* analytics = GameServices::GetService<ZizivodiVuruv::IAnalytics>();
+    auto createSave = ZizivodiVuruv::Shop::OfferBundles::BundlesSave::Create(*s.saveDataProvider, logger);
+    auto* bundlesSave = Keep(co_await createSave);
+    auto* factory = Keep(std::make_unique<Voredude::Idle::Bundles::BundleFactory>(*bundlesSave));
+    auto* config = Keep(std::make_unique<ZizivodiVuruv::Persistence::ResourcesCreditsConfigProvider>());
+    auto createCredits = ZizivodiVuruv::Credits::Create(*config, *s.saveDataProvider, analytics);
+    auto* credits = Keep(co_await createCredits);
+    std::vector<std::shared_ptr<ZizivodiVuruv::Shop::IBuyStrategy>> strategies{
+        std::make_shared<Voredude::Idle::Bundles::OfferBundleBuyStrategy>()};
+    auto createShop = ZizivodiVuruv::Shop::Shop::Create(*credits, logger, factory, std::move(strategies));
+    auto* shop = Keep(co_await createShop);
+    Register<ZizivodiVuruv::Shop::IShop>(shop);
+    std::vector<std::string> bundleIds;
+    for (const auto& bundle : shop->GetBuyablesOfType<ZizivodiVuruv::Shop::OfferBundles::IBundle>())
+        bundleIds.push_back(bundle->Id());
+    bundlesSave->InitializeBundlesSave(bundleIds);
 }
 
 void ServicesInitializator::InitNotificationService() {

@@ -104,6 +104,7 @@ public:
     static engine::Task<> InitLocalizationService();
     static void InitAdvertisementService();
     static engine::Task<> InitModularMechanicService();
+    static engine::Task<> InitOfferBundlesServiceAndShop();
     static engine::Task<> InitSurveysService();
     static void InitNotificationService();
 

@@ -30,6 +30,7 @@
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/front/SaveDetectedScreen.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
+#include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreenScenes.h"
 
 namespace Voredude::Master::Startup {
@@ -129,6 +130,7 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     Idle::UI::FrontScreenScenes::Register();
     Idle::UI::SettingsScreenScenes::Register();
+    Idle::UI::Store::StoreScreenScenes::Register();
     engine::SceneRegistry::Register(GDPR::TermsScreen::SceneName, &BuildTermsScreen);
     engine::SceneRegistry::Register(QuitGame, [](Scene& scene) {
         GameObject::Create("QuitGame", scene)->AddComponent<Base::QuitGame>();

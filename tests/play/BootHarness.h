@@ -26,6 +26,7 @@
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MobileBackend.h"
 #include "engine/sdk/Notifications.h"
+#include "engine/sdk/StoreBilling.h"
 #include "engine/sdk/StoreReview.h"
 #include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/DataMigration.h"
@@ -59,6 +60,7 @@ inline void ResetStandIns() {
     engine::sdk::AdMediation::Instance().Reset();
     engine::sdk::Notifications::Instance().Reset();
     engine::sdk::StoreReview::Instance().Reset();
+    engine::sdk::StoreBilling::Instance().Reset();
     engine::sdk::MobileBackend::Instance().Reset();
     engine::backend::BackendAuth::Reset();
     engine::backend::BackendAnalytics::Reset();

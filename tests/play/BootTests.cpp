@@ -184,18 +184,31 @@ TEST(Boot, FirstRunLogsTheStepsInOrderAndLeavesBothDatabasesMigrated) {
             steps.push_back(e.message.substr(prefix.size(), e.message.find(" done") - prefix.size()));
         }
     }
-    const std::vector<std::string> expected = {"InitDatabaseService",       "InitLogger",
-                                               "InitEventManager",          "InitFirebaseServices",
-                                               "InitAudioService",          "InitRoduvoLocalizationService",
-                                               "InitGDPRService",           "InitAdsService",
-                                               "InitExternalNotifications", "InitInternetConnection",
-                                               "InitNativeReviewService",   "InitPetShopAnalyticsService",
-                                               "InitLoginService",          "InitInputService",
-                                               "LoadCoreBundles",           "InitStorageService",
-                                               "InitSaveDatabase",          "InitializeClocksService",
-                                               "InitializeSaveService",     "InitLocalizationService",
-                                               "InitAdvertisementService",  "InitModularMechanicService",
-                                               "InitSurveysService",        "InitNotificationService"};
+    const std::vector<std::string> expected = {"InitDatabaseService",
+                                               "InitLogger",
+                                               "InitEventManager",
+                                               "InitFirebaseServices",
+                                               "InitAudioService",
+                                               "InitRoduvoLocalizationService",
+                                               "InitGDPRService",
+                                               "InitAdsService",
+                                               "InitExternalNotifications",
+                                               "InitInternetConnection",
+                                               "InitNativeReviewService",
+                                               "InitPetShopAnalyticsService",
+                                               "InitLoginService",
+                                               "InitInputService",
+                                               "LoadCoreBundles",
+                                               "InitStorageService",
+                                               "InitSaveDatabase",
+                                               "InitializeClocksService",
+                                               "InitializeSaveService",
+                                               "InitLocalizationService",
+                                               "InitAdvertisementService",
+                                               "InitModularMechanicService",
+                                               "InitOfferBundlesServiceAndShop",
+                                               "InitSurveysService",
+                                               "InitNotificationService"};
     EXPECT_EQ(steps, expected);
 
     for (const char* file : {"GameData.db", "SaveData.db"}) {

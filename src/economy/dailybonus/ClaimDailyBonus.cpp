@@ -15,10 +15,10 @@ void ClaimDailyBonus::Execute() {
 }
 
 engine::Task<> ClaimDailyBonus::ExecuteAsync() {
-    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
+    auto* ui = ServiceLocator::GameServices::GetService<::Voredude::UI::IUIService>();
     DailyBonusScreen* screen = nullptr;
     if (ui && _provider) {
-        static const UI::ScreenData data{DailyBonusScreen::SceneName};
+        static const ::Voredude::UI::ScreenData data{DailyBonusScreen::SceneName};
         screen = co_await ui->OpenScreenAsync<DailyBonusScreen>(&data, true, false);
     }
     if (!screen) {
@@ -26,7 +26,7 @@ engine::Task<> ClaimDailyBonus::ExecuteAsync() {
     } else {
         auto closed = std::make_shared<bool>(false);
         engine::ScopedConnection disposed =
-            screen->OnDisposed().Connect([closed](UI::IUIScreen*) { *closed = true; });
+            screen->OnDisposed().Connect([closed](::Voredude::UI::IUIScreen*) { *closed = true; });
         screen->Setup(_provider);
         // Made before the co_await: a temporary inside its expression is destroyed twice by
         // the compiler.

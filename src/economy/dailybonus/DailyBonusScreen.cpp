@@ -11,22 +11,26 @@
 #include "economy/rewards/RewardKinds.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/idle/daily/DailyLoginBonusItem.h"
 
 namespace Voredude::Idle::DailyLoginBonus {
 
 namespace {
 
-using Kit = UI::ScreenLayoutKit;
+using Kit = ::Voredude::UI::ScreenLayoutKit;
+using Card = UI::DailyLoginBonus::DailyLoginBonusItem;
 using ServiceLocator::GameServices;
 
 constexpr int kSortingOrder = 355;  // above the screen between levels, below the gift panel
@@ -49,59 +53,7 @@ std::string FillConstant(std::string text, const std::string& key, const std::st
     return text;
 }
 
-std::string Describe(Rewards::IReward* reward, std::string& amount) {
-    amount.clear();
-    if (auto* gift = dynamic_cast<Rewards::Gift*>(reward)) return gift->Visuals().Icon;
-    if (auto* r = dynamic_cast<Rewards::Reward*>(reward)) {
-        if (auto* timed = dynamic_cast<Rewards::TimedBonusReward*>(r))
-            amount = std::to_string(static_cast<int>(timed->DurationInMinutes())) + "m";
-        else
-            amount = "x" + std::to_string(r->Amount());
-        return r->Icon();
-    }
-    return {};
-}
-
 }  // namespace
-
-// ---- Card ---------------------------------------------------------------------------------
-
-void PlainDailyBonusCard::Setup(const DailyLoginReward& reward, const std::string& dayText, int index) {
-    if (_dayText) _dayText->SetText(dayText + " " + std::to_string(index + 1));
-    std::vector<Rewards::IReward*> rewards;
-    reward.GetRewards(rewards);
-    std::string pictures, amounts;
-    for (auto* r : rewards) {
-        std::string amount;
-        std::string icon = Describe(r, amount);
-        if (!icon.empty()) pictures += Gameplay::UI::SpriteTag(icon);
-        if (!amount.empty()) amounts += (amounts.empty() ? "" : " ") + amount;
-    }
-    if (_rewardText) _rewardText->SetText(pictures);
-    if (_amountText) _amountText->SetText(amounts);
-    SetLook(Look::Later);
-}
-
-const std::string& PlainDailyBonusCard::RewardText() const {
-    static const std::string empty;
-    return _rewardText ? _rewardText->GetText() : empty;
-}
-
-void PlainDailyBonusCard::SetLook(Look look) {
-    _look = look;
-    if (_background) {
-        _background->SetColor(look == Look::Today     ? Kit::kSun
-                              : look == Look::Claimed ? Kit::kMist
-                                                      : Kit::kPaper);
-    }
-    if (_checkText) _checkText->GetGameObject().SetActive(look == Look::Claimed);
-    GetGameObject().SetLocalScale(look == Look::Today ? engine::Vector3{1.08f, 1.08f, 1}
-                                                      : engine::Vector3{1, 1, 1});
-}
-
-void PlainDailyBonusCard::PlayClaimAnimation() {
-    SetLook(Look::Claimed);
-}
 
 // ---- Screen -------------------------------------------------------------------------------
 
@@ -143,11 +95,13 @@ void DailyBonusScreen::Setup(IDailyLoginBonusProvider* provider) {
         auto* item = _items[i];
         item->GetGameObject().SetActive(true);
         item->Setup(days[i], _dayText, static_cast<int>(i));
-        int current = provider->CurrentDayBonus();
-        if (static_cast<int>(i) < current) item->SetLook(PlainDailyBonusCard::Look::Claimed);
-        if (static_cast<int>(i) == current) {
-            _activeItem = item;
-            item->SetLook(PlainDailyBonusCard::Look::Today);
+    }
+    const int current = provider->CurrentDayBonus();
+    for (int i = 0; i < static_cast<int>(_items.size()) && i < static_cast<int>(days.size()); ++i) {
+        if (i < current) _items[i]->SetRewardClaimed();
+        if (i == current) {
+            _activeItem = _items[i];
+            _activeItem->SetActiveDaily();
         }
     }
 }
@@ -189,9 +143,13 @@ void DailyBonusScreen::HandleAdFailed() {}
 
 void DailyBonusScreen::ProcessClaimDailyBonus(bool doubled) {
     if (!_dailyBonusProvider || _claimed) return;
-    if (_activeItem) _activeItem->PlayClaimAnimation();
+    if (_activeItem) _activeItem->HandleClaimed();
     _rewards.clear();
     _dailyBonusProvider->ClaimDailyBonus(engine::Clock::Current().Now(), _rewards, doubled);
+    // The claim is recorded: the day before the new current day is the one just claimed.
+    const int claimedDay = _dailyBonusProvider->CurrentDayBonus() - 1;
+    if (claimedDay >= 0 && claimedDay < static_cast<int>(_items.size()) && _items[claimedDay] != _activeItem)
+        _items[claimedDay]->SetRewardClaimed();
     std::vector<Currencies::Cost::Data> entries;
     for (auto* reward : _rewards) {
         if (auto* currency = dynamic_cast<Rewards::CurrencyReward*>(reward))
@@ -228,7 +186,8 @@ void DailyBonusScreen::Dispose() {
         _constantProvider.reset();
     }
     _rewards.clear();
-    UI::UIScreen::Dispose();
+    for (auto* item : _items) item->Dispose();
+    ::Voredude::UI::UIScreen::Dispose();
 }
 
 void DailyBonusScreen::Build(engine::Scene& scene) {
@@ -254,22 +213,68 @@ void DailyBonusScreen::Build(engine::Scene& scene) {
         int row = i / 5, column = i % 5;
         auto* rect = Kit::Place(p, "Day" + std::to_string(i + 1), {0.5f, 1}, {kCardWidth, kCardHeight},
                                 {(column - 2) * (kCardWidth + 14), -380.0f - row * (kCardHeight + 30)});
-        auto* card = rect->GetGameObject().AddComponent<PlainDailyBonusCard>();
-        card->_background = Kit::Panel(rect, Kit::kPaper, 28);
-        auto* outline = Kit::Panel(Kit::Fill(&rect->GetGameObject(), "Frame"), {0, 0, 0, 0}, 28);
-        outline->SetRaycastTarget(false);
         engine::GameObject* c = &rect->GetGameObject();
-        card->_background->SetColor(Kit::kPaper);
-        card->_dayText =
-            Kit::Label(Kit::Place(c, "Day", {0.5f, 1}, {170, 50}, {0, -32}), "", 32, Kit::kInk, true);
-        card->_rewardText =
-            Kit::Label(Kit::Place(c, "Reward", {0.5f, 0.5f}, {170, 110}, {0, 5}), "", 72, Kit::kInk);
-        card->_rewardText->SetRichText(true);
-        card->_amountText =
-            Kit::Label(Kit::Place(c, "Amount", {0.5f, 0}, {170, 50}, {0, 32}), "", 32, Kit::kDeepTeal, true);
-        card->_checkText = Kit::Label(Kit::Place(c, "Check", {1, 1}, {60, 60}, {-28, -28}), "\xE2\x9C\x94",
-                                      44, Kit::kLeaf, true);
-        card->_checkText->GetGameObject().SetActive(false);
+        auto* card = c->AddComponent<Card>();
+        auto* animator = c->AddComponent<UI::DailyLoginBonus::DailyLoginBonusItemAnimator>();
+        // Behind the body: two stars that turn while the day is today's.
+        auto* stars = &Kit::Place(c, "Stars", {0.5f, 0.5f}, {kCardWidth, kCardHeight})->GetGameObject();
+        for (int s = 0; s < 2; ++s) {
+            auto* star = Kit::Place(stars, s == 0 ? "BackStar1" : "BackStar2", {0.5f, 0.5f}, {170, 170},
+                                    {s == 0 ? -30.0f : 30.0f, s == 0 ? 60.0f : -60.0f})
+                             ->GetGameObject()
+                             .AddComponent<engine::ui::Image>();
+            star->SetSprite(engine::EmojiSprites::Get("star"));
+            star->SetColor({1, 1, 1, 0.45f});
+            star->SetRaycastTarget(false);
+            (s == 0 ? animator->_backStar1 : animator->_backStar2) = star;
+        }
+        stars->SetActive(false);
+        animator->_starGroup = stars;
+        auto* body = Kit::Fill(c, "Body");
+        engine::GameObject* bo = &body->GetGameObject();
+        card->_bodyGroup = bo->AddComponent<engine::ui::CanvasGroup>();
+        card->_backImage = Kit::Panel(Kit::Fill(bo, "Back"), {0.96f, 0.94f, 0.88f, 1}, 28);
+        card->_backImage->SetRaycastTarget(false);
+        card->_dayLabelText =
+            Kit::Label(Kit::Place(bo, "Day", {0.5f, 1}, {170, 50}, {0, -32}), "", 32, Kit::kInk, true);
+        auto* sprite = Kit::Place(bo, "RewardSprite", {0.5f, 0.5f}, {100, 100}, {0, 12})
+                           ->GetGameObject()
+                           .AddComponent<engine::ui::Image>();
+        sprite->SetPreserveAspect(true);
+        sprite->SetRaycastTarget(false);
+        card->_rewardSprite = sprite;
+        card->_rewardLabel = Kit::Label(Kit::Place(bo, "RewardLabel", {0.5f, 0}, {172, 64}, {0, 40}), "", 28,
+                                        Kit::kDeepTeal, true);
+        card->_rewardLabel->SetRichText(true);
+        auto* status = Kit::Place(bo, "Claimed", {1, 1}, {56, 56}, {-2, -2})
+                           ->GetGameObject()
+                           .AddComponent<engine::ui::Image>();
+        status->SetSprite(engine::EmojiSprites::Get("check"));
+        status->SetRaycastTarget(false);
+        status->GetGameObject().SetActive(false);
+        card->_rewardStatusImage = status;
+        // Over the body, clipped to the card: the sheen that sweeps today's card and the flash
+        // of the claim.
+        auto* glow = Kit::Fill(c, "Glow");
+        engine::GameObject* g = &glow->GetGameObject();
+        Kit::Panel(glow, {1, 1, 1, 0}, 28)->SetRaycastTarget(false);
+        g->AddComponent<engine::ui::Mask>()->SetShowMaskGraphic(false);
+        auto* sheen = Kit::Place(g, "Sheen", {0.5f, 0.5f}, {40, 420}, {-270, -250});
+        sheen->GetGameObject().SetRotation(-35);
+        animator->_sheenLine = Kit::Panel(sheen, {1, 1, 1, 0.35f});
+        animator->_sheenLine->SetRaycastTarget(false);
+        animator->_whiteGlow = Kit::Panel(Kit::Fill(g, "WhiteGlow"), {1, 1, 1, 0}, 28);
+        animator->_whiteGlow->SetRaycastTarget(false);
+        g->SetActive(false);
+        animator->_glowGroup = g;
+        auto* check = Kit::Place(c, "CheckMark", {0.5f, 0.5f}, {120, 120}, {0, 12});
+        auto* checkImage = check->GetGameObject().AddComponent<engine::ui::Image>();
+        checkImage->SetSprite(engine::EmojiSprites::Get("check"));
+        checkImage->SetRaycastTarget(false);
+        check->GetGameObject().SetActive(false);
+        animator->_checkMark = &check->GetGameObject();
+        card->_usedBackColor = Kit::kMist;
+        card->_activeBackColor = Kit::kSun;
         screen->_items.push_back(card);
     }
     screen->_claimBonusButton =

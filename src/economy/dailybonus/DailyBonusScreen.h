@@ -4,7 +4,7 @@
 // (placement "AdDailyBonus", cooldown counted), and a close button. Collected currencies fly
 // to the HUD (AnimateCurrencyEarnedEvent). Closing without collecting leaves the day open.
 //
-// The cards are PlainDailyBonusCard, a plain stand-in for the map interface's day card.
+// The cards are the map interface's day cards (DailyLoginBonusItem).
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,34 +25,17 @@ namespace Voredude::Idle::Rewards {
 class IReward;
 }
 
+namespace Voredude::Idle::UI::DailyLoginBonus {
+class DailyLoginBonusItem;
+}
+
 namespace Voredude::Idle::DailyLoginBonus {
 
 class IDailyLoginBonusProvider;
 class DailyLoginReward;
 class DailyLoginConstantProvider;
 
-// One day of the calendar on the screen: "Day N", the day's reward pictures and amounts, and
-// its look (claimed: ticked and faded; today: raised and outlined; later: plain).
-class PlainDailyBonusCard : public engine::Behaviour {
-public:
-    enum class Look { Later, Today, Claimed };
-    void Setup(const DailyLoginReward& reward, const std::string& dayText, int index);
-    void SetLook(Look look);
-    Look CurrentLook() const { return _look; }
-    void PlayClaimAnimation();
-    const std::string& RewardText() const;
-
-    engine::ui::Image* _background = nullptr;
-    engine::ui::Text* _dayText = nullptr;
-    engine::ui::Text* _rewardText = nullptr;
-    engine::ui::Text* _amountText = nullptr;
-    engine::ui::Text* _checkText = nullptr;
-
-private:
-    Look _look = Look::Later;
-};
-
-class DailyBonusScreen : public UI::UIScreen {
+class DailyBonusScreen : public ::Voredude::UI::UIScreen {
 public:
     static constexpr const char* SceneName = "DailyBonusScreen";
     static constexpr const char* TableName = "DailyBonusScreen";
@@ -68,12 +51,12 @@ public:
     void HandleAdCompleted();
     void HandleAdFailed();
     bool IsClaimed() const { return _claimed; }
-    const std::vector<PlainDailyBonusCard*>& Items() const { return _items; }
+    const std::vector<UI::DailyLoginBonus::DailyLoginBonusItem*>& Items() const { return _items; }
 
     static void Build(engine::Scene& scene);
 
     // Designer fields.
-    std::vector<PlainDailyBonusCard*> _items;
+    std::vector<UI::DailyLoginBonus::DailyLoginBonusItem*> _items;
     engine::ui::Button* _claimBonusButton = nullptr;
     engine::ui::Button* _rewardedButton = nullptr;
     engine::ui::Button* _closeButton = nullptr;
@@ -87,7 +70,7 @@ private:
     void SetButtonsInteractable(bool interactable);
 
     IDailyLoginBonusProvider* _dailyBonusProvider = nullptr;
-    PlainDailyBonusCard* _activeItem = nullptr;
+    UI::DailyLoginBonus::DailyLoginBonusItem* _activeItem = nullptr;
     std::vector<Rewards::IReward*> _rewards;
     std::unique_ptr<DailyLoginConstantProvider> _constantProvider;
     std::string _dayText;

@@ -86,6 +86,9 @@ std::string ProductPayouts::RemoteKey(const std::string& productKey) {
 
 std::vector<ProductPayout> ProductPayouts::GetTunedPayouts(const std::string& productKey) {
     auto payouts = GetPayoutInformation(productKey);
+    // Only the products that have a remote record are tuned (the store's own packs have none).
+    const auto& defaults = ZizivodiVuruv::Firebase::ConfigDefaults::Get();
+    if (!defaults.count(RemoteKey(productKey))) return payouts;
     auto tuning = RemoteValue<ProductPayoutRemoteData>(RemoteKey(productKey));
     if (!tuning) return payouts;
     Tune(payouts, *tuning);

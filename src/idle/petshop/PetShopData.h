@@ -79,6 +79,7 @@ public:
         _extraLevelsAmount = extra;
     }
     void SetCompletionReward(Currencies::Cost reward) { _completionReward = std::move(reward); }
+    void SetCatalogueData(UpgradeCatalogueData catalogue) { _catalogueData = std::move(catalogue); }
 
 private:
     ::PetShopKey _petShopKey;

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
 #include "narrative/dialogue/IDialogueService.h"
@@ -20,7 +21,9 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
+#include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -103,7 +106,7 @@ void IdleScreen::Tick(float deltaTime) {
     UIScreen::Tick(deltaTime);
 }
 
-void IdleScreen::Update(float /*deltaTime*/) {
+void IdleScreen::Update(float) {
     // The counters follow the clock whichever screen is on top (a dialog over the map too).
     if (!IsShown()) return;
     if (_lives) _lives->UpdateTimeLabel();
@@ -249,8 +252,23 @@ void IdleScreen::Build(engine::Scene& scene) {
     });
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
+    // The workstation upgrades, right of the play control, with a badge while one is affordable.
+    auto* upgrades = Kit::PillButton(c, "UpgradesButton", Gameplay::UI::SpriteTag("wrench"), {1, 0},
+                                     {160, 160}, {-110, 265}, Kit::kTeal, Kit::kPaper);
+    auto* upgradeBadge = Kit::Place(&upgrades->GetGameObject(), "Badge", {1, 1}, {72, 72}, {-6, -6});
+    Kit::Panel(upgradeBadge, {0.86f, 0.22f, 0.24f, 1}, 36);
+    Kit::Label(Kit::Fill(&upgradeBadge->GetGameObject(), "Mark"), "!", 44, Kit::kPaper, true);
+    upgrades->GetGameObject().AddComponent<Idle::Upgrades::CanUpgradeReminder>()->_reminder =
+        &upgradeBadge->GetGameObject();
+    if (auto* glyph = upgrades->GetGameObject().Find("Label"))
+        if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
+    upgradeBadge->GetGameObject().SetActive(false);
+    upgrades->OnClick().AddListener([] { PlainUpgradeScreen::OpenForLoadedShop(); });
+    screen->_upgradesButton = upgrades;
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
+    // The store opens from the right, at the same height.
+    Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     root->SetActive(true);
 }
 

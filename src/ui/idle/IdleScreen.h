@@ -76,6 +76,8 @@ public:
     // Opens the achievements screen; shown while the achievements are switched on, with a badge
     // of the rewards waiting.
     engine::ui::Button* _achievementsButton = nullptr;
+    // Opens the workstation upgrades, with a badge while one is affordable.
+    engine::ui::Button* _upgradesButton = nullptr;
 
 private:
     void Listen(bool on);

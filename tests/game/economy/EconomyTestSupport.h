@@ -19,6 +19,7 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "economy/dailybonus/DailyLoginSaveData.h"
+#include "economy/iap/StorePurchaseSaveData.h"
 #include "economy/rewards/RewardSaveData.h"
 #include "economy/timedbonus/TimedBonusData.h"
 #include "economy/timedbonus/TimedBonusSaveData.h"
@@ -49,6 +50,7 @@ public:
         modules.push_back(std::make_unique<Advertisement::AdvertisementSaveData>());
         modules.push_back(std::make_unique<Idle::DailyLoginBonus::DailyLoginSaveData>());
         modules.push_back(std::make_unique<Idle::Save::AdMilestonesSaveData>());
+        modules.push_back(std::make_unique<Economy::IAP::StorePurchaseSaveData>());
         save = std::make_shared<SaveService::SaveData>(std::move(modules));
         counting = save->OnChanged.Connect(
             [this](SaveService::SaveData&, SaveService::SaveDataModule& m) { ++changes[typeid(m)]; });

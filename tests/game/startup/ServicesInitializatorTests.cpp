@@ -206,8 +206,8 @@ TEST(ServicesInitializator, AFailingStepIsLoggedByNameAndStopsTheRestWithTheLast
           Case{"InitLoginService", 0.5f}, Case{"LoadCoreBundles", 0.56f}, Case{"InitStorageService", 0.63f},
           Case{"InitializeClocksService", 0.73f}, Case{"InitializeSaveService", 0.76f},
           Case{"InitLocalizationService", 0.8f}, Case{"InitAdvertisementService", 0.86f},
-          Case{"InitModularMechanicService", 0.88f}, Case{"InitSurveysService", 0.9f},
-          Case{"InitNotificationService", 0.94f}}) {
+          Case{"InitModularMechanicService", 0.88f}, Case{"InitOfferBundlesServiceAndShop", 0.9f},
+          Case{"InitSurveysService", 0.93f}, Case{"InitNotificationService", 0.94f}}) {
         SCOPED_TRACE(c.step);
         startup_test::StartupHarness harness;
         std::string failing = c.step;

@@ -10,7 +10,14 @@
 #include <string>
 
 #include "../qa/AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "economy/dailybonus/DailyBonusScreen.h"
 #include "engine/core/Clock.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/idle/daily/DailyLoginBonusItem.h"
 
 namespace {
 
@@ -28,6 +35,21 @@ engine::DateTime LocalTime(int day, int hour) {
 int ClaimedDays(const fs::path& save) {
     auto rows = boot_test::Rows(save, "SELECT CurrentBonusDay FROM DailyLoginDao");
     return rows.empty() ? -1 : std::stoi(rows[0][0]);
+}
+
+Voredude::Idle::DailyLoginBonus::DailyBonusScreen* DailyScreen() {
+    auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+    return ui ? ui->GetScreen<Voredude::Idle::DailyLoginBonus::DailyBonusScreen>() : nullptr;
+}
+
+// A picture of the frame when PETSHOP_SCENE_IMAGES names a folder.
+void Shoot(const std::string& name) {
+    const char* images = std::getenv("PETSHOP_SCENE_IMAGES");
+    if (!images || !*images) return;
+    engine::EmojiSprites::RegisterAll();
+    engine::OffscreenRenderer renderer;
+    engine::RenderSystem::DrawFrame(renderer);
+    EXPECT_TRUE(renderer.SavePng((fs::path(images) / name).string()));
 }
 
 }  // namespace
@@ -58,10 +80,27 @@ TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnc
     {
         AutoPlayRun run(dir);
         run.Start(AutoPlayMode::Play);
+        // The day cards: day 1 is today's (animated), the others wait; the first reads its coins.
+        ASSERT_TRUE(run.RunUntil([&] { return DailyScreen() != nullptr; }, 3000));
+        auto* screen = DailyScreen();
+        const auto& cards = screen->Items();
+        ASSERT_EQ(cards.size(), 10u);
+        EXPECT_EQ(cards[0]->DayLabel(), "Day 1");
+        EXPECT_EQ(cards[0]->RewardLabel(), "50 Coins");
+        EXPECT_TRUE(cards[0]->Animator()->HasLoopingAnimations());
+        EXPECT_FALSE(cards[1]->Animator()->HasLoopingAnimations());
+        EXPECT_FALSE(cards[0]->IsClaimedMarkShown());
+        run.RunFrames(40);
+        Shoot("daily-bonus.png");
         ASSERT_TRUE(run.RunUntil(
             [&] { return run.Log().Contains("Taps DailyBonusScreen/Panel/CollectDoubledButton"); }, 3000));
         coins = ReadProgress(run.SaveFile()).coins;
         ASSERT_TRUE(run.RunUntil([&] { return run.Log().Contains("Taps AdStandInPanel"); }, 1200));
+        // Claimed: the card's animations stop and, at the flash's peak, it shows its mark.
+        ASSERT_TRUE(run.RunUntil([&] { return cards[0]->IsClaimedMarkShown(); }, 120));
+        EXPECT_FALSE(cards[0]->Animator()->HasLoopingAnimations());
+        run.RunFrames(20);
+        Shoot("daily-bonus-claimed.png");
         ASSERT_TRUE(
             run.RunUntil([&] { return run.Log().Contains("Taps DailyBonusScreen/Panel/CloseButton"); }, 600));
         EXPECT_FALSE(run.Log().Contains("Taps DailyBonusScreen/Panel/CollectButton"));

@@ -1,6 +1,6 @@
 // A level gift through the whole game, headless, with the test player: the third level of the
 // first shop is a gift level (its remote default gives 100 coins). The gift is announced when
-// the level is won, shown in the gift panel, opened by a tap and granted once. A game killed
+// the level is won, shown on the gift screen, opened by a tap and granted once. A game killed
 // between the announcement and the opening finds the gift pending at its next start, shows it
 // again and grants it once; after that it is gone.
 #include <gtest/gtest.h>
@@ -9,6 +9,15 @@
 #include <string>
 
 #include "../qa/AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "economy/display/RewardItem.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/idle/gifts/GiftScreen.h"
 
 namespace {
 
@@ -31,6 +40,21 @@ void CopyAsKilled(const fs::path& from, const fs::path& to) {
     fs::remove(to / "petshop.lock");
 }
 
+Voredude::Idle::UI::GiftScreen* OpenGiftScreen() {
+    auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+    return ui ? ui->GetScreen<Voredude::Idle::UI::GiftScreen>() : nullptr;
+}
+
+// A picture of the frame when PETSHOP_SCENE_IMAGES names a folder.
+void Shoot(const std::string& name) {
+    const char* images = std::getenv("PETSHOP_SCENE_IMAGES");
+    if (!images || !*images) return;
+    engine::EmojiSprites::RegisterAll();
+    engine::OffscreenRenderer renderer;
+    engine::RenderSystem::DrawFrame(renderer);
+    EXPECT_TRUE(renderer.SavePng((fs::path(images) / name).string()));
+}
+
 }  // namespace
 
 TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpening) {
@@ -46,13 +70,31 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         ASSERT_EQ(levels.LevelIndex(), 2);
         // Announced and kept pending once its write has run; not opened yet.
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 1; }, 120));
-        EXPECT_FALSE(run.Log().Contains("Taps PlainGiftPanel/Panel/OpenButton"));
+        EXPECT_FALSE(run.Log().Contains("Taps GiftScreen/ClosedGift/Idle/OpenGiftButton"));
         coinsAtAnnouncement = ReadProgress(run.SaveFile()).coins;
         CopyAsKilled(run.Dir(), killed);
 
-        // Played on: the panel shows the gift, the test player opens and collects it.
-        ASSERT_TRUE(
-            run.RunUntil([&] { return run.Log().Contains("Taps PlainGiftPanel/Panel/CollectButton"); }, 600));
+        // Played on: once the victory screen's coins have landed and it is closed, the gift
+        // screen drops the box in after a second; it opens only by a tap.
+        ASSERT_TRUE(run.RunUntil([&] { return OpenGiftScreen() != nullptr; }, 60 * 30));
+        auto* screen = OpenGiftScreen();
+        EXPECT_FALSE(screen->IsClosedBoxShown());
+        ASSERT_TRUE(run.RunUntil([&] { return screen->_openGiftButton->IsInteractable(); }, 240));
+        EXPECT_TRUE(screen->IsClosedBoxShown());
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement);
+        run.RunFrames(20);
+        Shoot("gift-closed.png");
+        // The test player taps the box open: its coins are laid out and flown to the HUD.
+        ASSERT_TRUE(run.RunUntil([&] { return !screen->RewardItems().empty(); }, 600));
+        ASSERT_EQ(screen->RewardItems().size(), 1u);
+        EXPECT_EQ(screen->RewardItems()[0]->_amountText->GetText(), "+100");
+        EXPECT_FALSE(screen->IsClosedBoxShown());
+        run.RunFrames(20);
+        Shoot("gift-opened.png");
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Log().Contains("Taps GiftScreen/OpenedGift/ReceiveGiftButton"); }, 600));
+        EXPECT_EQ(run.Log().Count("Taps GiftScreen/ClosedGift/Idle/OpenGiftButton"), 1u);
+        ASSERT_TRUE(run.RunUntil([&] { return OpenGiftScreen() == nullptr; }, 120));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
         EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
         EXPECT_TRUE(run.RunUntil([&] { return AutoPlayRun::IsPlaying() && levels.LevelIndex() == 3; }, 600));
@@ -62,8 +104,8 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         AutoPlayRun run(killed);
         run.Start(AutoPlayMode::Play);
         ASSERT_TRUE(run.RunUntil(
-            [&] { return run.Log().Contains("Taps PlainGiftPanel/Panel/CollectButton"); }, 3000));
-        EXPECT_EQ(run.Log().Count("Taps PlainGiftPanel/Panel/OpenButton"), 1u);
+            [&] { return run.Log().Contains("Taps GiftScreen/OpenedGift/ReceiveGiftButton"); }, 3000));
+        EXPECT_EQ(run.Log().Count("Taps GiftScreen/ClosedGift/Idle/OpenGiftButton"), 1u);
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
         EXPECT_TRUE(run.Log().Contains("[LevelManager] Beginning level 4 of pet_shop_001"));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
@@ -75,7 +117,7 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         run.Start(AutoPlayMode::Idle);
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
         run.RunFrames(120);
-        EXPECT_FALSE(run.Log().Contains("Taps PlainGiftPanel"));
+        EXPECT_FALSE(run.Log().Contains("Taps GiftScreen"));
         EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
     }
     fs::remove_all(killed);

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "idle/levels/ILevelStarter.h"
 #include "level/pets/effects/Markers.h"
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/pets/PetPatience.h"
@@ -23,7 +24,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
-#include "ui/idle/PlainLevelEndScreen.h"
+#include "ui/idle/PreLevelScreen.h"
 #include "ui/level/hud/GameplayScreen.h"
 #include "ui/level/hud/InGameBoosterButton.h"
 #include "ui/level/hud/InfiniteBoosterTimer.h"
@@ -193,43 +194,60 @@ TEST_F(BoosterPlay, ChosenPreGameBoostersActFromTheStartAndEachSpendsOneUnit) {
     speed->HandleInfiniteBoosterActivated(false, "infinite_courier_speed");
 }
 
-// The pre-game choice on the screen between levels, tapped: an available booster with units
-// shows selected and is handed to the next level; an empty or locked one still toggles (a locked
-// one explains itself) but shows no selection and never reaches the level; an infinite one
-// starts selected with its timer, and deselecting it dims the timer.
-TEST_F(BoosterPlay, TheBoostersChosenBetweenLevelsAreTheOnesALevelCanUse) {
-    engine::SceneRegistry::Register(AppUI::PlainLevelEndScreen::SceneName,
-                                    &AppUI::PlainLevelEndScreen::Build);
+// The level progression as the level start screen sees it: the level of the record, and the
+// boosters its begin hands on.
+class RecordedStarter : public Voredude::Idle::Levels::ILevelStarter {
+public:
+    explicit RecordedStarter(const std::string& record) {
+        auto content = Content::PetShopContent::WithCatalogues();
+        Goals::InstallLevelRules(content);
+        level_ =
+            std::make_shared<Levels::LevelState>(0, Levels::LevelRecordReader::ReadRecord(record), content);
+    }
+    LevelChangeHandler& OnCurrentLevelChanged() override { return changed_; }
+    Levels::LevelState* CurrentLevel() const override { return level_.get(); }
+    int CurrentLevelIndex() const override { return 0; }
+    int LevelCount() const override { return 1; }
+    bool BeginLevel(const std::vector<B::PreGameBooster*>& selected) override {
+        handedOver = selected;
+        ++begun;
+        return true;
+    }
+    std::vector<B::PreGameBooster*> handedOver;
+    int begun = 0;
+
+private:
+    LevelChangeHandler changed_;
+    std::shared_ptr<Levels::LevelState> level_;
+};
+
+// The pre-game choice on the level start screen, tapped: an available booster with units shows
+// selected and is handed to the level; an empty or locked one still toggles (a locked one
+// explains itself) but shows no selection and never reaches the level; an infinite one starts
+// selected with its timer, and deselecting it dims the timer.
+TEST_F(BoosterPlay, TheBoostersChosenOnTheLevelStartScreenAreTheOnesALevelCanUse) {
+    engine::SceneRegistry::Register(AppUI::PreLevelScreen::SceneName, &AppUI::PreLevelScreen::Build);
     auto* speed = dynamic_cast<B::PreGameBooster*>(Held("courier_speed"));
     auto* profit = dynamic_cast<B::PreGameBooster*>(Held("double_profit"));
     auto* maintenance = dynamic_cast<B::PreGameBooster*>(Held("workstation_maintenance"));
     speed->Setup(1, 0, true);
     profit->Setup(0, 0, true);
     maintenance->Setup(3, 0, false);
-    const AppUI::ScreenData data{AppUI::PlainLevelEndScreen::SceneName};
-    auto open = ui_->OpenScreenAsync<AppUI::PlainLevelEndScreen>(&data, true, false);
+    RecordedStarter starter(kRecord);
+    const AppUI::ScreenData data{AppUI::PreLevelScreen::SceneName};
+    auto open = ui_->OpenScreenAsync<AppUI::PreLevelScreen>(&data, true, false);
     ASSERT_TRUE(engine_.RunUntil([&] { return open.IsCompleted(); }, 120));
     auto* screen = open.Result();
     ASSERT_NE(screen, nullptr);
-    std::vector<B::PreGameBooster*> handedOver;
-    bool chosen = false;
-    AppUI::PlainLevelEndScreen::Outcome outcome;
-    outcome.Won = true;
-    screen->Setup(
-        outcome,
-        [&](std::vector<B::PreGameBooster*> b) {
-            handedOver = std::move(b);
-            chosen = true;
-        },
-        [](std::vector<B::PreGameBooster*>) {});
-    ASSERT_EQ(screen->BoosterButtons().size(), 3u);
+    screen->Setup(starter);
+    ASSERT_EQ(screen->PreGameBoosterButtons().size(), 3u);
     engine_.RunFrames(20);
-    const std::string row = "PlainLevelEndScreen/Panel/Boosters/PreGameBoosterButton_";
+    const std::string row = "PreLevelScreen/Panel/Boosters/PreGameBoosterButton_";
     for (const char* id : {"courier_speed", "double_profit", "workstation_maintenance"})
-        ASSERT_TRUE(TapButton(AppUI::PlainLevelEndScreen::SceneName, row + id + "/Button")) << id;
-    auto* speedButton = screen->BoosterButtons()[0];
-    auto* profitButton = screen->BoosterButtons()[1];
-    auto* lockedButton = screen->BoosterButtons()[2];
+        ASSERT_TRUE(TapButton(AppUI::PreLevelScreen::SceneName, row + id + "/Button")) << id;
+    auto* speedButton = screen->PreGameBoosterButtons()[0];
+    auto* profitButton = screen->PreGameBoosterButtons()[1];
+    auto* lockedButton = screen->PreGameBoosterButtons()[2];
     EXPECT_TRUE(speedButton->ShownSelected());
     EXPECT_TRUE(speedButton->_toggleRoot->ActiveSelf());
     EXPECT_TRUE(speedButton->_glowParticle->ActiveSelf());
@@ -245,30 +263,31 @@ TEST_F(BoosterPlay, TheBoostersChosenBetweenLevelsAreTheOnesALevelCanUse) {
     EXPECT_TRUE(lockedButton->IsGreyscale());
     EXPECT_TRUE(lockedButton->_lockedTooltip->_uiFader->IsShowing());
     EXPECT_FALSE(speedButton->_lockedTooltip->_uiFader->IsShowing());
-    ASSERT_TRUE(
-        TapButton(AppUI::PlainLevelEndScreen::SceneName, "PlainLevelEndScreen/Panel/NextLevelButton"));
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(handedOver, std::vector<B::PreGameBooster*>{speed});
+    ASSERT_TRUE(TapButton(AppUI::PreLevelScreen::SceneName, "PreLevelScreen/Panel/BeginButton"));
+    ASSERT_EQ(starter.begun, 1);
+    EXPECT_EQ(starter.handedOver, std::vector<B::PreGameBooster*>{speed});
     EXPECT_EQ(speed->Amount(), 1);  // chosen, not yet used
 
     // An infinite booster starts selected and shows its timer in place of the count.
     speed->HandleInfiniteBoosterActivated(true, "infinite_courier_speed");
-    auto again = ui_->OpenScreenAsync<AppUI::PlainLevelEndScreen>(&data, true, false);
+    engine_.RunFrames(20);
+    auto again = ui_->OpenScreenAsync<AppUI::PreLevelScreen>(&data, true, false);
     ASSERT_TRUE(engine_.RunUntil([&] { return again.IsCompleted(); }, 120));
     screen = again.Result();
     ASSERT_NE(screen, nullptr);
-    screen->Setup(
-        outcome, [](std::vector<B::PreGameBooster*>) {}, [](std::vector<B::PreGameBooster*>) {});
+    screen->Setup(starter);
     engine_.RunFrames(20);
-    speedButton = screen->BoosterButtons()[0];
+    speedButton = screen->PreGameBoosterButtons()[0];
     EXPECT_TRUE(speedButton->IsSelected());
     EXPECT_TRUE(speedButton->_infiniteTimer->GetGameObject().ActiveSelf());
     EXPECT_FALSE(speedButton->_toggleRoot->ActiveSelf());
     EXPECT_FALSE(speedButton->_amountRoot->ActiveSelf());
-    ASSERT_TRUE(TapButton(AppUI::PlainLevelEndScreen::SceneName, row + "courier_speed/Button"));
+    ASSERT_TRUE(TapButton(AppUI::PreLevelScreen::SceneName, row + "courier_speed/Button"));
     EXPECT_FALSE(speedButton->IsSelected());
     EXPECT_FALSE(speedButton->_infiniteTimer->IsActiveLook());
-    EXPECT_TRUE(screen->SelectedBoosters().empty());
+    ASSERT_TRUE(TapButton(AppUI::PreLevelScreen::SceneName, "PreLevelScreen/Panel/BeginButton"));
+    ASSERT_EQ(starter.begun, 2);
+    EXPECT_TRUE(starter.handedOver.empty());
     speed->HandleInfiniteBoosterActivated(false, "infinite_courier_speed");
 }
 

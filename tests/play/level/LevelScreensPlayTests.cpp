@@ -1,6 +1,7 @@
 // The level's screens in the whole game booted headless: the HUD never shows its unset counters,
 // the pause screen offers a way out of the level, and leaving draws the curtain over the level's
-// clean-up before the end screen shows its outcome. Every step is a real tap on a real button.
+// clean-up and hands the player back to the map with no lose screen. Every step is a real tap on a real
+// button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,8 @@
 #include "startup/IdleScenes.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
-#include "ui/idle/PlainLevelEndScreen.h"
+#include "ui/idle/IdleScreen.h"
+#include "ui/idle/LoseScreen.h"
 #include "ui/level/GameplayUIManager.h"
 #include "ui/level/hud/GameplayScreen.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -114,25 +116,23 @@ TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurt
     ASSERT_TRUE(Tap(run, "PauseScreen", "PauseScreen/Panel/LeaveButton"));
     ASSERT_TRUE(Tap(run, "LeaveScreen", "LeaveScreen/Panel/LeaveButton"));
 
-    // The curtain comes down over the shop while its clients and pets go, and the end screen is
-    // never seen before its texts are written.
+    // The curtain comes down over the shop while its clients and pets go; a level given up shows
+    // no lose screen, and the map's HUD comes back.
     auto* ui = Level()->System()->GetGameObject().GetComponent<LevelUI::GameplayUIManager>();
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->_overlay, nullptr);
     bool curtainSeen = false;
-    std::string emptyEnd;
-    using EndScreen = Voredude::UI::PlainLevelEndScreen;
+    bool loseScreenSeen = false;
     ASSERT_TRUE(run.RunUntil(
         [&] {
             curtainSeen = curtainSeen || (ui->_overlay->GetGameObject().ActiveInHierarchy() &&
                                           ui->_overlay->_canvasGroup->Alpha() > 0.5f);
-            auto* end = Open<EndScreen>();
-            if (end && Alpha(end) > 0.01f && end->_titleText && end->_titleText->GetText().empty())
-                emptyEnd = "an untitled end screen";
-            return end != nullptr && Alpha(end) > 0.99f;
+            loseScreenSeen = loseScreenSeen || Open<Voredude::UI::LoseScreen>() != nullptr;
+            auto* hud = Open<Voredude::UI::IdleScreen>();
+            return hud && hud->IsShown();
         },
         3000));
+    EXPECT_FALSE(loseScreenSeen);
     EXPECT_TRUE(curtainSeen);
-    EXPECT_EQ(emptyEnd, "");
     EXPECT_EQ(run.Levels().Lost(), 1);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/net/FakeHttpClient.h"
+#include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "idle/levels/LevelManager.h"
 #include "idle/petshop/PetShopData.h"
@@ -21,6 +22,8 @@
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/idle/IdleScreen.h"
 
 namespace autoplay_test {
 
@@ -162,6 +165,15 @@ public:
     static Voredude::Idle::IdleSystem* Map() { return Voredude::Idle::IdleSystem::Current(); }
     // Whether a level is being played: begun and its end screens not yet closed.
     static bool IsPlaying() { return Map() && Map()->IsLevelInProgress(); }
+    // Between levels with nothing more to come: no idle event waits or runs and the map's HUD is
+    // the screen on top (a pop-up the map opened by itself, such as the affordable upgrade, has
+    // been answered).
+    static bool IsSettledOnTheMap() {
+        auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+        return Map() && !IsPlaying() && !Map()->EventHandler().HasPendingEvents() &&
+               !Map()->EventHandler().IsRunningIdleEvent() && ui &&
+               dynamic_cast<Voredude::UI::IdleScreen*>(ui->ActiveScreen());
+    }
     Voredude::QA::AutoPlayer* Player() const { return player_; }
     engine::Engine& Engine() { return *engine_; }
     const fs::path& Dir() const { return dir_; }

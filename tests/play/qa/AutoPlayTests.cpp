@@ -241,7 +241,7 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
         EXPECT_TRUE(run.RunUntil(
             [&] {
                 topUpLives();
-                return levels.Begun() >= begun && !AutoPlayRun::IsPlaying();
+                return levels.Begun() >= begun && AutoPlayRun::IsSettledOnTheMap();
             },
             12 * kFramesPerLevel))
             << "levels begun: " << levels.Begun();
@@ -312,16 +312,19 @@ TEST(AutoPlay, TheTutorialLevelsLeaveNothingBehindEither) {
         EXPECT_TRUE(run.RunUntil(
             [&] {
                 topUpLives();
-                return levels.Begun() >= begun && !AutoPlayRun::IsPlaying();
+                return levels.Begun() >= begun && AutoPlayRun::IsSettledOnTheMap();
             },
             6 * kFramesPerLevel))
             << "levels begun: " << levels.Begun();
+        // The test player holds its taps while counting, so no next level begins meanwhile.
+        run.Player()->SetEnabled(false);
         run.RunFrames(60);
         Residue residue = Measure(run.Engine());
         for (int frame = 0; frame < 120; ++frame) {
             run.RunFrames(1);
             residue.tweens = std::min(residue.tweens, engine::tween::TweenManager::Instance().ActiveCount());
         }
+        run.Player()->SetEnabled(true);
         return residue;
     };
     Residue afterTutorial = sampleAfter(1);

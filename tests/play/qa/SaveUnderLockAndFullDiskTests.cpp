@@ -115,12 +115,13 @@ int EnvNumber(const char* name) {
         Progress told;
         for (;;) {
             run.RunFrames(1);
-            // After the first win every other state memory goes through (a gift's coins, a
-            // booster bought) is told too: the save may hold any of them, never a level
-            // without its coins, which memory never holds at the end of a frame.
-            if (won > 0 && run.Levels().Won() == won) {
+            // Every other state memory goes through (a gift's coins, a booster bought, also
+            // before the first win: a gift left from the last run is opened on the map) is told
+            // too: the save may hold any of them, never a level without its coins, which memory
+            // never holds at the end of a frame.
+            if (run.Levels().Won() == won) {
                 const Progress now = InMemory();
-                if (now != told) {
+                if (now != told && now != Progress{}) {
                     told = now;
                     ::dprintf(out, "S %lld %lld\n", now.levels, now.coins);
                 }
@@ -240,15 +241,22 @@ public:
                 3) {
                 states.push_back(p);
                 if (kind == 'W') wins.push_back(p);
+                if (kind == 'W') sawWin_ = true;
+                if (kind != 'W' && !sawWin_) beforeFirstWin_.push_back(p);
             }
             pending_.erase(0, end + 1);
         }
         return wins;
     }
 
+    // The states memory went through before the first win (all written, no fault yet).
+    const std::vector<Progress>& BeforeFirstWin() const { return beforeFirstWin_; }
+
 private:
     int fd_;
     std::string pending_;
+    std::vector<Progress> beforeFirstWin_;
+    bool sawWin_ = false;
 };
 
 enum class Fault { Lock, FullDisk };
@@ -325,8 +333,10 @@ void KillAtWins(Fault fault) {
         ASSERT_EQ(IntegrityOf(save), "ok");
         const Progress after = OnDisk(save);
         if (!giveBack) {
-            // Nothing of the win could be written before the kill.
-            EXPECT_EQ(after, before) << Text(after) << " on disk, " << Text(before) << " before";
+            // Nothing of the win could be written before the kill; what came before it could.
+            std::set<Progress> allowed{before};
+            allowed.insert(reports.BeforeFirstWin().begin(), reports.BeforeFirstWin().end());
+            EXPECT_TRUE(allowed.count(after)) << Text(after) << " on disk, " << Text(before) << " before";
         } else {
             std::set<Progress> allowed{before};
             allowed.insert(states.begin(), states.end());

@@ -106,6 +106,15 @@ void PetShopQueue::Leave(ICanQueue* member) {
     OnLeft.Emit(member);
 }
 
+void PetShopQueue::MoveToFront(ICanQueue* member) {
+    auto it = std::find(_members.begin(), _members.end(), member);
+    if (it == _members.end() || it == _members.begin()) return;
+    const int from = static_cast<int>(it - _members.begin());
+    std::rotate(_members.begin(), it, it + 1);
+    for (int i = 0; i <= from; ++i) Tell(i);
+    RefreshHead();
+}
+
 void PetShopQueue::RefreshHead() {
     if (_members.empty()) {
         _firstMember = nullptr;

@@ -87,6 +87,10 @@ public:
 
     void Join(ICanQueue* member) override;
     void Leave(ICanQueue* member) override;
+    // Takes a member out of its place and puts it at the head: everyone it passed is told its
+    // new place (one further back), then the new head is told that it is first. A member not
+    // in the line is ignored.
+    void MoveToFront(ICanQueue* member);
     // Empties the line without telling anyone. The head is forgotten too: whoever heads the
     // line next is told that it is first, even the member that headed it before.
     void Clear() {

@@ -129,6 +129,28 @@ void NewClientReception::HandleCheckOutCompleted() {
     _currentCheckOut->HandleCheckOutFinished(data != nullptr ? data->SmilePayMultiplier() : 1.f);
 }
 
+void NewClientReception::Update(float /*deltaTime*/) {
+    if (_queue == nullptr || !_checkIn || _currentCheckIn == nullptr || _checkIn->InProgress()) return;
+    auto* head = dynamic_cast<Workstations::IDeskClient*>(_queue->FirstMember());
+    if (head != nullptr && head->IsCheckingOut()) return;
+    if (_checkIn->CanPerform()) return;
+    ICanQueue* checkOut = FirstCheckOutBehindHead();
+    if (checkOut == nullptr) return;
+    // Nothing of the check-in stays promised: its client asks the desk again later.
+    CancelPendingReservation();
+    ClearCheckingClients();
+    _queue->MoveToFront(checkOut);
+}
+
+ICanQueue* NewClientReception::FirstCheckOutBehindHead() const {
+    const std::vector<ICanQueue*>& members = _queue->Members();
+    for (size_t i = 1; i < members.size(); ++i) {
+        auto* client = dynamic_cast<Workstations::IDeskClient*>(members[i]);
+        if (client != nullptr && client->IsCheckingOut()) return members[i];
+    }
+    return nullptr;
+}
+
 void NewClientReception::CancelPendingReservation() {
     if (_checkInSlot != nullptr) _checkInSlot->CancelReservation();
     _checkInSlot = nullptr;

@@ -58,6 +58,11 @@ public:
     // The drop-off container reserved for the pet whose check-in is under way, or nullptr.
     IReservable* CheckInSlot() const { return _checkInSlot; }
 
+    // A check-in at the head of the line that cannot be done (no slot for its pet, no room for
+    // its container) and that nobody is doing lets the first client checking out behind it go
+    // first: the pet holding the slot may be waiting for just that check-out, and a check-out
+    // needs nothing but the desk. The check-in is asked again once its client heads the line.
+    void Update(float deltaTime) override;
     // Empties the queue and cancels a reservation made for a check-in that has not completed.
     void Stop() override;
     void Dispose() override;
@@ -69,6 +74,8 @@ private:
     void HandleCheckOutBegun();
     void HandleCheckOutCompleted();
     void CancelPendingReservation();
+    // The first member behind the head that is checking out, or nullptr.
+    ICanQueue* FirstCheckOutBehindHead() const;
 
     std::vector<Workstations::IPetDropOff*> _dropOffPoints;
     Workstations::IPetDropOff* _currentDropOff = nullptr;

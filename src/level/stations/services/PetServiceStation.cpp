@@ -9,7 +9,9 @@
 #include "level/pets/effects/PatienceEffects.h"
 #include "level/rules/pets/services/IServiceable.h"
 #include "level/rules/pets/states/PetStates.h"
+#include "level/workstations/GameplayTask.h"
 #include "level/workstations/ICleanable.h"
+#include "level/workstations/IHasTasks.h"
 #include "level/workstations/WorkstationData.h"
 
 namespace Voredude::Gameplay::Stations {
@@ -129,6 +131,16 @@ void PetServiceStation::UpdateLevel(int level) {
 
 void PetServiceStation::Stop() {
     Workstation::Stop();
+    // A level that ends while a worker cleans stops the worker, who forgets the task without
+    // interrupting it. The station outlives the level, so a cleaning left begun would count as
+    // under way in the next: nobody would start it again and the station, once dirty, would
+    // stay dirty.
+    if (auto* cleaning = dynamic_cast<Workstations::IHasTasks*>(_cleanable)) {
+        std::vector<Workstations::GameplayTask*> tasks;
+        cleaning->GetAllTasks(tasks);
+        for (auto* task : tasks)
+            if (task != nullptr && task->InProgress()) task->Interrupt();
+    }
     _usesSinceLastCleaning = 0;
     if (_cleanable != nullptr) _cleanable->SetDirty(false);
 }

@@ -93,3 +93,21 @@ TEST_F(Queues, MembersAreToldTheirPlacesAndTheHeadThatItIsFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"b@0/1", "b first"}));
     EXPECT_EQ(queue->FirstMember(), &b);
 }
+
+TEST_F(Queues, AMemberMovedToTheFrontPassesThoseAheadWhoAreToldTheirNewPlaces) {
+    Member a("a", &log), b("b", &log), c("c", &log), d("d", &log);
+    for (Member* m : {&a, &b, &c, &d}) queue->Join(m);
+    log.clear();
+    queue->MoveToFront(&c);  // the member behind it hears nothing
+    EXPECT_EQ(log, (std::vector<std::string>{"c@0/4", "a@1/4", "b@2/4", "c first"}));
+    EXPECT_EQ(queue->Members(), (std::vector<ICanQueue*>{&c, &a, &b, &d}));
+    log.clear();
+    queue->MoveToFront(&c);  // already the head
+    Member stranger("x", &log);
+    queue->MoveToFront(&stranger);  // not in the line
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(queue->Members().size(), 4u);
+    queue->Leave(&c);
+    EXPECT_EQ(queue->FirstMember(), &a);
+    EXPECT_EQ(log.back(), "a first");  // the head sent back is told again once it heads the line
+}

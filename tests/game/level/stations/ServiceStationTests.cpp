@@ -275,6 +275,44 @@ TEST_F(ServiceStations, AtTheEndOfALevelTheClinicKeepsItsTreatmentWhileTheOthers
     }
 }
 
+// A level that ends while a worker cleans a station stops the worker, who forgets the task; the
+// station outlives the level. Its stop interrupts the cleaning, so in the next level the station,
+// dirty again, is offered for cleaning instead of counting as being cleaned by nobody.
+TEST_F(ServiceStations, AtTheEndOfALevelACleaningUnderWayStopsSoTheNextLevelCleansAgain) {
+    struct Case {
+        PetServiceStation* station;
+    };
+    for (const Case& c : {Case{MakeStation<GroomingStation>("Grooming", services_.grooming.get())},
+                          Case{MakeStation<EstheticsStation>("Esthetics", services_.esthetics.get())},
+                          Case{MakeStation<Clinic>("Clinic", services_.clinic.get())}}) {
+        const std::string name = c.station->GetGameObject().Name();
+        auto available = [&] {
+            std::vector<GameplayTask*> tasks;
+            c.station->GetAvailableTasks(tasks);
+            return tasks;
+        };
+        c.station->Cleanable()->SetDirty(true);
+        ASSERT_EQ(available().size(), 1u) << name;
+        GameplayTask* cleaning = available().front();
+        int interrupted = 0;
+        engine::ScopedConnection counted =
+            cleaning->OnInterrupted.Connect([&](GameplayTask*) { ++interrupted; });
+        cleaning->Begin();
+        cleaning->Perform(0.25f);
+        c.station->Stop();
+        EXPECT_FALSE(cleaning->InProgress()) << name;
+        EXPECT_EQ(interrupted, 1) << name;
+        EXPECT_FALSE(c.station->Cleanable()->IsDirty()) << name;
+        // The next level: dirty again, the station is offered for cleaning and a worker cleans it.
+        c.station->Cleanable()->SetDirty(true);
+        EXPECT_EQ(available(), std::vector<GameplayTask*>{cleaning}) << name;
+        EXPECT_GT(WorkAtStation(*c.station), 0) << name;
+        EXPECT_FALSE(c.station->Cleanable()->IsDirty()) << name;
+        c.station->Stop();  // nothing under way: nothing is interrupted again
+        EXPECT_EQ(interrupted, 1) << name;
+    }
+}
+
 TEST_F(ServiceStations, TheShowerOpensWithItsFeatureSwitchFromTheGameBundle) {
     engine::Folders::SetStreamingAssetsPath(PETSHOP_SOURCE_DATA_DIR);
     auto provider = std::make_unique<ZizivodiVuruv::AssetBundleSimplified::BundleResourcesProvider>();

@@ -70,6 +70,12 @@ void ClientServiceState::StartDraining() {
 }
 
 void ClientServiceState::HandlePositionChanged(const Stations::ICanQueue::PositionInQueue& position) {
+    // Sent back from the head of the line (the desk let somebody it could serve go first), the
+    // client is no longer being served: it asks the station again once it heads the line again.
+    if (position.Index > 0 && _isInFrontOfQueue) {
+        _isInFrontOfQueue = false;
+        _hasBegunService = false;
+    }
     _client.MoveTo(position.Position);
     StopDraining();
 }

@@ -345,6 +345,71 @@ TEST(ClientJourney, AtTheReceptionDeskTheDesksTasksCheckInAndCheckOut) {
     EXPECT_TRUE(desk->Queue()->Members().empty());
 }
 
+// One line serves both ways. A check-in at the head that waits for a slot held by a pet whose
+// owner waits behind it to check out would close a circle: nobody is ever served again. The
+// check-out goes first then; with a slot free, the line keeps its order.
+TEST(ClientJourney, AtTheReceptionDeskACheckOutIsNotHeldBehindACheckInWithNoSlot) {
+    const struct {
+        int slots;
+        bool checkOutFirst;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slots) + " slot(s)");
+        ClientWorld w;
+        Heard heard(w.pets.events);
+        w.pets.manager->SetPatienceEnabled(false);
+        Pets::PetBreed* tabby = Pets::PetBreedProvider::GetBreed("Tabby");
+        tabby->SetDesiredDropOff(engine::TypeRef("GenericPetCushion"));
+        auto* desk = w.UseReceptionDesk(tabby->Type(), c.slots);
+        w.Begin(w.Level(R"([{"SpawnTime": 0, "PetBreed": "Tabby", "PetServices": ["shower"]},
+                            {"SpawnTime": 0, "PetBreed": "Tabby", "PetServices": ["shower"]}])",
+                        R"({"Type": "Clients", "Amount": 2})"));
+        // The receptionist does whatever the desk offers, one task at a time, as a worker would.
+        Workstations::GameplayTask* working = nullptr;
+        auto serve = [&] {
+            if (working == nullptr || !working->InProgress()) {
+                std::vector<Workstations::GameplayTask*> tasks;
+                desk->GetAvailableTasks(tasks);
+                working = tasks.empty() ? nullptr : tasks.front();
+                if (working != nullptr) working->Begin();
+            }
+            if (working != nullptr) working->Perform(ClientWorld::Frame);
+            w.Step();
+        };
+        auto serveUntil = [&](auto pred, float seconds) {
+            for (int i = 0, n = static_cast<int>(seconds / ClientWorld::Frame); i < n && !pred(); ++i)
+                serve();
+            return pred();
+        };
+        w.Step();
+        Client& first = *w.Last();
+        ASSERT_TRUE(serveUntil([&] { return first.IsIn<DroppingOffPet>(); }, 30));
+        ASSERT_EQ(w.manager->Clients().size(), 2u);
+        Client& second = *w.manager->Clients().back();
+        ASSERT_TRUE(w.RunUntil([&] {
+            return first.IsIn<Idle>() && first.Pet()->Container() != nullptr &&
+                   desk->CurrentCheckIn() == second.GetState<CheckingIn>();
+        }));
+
+        // Served, the first pet waits in its slot for its owner, who lines up behind the second.
+        w.pets.events.DispatchEvent(PetReadyToLeaveEvent(first.Pet()));
+        ASSERT_TRUE(w.RunUntil([&] { return first.IsCheckingOut(); }));
+        ASSERT_EQ(desk->Queue()->Members().size(), 2u);
+
+        bool paidFirst = false;
+        const bool bothServed = serveUntil(
+            [&] {
+                if (second.IsIn<CheckingIn>() && !heard.payments.empty()) paidFirst = true;
+                const bool petInSlot = second.Pet()->Container() != nullptr && !second.IsCarryingPet();
+                return petInSlot && !heard.payments.empty();
+            },
+            60);
+        ASSERT_TRUE(bothServed);
+        EXPECT_EQ(paidFirst, c.checkOutFirst);
+        EXPECT_EQ(heard.payments.size(), 1u);
+    }
+}
+
 TEST(ClientJourney, AShopperGoesShoppingOnlyWithTheSwitchOnAndACounter) {
     const struct {
         bool switchOn;

@@ -203,14 +203,16 @@ public:
     }
 
     // The combined reception desk serves both check-in and check-out from one line at 6..10;
-    // checked-in pets go to a cushion of three slots at 20 that takes the pet type given.
-    Stations::NewClientReception* UseReceptionDesk(const Pets::PetType* type) {
+    // checked-in pets go to a cushion of three slots (or as many as given) at 20 that takes the
+    // pet type given.
+    Stations::NewClientReception* UseReceptionDesk(const Pets::PetType* type, int slots = 3) {
         auto* cushionObject = engine::GameObject::Create("Cushion");
         auto* group = cushionObject->AddComponent<Stations::GenericPetCushionSlotGroup>();
         group->SetWaypoint(Spot("CushionSpot", 20));
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < slots; ++i) {
             auto* slot = engine::GameObject::Create("CushionSlot" + std::to_string(i), cushionObject)
                              ->AddComponent<Stations::GenericPetCushionSlot>();
+            slot->ContainerSlot::Setup({nav->Surfaces()[1], {20, 0, 0}});
             slot->SetAllowedPets({type});
             group->AddSlot(slot);
         }

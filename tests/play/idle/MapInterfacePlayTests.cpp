@@ -1,0 +1,297 @@
+// The map's interface through the shipped game, headless, from a fresh save: the real boot,
+// "Main" with its interface hub, the HUD, the level start, victory, lose and out-of-lives
+// screens, played by the test player's taps (and a person's quick double tap).
+#include <gtest/gtest.h>
+
+#include "../qa/AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "core/IEventManager.h"
+#include "economy/boosters/PreGameBooster.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerInjector.h"
+#include "engine/ui/Text.h"
+#include "idle/save/IdleSaveData.h"
+#include "level/controller/ControllerEvents.h"
+#include "level/rules/events/LevelEvents.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/SaveData.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/idle/BuyLivesScreen.h"
+#include "ui/idle/CurrencyToHudAnimator.h"
+#include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/IdleScreen.h"
+#include "ui/idle/LevelEndUI.h"
+#include "ui/idle/LoseScreen.h"
+#include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/UIManager.h"
+#include "ui/idle/VictoryScreen.h"
+
+namespace {
+
+using autoplay_test::AutoPlayRun;
+using ServiceLocator::GameServices;
+using Voredude::QA::AutoPlayMode;
+namespace UI = Voredude::UI;
+
+constexpr int kFramesPerLevel = 60 * 60 * 12;
+
+UI::IUIService* Screens() {
+    return GameServices::GetService<UI::IUIService>();
+}
+
+template <typename T>
+T* Open() {
+    auto* ui = Screens();
+    return ui ? ui->GetScreen<T>() : nullptr;
+}
+
+template <typename T>
+int OpenCount() {
+    auto* ui = Screens();
+    int n = 0;
+    if (ui)
+        for (const auto& record : ui->History())
+            if (record.IsValid() && dynamic_cast<T*>(record.Screen)) ++n;
+    return n;
+}
+
+UI::UIManager* Hub() {
+    for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+        if (auto* object = scene->Find(UI::UIManager::ObjectName))
+            if (auto* hub = object->GetComponent<UI::UIManager>()) return hub;
+    return nullptr;
+}
+
+int WalletCoins() {
+    auto* service = GameServices::GetService<Voredude::SaveService::ISaveService>();
+    auto* wallet = service && service->SaveData()
+                       ? service->SaveData()->GetData<Voredude::Currencies::CurrencySaveData>()
+                       : nullptr;
+    const auto* coins = Voredude::Currencies::CurrencyProvider::Find("coins");
+    return wallet && coins ? wallet->GetAmount(coins) : -1;
+}
+
+Voredude::Idle::Save::IdleSaveData* IdleSave() {
+    auto* service = GameServices::GetService<Voredude::SaveService::ISaveService>();
+    return service && service->SaveData() ? service->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()
+                                          : nullptr;
+}
+
+// Counts LevelEndUIFinishedEvent on the bus and keeps the pre-game boosters each level began
+// with.
+struct EndCounter {
+    int count = 0;
+    std::vector<std::vector<std::string>> begunWith;
+    Voredude::IEventManager* bus = nullptr;
+    void Attach() {
+        auto* now = GameServices::GetService<Voredude::IEventManager>();
+        if (!now || now == bus) return;
+        bus = now;
+        bus->AddEventListener<Voredude::Gameplay::Events::LevelEndUIFinishedEvent>(this, &EndCounter::Handle);
+        bus->AddEventListener<Voredude::Gameplay::Events::LevelBeginEvent>(this, &EndCounter::Begun);
+    }
+    void Handle(Voredude::Gameplay::Events::LevelEndUIFinishedEvent*) { ++count; }
+    void Begun(Voredude::Gameplay::Events::LevelBeginEvent* e) {
+        std::vector<std::string> ids;
+        for (auto* booster : e->SelectedPreGameBoosters())
+            if (booster) ids.push_back(booster->ID());
+        begunWith.push_back(ids);
+    }
+    ~EndCounter() {
+        if (bus && bus == GameServices::GetService<Voredude::IEventManager>()) {
+            bus->RemoveEventListener<Voredude::Gameplay::Events::LevelEndUIFinishedEvent>(
+                this, &EndCounter::Handle);
+            bus->RemoveEventListener<Voredude::Gameplay::Events::LevelBeginEvent>(this, &EndCounter::Begun);
+        }
+    }
+};
+
+}  // namespace
+
+// The main road of a fresh save: the first level starts by itself, its victory screen shows the
+// level's coins flying into the HUD counter, the HUD comes back with the counters right, and the
+// play control opens the level start screen, whose begin starts level 2 with the boosters chosen
+// there. One end-flow finish per level end.
+TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelTwoFromTheStartScreen) {
+    AutoPlayRun run;
+    EndCounter ends;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    EXPECT_EQ(run.Levels().LevelIndex(), 0);
+    EXPECT_EQ(OpenCount<UI::PreLevelScreen>(), 0) << "the very first level starts without the start screen";
+    ends.Attach();
+    int shownCoins = -1;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            ends.Attach();
+            auto* victory = Open<UI::VictoryScreen>();
+            if (victory && victory->FinishedRegularAnimations()) {
+                shownCoins = victory->Figures().EarnedCoins();
+                return true;
+            }
+            return false;
+        },
+        kFramesPerLevel))
+        << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
+    EXPECT_EQ(run.Levels().Won(), 1);
+    EXPECT_GT(shownCoins, 0);
+    auto* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->CurrencyToHud(), nullptr);
+    EXPECT_GE(hub->CurrencyToHud()->Flights(), 1);
+    // The overlay counter ends on the wallet, which the win credited.
+    ASSERT_NE(hub->CurrencyToHud()->Label("coins"), nullptr);
+    EXPECT_EQ(hub->CurrencyToHud()->Label("coins")->Amount(), WalletCoins());
+    EXPECT_EQ(ends.count, 0) << "the end flow finishes when the victory screen goes";
+
+    // Continue: the HUD comes back with the coins of the wallet and the second level's number.
+    ASSERT_TRUE(run.RunUntil([&] { return hub->Hud() && hub->Hud()->IsShown(); }, 60 * 20));
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(OpenCount<UI::VictoryScreen>(), 0);
+    EXPECT_EQ(hub->Hud()->Coins()->Shown(), WalletCoins());
+    auto* number = engine::Engine::Current()->Scenes().LoadedScenes().empty()
+                       ? nullptr
+                       : hub->Hud()->PlayControl()->_levelText;
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetText(), "2");
+
+    // The play control opens the level start screen; the player picks the courier speed booster
+    // there, and its begin starts level 2 with it.
+    ASSERT_TRUE(run.RunUntil([&] { return Open<UI::PreLevelScreen>() != nullptr; }, 60 * 10));
+    auto* start = Open<UI::PreLevelScreen>();
+    EXPECT_EQ(start->CurrentLevel(), "2");
+    ASSERT_NE(start->Goal(), nullptr);
+    EXPECT_FALSE(start->Goal()->_goalValueText->GetText().empty());
+    engine::GameObject* speed = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            speed = start->GetGameObject().Find("Panel/Boosters/PreGameBoosterButton_courier_speed/Button");
+            return speed && engine::ui::PointerInjector::IsReachable(*speed);
+        },
+        60));
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
+    ASSERT_TRUE(run.RunUntilLevelsBegun(2, 60 * 10));
+    EXPECT_EQ(run.Levels().LevelIndex(), 1);
+    ASSERT_EQ(ends.begunWith.size(), 1u);
+    EXPECT_EQ(ends.begunWith[0], std::vector<std::string>{"courier_speed"});
+    EXPECT_EQ(OpenCount<UI::PreLevelScreen>(), 0) << "begin closes the screen";
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps IdleScreen/Content/PlayButton"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PreLevelScreen/Panel/BeginButton"));
+    EXPECT_FALSE(hub->Hud()->IsShown()) << "the HUD is hidden for the level";
+    EXPECT_EQ(ends.count, 1);
+}
+
+// A save whose first level (patience off) a player has won, with the given lives: the second
+// level is one the idle test player loses.
+std::filesystem::path AfterTheFirstWin(int lives) {
+    auto folder = boot_test::NewDataFolder();
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Play);
+    EXPECT_TRUE(run.RunIntoTheFirstLevel());
+    EXPECT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, kFramesPerLevel));
+    IdleSave()->SetLives(lives);
+    run.RunFrames(30);
+    return folder;
+}
+
+// A lost level shows the lose screen with its reason and costs a life; at 0 lives try again
+// opens the out-of-lives screen, once however fast the taps come, over the lose screen.
+TEST(MapInterface, ALossShowsWhyCostsALifeAndAtNoLivesTheOutOfLivesScreenOpensOnce) {
+    AutoPlayRun run(AfterTheFirstWin(1));
+    EndCounter ends;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
+    ends.Attach();
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            ends.Attach();
+            return Open<UI::LoseScreen>() != nullptr;
+        },
+        kFramesPerLevel));
+    auto* lose = Open<UI::LoseScreen>();
+    EXPECT_EQ(lose->CurrentLevel(), "2");
+    ASSERT_NE(lose->DefeatText(), nullptr);
+    EXPECT_FALSE(lose->DefeatText()->GetText().empty()) << "the reason is shown";
+    EXPECT_EQ(IdleSave()->Lives(), 0) << "the loss took the last life";
+    // Revealed once the level's end has played out; then try again twice in a row, as an
+    // impatient player does.
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* node = lose->GetGameObject().Find("Content/Panel/TryAgainButton");
+            return node && engine::ui::PointerInjector::IsReachable(*node);
+        },
+        60 * 10));
+    EXPECT_EQ(ends.count, 0) << "the end flow runs while the lose screen is open";
+    auto* tryAgain = lose->GetGameObject().Find("Content/Panel/TryAgainButton");
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(tryAgain));
+    run.RunFrames(1);
+    engine::ui::PointerInjector::Click(tryAgain);
+    run.RunFrames(20);
+    EXPECT_EQ(OpenCount<UI::BuyLivesScreen>(), 1);
+    EXPECT_EQ(OpenCount<UI::LoseScreen>(), 1) << "the lose screen stays under it";
+    EXPECT_EQ(ends.count, 0);
+    // The test player says not now and goes back to the map: one end per level end, and no
+    // level begins without a life.
+    ASSERT_TRUE(run.RunUntil([&] { return ends.count >= 1; }, 60 * 20));
+    run.RunFrames(60 * 10);
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps BuyLivesScreen/Panel/CloseButton"));
+    EXPECT_EQ(run.Levels().Begun(), 1);
+}
+
+// With a life left, try again on the lose screen ends the level's end flow first and then opens
+// the level start screen, whose begin starts the same level again.
+TEST(MapInterface, TryAgainWithALifeLeftOpensTheLevelStartScreenForTheSameLevel) {
+    AutoPlayRun run(AfterTheFirstWin(3));
+    EndCounter ends;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
+    ends.Attach();
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            ends.Attach();
+            auto* lose = Open<UI::LoseScreen>();
+            auto* node = lose ? lose->GetGameObject().Find("Content/Panel/TryAgainButton") : nullptr;
+            return node && engine::ui::PointerInjector::IsReachable(*node);
+        },
+        kFramesPerLevel));
+    EXPECT_EQ(IdleSave()->Lives(), 2);
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(
+        Open<UI::LoseScreen>()->GetGameObject().Find("Content/Panel/TryAgainButton")));
+    ASSERT_TRUE(run.RunUntil([&] { return Open<UI::PreLevelScreen>() != nullptr; }, 60 * 5));
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(OpenCount<UI::LoseScreen>(), 0);
+    EXPECT_EQ(Open<UI::PreLevelScreen>()->CurrentLevel(), "2");
+    ASSERT_TRUE(run.RunUntilLevelsBegun(2, 60 * 10));
+    EXPECT_EQ(run.Levels().LevelIndex(), 1);
+}
+
+// The end flow hands the map back when its screen cannot be opened: one finish per level end.
+TEST(MapInterface, AnEndScreenThatCannotOpenStillHandsTheMapBackOnce) {
+    AutoPlayRun run(AfterTheFirstWin(3));
+    EndCounter ends;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
+    auto* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    // The lose screen's scene is missing.
+    static const UI::ScreenData missing{"NoSuchLoseScreen"};
+    hub->LevelEnd()->_loseScreenData = &missing;
+    ends.Attach();
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            ends.Attach();
+            return run.Levels().Lost() >= 1 && ends.count >= 1;
+        },
+        kFramesPerLevel));
+    EXPECT_TRUE(run.Log().Contains("[LevelEndUI] The lose screen did not open"));
+    ASSERT_TRUE(run.RunUntil([&] { return hub->Hud()->IsShown(); }, 30)) << "the map got its interface back";
+    EXPECT_FALSE(AutoPlayRun::IsPlaying());
+    run.RunFrames(60);
+    EXPECT_EQ(ends.count, 1);
+}
