@@ -14,7 +14,9 @@
 #include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -254,6 +256,10 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* ui = GameServices::GetService<IUIService>())
             ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
     });
+    // A map tutorial finds the button through its named highlight.
+    auto* highlight = achievements->GetGameObject().AddComponent<Dialogues::ScreenHighlight>();
+    highlight->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
     // The workstation upgrades, right of the play control, with a badge while one is affordable.

@@ -26,6 +26,7 @@
 #include "idle/save/IdleSaveData.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
+#include "narrative/idletutorials/IdleTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
@@ -40,6 +41,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
+#include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace {
 
@@ -181,7 +183,8 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
     EXPECT_EQ(number->GetText(), "2");
 
     // The play control opens the level start screen; the player picks the courier speed booster
-    // there, and its begin starts level 2 with it.
+    // there (the level's map tutorial, followed by the test player, may have picked it already),
+    // and its begin starts level 2 with it.
     ASSERT_TRUE(run.RunUntil([&] { return Open<UI::PreLevelScreen>() != nullptr; }, 60 * 10));
     auto* start = Open<UI::PreLevelScreen>();
     EXPECT_EQ(start->CurrentLevel(), "2");
@@ -191,10 +194,17 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
     ASSERT_TRUE(run.RunUntil(
         [&] {
             speed = start->GetGameObject().Find("Panel/Boosters/PreGameBoosterButton_courier_speed/Button");
-            return speed && engine::ui::PointerInjector::IsReachable(*speed);
+            auto* tutorials = AutoPlayRun::Map() ? AutoPlayRun::Map()->TutorialManager() : nullptr;
+            return speed && engine::ui::PointerInjector::IsReachable(*speed) && tutorials &&
+                   !tutorials->HasTutorialPending();
         },
-        60));
-    ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
+        60 * 20));
+    auto* speedButton =
+        speed->Parent()
+            ? speed->Parent()->GetComponent<Voredude::Gameplay::UI::BoosterButtons::PreGameBoosterButton>()
+            : nullptr;
+    ASSERT_NE(speedButton, nullptr);
+    if (!speedButton->IsSelected()) ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
     ASSERT_TRUE(run.RunUntilLevelsBegun(2, 60 * 10));
     EXPECT_EQ(run.Levels().LevelIndex(), 1);
     ASSERT_EQ(ends.begunWith.size(), 1u);
