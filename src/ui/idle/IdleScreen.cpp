@@ -94,6 +94,8 @@ void IdleScreen::HandleUnblock(Idle::UnblockLevelStartEvent*) {
 
 void IdleScreen::Show() {
     _shown = true;
+    // The shop's track is filled at its load, after the bar first saw its level.
+    if (_playerProgressionUI) _playerProgressionUI->RefreshMilestoneIcons();
     if (_fader) _fader->Show();
     SetVisibility(VisibilityState::Interactable);
 }
@@ -214,6 +216,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     fillImage->SetFillAmount(1);
     progression->_progressBarImage = fillImage;
     progression->_dividerImagesParent = Kit::Fill(&track->GetGameObject(), "Dividers");
+    // The block's milestone rewards along the bar.
+    progression->_giftIconParent = Kit::Fill(&track->GetGameObject(), "Milestones");
 
     // The play control at the bottom: the level number on a big button, with the captions for
     // a completed shop.
