@@ -13,6 +13,9 @@
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/controller/GameplaySystem.h"
+#include "level/equipment/EquipmentComponent.h"
+#include "level/equipment/IHasEquipments.h"
+#include "level/equipment/ReptileGloves.h"
 #include "level/pets/Pet.h"
 #include "level/pets/effects/Markers.h"
 #include "level/rules/pets/PetPatience.h"
@@ -21,6 +24,7 @@
 #include "level/stations/containers/ServicingStationPetContainer.h"
 #include "level/stations/resting/RestingStations.h"
 #include "level/stations/services/PetServiceStation.h"
+#include "level/stations/services/TreatmentStations.h"
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerOrders.h"
@@ -103,12 +107,22 @@ bool IsHeldBy(Gameplay::Pets::Pet* pet, const engine::GameObject* object) {
     return false;
 }
 
-// A pet that lies in a container (not a carrier's hands) and that a courier may take now.
-bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet) {
+// Whether the courier wears the reptile gloves.
+bool WearsGloves(const Gameplay::Workers::Courier* courier) {
+    auto* wearer = courier ? courier->GetGameObject().GetComponent<Gameplay::IHasEquipments>() : nullptr;
+    return wearer && wearer->GetEquipmentComponent().HasEquipment<Gameplay::ReptileGloves>();
+}
+
+// A pet that lies in a container (not a carrier's hands) and that a courier may take now; a
+// reptile only when a courier wears the gloves. `needsGloves` tells a reptile that waits for them.
+bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet, bool gloves, bool* needsGloves = nullptr) {
     if (!pet || !pet->IsInContainer() || dynamic_cast<Gameplay::IObjectCarrier*>(pet->Container()))
         return false;
     std::string blocked;
-    return pet->CanBePickedUp(nullptr, blocked);
+    if (pet->CanBePickedUp(nullptr, blocked)) return true;
+    if (blocked != "WithoutGloves") return false;
+    if (needsGloves && !gloves) *needsGloves = true;
+    return gloves;
 }
 
 }  // namespace
@@ -169,17 +183,19 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     std::vector<Gameplay::Workers::Courier*> couriers;
     std::vector<Tappable> stations, pets, others;
     for (const auto& t : all) {
-        if (!t.Object) continue;
-        if (t.Kind == TappableKind::Worker) {
-            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
-                couriers.push_back(courier);
-            continue;
-        }
+        if (t.Object && t.Kind == TappableKind::Worker)
+            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>()) couriers.push_back(courier);
+    }
+    const bool gloves = std::any_of(couriers.begin(), couriers.end(), WearsGloves);
+    bool reptileWaitsForGloves = false;
+    for (const auto& t : all) {
+        if (!t.Object || t.Kind == TappableKind::Worker) continue;
         // A pet resting in a container is not itself a target: a tap on it lands on the
         // container that holds it, which sends a courier to fetch it. A pet in someone's arms
         // (a courier's, or its owner's on the way out) is nobody's to fetch.
         if (t.Kind == TappableKind::Pet && t.OnScreen) {
-            if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>(); IsWaitingToBeFetched(pet))
+            if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
+                IsWaitingToBeFetched(pet, gloves, &reptileWaitsForGloves))
                 pets.push_back(t);
         }
         if (!IsInteractable(t)) continue;
@@ -263,6 +279,12 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             if (task && !task->InProgress()) return answer(station, "has work to start");
     }
     if (!anyCourierFree) return std::nullopt;
+    // A reptile waits and no courier wears the gloves: a courier fetches them from the locker.
+    if (reptileWaitsForGloves) {
+        for (const auto& station : stations)
+            if (rested(station) && station.Object->GetComponent<Gameplay::Stations::UtilityLocker>())
+                return answer(station, "hands out the reptile gloves");
+    }
     // A served pet still at a station goes to the play pen, where its owner collects it.
     for (const auto& t : pets) {
         if (!rested(t) || !playPen) continue;
