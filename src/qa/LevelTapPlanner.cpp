@@ -15,6 +15,7 @@
 #include "level/controller/GameplaySystem.h"
 #include "level/equipment/EquipmentComponent.h"
 #include "level/equipment/IHasEquipments.h"
+#include "level/equipment/Item.h"
 #include "level/equipment/ReptileGloves.h"
 #include "level/pets/Pet.h"
 #include "level/pets/effects/Markers.h"
@@ -184,7 +185,8 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     std::vector<Tappable> stations, pets, others;
     for (const auto& t : all) {
         if (t.Object && t.Kind == TappableKind::Worker)
-            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>()) couriers.push_back(courier);
+            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
+                couriers.push_back(courier);
     }
     const bool gloves = std::any_of(couriers.begin(), couriers.end(), WearsGloves);
     bool reptileWaitsForGloves = false;
@@ -228,6 +230,14 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         const int orders = courier->Orders().Count();
         if (orders < kOrdersToWaitFor) anyCourierFree = true;
         auto* carried = courier->CarriedObject();
+        if (auto* item = dynamic_cast<Gameplay::Item*>(carried); item && orders == 0) {
+            // Food in the courier's hands goes to the pet that wishes for it.
+            for (const auto& t : pets) {
+                auto* wisher = t.Object->GetComponent<Gameplay::Pets::Pet>();
+                if (rested(t) && wisher && wisher->WantsItem(item)) return answer(t, "wishes for the food");
+            }
+            continue;
+        }
         auto* pet = carried ? carried->AsPet() : nullptr;
         if (!pet || orders > 0) continue;
         if (auto* service = WantedService(pet)) {
@@ -279,6 +289,24 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             if (task && !task->InProgress()) return answer(station, "has work to start");
     }
     if (!anyCourierFree) return std::nullopt;
+    // A waiting pet wishes for food and no courier carries any: a courier takes it from the
+    // dispenser whose service the wish is (a wish runs on a patience of its own, so it goes first).
+    const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* courier) {
+        return dynamic_cast<Gameplay::Item*>(courier->CarriedObject()) != nullptr;
+    });
+    if (!carriesFood) {
+        for (const auto& t : pets) {
+            auto* service = WantedService(t.Object->GetComponent<Gameplay::Pets::Pet>());
+            if (!service) continue;
+            for (const auto& station : stations) {
+                auto* dispenser = station.Object->GetComponent<Gameplay::Stations::IServiceStation>();
+                if (!dispenser || dispenser->ServiceType() != service || !rested(station) ||
+                    station.Object->GetComponent<Gameplay::Stations::PetServiceStation>())
+                    continue;
+                return answer(station, "gives the wished food");
+            }
+        }
+    }
     // A reptile waits and no courier wears the gloves: a courier fetches them from the locker.
     if (reptileWaitsForGloves) {
         for (const auto& station : stations)
