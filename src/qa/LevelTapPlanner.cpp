@@ -319,6 +319,13 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
         if (!pet || pet->NeedsAnyServices() || IsHeldBy(pet, playPen->Object)) continue;
         _pendingStation = playPen->Object;
+        // The tap goes to the station that holds the pet: the pet's own point may lie over
+        // something else (a bird hovers above its station, over the cushions).
+        for (const auto& station : stations)
+            if (IsHeldBy(pet, station.Object)) {
+                _lastTapped[t.Object] = now;
+                return answer(station, "holds a served pet");
+            }
         return answer(t, "is served");
     }
     // A waiting pet whose wanted service has room somewhere.
