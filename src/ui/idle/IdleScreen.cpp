@@ -14,14 +14,18 @@
 #include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/InfoScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
+#include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -54,6 +58,7 @@ void IdleScreen::Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::I
     if (_lives) _lives->Setup(livesProvider);
     SetUseBackKeyToReturn(true);
     if (_playerProgressionUI) _playerProgressionUI->Setup(levelStarter);
+    if (_boosterUI) _boosterUI->Setup();
     Listen(true);
     // Invisible until the hub shows it.
     if (_fader) _fader->GetGameObject().SetActive(false);
@@ -134,6 +139,7 @@ void IdleScreen::Dispose() {
     if (_lives) _lives->Dispose();
     if (_playerProgressionUI) _playerProgressionUI->Dispose();
     if (_beginLevelButton) _beginLevelButton->Dispose();
+    if (_boosterUI) _boosterUI->Dispose();
     Listen(false);
     UIScreen::Dispose();
 }
@@ -252,6 +258,10 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* ui = GameServices::GetService<IUIService>())
             ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
     });
+    // A map tutorial finds the button through its named highlight.
+    auto* highlight = achievements->GetGameObject().AddComponent<Dialogues::ScreenHighlight>();
+    highlight->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
     // The workstation upgrades, right of the play control, with a badge while one is affordable.
@@ -267,10 +277,23 @@ void IdleScreen::Build(engine::Scene& scene) {
     upgradeBadge->GetGameObject().SetActive(false);
     upgrades->OnClick().AddListener([] { PlainUpgradeScreen::OpenForLoadedShop(); });
     screen->_upgradesButton = upgrades;
+    // The boosters, under the settings: their information screen.
+    auto* boosters = Kit::PillButton(c, "BoostersButton", Gameplay::UI::SpriteTag("lightning"), {0, 1},
+                                     {130, 130}, {90, -610}, Kit::kPaper, Kit::kInk);
+    if (auto* glyph = boosters->GetGameObject().Find("Label"))
+        if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(70);
+    auto* boosterUI = boosters->GetGameObject().AddComponent<IdleBoosterUI>();
+    boosterUI->_button = boosters;
+    static const ScreenData infoScreen{InfoScreen::SceneName};
+    boosterUI->_infoScreenData = &infoScreen;
+    boosters->GetGameObject().SetActive(false);
+    screen->_boosterUI = boosterUI;
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
+    // The rewarded-ad track and the ad gift below it.
+    Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     root->SetActive(true);
 }
 

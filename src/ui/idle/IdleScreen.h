@@ -35,6 +35,7 @@ namespace Voredude::UI {
 
 class BeginLevelButton;
 class CurrencyLabel;
+class IdleBoosterUI;
 class LivesUI;
 class PlayerProgressionUI;
 struct ScreenData;
@@ -43,6 +44,8 @@ class IdleScreen : public UIScreen {
 public:
     static constexpr const char* SceneName = "IdleScreen";
     static constexpr const char* TableName = "IdleScreen";
+    // The named highlight of the achievements button, which map tutorials point at.
+    static constexpr const char* AchievementsButtonHighlight = "AchievementsButton";
 
     void Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
                Idle::PetShop::IPetShopLoader& petShopLoader, const ScreenData* preLevelScreenData,
@@ -63,6 +66,7 @@ public:
     BeginLevelButton* PlayControl() const { return _beginLevelButton; }
     LivesUI* Lives() const { return _lives; }
     CurrencyLabel* Coins() const { return _coins; }
+    IdleBoosterUI* BoosterUI() const { return _boosterUI; }
 
     static void Build(engine::Scene& scene);
 
@@ -78,6 +82,8 @@ public:
     engine::ui::Button* _achievementsButton = nullptr;
     // Opens the workstation upgrades, with a badge while one is affordable.
     engine::ui::Button* _upgradesButton = nullptr;
+    // Opens the booster information screen while the boosters are switched on.
+    IdleBoosterUI* _boosterUI = nullptr;
 
 private:
     void Listen(bool on);
