@@ -34,7 +34,8 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 23> kButtons{{
+// Sized by its list, so each screen's owner adds its button without counting.
+constexpr ButtonPath kButtons[] = {
     {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
@@ -66,7 +67,7 @@ constexpr std::array<ButtonPath, 23> kButtons{{
     {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
-}};
+};
 
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
 constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
