@@ -94,6 +94,8 @@ void IdleScreen::HandleUnblock(Idle::UnblockLevelStartEvent*) {
 
 void IdleScreen::Show() {
     _shown = true;
+    // The shop's track is filled at its load, after the bar first saw its level.
+    if (_playerProgressionUI) _playerProgressionUI->RefreshMilestoneIcons();
     if (_fader) _fader->Show();
     SetVisibility(VisibilityState::Interactable);
 }
@@ -112,8 +114,6 @@ void IdleScreen::Tick(float deltaTime) {
 }
 
 void IdleScreen::Update(float) {
-    // No base call: the base Update only tells the frame loop that there is none of its own,
-    // which would take this screen out of the frame loop.
     // The counters follow the clock whichever screen is on top (a dialog over the map too).
     if (!IsShown()) return;
     if (_lives) _lives->UpdateTimeLabel();
@@ -216,6 +216,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     fillImage->SetFillAmount(1);
     progression->_progressBarImage = fillImage;
     progression->_dividerImagesParent = Kit::Fill(&track->GetGameObject(), "Dividers");
+    // The block's milestone rewards along the bar.
+    progression->_giftIconParent = Kit::Fill(&track->GetGameObject(), "Milestones");
 
     // The play control at the bottom: the level number on a big button, with the captions for
     // a completed shop.
