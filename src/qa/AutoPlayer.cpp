@@ -31,12 +31,14 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 22> kButtons{{
+constexpr std::array<ButtonPath, 24> kButtons{{
     {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
     {"DailyBonusScreen/Panel/CloseButton"},
     {"GiftScreen/OpenedGift/ReceiveGiftButton"},
+    {"NewPetAppearanceScreen/Panel/OkButton"},
+    {"LostConnectionScreen/Panel/OkButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
