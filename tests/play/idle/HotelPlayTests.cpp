@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../qa/AutoPlayHarness.h"
+#include "../ui/MapPopups.h"
 #include "core/GameServices.h"
 #include "core/camera/CameraState.h"
 #include "core/camera/ICameraService.h"
@@ -110,6 +111,7 @@ void TapAt(AutoPlayRun& run, engine::GameObject& object, float lift) {
 bool BackOnTheMap(AutoPlayRun& run) {
     const bool back = run.RunUntil([] { return !AutoPlayRun::IsPlaying() && HudShown(); }, kFramesPerLevel);
     run.Player()->SetEnabled(false);
+    map_popups::PassTheNewLooks(run);
     return back;
 }
 
