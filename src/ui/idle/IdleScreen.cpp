@@ -14,7 +14,9 @@
 #include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -92,6 +94,8 @@ void IdleScreen::HandleUnblock(Idle::UnblockLevelStartEvent*) {
 
 void IdleScreen::Show() {
     _shown = true;
+    // The shop's track is filled at its load, after the bar first saw its level.
+    if (_playerProgressionUI) _playerProgressionUI->RefreshMilestoneIcons();
     if (_fader) _fader->Show();
     SetVisibility(VisibilityState::Interactable);
 }
@@ -110,8 +114,6 @@ void IdleScreen::Tick(float deltaTime) {
 }
 
 void IdleScreen::Update(float) {
-    // No base call: the base Update only tells the frame loop that there is none of its own,
-    // which would take this screen out of the frame loop.
     // The counters follow the clock whichever screen is on top (a dialog over the map too).
     if (!IsShown()) return;
     if (_lives) _lives->UpdateTimeLabel();
@@ -214,6 +216,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     fillImage->SetFillAmount(1);
     progression->_progressBarImage = fillImage;
     progression->_dividerImagesParent = Kit::Fill(&track->GetGameObject(), "Dividers");
+    // The block's milestone rewards along the bar.
+    progression->_giftIconParent = Kit::Fill(&track->GetGameObject(), "Milestones");
 
     // The play control at the bottom: the level number on a big button, with the captions for
     // a completed shop.
@@ -256,6 +260,10 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* ui = GameServices::GetService<IUIService>())
             ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
     });
+    // A map tutorial finds the button through its named highlight.
+    auto* highlight = achievements->GetGameObject().AddComponent<Dialogues::ScreenHighlight>();
+    highlight->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
     // The workstation upgrades, right of the play control, with a badge while one is affordable.
