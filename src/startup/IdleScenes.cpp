@@ -42,6 +42,7 @@
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 
@@ -301,6 +302,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
+    Idle::UI::OfferScreenScenes::Register();
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

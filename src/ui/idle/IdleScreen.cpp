@@ -22,6 +22,7 @@
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/PlainUpgradeScreen.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -271,6 +272,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
+    // The running offers below it, each shown while its offer runs.
+    Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 640);
     root->SetActive(true);
 }
 
