@@ -34,6 +34,7 @@
 #include "ui/framework/widgets/transitions/SpriteFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/InfoScreen.h"
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
@@ -42,6 +43,7 @@
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
@@ -296,6 +298,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::BuyLivesScreen::SceneName, &UI::BuyLivesScreen::Build);
     engine::SceneRegistry::Register(UI::VictoryScreen::SceneName, &UI::VictoryScreen::Build);
     engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
+    engine::SceneRegistry::Register(UI::InfoScreen::SceneName, &UI::InfoScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
     engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
@@ -366,6 +369,7 @@ void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKe
     root->AddComponent<PetShops::PetShop>();
     BuildFacade(*root, *holder->Level, petShopKey, facade);
     BuildSurroundings(*root, *holder->Level, facade);
+    Idle::Hotel::View::HotelSceneBuilder::Build(*root, petShopKey);
 }
 
 }  // namespace Voredude::Master::Startup

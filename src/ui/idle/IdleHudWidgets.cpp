@@ -2,6 +2,8 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/ModularMechanic.h"
+#include "core/ModularMechanicReference.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
@@ -16,12 +18,14 @@
 #include "idle/levels/ILevelStartScreen.h"
 #include "idle/levels/ILevelStarter.h"
 #include "idle/lives/ILivesProvider.h"
+#include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/IPetShopLoader.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/rules/levels/LevelState.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/widgets/text/TimeUtils.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -383,6 +387,41 @@ void PlayerProgressionUI::AnimateFill(std::function<void()> finished) {
         .SetLink(&GetGameObject())
         .OnComplete(finish)
         .OnKill(finish);
+}
+
+}  // namespace Voredude::UI
+
+namespace Voredude::UI {
+
+// ---- IdleBoosterUI ----
+
+void IdleBoosterUI::Setup() {
+    _boosterMechanic = ModularMechanicReference{"modular-mechanic", "BoosterMechanic"}.Load();
+    if (_boosterMechanic) {
+        engine::Ref<IdleBoosterUI> self(this);
+        _changed = _boosterMechanic->OnEnabledChanged.Connect([self](bool enabled) {
+            if (auto* live = self.Get()) live->Apply(enabled);
+        });
+    }
+    Apply(_boosterMechanic && _boosterMechanic->IsEnabled());
+    if (_button && _click == 0) _click = _button->OnClick().AddListener([this] { HandleClick(); });
+}
+
+void IdleBoosterUI::Apply(bool enabled) {
+    if (_button) _button->GetGameObject().SetActive(enabled);
+}
+
+void IdleBoosterUI::HandleClick() {
+    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+    if (!shops || !shops->ActivePetShop() || !_infoScreenData) return;
+    if (auto* ui = GameServices::GetService<IUIService>())
+        ui->TryOpenScreenAsync(_infoScreenData, true, false).Forget();
+}
+
+void IdleBoosterUI::Dispose() {
+    _changed.Disconnect();
+    if (_button && _click != 0) _button->OnClick().RemoveListener(_click);
+    _click = 0;
 }
 
 }  // namespace Voredude::UI

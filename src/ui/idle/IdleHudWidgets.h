@@ -30,6 +30,9 @@ class ILivesProvider;
 namespace Voredude::Idle::PetShop {
 class IPetShopLoader;
 }
+namespace Voredude {
+class ModularMechanic;
+}
 namespace Voredude::Gameplay::Levels {
 class LevelState;
 }
@@ -156,6 +159,26 @@ public:
 // The level progress bar: the position inside the current block of ten levels, a divider at
 // every level boundary, and the levels label. Its fill moves when the map is idle (an idle
 // event), growing over a moment or dropping at once.
+// The boosters button: shown while the boosters' feature switch is on; a tap opens the booster
+// information screen (once, however fast the taps) when a shop is loaded.
+class IdleBoosterUI : public engine::Behaviour {
+public:
+    void Setup();
+    void Dispose();
+    void HandleClick();
+
+    // Designer fields.
+    engine::ui::Button* _button = nullptr;
+    const ScreenData* _infoScreenData = nullptr;
+
+private:
+    void Apply(bool enabled);
+
+    ModularMechanic* _boosterMechanic = nullptr;
+    engine::ScopedConnection _changed;
+    uint64_t _click = 0;
+};
+
 class PlayerProgressionUI : public engine::Behaviour {
 public:
     static constexpr int MilestoneRange = 10;

@@ -21,6 +21,7 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/InfoScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
@@ -55,6 +56,7 @@ void IdleScreen::Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::I
     if (_lives) _lives->Setup(livesProvider);
     SetUseBackKeyToReturn(true);
     if (_playerProgressionUI) _playerProgressionUI->Setup(levelStarter);
+    if (_boosterUI) _boosterUI->Setup();
     Listen(true);
     // Invisible until the hub shows it.
     if (_fader) _fader->GetGameObject().SetActive(false);
@@ -135,6 +137,7 @@ void IdleScreen::Dispose() {
     if (_lives) _lives->Dispose();
     if (_playerProgressionUI) _playerProgressionUI->Dispose();
     if (_beginLevelButton) _beginLevelButton->Dispose();
+    if (_boosterUI) _boosterUI->Dispose();
     Listen(false);
     UIScreen::Dispose();
 }
@@ -268,6 +271,17 @@ void IdleScreen::Build(engine::Scene& scene) {
     upgradeBadge->GetGameObject().SetActive(false);
     upgrades->OnClick().AddListener([] { PlainUpgradeScreen::OpenForLoadedShop(); });
     screen->_upgradesButton = upgrades;
+    // The boosters, under the settings: their information screen.
+    auto* boosters = Kit::PillButton(c, "BoostersButton", Gameplay::UI::SpriteTag("lightning"), {0, 1},
+                                     {130, 130}, {90, -610}, Kit::kPaper, Kit::kInk);
+    if (auto* glyph = boosters->GetGameObject().Find("Label"))
+        if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(70);
+    auto* boosterUI = boosters->GetGameObject().AddComponent<IdleBoosterUI>();
+    boosterUI->_button = boosters;
+    static const ScreenData infoScreen{InfoScreen::SceneName};
+    boosterUI->_infoScreenData = &infoScreen;
+    boosters->GetGameObject().SetActive(false);
+    screen->_boosterUI = boosterUI;
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.

@@ -35,6 +35,7 @@ namespace Voredude::UI {
 
 class BeginLevelButton;
 class CurrencyLabel;
+class IdleBoosterUI;
 class LivesUI;
 class PlayerProgressionUI;
 struct ScreenData;
@@ -63,6 +64,7 @@ public:
     BeginLevelButton* PlayControl() const { return _beginLevelButton; }
     LivesUI* Lives() const { return _lives; }
     CurrencyLabel* Coins() const { return _coins; }
+    IdleBoosterUI* BoosterUI() const { return _boosterUI; }
 
     static void Build(engine::Scene& scene);
 
@@ -78,6 +80,8 @@ public:
     engine::ui::Button* _achievementsButton = nullptr;
     // Opens the workstation upgrades, with a badge while one is affordable.
     engine::ui::Button* _upgradesButton = nullptr;
+    // Opens the booster information screen while the boosters are switched on.
+    IdleBoosterUI* _boosterUI = nullptr;
 
 private:
     void Listen(bool on);

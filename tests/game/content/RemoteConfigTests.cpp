@@ -125,7 +125,7 @@ TEST(RemoteConfig, ValidRemoteValuesAnswerAndAPartialOverrideKeepsTheDefaultsOth
     EXPECT_EQ(config.GetValue("FeedbackSurveyUrl"), "https://example.org/form");
     EXPECT_EQ(config.GetValue<std::string>("FeedbackSurveyUrl"), "https://example.org/form");
     // A key only in the defaults answers the default.
-    EXPECT_EQ(config.GetValue<HotelRemoteData>("Shop_001_Hotel_000")->UpgradeCostGems, 99);
+    EXPECT_EQ(config.GetValue<HotelRemoteData>("Shop_001_Hotel_000")->UpgradeCostGems, 15);
 }
 
 TEST(RemoteConfig, PartialOverrideOfAListKeepsNothingElseAndReadsMembersWithoutCase) {

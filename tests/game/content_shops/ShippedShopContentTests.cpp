@@ -382,12 +382,26 @@ TEST_F(ShippedContent, EveryLevelAsksOnlyWhatItsShopCanDeliverAtTheFirstStationL
             } else if (goal == "EarnSmiles" || goal == "ServeClients") {
                 EXPECT_LE(amount * 5, clientCount * 4) << amount << " of " << clientCount << " clients";
             }
+            // A level that ends by its client count ends only once every client has left. A pet
+            // left unserved keeps its owner out of the shop until its patience loses the level:
+            // without the patience (or anxious) defeat nobody comes back and the level never ends.
+            const auto& defeats = record.DefeatConditions;
+            auto loses = [&defeats](const char* defeat) {
+                return std::find(defeats.begin(), defeats.end(), defeat) != defeats.end();
+            };
+            // Where patience is off nobody leaves unserved: only the clock ends such a level.
+            if (!record.PatienceEnabled) {
+                EXPECT_EQ(record.LevelEnd.Type, "Time") << "with patience off nobody leaves on their own";
+            }
             if (record.LevelEnd.Type == "Clients") {
                 EXPECT_LE(record.LevelEnd.Amount, static_cast<int>(clients.size()));
+                if (record.PatienceEnabled) {
+                    EXPECT_TRUE(loses("PetPatienceExhausted") || loses("PetAnxious"))
+                        << "a pet out of patience would keep this level going for good";
+                }
             }
             // A level that a missed wish can lose has a wish to miss.
-            const auto& defeats = record.DefeatConditions;
-            if (std::find(defeats.begin(), defeats.end(), "PetWish") != defeats.end()) {
+            if (loses("PetWish")) {
                 const bool wishes = std::any_of(clients.begin(), clients.end(), [](const auto& client) {
                     const auto& services = client.PetServices;
                     return std::find(services.begin(), services.end(), "wish") != services.end();

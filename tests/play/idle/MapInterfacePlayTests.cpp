@@ -3,16 +3,24 @@
 // screens, played by the test player's taps (and a person's quick double tap).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../qa/AutoPlayHarness.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/SaveModules.h"
+#include "economy/boosters/BoosterSaveData.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
 #include "idle/save/IdleSaveData.h"
@@ -21,10 +29,12 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/InfoScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PreLevelScreen.h"
@@ -80,6 +90,16 @@ Voredude::Idle::Save::IdleSaveData* IdleSave() {
     auto* service = GameServices::GetService<Voredude::SaveService::ISaveService>();
     return service && service->SaveData() ? service->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()
                                           : nullptr;
+}
+
+// A picture of the frame into PETSHOP_SCENE_IMAGES, when that names a folder.
+void Shoot(const std::string& name) {
+    const char* images = std::getenv("PETSHOP_SCENE_IMAGES");
+    if (!images || !*images) return;
+    engine::EmojiSprites::RegisterAll();
+    engine::OffscreenRenderer renderer;
+    engine::RenderSystem::DrawFrame(renderer);
+    EXPECT_TRUE(renderer.SavePng((std::filesystem::path(images) / name).string()));
 }
 
 // Counts LevelEndUIFinishedEvent on the bus and keeps the pre-game boosters each level began
@@ -294,4 +314,83 @@ TEST(MapInterface, AnEndScreenThatCannotOpenStillHandsTheMapBackOnce) {
     EXPECT_FALSE(AutoPlayRun::IsPlaying());
     run.RunFrames(60);
     EXPECT_EQ(ends.count, 1);
+}
+
+// The boosters button on the map opens the booster information screen: every booster as a card,
+// pre-game boosters first, with its fragments; a booster holding more than its fragments needed
+// collects them as whole boosters, and the card follows. A booster that takes no fragments at
+// all shows none and offers nothing to collect.
+TEST(MapInterface, TheBoostersButtonShowsEveryBoosterAndCollectsFullFragmentsAsBoosters) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    ASSERT_TRUE(run.StartAfter([] {}, AutoPlayMode::Idle));
+    UI::UIManager* hub = nullptr;
+    engine::GameObject* button = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            hub = Hub();
+            auto* hud = hub ? hub->Hud() : nullptr;
+            button = hud ? hud->GetGameObject().Find("Content/BoostersButton") : nullptr;
+            return hud && hud->IsShown() && button && engine::ui::PointerInjector::IsReachable(*button);
+        },
+        3000))
+        << "the boosters button shows once the boosters are switched on";
+    auto* saved = Voredude::Economy::CurrentSaveModule<Voredude::Boosters::Save::BoosterSaveData>();
+    ASSERT_NE(saved, nullptr);
+    auto* speed = saved->GetBooster("courier_speed");
+    ASSERT_NE(speed, nullptr);
+    ASSERT_EQ(speed->MaximumFragments(), 5);
+    const int amountBefore = speed->Amount();
+    speed->AddFragments(7);
+    // Twice, as a quick double tap: one screen.
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(button));
+    engine::ui::PointerInjector::Click(button);
+    ASSERT_TRUE(run.RunUntil([&] { return Open<UI::InfoScreen>() != nullptr; }, 120));
+    run.RunFrames(10);
+    EXPECT_EQ(OpenCount<UI::InfoScreen>(), 1);
+    auto* info = Open<UI::InfoScreen>();
+    std::vector<std::string> ids;
+    for (auto* item : info->InfoItems()) ids.push_back(item->ItemBoosterId());
+    EXPECT_EQ(ids, (std::vector<std::string>{"courier_speed", "double_profit", "workstation_maintenance",
+                                             "back_to_station", "clean_station", "pet_happy"}));
+    Shoot("booster-info-screen.png");
+    auto* card = info->InfoItems()[0];
+    EXPECT_EQ(card->_fragmentsText->GetText(), "7/5");
+    EXPECT_FLOAT_EQ(card->_fillImage->FillAmount(), 1.0f);
+    ASSERT_TRUE(card->_collectButton->GetGameObject().ActiveSelf());
+    EXPECT_EQ(card->_collectAmountText->GetText(), "1");
+    EXPECT_EQ(card->_collectText->GetText(), "Collect");
+    // Collected by a tap on the card's button.
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(&card->_collectButton->GetGameObject()));
+    run.RunFrames(60);
+    EXPECT_EQ(speed->Amount(), amountBefore + 1);
+    EXPECT_EQ(speed->Fragments(), 2);
+    EXPECT_EQ(card->_fragmentsText->GetText(), "2/5");
+    EXPECT_FALSE(card->_collectButton->GetGameObject().ActiveSelf());
+    EXPECT_EQ(card->_amountUI->_numberText->GetText(), std::to_string(amountBefore + 1));
+    EXPECT_EQ(card->LastBurstIcons(), 1);
+    // 23 more: four at once with "Collect all", over half a second.
+    speed->AddFragments(21);
+    run.RunFrames(1);
+    EXPECT_EQ(card->_fragmentsText->GetText(), "23/5") << "the card follows its booster";
+    EXPECT_EQ(card->_collectAmountText->GetText(), "4");
+    EXPECT_EQ(card->_collectText->GetText(), "Collect all");
+    card->Collect();
+    EXPECT_EQ(card->LastBurstIcons(), 4);
+    EXPECT_FLOAT_EQ(card->LastBurstSeconds(), 0.5f);
+    EXPECT_EQ(speed->Fragments(), 3);
+
+    // A booster that takes no fragments.
+    auto none = Voredude::Boosters::Booster::FromJson(nlohmann::json::parse(
+        R"({"kind": "CourierSpeedBooster", "id": "no_fragments", "title": "t", "description": "d",
+            "icon": "lightning", "defaultAmount": 0, "maximumFragments": 0, "speedBonusPercent": 0.5})"));
+    none->Setup(0, 3, true);
+    auto* other = info->InfoItems()[1];
+    other->Setup(none.get());
+    EXPECT_EQ(other->_fragmentsText->GetText(), "3/0");
+    EXPECT_FLOAT_EQ(other->_fillImage->FillAmount(), 0.0f);
+    EXPECT_FALSE(other->_collectButton->GetGameObject().ActiveSelf());
+    // Its close button leaves it.
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(info->GetGameObject().Find("Panel/CloseButton")));
+    run.RunFrames(30);
+    EXPECT_EQ(OpenCount<UI::InfoScreen>(), 0);
 }

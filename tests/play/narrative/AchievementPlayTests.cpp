@@ -123,10 +123,15 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
     ASSERT_TRUE(run.RunUntil(
         [&] {
             TopUpLives();
-            return smiles->GetAvailableRewardsCount() > 0 && !AutoPlayRun::IsPlaying();
+            auto* button = FindNamed("AchievementsButton");
+            return smiles->GetAvailableRewardsCount() > 0 && AutoPlayRun::IsSettledOnTheMap() && button &&
+                   button->ActiveInHierarchy();
         },
         6 * kFramesPerLevel))
         << "smiles " << smiles->GetProgress() << " after " << run.Levels().Won() << " won levels";
+    // Settled on the map between two levels, its achievements button shown: the player stops
+    // here instead of beginning the next level.
+    run.Player()->SetEnabled(false);
     EXPECT_GE(Find("win_levels")->GetProgress(), 1);
     EXPECT_GT(Find("earn_coins")->GetProgress(), 0);
     const auto rows = boot_test::Rows(folder / "SaveData.db",

@@ -16,6 +16,7 @@
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "idle/hotel/IHotelService.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
@@ -178,7 +179,10 @@ struct Residue {
     bool operator==(const Residue&) const = default;
 };
 
+// The shop's hotel is left out: its guests come and go on its own clock (it opens after the
+// fifth level), not with the levels.
 size_t CountObjects(const engine::GameObject& object) {
+    if (object.Name() == "Hotel" && object.Parent() && object.Parent()->Name() == "PetShop") return 0;
     size_t count = 1;
     for (auto* child : object.Children()) count += CountObjects(*child);
     return count;
@@ -193,6 +197,10 @@ Residue Measure(engine::Engine& engine) {
     if (auto* bus = dynamic_cast<Voredude::KVEventManager*>(
             ServiceLocator::GameServices::GetService<Voredude::IEventManager>()))
         residue.listeners = bus->ListenerCount();
+    // An open hotel's check-in manager hears its three events for as long as the shop is loaded.
+    if (auto* hotel = ServiceLocator::GameServices::GetService<Voredude::Idle::Hotel::IHotelService>();
+        hotel && hotel->IsOn())
+        residue.listeners -= 3;
     return residue;
 }
 

@@ -1,0 +1,238 @@
+// The pet hotel in the whole game, headless, from the real boot and the shop's real scene: it
+// opens with the level that reaches its threshold, a client arrives and is checked in by a tap
+// at its screen point, its pet stays and asks for treats on its timer, a level in between sends
+// the hotel into hiding and back, the stay survives a restart, and the check-out pays once.
+#include <gtest/gtest.h>
+
+#include "../qa/AutoPlayHarness.h"
+#include "core/GameServices.h"
+#include "core/camera/CameraState.h"
+#include "core/camera/ICameraService.h"
+#include "core/navigation/ICanMove.h"
+#include "engine/core/Clock.h"
+#include "engine/input/InputInjector.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "idle/hotel/HotelData.h"
+#include "idle/hotel/IHotelService.h"
+#include "idle/hotel/clients/HotelClient.h"
+#include "idle/hotel/pets/HotelPet.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using autoplay_test::AutoPlayRun;
+using Voredude::QA::AutoPlayMode;
+namespace Hotel = Voredude::Idle::Hotel;
+
+constexpr const char* kShop = "pet_shop_001";
+constexpr int kFramesPerLevel = 60 * 60 * 6;
+constexpr int kFramesPerSecond = 60;
+// The first shop's first hotel slot: 60 minutes, modifier 2, 20 bonus coins.
+constexpr int kSlotReward = 22;
+
+Hotel::IHotelService* HotelService() {
+    return ServiceLocator::GameServices::GetService<Hotel::IHotelService>();
+}
+
+Hotel::HotelSlot* FirstSlot() {
+    auto* hotel = HotelService();
+    auto* data = hotel ? hotel->HotelData() : nullptr;
+    return data && !data->Slots().empty() ? data->Slots().front().get() : nullptr;
+}
+
+Hotel::Pets::HotelPet* Guest() {
+    auto* slot = FirstSlot();
+    return slot ? slot->Pet() : nullptr;
+}
+
+bool HudShown() {
+    for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+        if (auto* content = scene->Find("IdleScreen/Content"); content && content->ActiveInHierarchy())
+            return true;
+    return false;
+}
+
+int Number(const fs::path& file, const std::string& sql) {
+    auto rows = boot_test::Rows(file, sql);
+    return rows.empty() || rows[0].empty() || rows[0][0].empty() ? -1 : std::stoi(rows[0][0]);
+}
+long long Ticks(const fs::path& file, const std::string& sql) {
+    auto rows = boot_test::Rows(file, sql);
+    return rows.empty() || rows[0].empty() || rows[0][0].empty() ? -1 : std::stoll(rows[0][0]);
+}
+int Coins(const fs::path& save) {
+    return Number(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'coins'");
+}
+
+// The camera looks at the hotel, as a player's pan does.
+void LookAtTheHotel(AutoPlayRun& run) {
+    auto* cameras = ServiceLocator::GameServices::GetService<Voredude::Cameras::ICameraService>();
+    ASSERT_NE(cameras, nullptr);
+    auto* camera = cameras->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    // The map may still turn to the shop's front after a level: look again until it stays.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        run.RunUntil([&] { return !cameras->InTransition(); }, 600);
+        const auto z = camera->GetGameObject().Position().z;
+        cameras->Transition({{14.5f, 3.0f, z}, 10.0f});
+        run.RunFrames(2);
+        run.RunUntil([&] { return !cameras->InTransition(); }, 600);
+        // Close enough that the shop's facade has faded: taps reach the map's objects.
+        run.RunFrames(90);
+        if (std::abs(camera->GetGameObject().Position().x - 14.5f) < 0.1f) break;
+    }
+}
+
+// A tap where the object stands, through the same input path a mouse takes.
+void TapAt(AutoPlayRun& run, engine::GameObject& object, float lift) {
+    auto* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto at = object.Position();
+    at.y += lift;
+    const auto screen = camera->WorldToScreenPoint(at);
+    ASSERT_GT(screen.x, 0);
+    ASSERT_LT(screen.x, 1080);
+    ASSERT_GT(screen.y, 0);
+    ASSERT_LT(screen.y, 1920);
+    // The pointer comes to the point first, as a mouse does, then presses there.
+    engine::input::InputInjector().MouseMove({screen.x, screen.y});
+    run.RunFrames(2);
+    engine::input::InputInjector().MousePress({screen.x, screen.y});
+    run.RunFrames(2);
+    engine::input::InputInjector().MouseRelease({screen.x, screen.y});
+    run.RunFrames(2);
+}
+
+// Lets the test player close the level's end screens, and holds it once the map shows.
+bool BackOnTheMap(AutoPlayRun& run) {
+    const bool back = run.RunUntil([] { return !AutoPlayRun::IsPlaying() && HudShown(); }, kFramesPerLevel);
+    run.Player()->SetEnabled(false);
+    return back;
+}
+
+}  // namespace
+
+TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAndPaysOnce) {
+    auto folder = boot_test::NewDataFolder();
+    engine::FakeClock clock(engine::DateTime(2026, 3, 2, 9, 0, 0, 0, engine::DateTimeKind::Utc));
+    engine::ScopedClockOverride useClock(clock);
+    Hotel::PetIdentity guest;
+    Hotel::ClientIdentity ownerIdentity;
+    long long checkInTicks = 0;
+    {
+        AutoPlayRun run(folder);
+        // One level before the hotel's threshold (5): the hotel is closed.
+        ASSERT_TRUE(run.StartAfter(
+            [] {
+                auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+                auto* shops = save->SaveData()->GetData<Voredude::SaveService::PetShopSaveData>();
+                shops->GetData(kShop);
+                shops->SetLevelsCompleted(kShop, 4, 0, false);
+            },
+            AutoPlayMode::Play));
+        ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
+        ASSERT_NE(HotelService(), nullptr);
+        EXPECT_FALSE(HotelService()->IsOn());
+        EXPECT_FALSE(run.Log().Contains("Enabling hotel system..."));
+
+        // The fifth level won opens the hotel, and its first client walks in at once.
+        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, kFramesPerLevel));
+        EXPECT_TRUE(HotelService()->IsOn());
+        EXPECT_TRUE(run.Log().Contains("Enabling hotel system..."));
+        ASSERT_TRUE(BackOnTheMap(run));
+        EXPECT_EQ(
+            Number(run.SaveFile(), "SELECT IsHotelEnabled FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"),
+            1);
+        ASSERT_EQ(HotelService()->Clients().size(), 1u);
+        auto* client = HotelService()->Clients().front();
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                auto* checkingIn = client->GetState<Hotel::Clients::CheckingIn>();
+                return checkingIn && checkingIn->HasBegunCheckIn() && !client->Movement()->HasPath();
+            },
+            60 * kFramesPerSecond));
+        LookAtTheHotel(run);
+
+        // A tap on the client at the desk checks its pet in: the stay is saved at once.
+        TapAt(run, client->GetGameObject(), 0.8f);
+        auto* pet = Guest();
+        ASSERT_NE(pet, nullptr) << "no guest in the first slot after the tap";
+        guest = pet->Identity();
+        ownerIdentity = client->Identity();
+        run.RunFrames(10);
+        const auto save = run.SaveFile();
+        EXPECT_EQ(Number(save, "SELECT COUNT(*) FROM HotelDao"), 1);
+        EXPECT_EQ(Number(save, "SELECT PetId FROM HotelDao"), guest.Id);
+        checkInTicks = Ticks(save, "SELECT CheckInDate FROM HotelDao");
+        // The pet is seen in the hotel, roaming.
+        EXPECT_TRUE(pet->GetGameObject().ActiveInHierarchy());
+        EXPECT_NE(dynamic_cast<Hotel::Pets::Roaming*>(pet->State()), nullptr);
+
+        // Its first wish for a treat comes after 360 ticks of a second of game time, not before.
+        const double checkedInAt = engine::Engine::Current()->Time();
+        ASSERT_TRUE(run.RunUntil([&] { return pet->IsDesiringTreat(); }, 370 * kFramesPerSecond));
+        const double waited = engine::Engine::Current()->Time() - checkedInAt;
+        EXPECT_GE(waited, 360.0);
+        EXPECT_LT(waited, 363.0);
+
+        // A tap on the roaming guest gives the treat: its stay ends ten minutes sooner, and that
+        // is in the file at once; the stay still runs, so nothing is paid.
+        const int coinsBefore = Coins(save);
+        LookAtTheHotel(run);
+        TapAt(run, pet->GetGameObject(), 0.4f);
+        EXPECT_FALSE(pet->IsDesiringTreat());
+        run.RunFrames(10);
+        EXPECT_EQ(Ticks(save, "SELECT CheckInDate FROM HotelDao"), checkInTicks - 10LL * 60 * 10'000'000);
+        EXPECT_EQ(Coins(save), coinsBefore);
+        EXPECT_FALSE(pet->IsCheckingOut());
+
+        // A level in between: the guest hides while it runs and roams again after it.
+        run.Player()->SetEnabled(true);
+        ASSERT_TRUE(run.RunUntil([] { return AutoPlayRun::IsPlaying(); }, 60 * kFramesPerSecond));
+        run.RunFrames(30);
+        EXPECT_TRUE(pet->IsHiding());
+        ASSERT_TRUE(BackOnTheMap(run));
+        EXPECT_FALSE(pet->IsHiding());
+        EXPECT_NE(dynamic_cast<Hotel::Pets::Roaming*>(pet->State()), nullptr);
+    }
+    // The stay and its treat survive a restart: the same guest is back in its slot.
+    AutoPlayRun run(folder);
+    ASSERT_TRUE(run.StartAfter([] {}, AutoPlayMode::Idle));
+    ASSERT_TRUE(run.RunUntil([] { return Guest() != nullptr; }, 3000));
+    run.Player()->SetEnabled(false);
+    auto* pet = Guest();
+    EXPECT_EQ(pet->Identity(), guest);
+    const auto save = run.SaveFile();
+    EXPECT_EQ(Ticks(save, "SELECT CheckInDate FROM HotelDao"), checkInTicks - 10LL * 60 * 10'000'000);
+    EXPECT_FALSE(pet->CanBeCheckedOut());
+
+    // Fifty real minutes later (an hour's stay less one treat) the stay is over.
+    clock.Advance(engine::TimeSpan::FromMinutes(50));
+    run.RunFrames(2);
+    ASSERT_TRUE(pet->CanBeCheckedOut());
+    LookAtTheHotel(run);
+    const int coinsBefore = Coins(save);
+    TapAt(run, pet->GetGameObject(), 0.4f);
+    EXPECT_TRUE(pet->IsCheckingOut());
+    run.RunFrames(10);
+    EXPECT_EQ(Coins(save), coinsBefore + kSlotReward);
+    EXPECT_EQ(Number(save, "SELECT COUNT(*) FROM HotelDao"), 0);
+    // The owner comes (looking like the client who brought the pet), takes the pet and leaves
+    // with it; nothing is paid again.
+    ASSERT_EQ(HotelService()->Clients().size(), 1u);
+    auto* owner = HotelService()->Clients().front();
+    EXPECT_EQ(owner->Identity(), ownerIdentity);
+    engine::Ref<engine::Object> petLife(static_cast<engine::Object*>(pet));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            const auto& clients = HotelService()->Clients();
+            return std::find(clients.begin(), clients.end(), owner) == clients.end() && !petLife.IsAlive();
+        },
+        60 * kFramesPerSecond));
+    EXPECT_EQ(Guest(), nullptr);
+    run.RunFrames(30);
+    EXPECT_EQ(Coins(save), coinsBefore + kSlotReward);
+}

@@ -1,0 +1,112 @@
+// Every level of both shops through the shipped game, headless: the real boot, map, level start
+// screen and level scene, from a save prepared at that level. With nobody playing each level
+// ends (won, lost or out of time).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameServices.h"
+#include "idle/save/IdleSaveData.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveData.h"
+#include "play/qa/AutoPlayHarness.h"
+
+namespace {
+
+using autoplay_test::AutoPlayRun;
+using Voredude::QA::AutoPlayMode;
+
+constexpr int kLevelsPerShop = 12;
+// With nobody playing, the slowest level ends after six and a half minutes of game time (a pet's
+// whole patience in a cushion); the screens come on top.
+constexpr int kFramesPerTry = 60 * 60 * 10;
+
+Voredude::SaveService::SaveData* Save() {
+    auto* service = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+    return service ? service->SaveData() : nullptr;
+}
+
+void TopUpLives() {
+    auto* idle = Save() ? Save()->GetData<Voredude::Idle::Save::IdleSaveData>() : nullptr;
+    if (idle && idle->Lives() < 5) idle->SetLives(5);
+}
+
+// The save of a player who has completed the levels before `level` (0-based) of `shop`, and the
+// whole first shop when the level is in the second; the map opens on that shop.
+std::function<void()> PreparedAt(const std::string& shop, int level) {
+    return [shop, level] {
+        auto* shops = Save()->GetData<Voredude::SaveService::PetShopSaveData>();
+        shops->GetData("pet_shop_001");
+        shops->GetData("pet_shop_002");
+        if (shop == "pet_shop_001") {
+            shops->SetLevelsCompleted("pet_shop_001", level, 0, false);
+        } else {
+            shops->SetLevelsCompleted("pet_shop_001", kLevelsPerShop, 0, true);
+            shops->SetLevelsCompleted("pet_shop_002", level, 0, false);
+        }
+        Save()->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop(shop);
+    };
+}
+
+struct Outcome {
+    bool begun = false;
+    int tries = 0;  // levels begun until the first end that counts
+    bool won = false;
+    bool ended = false;
+    double seconds = 0;  // game time from the boot to the end
+};
+
+// Plays one level from a prepared save until it is won, or lost `maxTries` times.
+Outcome Play(const std::string& shop, int level, AutoPlayMode mode, uint64_t seed, int maxTries) {
+    Outcome outcome;
+    AutoPlayRun run;
+    if (!run.StartAfter(PreparedAt(shop, level), mode, seed)) return outcome;
+    outcome.begun = run.RunIntoTheFirstLevel(6000);
+    if (!outcome.begun) return outcome;
+    const auto& levels = run.Levels();
+    if (levels.PetShopKey() != shop || levels.LevelIndex() != level) {
+        outcome.begun = false;
+        return outcome;
+    }
+    run.RunUntil(
+        [&] {
+            TopUpLives();
+            return levels.Won() > 0 || levels.Lost() >= maxTries;
+        },
+        maxTries * kFramesPerTry);
+    outcome.won = levels.Won() > 0;
+    outcome.ended = outcome.won || levels.Lost() > 0;
+    outcome.tries = levels.Begun();
+    outcome.seconds = run.Engine().Time();
+    return outcome;
+}
+
+// With nobody playing (the test player taps only what leaves a screen), every level of the shop
+// comes to an end: none waits for good on a client who never leaves.
+void ExpectEveryLevelEndsWithNobodyPlaying(const std::string& shop) {
+    for (int level = 0; level < kLevelsPerShop; ++level) {
+        SCOPED_TRACE(shop + " level " + std::to_string(level + 1));
+        const Outcome outcome = Play(shop, level, AutoPlayMode::Idle, AutoPlayRun::kSeed, 1);
+        ASSERT_TRUE(outcome.begun);
+        EXPECT_TRUE(outcome.ended);
+        // The first level, with patience off, ends by its clock: a new player who does nothing
+        // loses it within 20,000 frames of the boot.
+        if (shop == "pet_shop_001" && level == 0) {
+            EXPECT_FALSE(outcome.won);
+            EXPECT_LT(outcome.seconds * 60, 20000);
+        }
+    }
+}
+
+}  // namespace
+
+// One suite per shop, so the two run side by side.
+TEST(LevelWinsFirstShop, WithNobodyPlayingEveryLevelEnds) {
+    ExpectEveryLevelEndsWithNobodyPlaying("pet_shop_001");
+}
+TEST(LevelWinsSecondShop, WithNobodyPlayingEveryLevelEnds) {
+    ExpectEveryLevelEndsWithNobodyPlaying("pet_shop_002");
+}
