@@ -31,7 +31,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 22> kButtons{{
+constexpr std::array<ButtonPath, 29> kButtons{{
     {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
@@ -55,6 +55,15 @@ constexpr std::array<ButtonPath, 22> kButtons{{
     {"PreLevelScreen/Panel/BeginButton"},
     // A delivered workstation upgrade is received.
     {"DeliveryScreen/Panel/ReceiveButton"},
+    // The offers and the rating prompt the map opens on its own: collect the welcome back, not now
+    // to the rest.
+    {"WelcomeBackScreen/Panel/CollectButton"},
+    {"StarterBundleOfferScreen/Panel/CloseButton"},
+    {"WelcomeBackBundleScreen/Panel/CloseButton"},
+    {"MilestoneBundleScreen/Panel/CloseButton"},
+    {"RateUsScreen/Panel/NotNowButton"},
+    {"FeedbackSurveyScreen/Panel/NoButton"},
+    {"FeedbackScreen/Panel/NoButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
     {"PlainUpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
