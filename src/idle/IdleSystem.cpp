@@ -44,6 +44,7 @@
 #include "idle/save/IdleSaveWrites.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
+#include "narrative/idletutorials/IdleTutorialManager.h"
 #include "narrative/tutorials/IGameplayTutorialProvider.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -166,6 +167,9 @@ engine::Task<> IdleSystem::StartAsync() {
         },
         _petShopManager.get());
     _setupSteps.push_back("LevelManager");
+    _tutorialManager = std::make_unique<Tutorials::IdleTutorialManager>();
+    _tutorialManager->Setup();
+    _setupSteps.push_back("IdleTutorialManager");
     // The gifts of the levels: the won level's index is the level progression's until it moves on.
     _connections->rewards = std::make_unique<Rewards::RewardManager>();
     _connections->rewards->Setup([this] { return _levelManager ? _levelManager->CurrentLevelIndex() : 0; });
@@ -282,6 +286,7 @@ void IdleSystem::Listen(bool on) {
 
 void IdleSystem::Update(float deltaTime) {
     CheckLevelBegin();
+    if (_tutorialManager) _tutorialManager->Tick();
     if (!ShouldTick()) return;
     if (ShouldProcessIdleEvent()) {
         // An event's waits end with the map.
@@ -295,7 +300,8 @@ void IdleSystem::Update(float deltaTime) {
 
 bool IdleSystem::ShouldProcessIdleEvent() const {
     if (!_idleEventHandler || !_idleEventHandler->HasPendingEvents() ||
-        _idleEventHandler->IsRunningIdleEvent())
+        _idleEventHandler->IsRunningIdleEvent() ||
+        (_tutorialManager && _tutorialManager->IsTutorialInProgress()))
         return false;
     auto* ui = GameServices::GetService<UI::IUIService>();
     if (!ui) return true;
@@ -339,6 +345,7 @@ engine::Task<> IdleSystem::HandlePetShopLoadedAsync() {
         }
         TryShowNamePlayerScreen();
         _connections->offers.HandlePetShopLoaded();
+        if (_tutorialManager) _tutorialManager->HandlePetShopLoaded(_levelManager->CurrentLevelIndex());
     } catch (const std::exception& e) {
         // The map stays playable: the player gets the interface even when a step failed.
         engine::Log::Exception(std::string(LogPrefix) + "Setting up the map for " + data->PetShopKeyText() +
@@ -483,6 +490,8 @@ void IdleSystem::HandleLevelEnded(Gameplay::Events::LevelEndUIFinishedEvent*) {
         bus->DispatchEvent(Events::IdleEventTriggered(std::make_shared<TransitionToStoreFrontEvent>()));
     QueueDailyBonus();
     TryShowNamePlayerScreen();
+    if (_tutorialManager && _levelManager)
+        _tutorialManager->HandleLevelEnd(_levelManager->CurrentLevelIndex());
 }
 
 void IdleSystem::HandleExitAttempt(ExitAttemptEvent*) {
@@ -532,6 +541,7 @@ void IdleSystem::OnDestroy() {
     _connections->StopAnalytics();
     _connections->eventStarted = engine::ScopedConnection();
     _connections->eventFinished = engine::ScopedConnection();
+    if (_tutorialManager) _tutorialManager->Dispose();
     if (_idleEventHandler) _idleEventHandler->Dispose();
     if (_playerManager) _playerManager->Dispose();
     if (_audioManager) _audioManager->Dispose();

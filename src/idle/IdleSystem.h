@@ -31,6 +31,10 @@ namespace Voredude::TimedBonus::Events {
 class InfiniteLivesBonusEvent;
 }
 
+namespace Voredude::Tutorials {
+class IdleTutorialManager;
+}
+
 namespace Voredude::Idle {
 
 class ExitAttemptEvent;
@@ -94,6 +98,8 @@ public:
     Levels::LevelManager& LevelManager() const { return *_levelManager; }
     Lives::LivesManager& LivesManager() const { return *_livesManager; }
     IdleEventHandler& EventHandler() const { return *_idleEventHandler; }
+    // The map tutorials (none before the set-up).
+    Tutorials::IdleTutorialManager* TutorialManager() const { return _tutorialManager.get(); }
 
     // The pet shop the save names (the first one when it names none or one the catalogue lacks).
     std::shared_ptr<const PetShop::PetShopBundleData> GetActivePetShop() const;
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<Audio::IdleAudioManager> _audioManager;
     std::unique_ptr<Lives::LivesManager> _livesManager;
     std::unique_ptr<IdleEventHandler> _idleEventHandler;
+    std::unique_ptr<Tutorials::IdleTutorialManager> _tutorialManager;
     std::unique_ptr<IdleNotifications> _notifications;
     bool _isLevelInProgress = false;
     bool _isFirstTimeSetup = true;

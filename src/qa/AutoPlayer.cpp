@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
+#include "idle/IdleSystem.h"
+#include "narrative/idletutorials/IdleTutorialManager.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
 #include "ui/idle/VictoryScreen.h"
@@ -31,7 +33,7 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 29> kButtons{{
+constexpr std::array<ButtonPath, 30> kButtons{{
     {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
@@ -66,6 +68,8 @@ constexpr std::array<ButtonPath, 29> kButtons{{
     {"FeedbackScreen/Panel/NoButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
     {"PlainUpgradeScreen/Panel/CloseButton"},
+    // The achievements, opened by a map tutorial, are closed again.
+    {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 }};
@@ -125,6 +129,12 @@ void AutoPlayer::Update(float) {
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
     [this] {
+        // A map tutorial that runs is followed, and nothing else is tapped meanwhile (its
+        // dialogue may still be loading over the screen it points at).
+        if (IsMapTutorialRunning()) {
+            FollowDialogue();
+            return;
+        }
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -212,6 +222,12 @@ bool AutoPlayer::TapWorld() {
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
     return true;
+}
+
+bool AutoPlayer::IsMapTutorialRunning() {
+    auto* map = Idle::IdleSystem::Current();
+    auto* tutorials = map ? map->TutorialManager() : nullptr;
+    return tutorials && tutorials->IsTutorialInProgress();
 }
 
 bool AutoPlayer::FollowDialogue() {

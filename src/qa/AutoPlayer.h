@@ -5,14 +5,17 @@
 // game (the interface ray cast, then the level's selector), never by the test player.
 //
 // It taps the buttons that stand between the player and a level (consent, title, save choice,
-// the gift panel's open and collect, the victory screen's continue (once its coins have landed), the lose
-// screen's way back to the map, the level start screen's begin, the map's play control, the second-chance
-// offer's refusal and its confirmation) in every mode. In the Play mode it also plays each level: it looks at
-// what waits in the shop (see LevelTapPlanner) and taps the object a player would tap next; while a tutorial
-// shows, it follows the tutorial instead (TutorialTapPlanner). In the Play mode it also, in a level, uses an
-// in-game booster of the HUD when the shop calls for it (an escaped pet, a dirty station, a pet at its last
-// patience), at most one every few seconds. The Idle mode taps nothing in a level and only leaves a tutorial
-// by its skip button after letting it stand, so patience runs out and levels are lost.
+// the gift panel's open and collect, the victory screen's continue (once its coins have
+// landed), the lose screen's way back to the map, the level start screen's begin, the map's play
+// control, the second-chance offer's refusal and its confirmation) in every mode; while a map
+// tutorial runs it only follows the tutorial (in the Idle mode: lets it stand, then skips it).
+// In the Play mode it also plays each level: it looks at what waits in the shop (see
+// LevelTapPlanner) and taps the object a player would tap next; while a tutorial shows, it
+// follows the tutorial instead (TutorialTapPlanner). In the Play mode it also, in a level, uses
+// an in-game booster of the HUD when the shop calls for it (an escaped pet, a dirty station, a
+// pet at its last patience), at most one every few seconds. The Idle mode taps nothing in a
+// level and only leaves a tutorial by its skip button after letting it stand, so patience runs
+// out and levels are lost.
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +72,7 @@ private:
     bool Settled(engine::GameObject* node, double now);
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
+    static bool IsMapTutorialRunning();
     void Press(engine::Vector2 point);
     void Release();
 

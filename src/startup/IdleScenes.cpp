@@ -42,6 +42,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
+#include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
@@ -306,6 +307,7 @@ void IdleScenes::RegisterScreens() {
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
     Idle::UI::OfferScreenScenes::Register();
+    Idle::UI::AdScreenScenes::Register();
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

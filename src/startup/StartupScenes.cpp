@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "narrative/dialogue/DialogueSystem.h"
 #include "narrative/dialogue/DialogueViewTemplates.h"
+#include "narrative/idletutorials/IdleTutorialRegistration.h"
 #include "narrative/tutorials/GameplayTutorialProvider.h"
-#include "narrative/tutorials/TutorialRegistration.h"
 #include "persistence/DatabaseProvider.h"
 #include "services/consent/TermsScreen.h"
 #include "services/dlc/ui/DLCScreenScenes.h"
@@ -126,7 +126,7 @@ void StartupScenes::Register() {
     DownloadableContent::UI::DLCScreenScenes::Register();
     Survey::SurveyScreen::RegisterScene();
     Dialogues::DialogueViewTemplates::RegisterScene();
-    Tutorials::RegisterTutorialKinds();
+    Tutorials::RegisterIdleTutorialKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     Idle::UI::FrontScreenScenes::Register();
     Idle::UI::SettingsScreenScenes::Register();

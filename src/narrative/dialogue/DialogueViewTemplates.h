@@ -28,6 +28,9 @@ class HighlightView;
 class DialogueViewTemplates {
 public:
     static constexpr int SortingOrder = 200;  // above the level's HUD, under its popups
+    // A map tutorial points at the map's screens: it lies above them, under the confirmation
+    // dialogs and the loading screen.
+    static constexpr int MapSortingOrder = 450;
 
     // Registers the scene "Dialogue" with the scene registry (start-up calls it).
     static void RegisterScene();

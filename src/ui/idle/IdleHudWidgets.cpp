@@ -6,10 +6,16 @@
 #include "core/ModularMechanicReference.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "economy/milestones/MilestoneManager.h"
+#include "economy/milestones/PetShopMilestone.h"
+#include "economy/rewards/Gift.h"
+#include "economy/rewards/RewardManager.h"
 #include "engine/core/Log.h"
+#include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,7 +33,9 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/widgets/text/TimeUtils.h"
+#include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -316,6 +324,7 @@ void PlayerProgressionUI::Setup(Idle::Levels::ILevelStarter& levelStarter) {
 }
 
 void PlayerProgressionUI::Dispose() {
+    _milestoneUIs.clear();
     if (_updateProgressBar) _updateProgressBar->Drop();
     _updateProgressBar.reset();
     _levelChanged.Disconnect();
@@ -339,13 +348,102 @@ float PlayerProgressionUI::Fill() const {
 void PlayerProgressionUI::GenerateDividers() {
     if (!_dividerImagesParent) return;
     engine::GameObject* parent = &_dividerImagesParent->GetGameObject();
-    if (parent->ChildCount() > 0) return;  // made once: the block's geometry never changes
-    const engine::Vector2 size = _dividerImagesParent->SizeDelta();
+    if (parent->ChildCount() > 0) {
+        // Made once (the block's geometry never changes); only the milestone marks are redone.
+        for (int i = 1; i < MilestoneRange; ++i)
+            if (auto* mark = parent->Find("Divider" + std::to_string(i) + "/GiftDivider"))
+                mark->SetActive(false);
+        return;
+    }
+    const engine::Vector2 size = _dividerImagesParent->Size();
     for (int i = 1; i < MilestoneRange; ++i) {
         auto* divider = Kit::Place(parent, "Divider" + std::to_string(i), {0, 0.5f}, {6, size.y},
                                    {size.x / MilestoneRange * i, 0});
         Kit::Panel(divider, Kit::kStone, 3);
+        // Under a milestone the divider stands out.
+        auto* mark = Kit::Place(&divider->GetGameObject(), "GiftDivider", {0.5f, 0.5f}, {10, size.y + 16});
+        Kit::Panel(mark, Kit::kSun, 5);
+        mark->GetGameObject().SetActive(false);
     }
+}
+
+void PlayerProgressionUI::RefreshMilestoneIcons() {
+    for (auto* icon : _milestoneUIs)
+        if (icon) engine::GameObject::Destroy(&icon->GetGameObject());
+    _milestoneUIs.clear();
+    GenerateDividers();
+    CreateRewards();
+}
+
+void PlayerProgressionUI::CreateRewards() {
+    if (!_levelStarter || !_giftIconParent) return;
+    // The active shop's track, as the rewards hold it since its load.
+    auto* rewards = dynamic_cast<Idle::Rewards::RewardManager*>(
+        GameServices::GetService<Idle::Rewards::IRewardManager>());
+    const auto* track = rewards ? rewards->ActiveTrack() : nullptr;
+    if (!track) return;
+    const int n = _levelStarter->CurrentLevelIndex() + 1;
+    for (auto* milestone :
+         Idle::Milestones::MilestoneManager::GetMilestonesInRange(*track, n, MilestoneRange)) {
+        if (!milestone || milestone->Type() == Idle::Milestones::PetShopMilestone::MilestoneType::NONE)
+            continue;
+        int slot = milestone->UnlockLevel() % MilestoneRange;
+        if (slot == 0) slot = MilestoneRange;
+        if (_dividerImagesParent && slot < MilestoneRange)
+            if (auto* mark = _dividerImagesParent->GetGameObject().Find("Divider" + std::to_string(slot) +
+                                                                        "/GiftDivider"))
+                mark->SetActive(true);
+        auto* icon = MakeIcon(*milestone, slot);
+        if (!icon) continue;
+        if (slot == MilestoneRange) icon->SetLarge();
+        icon->Setup(*milestone, n);
+        _milestoneUIs.push_back(icon);
+    }
+}
+
+MilestoneUI* PlayerProgressionUI::MakeIcon(const Idle::Milestones::PetShopMilestone& milestone, int slot) {
+    engine::GameObject* parent = &_giftIconParent->GetGameObject();
+    const engine::Vector2 size = _giftIconParent->Size();
+    const bool gift = milestone.Type() == Idle::Milestones::PetShopMilestone::MilestoneType::GIFT;
+    auto* rect = Kit::Place(parent, "Milestone" + std::to_string(milestone.UnlockLevel()), {0, 0.5f},
+                            {76, 76}, {size.x / MilestoneRange * slot, 6});
+    engine::GameObject* root = &rect->GetGameObject();
+    // The disc takes the tap; the tooltip answers through the map's tooltip selection.
+    Kit::Panel(rect, {1, 1, 1, 0.96f}, 38);
+    MilestoneUI* ui = gift ? static_cast<MilestoneUI*>(root->AddComponent<GiftMilestoneUI>())
+                           : static_cast<MilestoneUI*>(root->AddComponent<PetMilestoneUI>());
+    auto picture = [&](const char* name, float side) {
+        auto* image = Kit::Place(root, name, {0.5f, 0.5f}, {side, side})
+                          ->GetGameObject()
+                          .AddComponent<engine::ui::Image>();
+        image->SetPreserveAspect(true);
+        image->SetRaycastTarget(false);
+        return image;
+    };
+    ui->_icon = picture("Icon", 58);
+    ui->_largeIcon = picture("LargeIcon", 72);
+    ui->_largeIcon->GetGameObject().SetActive(false);
+    auto* check = Kit::Label(Kit::Place(root, "Check", {1, 0}, {40, 40}, {-6, 6}),
+                             Gameplay::UI::SpriteTag("check"), 30, Kit::kLeaf);
+    ui->_completedCheckmark = &check->GetGameObject();
+    // The tooltip over the bar (under it the map's buttons would cover it).
+    auto* tipRect = Kit::Place(root, "Tooltip", {0.5f, 1}, {420, 90}, {0, 58});
+    auto& tip = tipRect->GetGameObject();
+    Kit::Panel(tipRect, Kit::kInk, 30)->SetRaycastTarget(false);
+    auto* group = tip.AddComponent<engine::ui::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    group->SetAlpha(0);
+    auto* fader = tip.AddComponent<View::UIFader>();
+    fader->_canvasGroup = group;
+    fader->_fadeDuration = 0.2f;
+    fader->_scaledTime = false;
+    auto* tooltip = tip.AddComponent<MessageTooltip>();
+    tooltip->_uiFader = fader;
+    tooltip->_message = Kit::Label(Kit::Fill(&tip, "Message"), "", 32, Kit::kPaper);
+    tip.SetActive(false);
+    ui->_tooltip = tooltip;
+    root->AddComponent<TooltipCallbackReceiver>()->_tooltip = tooltip;
+    return ui;
 }
 
 void PlayerProgressionUI::HandleCurrentLevelChanged(Gameplay::Levels::LevelState* level, int index) {
@@ -361,6 +459,7 @@ void PlayerProgressionUI::HandleCurrentLevelChanged(Gameplay::Levels::LevelState
                 _levelsCompletedUI->SetLevelsCompleted(n);
         }
     }
+    RefreshMilestoneIcons();
     if (!_updateProgressBar) return;
     if (auto* bus = GameServices::GetService<IEventManager>())
         bus->DispatchEvent(Idle::Events::IdleEventTriggered(_updateProgressBar));
@@ -422,6 +521,60 @@ void IdleBoosterUI::Dispose() {
     _changed.Disconnect();
     if (_button && _click != 0) _button->OnClick().RemoveListener(_click);
     _click = 0;
+}
+
+}  // namespace Voredude::UI
+
+namespace Voredude::UI {
+
+// ---- MilestoneUI ----
+
+void MilestoneUI::Setup(const Idle::Milestones::PetShopMilestone& milestone, int currentLevel) {
+    _unlockLevel = milestone.UnlockLevel();
+    // A reward reached by completing that many levels is delivered once the player is past it;
+    // an icon never goes back to undelivered.
+    if (_unlockLevel < currentLevel) _milestoneDelivered = true;
+    Refresh();
+}
+
+void MilestoneUI::Refresh() {
+    SetupTooltip();
+    if (_completedCheckmark) _completedCheckmark->SetActive(_milestoneDelivered);
+}
+
+void MilestoneUI::SetupTooltip() {
+    if (!_tooltip) return;
+    _args.clear();
+    _args[RewardLevelKey] = std::to_string(_unlockLevel);
+    if (_milestoneDelivered)
+        _tooltip->SetMessage(RewardsTable, CollectedTableEntry);
+    else
+        _tooltip->SetMessage(RewardsTable, TableEntry, &_args);
+}
+
+void MilestoneUI::SetLarge() {
+    _large = true;
+    if (_icon) _icon->GetGameObject().SetActive(false);
+    if (_largeIcon) _largeIcon->GetGameObject().SetActive(true);
+}
+
+void GiftMilestoneUI::Setup(const Idle::Milestones::PetShopMilestone& milestone, int currentLevel) {
+    MilestoneUI::Setup(milestone, currentLevel);
+    const auto* gift = dynamic_cast<const Idle::Milestones::GiftMilestone*>(&milestone);
+    const std::string icon = gift && gift->Gift() && !gift->Gift()->Visuals().Icon.empty()
+                                 ? gift->Gift()->Visuals().Icon
+                                 : std::string("gift");
+    for (auto* image : {_icon, _largeIcon})
+        if (image) image->SetSprite(engine::EmojiSprites::Get(icon));
+}
+
+void PetMilestoneUI::Setup(const Idle::Milestones::PetShopMilestone& milestone, int currentLevel) {
+    MilestoneUI::Setup(milestone, currentLevel);
+    const auto* pet = dynamic_cast<const Idle::Milestones::PetAppearanceMilestone*>(&milestone);
+    std::string icon = pet ? (_milestoneDelivered ? pet->PetIcon() : pet->LockedIcon()) : std::string();
+    if (icon.empty()) icon = _milestoneDelivered ? "paws" : "lock";
+    for (auto* image : {_icon, _largeIcon})
+        if (image) image->SetSprite(engine::EmojiSprites::Get(icon));
 }
 
 }  // namespace Voredude::UI

@@ -4,6 +4,7 @@
 // as it does.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class IPetShopLoader;
 }
 namespace Voredude {
 class ModularMechanic;
+}
+namespace Voredude::Idle::Milestones {
+class PetShopMilestone;
 }
 namespace Voredude::Gameplay::Levels {
 class LevelState;
@@ -179,6 +183,54 @@ private:
     uint64_t _click = 0;
 };
 
+class MessageTooltip;
+
+// One milestone reward of the progress bar's block (a gift or a new pet look) at its level: its
+// icon (the large one at the block's end), a check mark once the player is past it, and a tap
+// tooltip that names its level or says it was collected.
+class MilestoneUI : public engine::Behaviour {
+public:
+    static constexpr const char* RewardsTable = "Rewards";
+    static constexpr const char* TableEntry = "milestone_reward";
+    static constexpr const char* CollectedTableEntry = "milestone_collected";
+    static constexpr const char* RewardLevelKey = "level";
+
+    virtual void Setup(const Idle::Milestones::PetShopMilestone& milestone, int currentLevel);
+    virtual void SetLarge();
+    // Redoes the tooltip and the check mark.
+    void Refresh();
+    int UnlockLevel() const { return _unlockLevel; }
+    bool MilestoneDelivered() const { return _milestoneDelivered; }
+    bool IsLarge() const { return _large; }
+    MessageTooltip* Tooltip() const { return _tooltip; }
+
+    // Designer fields.
+    engine::ui::Image* _icon = nullptr;
+    engine::ui::Image* _largeIcon = nullptr;
+    engine::GameObject* _completedCheckmark = nullptr;
+    MessageTooltip* _tooltip = nullptr;
+
+protected:
+    void SetupTooltip();
+
+    int _unlockLevel = 0;
+    bool _milestoneDelivered = false;
+    bool _large = false;
+    std::map<std::string, std::string> _args;
+};
+
+// A gift milestone: both icons show the gift's icon.
+class GiftMilestoneUI : public MilestoneUI {
+public:
+    void Setup(const Idle::Milestones::PetShopMilestone& milestone, int currentLevel) override;
+};
+
+// A new pet look: the pet's icon once reached, its locked icon before.
+class PetMilestoneUI : public MilestoneUI {
+public:
+    void Setup(const Idle::Milestones::PetShopMilestone& milestone, int currentLevel) override;
+};
+
 class PlayerProgressionUI : public engine::Behaviour {
 public:
     static constexpr int MilestoneRange = 10;
@@ -190,10 +242,15 @@ public:
     float Fill() const;
     // The fill queued for the map's next idle moment has been played.
     void AnimateFill(std::function<void()> finished);
+    // Rebuilds the milestone icons of the current block (the shop's track is filled at its load,
+    // after the first level change).
+    void RefreshMilestoneIcons();
+    const std::vector<MilestoneUI*>& MilestoneUIs() const { return _milestoneUIs; }
 
     // Designer fields.
     engine::ui::Image* _progressBarImage = nullptr;
     engine::ui::RectTransform* _dividerImagesParent = nullptr;
+    engine::ui::RectTransform* _giftIconParent = nullptr;
     LevelsCompletedUI* _levelsCompletedUI = nullptr;
     float _animationDuration = 0.6f;
 
@@ -201,10 +258,13 @@ private:
     class UpdateProgressBar;
     void HandleCurrentLevelChanged(Gameplay::Levels::LevelState* level, int index);
     void GenerateDividers();
+    void CreateRewards();
+    MilestoneUI* MakeIcon(const Idle::Milestones::PetShopMilestone& milestone, int slot);
 
     Idle::Levels::ILevelStarter* _levelStarter = nullptr;
     std::shared_ptr<UpdateProgressBar> _updateProgressBar;
     engine::ScopedConnection _levelChanged;
+    std::vector<MilestoneUI*> _milestoneUIs;
 };
 
 }  // namespace Voredude::UI

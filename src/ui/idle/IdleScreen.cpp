@@ -14,7 +14,9 @@
 #include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -24,6 +26,7 @@
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
+#include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -92,6 +95,8 @@ void IdleScreen::HandleUnblock(Idle::UnblockLevelStartEvent*) {
 
 void IdleScreen::Show() {
     _shown = true;
+    // The shop's track is filled at its load, after the bar first saw its level.
+    if (_playerProgressionUI) _playerProgressionUI->RefreshMilestoneIcons();
     if (_fader) _fader->Show();
     SetVisibility(VisibilityState::Interactable);
 }
@@ -214,6 +219,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     fillImage->SetFillAmount(1);
     progression->_progressBarImage = fillImage;
     progression->_dividerImagesParent = Kit::Fill(&track->GetGameObject(), "Dividers");
+    // The block's milestone rewards along the bar.
+    progression->_giftIconParent = Kit::Fill(&track->GetGameObject(), "Milestones");
 
     // The play control at the bottom: the level number on a big button, with the captions for
     // a completed shop.
@@ -256,6 +263,10 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* ui = GameServices::GetService<IUIService>())
             ui->OpenScreenAsync<Achievements::AchievementsScreen>(&data, true, false).Forget();
     });
+    // A map tutorial finds the button through its named highlight.
+    auto* highlight = achievements->GetGameObject().AddComponent<Dialogues::ScreenHighlight>();
+    highlight->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::AchievementsButtonHighlight);
     achievements->GetGameObject().SetActive(false);
     screen->_achievementsButton = achievements;
     // The workstation upgrades, right of the play control, with a badge while one is affordable.
@@ -286,8 +297,10 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
-    // The running offers below it, each shown while its offer runs.
+    // The running offers on the left, below the settings, each shown while its offer runs.
     Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 640);
+    // The rewarded-ad track and the ad gift below it.
+    Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     root->SetActive(true);
 }
 

@@ -44,6 +44,8 @@ class IdleScreen : public UIScreen {
 public:
     static constexpr const char* SceneName = "IdleScreen";
     static constexpr const char* TableName = "IdleScreen";
+    // The named highlight of the achievements button, which map tutorials point at.
+    static constexpr const char* AchievementsButtonHighlight = "AchievementsButton";
 
     void Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
                Idle::PetShop::IPetShopLoader& petShopLoader, const ScreenData* preLevelScreenData,

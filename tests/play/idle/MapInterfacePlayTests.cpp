@@ -13,6 +13,7 @@
 #include "economy/boosters/PreGameBooster.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "engine/input/InputInjector.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
@@ -20,15 +21,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
+#include "narrative/idletutorials/IdleTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
@@ -40,6 +44,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
+#include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace {
 
@@ -181,7 +186,8 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
     EXPECT_EQ(number->GetText(), "2");
 
     // The play control opens the level start screen; the player picks the courier speed booster
-    // there, and its begin starts level 2 with it.
+    // there (the level's map tutorial, followed by the test player, may have picked it already),
+    // and its begin starts level 2 with it.
     ASSERT_TRUE(run.RunUntil([&] { return Open<UI::PreLevelScreen>() != nullptr; }, 60 * 10));
     auto* start = Open<UI::PreLevelScreen>();
     EXPECT_EQ(start->CurrentLevel(), "2");
@@ -191,10 +197,17 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
     ASSERT_TRUE(run.RunUntil(
         [&] {
             speed = start->GetGameObject().Find("Panel/Boosters/PreGameBoosterButton_courier_speed/Button");
-            return speed && engine::ui::PointerInjector::IsReachable(*speed);
+            auto* tutorials = AutoPlayRun::Map() ? AutoPlayRun::Map()->TutorialManager() : nullptr;
+            return speed && engine::ui::PointerInjector::IsReachable(*speed) && tutorials &&
+                   !tutorials->HasTutorialPending();
         },
-        60));
-    ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
+        60 * 20));
+    auto* speedButton =
+        speed->Parent()
+            ? speed->Parent()->GetComponent<Voredude::Gameplay::UI::BoosterButtons::PreGameBoosterButton>()
+            : nullptr;
+    ASSERT_NE(speedButton, nullptr);
+    if (!speedButton->IsSelected()) ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
     ASSERT_TRUE(run.RunUntilLevelsBegun(2, 60 * 10));
     EXPECT_EQ(run.Levels().LevelIndex(), 1);
     ASSERT_EQ(ends.begunWith.size(), 1u);
@@ -393,4 +406,45 @@ TEST(MapInterface, TheBoostersButtonShowsEveryBoosterAndCollectsFullFragmentsAsB
     ASSERT_TRUE(engine::ui::PointerInjector::Click(info->GetGameObject().Find("Panel/CloseButton")));
     run.RunFrames(30);
     EXPECT_EQ(OpenCount<UI::InfoScreen>(), 0);
+}
+
+// The progress bar shows the block's milestone rewards of the first shop at their levels, the
+// block's last one large, and a tap on one (through the map's input and tooltip selection)
+// names the level it is reached at.
+TEST(MapInterface, TheProgressBarShowsTheBlocksMilestonesAndATapNamesTheirLevel) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    ASSERT_TRUE(run.StartAfter([] {}, AutoPlayMode::Idle));
+    UI::PlayerProgressionUI* bar = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hub = Hub();
+            auto* hud = hub ? hub->Hud() : nullptr;
+            bar = hud && hud->IsShown() ? hud->ProgressionUI() : nullptr;
+            return bar && !bar->MilestoneUIs().empty();
+        },
+        3000));
+    std::vector<int> levels;
+    for (auto* icon : bar->MilestoneUIs()) {
+        levels.push_back(icon->UnlockLevel());
+        EXPECT_EQ(icon->IsLarge(), icon->UnlockLevel() % 10 == 0) << icon->UnlockLevel();
+        EXPECT_FALSE(icon->MilestoneDelivered()) << "level 2 is played next: none is reached yet";
+        EXPECT_GE(icon->UnlockLevel(), 1);
+        EXPECT_LE(icon->UnlockLevel(), 10);
+    }
+    EXPECT_FALSE(levels.empty());
+    auto* first = bar->MilestoneUIs().front();
+    engine::GameObject* node = &first->GetGameObject();
+    ASSERT_TRUE(run.RunUntil([&] { return engine::ui::PointerInjector::IsReachable(*node); }, 120));
+    const auto point = engine::ui::PointerInjector::CenterOf(*node);
+    engine::ui::EventSystem::Current().PointerDown(point);
+    engine::input::InputInjector().MousePress(point);
+    run.RunFrames(1);
+    engine::ui::EventSystem::Current().PointerUp(point);
+    engine::input::InputInjector().MouseRelease(point);
+    run.RunFrames(10);
+    Shoot("milestone-tooltip.png");
+    ASSERT_NE(first->Tooltip(), nullptr);
+    EXPECT_TRUE(first->Tooltip()->GetGameObject().ActiveSelf()) << "the tap shows the milestone's tooltip";
+    EXPECT_EQ(first->Tooltip()->_message->GetText(),
+              "A reward at level " + std::to_string(first->UnlockLevel()));
 }

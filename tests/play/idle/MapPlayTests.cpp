@@ -124,9 +124,10 @@ TEST(Map, AFreshBootEntersMainSetsTheMapUpInOrderAndBeginsTheFirstLevelAfterASec
         3000));
     clock.Detach();
     EXPECT_TRUE(run.Log().Contains("[StartupManager] Game scene 'Main' is active"));
-    EXPECT_TRUE(run.Log().Contains(
-        "[IdleSystem] The map is set up: LivesManager, PetShopManager, LevelManager, "
-        "IdlePlayerManager, UIManager, IdleAudioManager, Load pet_shop_001, IdleNotifications"));
+    EXPECT_TRUE(
+        run.Log().Contains("[IdleSystem] The map is set up: LivesManager, PetShopManager, LevelManager, "
+                           "IdleTutorialManager, IdlePlayerManager, UIManager, IdleAudioManager, Load "
+                           "pet_shop_001, IdleNotifications"));
     EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_001");
     EXPECT_EQ(run.Levels().LevelIndex(), 0);
     // One second of game time after the shop loaded, with no level-start screen and no map

@@ -91,15 +91,16 @@ void Tap(AutoPlayRun& run, engine::Vector2 point) {
     engine::ui::EventSystem::Current().PointerUp(point);
     run.RunFrames(1);
 }
-// A player who has seen the first levels' tutorials, with the achievements switched on as a
-// tester switches a feature on.
+// A player who has seen the first levels' tutorials and the map's, with the achievements
+// switched on as a tester switches a feature on.
 void Prepare(const fs::path& folder) {
     AutoPlayRun prepared(folder);
     prepared.Start(AutoPlayMode::Idle);
     ASSERT_TRUE(prepared.RunIntoTheFirstLevel());
     auto* played = Save() ? Save()->GetData<Voredude::Dialogues::DialogueSaveData>() : nullptr;
     ASSERT_NE(played, nullptr);
-    for (const char* id : {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning"})
+    for (const char* id : {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning",
+                           "pet_shop_001_pregame_booster", "pet_shop_001_achievements"})
         if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
     prepared.RunFrames(30);
 }

@@ -6,6 +6,7 @@
 #include "core/GameServices.h"
 #include "economy/currencies/CurrencyType.h"
 #include "economy/dailybonus/DailyLoginBonusData.h"
+#include "economy/display/RewardsStringExtensions.h"
 #include "economy/display/UIUtility.h"
 #include "economy/rewards/Gift.h"
 #include "economy/rewards/RewardKinds.h"
@@ -57,7 +58,10 @@ std::string DailyBonusLabelSolver::GenerateLabelText(
 }
 
 std::string DailyBonusLabelSolver::FormatSingleReward(Rewards::IReward* reward) {
-    if (auto* gift = dynamic_cast<Rewards::Gift*>(reward)) return Localized("Rewards", gift->Key());
+    if (auto* gift = dynamic_cast<Rewards::Gift*>(reward)) {
+        std::string name = Rewards::RewardsStringExtensions::GetLiteralString(*gift);
+        return name.empty() || name == gift->Key() ? Localized("Rewards", gift->Key()) : name;
+    }
     if (auto* currency = dynamic_cast<Rewards::CurrencyReward*>(reward)) {
         const std::string id = currency->Currency() ? currency->Currency()->Id() : currency->RewardKey();
         return std::to_string(currency->Amount()) + " " + Localized("Currencies", id);
@@ -83,7 +87,7 @@ std::string DailyBonusLabelSolver::FormatRewardCombo() {
             const std::string id = currency->Currency() ? currency->Currency()->Id() : currency->RewardKey();
             text += Currencies::UI::UIUtility::FormatSprite(id) + " " + std::to_string(currency->Amount());
         } else if (auto* gift = dynamic_cast<Rewards::Gift*>(rewards[i])) {
-            text += Currencies::UI::UIUtility::FormatSprite(gift->Key());
+            text += Rewards::RewardsStringExtensions::GetIconString(*gift);
         }
     }
     return text;

@@ -169,7 +169,7 @@ void BuildSurveyScreen(engine::Scene& scene) {
 
 template <typename TButton>
 TButton* HudButton(GameObject* parent, const char* name, const char* glyph, float y, const char* scene) {
-    auto* rect = Kit::Place(parent, name, {1, 1}, {170, 200}, {-90, -y});
+    auto* rect = Kit::Place(parent, name, {0, 1}, {170, 200}, {95, -y});
     GameObject* go = &rect->GetGameObject();
     auto* content = Kit::Fill(go, "Content");
     GameObject* c = &content->GetGameObject();

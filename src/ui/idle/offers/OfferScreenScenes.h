@@ -13,7 +13,7 @@ public:
     static constexpr int SortingOrder = 640;
 
     static void Register();
-    // The three offer buttons in a column at the parent's right edge, the first `y` design units
+    // The three offer buttons in a column at the parent's left edge, the first `y` design units
     // below its top edge.
     static void AddOfferButtons(engine::GameObject* parent, float y);
 };

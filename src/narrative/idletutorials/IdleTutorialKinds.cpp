@@ -1,0 +1,135 @@
+#include "narrative/idletutorials/IdleTutorialKinds.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "core/GameServices.h"
+#include "economy/SaveModules.h"
+#include "economy/boosters/BoosterSaveData.h"
+#include "economy/boosters/PreGameBooster.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "narrative/achievements/AchievementsScreen.h"
+#include "narrative/dialogue/DialogueLibrary.h"
+#include "narrative/dialogue/HighlightView.h"
+#include "narrative/dialogue/TutorialHighlight.h"
+#include "ui/framework/screens/IUIService.h"
+#include "ui/idle/PreLevelScreen.h"
+#include "ui/level/hud/PreGameBoosterButton.h"
+
+namespace Voredude::Tutorials {
+
+using Dialogues::HighlightViewData;
+using ServiceLocator::GameServices;
+
+namespace {
+
+UI::IUIService* Screens() {
+    return GameServices::GetService<UI::IUIService>();
+}
+
+// Waits until a screen of that class is open: asked, one frame later tested, so the binding
+// happens a frame after the request that found it at the earliest.
+template <typename T>
+engine::Task<T*> WaitForScreen() {
+    for (;;) {
+        auto* ui = Screens();
+        T* screen = ui ? ui->GetScreen<T>() : nullptr;
+        co_await engine::NextFrame();
+        ui = Screens();
+        if (screen && ui && ui->GetScreen<T>() == screen) co_return screen;
+    }
+}
+
+// A highlight step named by the field; none when the field is absent.
+HighlightViewData* HighlightStep(const Dialogues::DialogueData& dialogue, const nlohmann::json& json,
+                                 const char* field, Dialogues::DialogueReadContext& context) {
+    if (!json.contains(field) || json[field].is_null()) return nullptr;
+    auto* step = context.Step(dialogue, json[field], field);
+    auto* highlight = dynamic_cast<HighlightViewData*>(step);
+    if (!highlight) context.Fail(field, "the step '" + step->Name() + "' is not a highlight step");
+    return highlight;
+}
+
+void Bind(HighlightViewData* step, Dialogues::TutorialHighlight* target) {
+    if (step) step->Setup(target);
+}
+
+}  // namespace
+
+Dialogues::ScreenHighlight* EnsureScreenHighlight(engine::GameObject& object) {
+    if (auto* highlight = object.GetComponent<Dialogues::ScreenHighlight>()) return highlight;
+    return object.AddComponent<Dialogues::ScreenHighlight>();
+}
+
+bool PreLevelTutorialData::ShouldPlay() {
+    if (!IdleTutorialData::ShouldPlay()) return false;
+    auto* ui = Screens();
+    return ui && ui->GetScreen<UI::PreLevelScreen>() != nullptr;
+}
+
+void PreGameBoosterTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    PreLevelTutorialData::Read(json, context);
+    _boosterButtonView = HighlightStep(*this, json, "_boosterButtonView", context);
+}
+
+engine::Task<> PreGameBoosterTutorialData::SetupKindAsync() {
+    auto* screen = co_await WaitForScreen<UI::PreLevelScreen>();
+    // The player gets one to try when he has none.
+    auto* boosters = Economy::CurrentSaveModule<Boosters::Save::BoosterSaveData>();
+    auto* courier = boosters ? boosters->GetBooster<Boosters::CourierSpeedBooster>() : nullptr;
+    if (courier && courier->Amount() == 0) {
+        courier->IncreaseAmount(1);
+        engine::Log::Info("[IdleTutorial] " + Id() + " gives one " + courier->ID() + " to try");
+    }
+    Dialogues::TutorialHighlight* target = nullptr;
+    for (auto* button : screen->PreGameBoosterButtons()) {
+        auto* booster = button ? button->Booster() : nullptr;
+        if (!booster || typeid(*booster) != typeid(Boosters::CourierSpeedBooster)) continue;
+        if (button->_useBoosterButton)
+            target = EnsureScreenHighlight(button->_useBoosterButton->GetGameObject());
+        break;
+    }
+    if (!target)
+        engine::Log::Warning("[IdleTutorial] " + Id() +
+                             ": the level start screen shows no courier-speed booster");
+    Bind(_boosterButtonView, target);
+}
+
+void PetPatienceExhaustedTutorialData::Read(const nlohmann::json& json,
+                                            Dialogues::DialogueReadContext& context) {
+    PreLevelTutorialData::Read(json, context);
+    _defeatConditionView = HighlightStep(*this, json, "_defeatConditionView", context);
+}
+
+engine::Task<> PetPatienceExhaustedTutorialData::SetupKindAsync() {
+    auto* screen = co_await WaitForScreen<UI::PreLevelScreen>();
+    if (auto* icon = screen->LastDefeatConditionIcon())
+        Bind(_defeatConditionView, EnsureScreenHighlight(icon->GetGameObject()));
+    else
+        engine::Log::Warning("[IdleTutorial] " + Id() + ": the level start screen shows no defeat condition");
+}
+
+void AchievementsTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    IdleTutorialData::Read(json, context);
+    _achievementView = HighlightStep(*this, json, "_achievementView", context);
+}
+
+engine::Task<> AchievementsTutorialData::SetupKindAsync() {
+    auto* screen = co_await WaitForScreen<Achievements::AchievementsScreen>();
+    // The cards are made one per frame after the screen opens: the first one is waited for.
+    Achievements::AchievementView* card = nullptr;
+    auto cardShown = [&] {
+        auto* ui = Screens();
+        if (!ui || ui->GetScreen<Achievements::AchievementsScreen>() != screen) return false;
+        card = screen->GetGameObject().GetComponentInChildren<Achievements::AchievementView>();
+        return card != nullptr;
+    };
+    co_await engine::WaitUntil(cardShown);
+    Bind(_achievementView, EnsureScreenHighlight(card->GetGameObject()));
+}
+
+}  // namespace Voredude::Tutorials

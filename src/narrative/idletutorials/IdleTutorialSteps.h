@@ -1,0 +1,73 @@
+#pragma once
+// The steps of map tutorials that show no balloon and complete by themselves:
+// - ShowHideInterfaceView: shows or hides the map's interface and moves on;
+// - ForceRunIdleEventView: runs at once the first queued idle event of a class and moves on;
+// - WaitScreenOpenView: waits until a screen (by its scene's name) is open;
+// - WaitScreenCloseView: waits until an open screen closes (one that is not open is logged
+//   and the step moves on); with `_restrictInteraction` a faint cover keeps taps off the map.
+#include <optional>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Signal.h"
+#include "narrative/tutorials/LevelControlViews.h"
+#include "narrative/tutorials/WaitViews.h"
+
+namespace Voredude::UI {
+class IUIScreen;
+class IUIService;
+}  // namespace Voredude::UI
+
+namespace Voredude::Tutorials {
+
+// The open screen whose scene has that name, none when none is.
+UI::IUIScreen* FindOpenScreen(const UI::IUIService& ui, const std::string& sceneName);
+
+class ShowHideInterfaceViewData : public ControlViewData {
+public:
+    bool EnableInterface() const { return _enableInterface; }
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    bool _enableInterface = false;
+};
+class ShowHideInterfaceView : public ControlView {
+protected:
+    void Apply() override;
+};
+
+class ForceRunIdleEventViewData : public ControlViewData {
+public:
+    const std::optional<std::type_index>& TargetEvent() const { return _eventType; }
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    std::optional<std::type_index> _eventType;
+};
+class ForceRunIdleEventView : public ControlView {
+protected:
+    void Apply() override;
+};
+
+class WaitScreenOpenViewData : public WaitViewData {
+public:
+    WaitScreenOpenViewData() : WaitViewData(false, false, false) {}
+    const std::string& TargetScreen() const { return _targetScreen; }
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    // The scene name of the screen.
+    std::string _targetScreen;
+};
+class WaitScreenOpenView : public WaitView {
+protected:
+    void OnEnter() override;
+};
+
+class WaitScreenCloseViewData : public WaitViewData {
+public:
+    WaitScreenCloseViewData() : WaitViewData(true, false) {}
+    const std::string& TargetScreen() const { return _targetScreen; }
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    std::string _targetScreen;
+};
+class WaitScreenCloseView : public WaitView {
+protected:
+    void OnEnter() override;
+};
+
+}  // namespace Voredude::Tutorials
