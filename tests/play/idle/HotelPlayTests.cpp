@@ -106,6 +106,18 @@ void TapAt(AutoPlayRun& run, engine::GameObject& object, float lift) {
     run.RunFrames(2);
 }
 
+// What a kill at this moment leaves on disk: the save file with its write-ahead log, copied
+// between two frames (a write is one transaction, so inside a frame a kill leaves the same).
+fs::path KilledNow(const fs::path& save, const fs::path& into) {
+    fs::remove_all(into);
+    fs::create_directories(into);
+    for (const char* suffix : {"", "-wal"}) {
+        const fs::path from = save.string() + suffix;
+        if (fs::exists(from)) fs::copy_file(from, into / (std::string("SaveData.db") + suffix));
+    }
+    return into / "SaveData.db";
+}
+
 // Lets the test player close the level's end screens, and holds it once the map shows.
 bool BackOnTheMap(AutoPlayRun& run) {
     const bool back = run.RunUntil([] { return !AutoPlayRun::IsPlaying() && HudShown(); }, kFramesPerLevel);
@@ -115,7 +127,7 @@ bool BackOnTheMap(AutoPlayRun& run) {
 
 }  // namespace
 
-TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAndPaysOnce) {
+TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAndPaysOnceWhereverAKillHits) {
     auto folder = boot_test::NewDataFolder();
     engine::FakeClock clock(engine::DateTime(2026, 3, 2, 9, 0, 0, 0, engine::DateTimeKind::Utc));
     engine::ScopedClockOverride useClock(clock);
@@ -215,9 +227,30 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
     ASSERT_TRUE(pet->CanBeCheckedOut());
     LookAtTheHotel(run);
     const int coinsBefore = Coins(save);
-    TapAt(run, pet->GetGameObject(), 0.4f);
+    // The tap that checks the guest out, with a kill looked at after every frame around it: the
+    // save holds the stay unpaid or the payment without the stay, never both and never neither.
+    auto* camera = engine::Camera::Main();
+    auto at = pet->GetGameObject().Position();
+    at.y += 0.4f;
+    const auto screen = camera->WorldToScreenPoint(at);
+    engine::input::InputInjector().MouseMove({screen.x, screen.y});
+    run.RunFrames(2);
+    int paidStates = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        if (frame == 0) engine::input::InputInjector().MousePress({screen.x, screen.y});
+        if (frame == 2) engine::input::InputInjector().MouseRelease({screen.x, screen.y});
+        run.RunFrames(1);
+        const auto killed = KilledNow(save, folder / "killed");
+        const int stays = Number(killed, "SELECT COUNT(*) FROM HotelDao");
+        const int coins = Coins(killed);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE((stays == 1 && coins == coinsBefore) ||
+                    (stays == 0 && coins == coinsBefore + kSlotReward))
+            << stays << " stays, " << coins << " coins";
+        paidStates += stays == 0 ? 1 : 0;
+    }
+    EXPECT_GT(paidStates, 0);
     EXPECT_TRUE(pet->IsCheckingOut());
-    run.RunFrames(10);
     EXPECT_EQ(Coins(save), coinsBefore + kSlotReward);
     EXPECT_EQ(Number(save, "SELECT COUNT(*) FROM HotelDao"), 0);
     // The owner comes (looking like the client who brought the pet), takes the pet and leaves

@@ -24,7 +24,8 @@ std::string SkinOfModel(const std::string& model) {
         std::map<std::string, std::string> out;
         auto json = Gameplay::ViewData::ReadViewData("PetModels.json");
         if (!json.is_object()) return out;
-        for (const auto& [name, entry] : json.value("models", nlohmann::json::object()).items())
+        const auto models = json.value("models", nlohmann::json::object());
+        for (const auto& [name, entry] : models.items())
             if (entry.is_object() && entry.value("skin", nlohmann::json()).is_string())
                 out[name] = entry["skin"].get<std::string>();
         return out;
