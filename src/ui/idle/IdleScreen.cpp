@@ -296,7 +296,7 @@ void IdleScreen::Build(engine::Scene& scene) {
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     // The running offers on the left, below the settings, each shown while its offer runs.
-    Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 640);
+    Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 800);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     root->SetActive(true);
