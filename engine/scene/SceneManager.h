@@ -81,6 +81,7 @@ public:
     const_iterator end() const { return data() + size_; }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    operator std::vector<Scene*>() const { return {begin(), end()}; }  // NOLINT: kept as it was
 
 private:
     static constexpr size_t kInline = 8;

@@ -691,5 +691,8 @@ TEST(SceneManager, SceneListsKeepOrderPastTheirInlineRoom) {
         for (auto it = copy.rbegin(); it != copy.rend(); ++it) EXPECT_EQ(*it, scenes[--i]);
         if (count) EXPECT_EQ(copy[count - 1], scenes[count - 1]);
         EXPECT_EQ(list[count], scenes[0]);
+        const std::vector<Scene*> asVector = copy;
+        EXPECT_EQ(asVector,
+                  std::vector<Scene*>(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(count)));
     }
 }
