@@ -48,6 +48,7 @@
 #include "ui/idle/appearance/NewPetAppearanceScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
@@ -372,6 +373,7 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
+    Idle::UI::OfferScreenScenes::Register();
     Idle::UI::AdScreenScenes::Register();
     engine::SceneRegistry::Register(Idle::UI::NewPetAppearanceScreen::SceneName,
                                     &Idle::UI::NewPetAppearanceScreen::Build);

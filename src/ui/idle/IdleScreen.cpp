@@ -25,6 +25,7 @@
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/ads/AdScreens.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/idle/upgrades/DeliveryUI.h"
@@ -312,6 +313,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
+    // The running offers on the left, below the settings, each shown while its offer runs.
+    Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 800);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     root->SetActive(true);
