@@ -45,6 +45,7 @@
 #include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
+#include "ui/idle/hotel/UpgradeHotelScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 
@@ -305,6 +306,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::UpgradeHotelScreen::SceneName,
+                                    &Idle::UI::UpgradeHotelScreen::Build);
     Idle::UI::AdScreenScenes::Register();
 }
 

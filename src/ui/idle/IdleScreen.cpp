@@ -26,6 +26,7 @@
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/ads/AdScreens.h"
+#include "ui/idle/hotel/IdleHotelUI.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -298,6 +299,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
+    // The hotel's slots, above the play control, once the shop's hotel has opened.
+    Voredude::Idle::UI::IdleHotelUI::AddRow(c, 560);
     root->SetActive(true);
 }
 
