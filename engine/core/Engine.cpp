@@ -81,28 +81,9 @@ void Engine::RunFrame() {
         }
         scene->FinishStarts(count);
     }
-    // Only the behaviours with an Update (LateUpdate) of their own are walked; one whose base
-    // version ran leaves the list. A behaviour still in its list after the call is alive.
-    for (Scene* scene : scenes) {
-        auto& list = scene->updates_;
-        const size_t count = list.size();
-        for (size_t i = 0; i < count && i < list.size(); ++i) {
-            Behaviour* b = list[i];
-            if (!b || !b->started_ || b->IsDestroyed() || !b->IsActiveAndEnabled()) continue;
-            b->DoUpdate(deltaTime_);
-            if (i < list.size() && list[i] == b && !b->hasUpdate_) scene->DropUpdate(b);
-        }
-    }
-    for (Scene* scene : scenes) {
-        auto& list = scene->lateUpdates_;
-        const size_t count = list.size();
-        for (size_t i = 0; i < count && i < list.size(); ++i) {
-            Behaviour* b = list[i];
-            if (!b || !b->started_ || b->IsDestroyed() || !b->IsActiveAndEnabled()) continue;
-            b->DoLateUpdate(deltaTime_);
-            if (i < list.size() && list[i] == b && !b->hasLateUpdate_) scene->DropLateUpdate(b);
-        }
-    }
+    // Only the active and enabled behaviours with an Update (LateUpdate) of their own are walked.
+    for (Scene* scene : scenes) scene->RunUpdates(deltaTime_);
+    for (Scene* scene : scenes) scene->RunLateUpdates(deltaTime_);
     lateUpdate_.Emit();
     ProcessDestroys();
     for (Scene* scene : scenes_->AllScenes()) scene->CompactBehaviours();

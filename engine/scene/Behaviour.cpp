@@ -44,13 +44,18 @@ void Behaviour::DoAwake() {
 void Behaviour::DoEnable() {
     if (enableCalled_ || destroyed_) return;
     enableCalled_ = true;
-    if (!started_ && owner_ && owner_->GetScene()) owner_->GetScene()->QueueStart(this);
+    if (owner_ && owner_->GetScene()) {
+        Scene* scene = owner_->GetScene();
+        scene->AddToWalks(this);
+        if (!started_) scene->QueueStart(this);
+    }
     Invoke("OnEnable", [this] { OnEnable(); });
 }
 
 void Behaviour::DoDisable() {
     if (!enableCalled_) return;
     enableCalled_ = false;
+    if (owner_ && owner_->GetScene()) owner_->GetScene()->RemoveFromWalks(this);
     Invoke("OnDisable", [this] { OnDisable(); });
 }
 

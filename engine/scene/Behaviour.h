@@ -76,10 +76,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // A behaviour without an Update (or LateUpdate) of its own is called once and then left out
-    // of the frame loop's walk: the base versions note that they ran.
-    virtual void Update(float /*deltaTime*/) { hasUpdate_ = false; }
-    virtual void LateUpdate(float /*deltaTime*/) { hasLateUpdate_ = false; }
+    // A class that declares no Update (or LateUpdate) of its own is never walked by the frame
+    // loop; one that does is walked while it is active and enabled. An override may call these.
+    virtual void Update(float /*deltaTime*/) {}
+    virtual void LateUpdate(float /*deltaTime*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -88,6 +88,22 @@ private:
     friend class Scene;
     friend class Engine;
     friend class SceneManager;
+
+    // Whether T, or a class between it and Behaviour, declares an Update (LateUpdate): the name
+    // found in T is then not Behaviour's own. One declared private or protected below cannot be
+    // named from here, which means the same.
+    template <typename T>
+    static constexpr bool DeclaresUpdate() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)(float)>;
+        };
+    }
+    template <typename T>
+    static constexpr bool DeclaresLateUpdate() {
+        return !requires {
+            requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)(float)>;
+        };
+    }
 
     // Calls one lifecycle step, logging a failure with the behaviour's type.
     void Invoke(const char* step, const std::function<void()>& call);
@@ -103,13 +119,13 @@ private:
 
     GameObject* owner_ = nullptr;
     detail::ComponentClass* class_ = nullptr;
-    // The frame loop's lists in the scene (Scene): creation order, and the places in the lists.
+    // The frame loop's lists in the scene (Scene): the order of registration, which sorts the
+    // lists, and the place in the start queue. A behaviour is in the update lists its class
+    // has work for while it is active and enabled (between OnEnable and OnDisable).
     uint64_t sequence_ = 0;
-    int32_t updateSlot_ = -1;
-    int32_t lateUpdateSlot_ = -1;
     int32_t startSlot_ = -1;
-    bool hasUpdate_ = true;
-    bool hasLateUpdate_ = true;
+    bool hasUpdate_ = false;
+    bool hasLateUpdate_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

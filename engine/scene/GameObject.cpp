@@ -92,53 +92,47 @@ void GameObject::RefreshActivationRecursive() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivationRecursive();
 }
 
-Vector3 GameObject::LossyScale() const {
-    Vector3 scale;
-    WorldTransform(nullptr, &scale);
-    return scale;
+void GameObject::MarkWorldDirty() {
+    worldDirty_ = true;
+    for (auto& child : children_) {
+        if (!child->worldDirty_) child->MarkWorldDirty();
+    }
 }
 
-Vector3 GameObject::Position() const {
-    if (!parent_) return localPosition_;
-    Vector3 position;
-    WorldTransform(&position, nullptr);
-    return position;
-}
-
-void GameObject::WorldTransform(Vector3* position, Vector3* scale) const {
-    // From the root down, in one walk, with the same operations as composing each parent's
-    // world transform in turn: each object's position is its parent's plus the parent's scale
-    // times its own, and its scale the parent's times its own.
+void GameObject::ComputeWorld() const {
+    // Up to the nearest kept parent (or the root), then down: each object's position is its
+    // parent's plus the parent's scale times its own, and its scale the parent's times its own.
     constexpr size_t kMaxDepth = 64;
     const GameObject* chain[kMaxDepth];
     size_t depth = 0;
-    for (const GameObject* o = this; o; o = o->parent_) {
+    const GameObject* o = this;
+    for (; o && o->worldDirty_; o = o->parent_) {
         if (depth == kMaxDepth) {
-            // Deeper than any scene builds: composed through the parent, as plainly written.
-            Vector3 parentPosition, parentScale;
-            parent_->WorldTransform(&parentPosition, &parentScale);
-            if (position) *position = parentPosition + Mul(parentScale, localPosition_);
-            if (scale) *scale = Mul(parentScale, localScale_);
-            return;
+            // Deeper than any scene builds: the rest through the parents, one at a time.
+            o->ComputeWorld();
+            break;
         }
         chain[depth++] = o;
     }
-    Vector3 p = chain[depth - 1]->localPosition_;
-    Vector3 s = chain[depth - 1]->localScale_;
-    for (size_t i = depth - 1; i-- > 0;) {
-        p = p + Mul(s, chain[i]->localPosition_);
-        s = Mul(s, chain[i]->localScale_);
+    for (size_t i = depth; i-- > 0;) {
+        const GameObject* c = chain[i];
+        if (const GameObject* p = c->parent_) {
+            c->worldPosition_ = p->worldPosition_ + Mul(p->worldScale_, c->localPosition_);
+            c->worldScale_ = Mul(p->worldScale_, c->localScale_);
+        } else {
+            c->worldPosition_ = c->localPosition_;
+            c->worldScale_ = c->localScale_;
+        }
+        c->worldDirty_ = false;
     }
-    if (position) *position = p;
-    if (scale) *scale = s;
 }
 
 void GameObject::SetPosition(Vector3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
-    localPosition_ = Div(world - parent_->Position(), parent_->LossyScale());
+    SetLocalPosition(Div(world - parent_->Position(), parent_->LossyScale()));
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
@@ -170,9 +164,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     } else {
         scene_->AddRoot(std::move(owned));
     }
+    MarkWorldDirty();
     if (keepWorldPosition) {
         SetPosition(world);
-        localScale_ = parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale;
+        SetLocalScale(parent_ ? Div(worldScale, parent_->LossyScale()) : worldScale);
     }
     UpdateActiveInHierarchy();
     RefreshActivationRecursive();
@@ -223,10 +218,13 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(current == this ? nullptr : current);
 }
 
-void GameObject::Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass) {
+void GameObject::Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass,
+                        bool hasUpdate, bool hasLateUpdate) {
     Behaviour* raw = component.get();
     raw->owner_ = this;
     raw->class_ = &componentClass;
+    raw->hasUpdate_ = hasUpdate;
+    raw->hasLateUpdate_ = hasLateUpdate;
     components_.push_back(std::move(component));
     if (scene_) scene_->RegisterBehaviour(raw);
     raw->RefreshActivation();

@@ -36,17 +36,32 @@ public:
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
-    // Transform. Positions compose as parent position + parent scale * local position.
+    // Transform. Positions compose as parent position + parent scale * local position. The
+    // world position and scale are kept until this object or a parent moves, scales or changes
+    // parent (the same float operations as composing them afresh).
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    Vector3 Position() const;
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        if (!worldDirty_) MarkWorldDirty();
+    }
+    Vector3 Position() const {
+        if (worldDirty_) ComputeWorld();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 world);
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
-    Vector3 LossyScale() const;
-    // Both at once, in one walk up the parents.
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        if (!worldDirty_) MarkWorldDirty();
+    }
+    Vector3 LossyScale() const {
+        if (worldDirty_) ComputeWorld();
+        return worldScale_;
+    }
     void GetWorldPositionAndScale(Vector3& position, Vector3& scale) const {
-        WorldTransform(&position, &scale);
+        if (worldDirty_) ComputeWorld();
+        position = worldPosition_;
+        scale = worldScale_;
     }
     float Rotation() const { return rotation_; }  // degrees around z
     void SetRotation(float degrees) { rotation_ = degrees; }
@@ -68,7 +83,8 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>, "components derive from engine::Behaviour");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component), detail::ComponentClass::For<T>());
+        Attach(std::move(component), detail::ComponentClass::For<T>(), Behaviour::DeclaresUpdate<T>(),
+               Behaviour::DeclaresLateUpdate<T>());
         return raw;
     }
     // First live component that is a T (class, subclass or interface), or null.
@@ -117,11 +133,14 @@ private:
     friend class Engine;
     GameObject(std::string name, Scene* scene);
 
-    void Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass);
+    void Attach(std::unique_ptr<Behaviour> component, detail::ComponentClass& componentClass, bool hasUpdate,
+                bool hasLateUpdate);
     void RefreshActivationRecursive();
     void UpdateActiveInHierarchy();
-    // The world position and scale, either may be null.
-    void WorldTransform(Vector3* position, Vector3* scale) const;
+    // This object and every descendant not yet marked (a marked object's are all marked).
+    void MarkWorldDirty();
+    // From the nearest parent whose world transform is kept, down to this object.
+    void ComputeWorld() const;
     void MarkDestroyRecursive();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
@@ -136,6 +155,10 @@ private:
     Vector3 localPosition_{};
     Vector3 localScale_{1, 1, 1};
     float rotation_ = 0;
+    // The kept world transform; while dirty, every descendant is dirty too.
+    mutable Vector3 worldPosition_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

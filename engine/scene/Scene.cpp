@@ -56,37 +56,100 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
 namespace {
 uint64_t g_behaviourSequence = 0;
 
-void Clear(std::vector<Behaviour*>& list, int32_t& slot) {
-    if (slot >= 0 && static_cast<size_t>(slot) < list.size()) list[static_cast<size_t>(slot)] = nullptr;
-    slot = -1;
-}
-
-template <typename Slot>
-void Compact(std::vector<Behaviour*>& list, Slot slotOf) {
-    std::erase(list, nullptr);
-    for (size_t i = 0; i < list.size(); ++i) slotOf(*list[i]) = static_cast<int32_t>(i);
+bool BySequence(const auto& entry, uint64_t sequence) {
+    return entry.sequence < sequence;
 }
 }  // namespace
+
+void Scene::Walk::Add(Behaviour* b, uint64_t sequence) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), sequence, BySequence<Entry>);
+    if (it != entries_.end() && it->sequence == sequence) {
+        if (!it->behaviour) --holes_;
+        it->behaviour = b;
+        return;
+    }
+    const size_t at = static_cast<size_t>(it - entries_.begin());
+    entries_.insert(it, Entry{sequence, b});
+    for (Cursor* c = cursors_; c; c = c->outer) {
+        if (at <= c->at) {
+            ++c->at;
+            ++c->end;
+        } else if (sequence <= c->lastSequence) {
+            ++c->end;
+        }
+    }
+}
+
+void Scene::Walk::Remove(Behaviour* b, uint64_t sequence) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), sequence, BySequence<Entry>);
+    if (it == entries_.end() || it->behaviour != b) return;
+    it->behaviour = nullptr;
+    ++holes_;
+}
+
+template <typename Visit>
+void Scene::Walk::Run(uint64_t lastSequence, Visit&& visit) {
+    Cursor cursor{0, entries_.size(), lastSequence, cursors_};
+    cursors_ = &cursor;
+    struct Restore {
+        Cursor*& cursors;
+        Cursor* outer;
+        ~Restore() { cursors = outer; }
+    } restore{cursors_, cursor.outer};
+    for (; cursor.at < cursor.end && cursor.at < entries_.size(); ++cursor.at) {
+        if (Behaviour* b = entries_[cursor.at].behaviour) visit(b);
+    }
+}
+
+void Scene::Walk::Compact() {
+    // Not while a walk runs (a frame run from inside an Update): its places would move.
+    if (holes_ == 0 || cursors_) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.behaviour == nullptr; });
+    holes_ = 0;
+}
+
+void Scene::Walk::Clear() {
+    entries_.clear();
+    holes_ = 0;
+    for (Cursor* c = cursors_; c; c = c->outer) c->end = 0;
+}
 
 void Scene::RegisterBehaviour(Behaviour* b) {
     // Moved in from another scene, it goes after this scene's own, as a new one would.
     b->sequence_ = ++g_behaviourSequence;
-    if (b->hasUpdate_) {
-        b->updateSlot_ = static_cast<int32_t>(updates_.size());
-        updates_.push_back(b);
-    }
-    if (b->hasLateUpdate_) {
-        b->lateUpdateSlot_ = static_cast<int32_t>(lateUpdates_.size());
-        lateUpdates_.push_back(b);
-    }
+    if (b->enableCalled_) AddToWalks(b);
     if (!b->started_ && b->enableCalled_) QueueStart(b);
 }
 
 void Scene::UnregisterBehaviour(Behaviour* b) {
-    Clear(updates_, b->updateSlot_);
-    Clear(lateUpdates_, b->lateUpdateSlot_);
-    Clear(starts_, b->startSlot_);
-    needsCompact_ = true;
+    RemoveFromWalks(b);
+    if (b->startSlot_ >= 0 && static_cast<size_t>(b->startSlot_) < starts_.size())
+        starts_[static_cast<size_t>(b->startSlot_)] = nullptr;
+    b->startSlot_ = -1;
+}
+
+void Scene::AddToWalks(Behaviour* b) {
+    if (b->hasUpdate_) updates_.Add(b, b->sequence_);
+    if (b->hasLateUpdate_) lateUpdates_.Add(b, b->sequence_);
+}
+
+void Scene::RemoveFromWalks(Behaviour* b) {
+    if (b->hasUpdate_) updates_.Remove(b, b->sequence_);
+    if (b->hasLateUpdate_) lateUpdates_.Remove(b, b->sequence_);
+}
+
+// A behaviour in a walk is active and enabled; one whose destruction was asked for during the
+// frame, or that has not started yet, is passed over.
+void Scene::RunUpdates(float deltaTime) {
+    updates_.Run(g_behaviourSequence, [deltaTime](Behaviour* b) {
+        if (b->started_ && b->enableCalled_ && !b->IsDestroyed()) b->DoUpdate(deltaTime);
+    });
+}
+
+void Scene::RunLateUpdates(float deltaTime) {
+    lateUpdates_.Run(g_behaviourSequence, [deltaTime](Behaviour* b) {
+        if (b->started_ && b->enableCalled_ && !b->IsDestroyed()) b->DoLateUpdate(deltaTime);
+    });
 }
 
 void Scene::QueueStart(Behaviour* b) {
@@ -125,21 +188,9 @@ void Scene::FinishStarts(size_t count) {
     }
 }
 
-void Scene::DropUpdate(Behaviour* b) {
-    Clear(updates_, b->updateSlot_);
-    needsCompact_ = true;
-}
-
-void Scene::DropLateUpdate(Behaviour* b) {
-    Clear(lateUpdates_, b->lateUpdateSlot_);
-    needsCompact_ = true;
-}
-
 void Scene::CompactBehaviours() {
-    if (!needsCompact_) return;
-    Compact(updates_, [](Behaviour& b) -> int32_t& { return b.updateSlot_; });
-    Compact(lateUpdates_, [](Behaviour& b) -> int32_t& { return b.lateUpdateSlot_; });
-    needsCompact_ = false;
+    updates_.Compact();
+    lateUpdates_.Compact();
 }
 
 void Scene::DestroyAllNow() {
@@ -154,10 +205,9 @@ void Scene::DestroyAllNow() {
     auto roots = std::move(roots_);
     roots_.clear();
     roots.clear();
-    updates_.clear();
-    lateUpdates_.clear();
+    updates_.Clear();
+    lateUpdates_.Clear();
     starts_.clear();
-    needsCompact_ = false;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A loaded scene: its root objects, and the behaviours it updates, in creation order. The frame
-// loop walks only what has work: the behaviours waiting for their Start, and those with an
-// Update or LateUpdate of their own (the others leave those lists after their first call).
+// loop walks only what has work: the behaviours waiting for their Start, and the active and
+// enabled ones whose class has an Update or LateUpdate of its own.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,10 @@ public:
     // Finds an object by path from the roots ("Canvas/Panel/Button").
     GameObject* Find(std::string_view path) const;
 
-    // What the frame loop walks (between frames): behaviours with an Update or a LateUpdate of
-    // their own, and those waiting for their Start.
-    size_t UpdateWalkSize() const { return updates_.size(); }
-    size_t LateUpdateWalkSize() const { return lateUpdates_.size(); }
+    // What the frame loop walks: the active and enabled behaviours with an Update or a LateUpdate
+    // of their own, and those waiting for their Start.
+    size_t UpdateWalkSize() const { return updates_.Size(); }
+    size_t LateUpdateWalkSize() const { return lateUpdates_.Size(); }
     size_t StartQueueSize() const { return starts_.size(); }
 
 private:
@@ -52,8 +53,11 @@ private:
     size_t BeginStarts();
     Behaviour* TakeStart(size_t index);
     void FinishStarts(size_t count);
-    void DropUpdate(Behaviour* b);
-    void DropLateUpdate(Behaviour* b);
+    // A behaviour became active and enabled, or stopped being so.
+    void AddToWalks(Behaviour* b);
+    void RemoveFromWalks(Behaviour* b);
+    void RunUpdates(float deltaTime);
+    void RunLateUpdates(float deltaTime);
     void CompactBehaviours();
     void DestroyAllNow();
 
@@ -61,11 +65,44 @@ private:
     int handle_;
     bool loaded_ = true;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    // Each may hold nulls until compacted; a behaviour knows its place in each.
-    std::vector<Behaviour*> updates_;
-    std::vector<Behaviour*> lateUpdates_;
+
+    // Behaviours sorted by registration, walked in that order. One that leaves leaves a hole,
+    // filled again if it comes back before the holes are dropped (between frames). An insertion
+    // during a walk keeps the walk's place, and one of a behaviour registered before the walk
+    // began is still reached by it when it sorts after the one being called: the walk calls
+    // what a walk over every behaviour, checking each, would call.
+    class Walk {
+    public:
+        void Add(Behaviour* b, uint64_t sequence);
+        void Remove(Behaviour* b, uint64_t sequence);
+        // Calls visit for each behaviour, in order; registered after lastSequence, not reached.
+        template <typename Visit>
+        void Run(uint64_t lastSequence, Visit&& visit);
+        void Compact();
+        void Clear();
+        size_t Size() const { return entries_.size() - holes_; }
+
+    private:
+        struct Entry {
+            uint64_t sequence;
+            Behaviour* behaviour;
+        };
+        // A running walk (nested ones are chained): where it is and where it stops.
+        struct Cursor {
+            size_t at;
+            size_t end;
+            uint64_t lastSequence;
+            Cursor* outer;
+        };
+        std::vector<Entry> entries_;
+        size_t holes_ = 0;
+        Cursor* cursors_ = nullptr;
+    };
+
+    Walk updates_;
+    Walk lateUpdates_;
+    // May hold nulls; a behaviour knows its place in it.
     std::vector<Behaviour*> starts_;
-    bool needsCompact_ = false;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
@@ -33,13 +34,16 @@ namespace {
 struct ButtonPath {
     const char* path;
 };
-constexpr std::array<ButtonPath, 23> kButtons{{
+// Sized by its list, so each screen's owner adds its button without counting.
+constexpr ButtonPath kButtons[] = {
     {"GiftScreen/ClosedGift/Idle/OpenGiftButton"},
     {"DailyBonusScreen/Panel/CollectDoubledButton"},
     {"DailyBonusScreen/Panel/CollectButton"},
     {"DailyBonusScreen/Panel/CloseButton"},
     {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"CertainScreen/Panel/ConfirmButton"},
+    // A lost level's second chance is bought when the wallet holds its price, else refused.
+    {"PostDefeatOfferScreen/Panel/BuyButton"},
     {"PostDefeatOfferScreen/Panel/GiveUpButton"},
     {"TermsScreen/Panel/AcceptButton"},
     {"SaveDetectedScreen/Panel/DeviceConfirmButton"},
@@ -63,9 +67,10 @@ constexpr std::array<ButtonPath, 23> kButtons{{
     {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
-}};
+};
 
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
+constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
@@ -190,6 +195,11 @@ bool AutoPlayer::TapButton() {
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(button.path);
             if (!IsPressable(node)) continue;
+            // Only in play: idle refuses what costs, and nobody buys what the wallet cannot pay.
+            if (button.path == std::string(kSecondChanceButton)) {
+                auto* cost = node->GetComponent<UI::CostButton>();
+                if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
+            }
             // The victory screen is left once its coins have reached the HUD, as a person
             // watches them land.
             auto* root = scene->Find(UI::VictoryScreen::SceneName);

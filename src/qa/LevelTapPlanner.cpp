@@ -13,6 +13,10 @@
 #include "level/carrying/ICarriableObject.h"
 #include "level/carrying/IObjectCarrier.h"
 #include "level/controller/GameplaySystem.h"
+#include "level/equipment/EquipmentComponent.h"
+#include "level/equipment/IHasEquipments.h"
+#include "level/equipment/Item.h"
+#include "level/equipment/ReptileGloves.h"
 #include "level/pets/Pet.h"
 #include "level/pets/effects/Markers.h"
 #include "level/rules/pets/PetPatience.h"
@@ -21,6 +25,7 @@
 #include "level/stations/containers/ServicingStationPetContainer.h"
 #include "level/stations/resting/RestingStations.h"
 #include "level/stations/services/PetServiceStation.h"
+#include "level/stations/services/TreatmentStations.h"
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerOrders.h"
@@ -103,12 +108,22 @@ bool IsHeldBy(Gameplay::Pets::Pet* pet, const engine::GameObject* object) {
     return false;
 }
 
-// A pet that lies in a container (not a carrier's hands) and that a courier may take now.
-bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet) {
+// Whether the courier wears the reptile gloves.
+bool WearsGloves(const Gameplay::Workers::Courier* courier) {
+    auto* wearer = courier ? courier->GetGameObject().GetComponent<Gameplay::IHasEquipments>() : nullptr;
+    return wearer && wearer->GetEquipmentComponent().HasEquipment<Gameplay::ReptileGloves>();
+}
+
+// A pet that lies in a container (not a carrier's hands) and that a courier may take now; a
+// reptile only when a courier wears the gloves. `needsGloves` tells a reptile that waits for them.
+bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet, bool gloves, bool* needsGloves = nullptr) {
     if (!pet || !pet->IsInContainer() || dynamic_cast<Gameplay::IObjectCarrier*>(pet->Container()))
         return false;
     std::string blocked;
-    return pet->CanBePickedUp(nullptr, blocked);
+    if (pet->CanBePickedUp(nullptr, blocked)) return true;
+    if (blocked != "WithoutGloves") return false;
+    if (needsGloves && !gloves) *needsGloves = true;
+    return gloves;
 }
 
 }  // namespace
@@ -169,17 +184,20 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     std::vector<Gameplay::Workers::Courier*> couriers;
     std::vector<Tappable> stations, pets, others;
     for (const auto& t : all) {
-        if (!t.Object) continue;
-        if (t.Kind == TappableKind::Worker) {
+        if (t.Object && t.Kind == TappableKind::Worker)
             if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
                 couriers.push_back(courier);
-            continue;
-        }
+    }
+    const bool gloves = std::any_of(couriers.begin(), couriers.end(), WearsGloves);
+    bool reptileWaitsForGloves = false;
+    for (const auto& t : all) {
+        if (!t.Object || t.Kind == TappableKind::Worker) continue;
         // A pet resting in a container is not itself a target: a tap on it lands on the
         // container that holds it, which sends a courier to fetch it. A pet in someone's arms
         // (a courier's, or its owner's on the way out) is nobody's to fetch.
         if (t.Kind == TappableKind::Pet && t.OnScreen) {
-            if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>(); IsWaitingToBeFetched(pet))
+            if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
+                IsWaitingToBeFetched(pet, gloves, &reptileWaitsForGloves))
                 pets.push_back(t);
         }
         if (!IsInteractable(t)) continue;
@@ -212,6 +230,14 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         const int orders = courier->Orders().Count();
         if (orders < kOrdersToWaitFor) anyCourierFree = true;
         auto* carried = courier->CarriedObject();
+        if (auto* item = dynamic_cast<Gameplay::Item*>(carried); item && orders == 0) {
+            // Food in the courier's hands goes to the pet that wishes for it.
+            for (const auto& t : pets) {
+                auto* wisher = t.Object->GetComponent<Gameplay::Pets::Pet>();
+                if (rested(t) && wisher && wisher->WantsItem(item)) return answer(t, "wishes for the food");
+            }
+            continue;
+        }
         auto* pet = carried ? carried->AsPet() : nullptr;
         if (!pet || orders > 0) continue;
         if (auto* service = WantedService(pet)) {
@@ -263,12 +289,43 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             if (task && !task->InProgress()) return answer(station, "has work to start");
     }
     if (!anyCourierFree) return std::nullopt;
+    // A waiting pet wishes for food and no courier carries any: a courier takes it from the
+    // dispenser whose service the wish is (a wish runs on a patience of its own, so it goes first).
+    const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* courier) {
+        return dynamic_cast<Gameplay::Item*>(courier->CarriedObject()) != nullptr;
+    });
+    if (!carriesFood) {
+        for (const auto& t : pets) {
+            auto* service = WantedService(t.Object->GetComponent<Gameplay::Pets::Pet>());
+            if (!service) continue;
+            for (const auto& station : stations) {
+                auto* dispenser = station.Object->GetComponent<Gameplay::Stations::IServiceStation>();
+                if (!dispenser || dispenser->ServiceType() != service || !rested(station) ||
+                    station.Object->GetComponent<Gameplay::Stations::PetServiceStation>())
+                    continue;
+                return answer(station, "gives the wished food");
+            }
+        }
+    }
+    // A reptile waits and no courier wears the gloves: a courier fetches them from the locker.
+    if (reptileWaitsForGloves) {
+        for (const auto& station : stations)
+            if (rested(station) && station.Object->GetComponent<Gameplay::Stations::UtilityLocker>())
+                return answer(station, "hands out the reptile gloves");
+    }
     // A served pet still at a station goes to the play pen, where its owner collects it.
     for (const auto& t : pets) {
         if (!rested(t) || !playPen) continue;
         auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
         if (!pet || pet->NeedsAnyServices() || IsHeldBy(pet, playPen->Object)) continue;
         _pendingStation = playPen->Object;
+        // The tap goes to the station that holds the pet: the pet's own point may lie over
+        // something else (a bird hovers above its station, over the cushions).
+        for (const auto& station : stations)
+            if (IsHeldBy(pet, station.Object)) {
+                _lastTapped[t.Object] = now;
+                return answer(station, "holds a served pet");
+            }
         return answer(t, "is served");
     }
     // A waiting pet whose wanted service has room somewhere.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,191 @@ TEST(Scene, TheFrameLoopLeavesOutBehavioursWithoutWork) {
     go->AddComponent<Quiet>(&starts);
     engine.RunFrames(2);
     EXPECT_EQ(starts, 51);
+}
+
+namespace {
+
+// Classes that reach the base Update in different ways; each must be called every frame.
+struct CallsBase : Behaviour {
+    int updates = 0, lateUpdates = 0;
+    void Update(float dt) override {
+        Behaviour::Update(dt);
+        ++updates;
+    }
+    void LateUpdate(float dt) override {
+        Behaviour::LateUpdate(dt);
+        ++lateUpdates;
+    }
+};
+struct InheritsAnUpdate : CallsBase {};
+struct OverridesPrivately : Behaviour {
+    int updates = 0, lateUpdates = 0;
+
+private:
+    void Update(float dt) override {
+        Behaviour::Update(dt);
+        ++updates;
+    }
+    void LateUpdate(float) override { ++lateUpdates; }
+};
+struct LateOnly : Behaviour {
+    int updates = 0, lateUpdates = 0;
+    void LateUpdate(float) override { ++lateUpdates; }
+};
+
+template <typename T>
+void ExpectCalledEveryFrame(const char* name, bool update, bool late) {
+    SCOPED_TRACE(name);
+    Engine engine;
+    auto* b = GameObject::Create("G")->AddComponent<T>();
+    engine.RunFrames(3);
+    EXPECT_EQ(b->updates, update ? 3 : 0);
+    EXPECT_EQ(b->lateUpdates, late ? 3 : 0);
+    Scene& scene = engine.Scenes().ActiveScene();
+    EXPECT_EQ(scene.UpdateWalkSize(), update ? 1u : 0u);
+    EXPECT_EQ(scene.LateUpdateWalkSize(), late ? 1u : 0u);
+}
+
+}  // namespace
+
+// Whether a behaviour is walked follows from its class: an override that calls the base Update,
+// one inherited from a parent class or declared private stays in the frame loop.
+TEST(Scene, AnUpdateOfItsOwnIsCalledEveryFrameHoweverItIsDeclared) {
+    ExpectCalledEveryFrame<CallsBase>("calls the base", true, true);
+    ExpectCalledEveryFrame<InheritsAnUpdate>("inherits an override", true, true);
+    ExpectCalledEveryFrame<OverridesPrivately>("private override", true, true);
+    ExpectCalledEveryFrame<LateOnly>("a LateUpdate only", false, true);
+}
+
+namespace {
+
+// Writes its name at each Update and runs what a test gives it for the frame it is in.
+struct Tracer : Behaviour {
+    std::vector<std::string>* trace;
+    std::string id;
+    std::function<void(int)> act;
+    int frame = 0;
+    Tracer(std::vector<std::string>* t, std::string name) : trace(t), id(std::move(name)) {}
+    void Update(float) override {
+        trace->push_back(id);
+        if (act) act(++frame);
+    }
+};
+
+}  // namespace
+
+// Disabled behaviours leave the walk and come back in creation order. What changes during the
+// walk is seen as a walk over every behaviour, checking each, sees it: one enabled after the one
+// being called is called in the same frame, one before it from the next frame, one not started
+// yet from the frame after its Start.
+TEST(Scene, TheWalkKeepsCreationOrderAsBehavioursComeAndGo) {
+    std::vector<std::string> trace;
+    Engine engine;
+    std::vector<Tracer*> t;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(GameObject::Create("O" + std::to_string(i)));
+        t.push_back(objects.back()->AddComponent<Tracer>(&trace, "t" + std::to_string(i)));
+    }
+    Tracer* added = nullptr;
+    engine.RunFrame();  // every one starts
+    t[0]->SetEnabled(false);
+    t[3]->SetEnabled(false);
+    objects[5]->SetActive(false);
+    t[2]->act = [&](int frame) {
+        if (frame == 2) {
+            t[0]->SetEnabled(true);   // before the caller: from the next frame
+            t[3]->SetEnabled(true);   // after it: this frame
+            t[4]->SetEnabled(false);  // after it: not this frame
+            added = objects[1]->AddComponent<Tracer>(&trace, "new");  // starts in the next frame
+        }
+        if (frame == 4) {
+            t[1]->SetEnabled(false);  // away and back within the walk
+            t[1]->SetEnabled(true);
+            t[3]->SetEnabled(false);
+            t[3]->SetEnabled(true);
+            objects[5]->SetActive(true);  // started in the first frame: called at once
+        }
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"t1", "t2", "t4"},
+        {"t1", "t2", "t3"},
+        {"t0", "t1", "t2", "t3", "new"},  // a new one goes after every one before it
+        {"t0", "t1", "t2", "t3", "t5", "new"},
+        {"t0", "t1", "t2", "t3", "t5", "new"},
+    };
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        trace.clear();
+        engine.RunFrame();
+        EXPECT_EQ(trace, expected[frame]) << "frame " << frame + 1;
+    }
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(engine.Scenes().ActiveScene().UpdateWalkSize(), 6u);
+    // Destroyed during the frame, a behaviour is called no more.
+    t[2]->act = [&](int) { GameObject::Destroy(t[3]); };
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"t0", "t1", "t2", "t5", "new"}));
+    EXPECT_EQ(engine.Scenes().ActiveScene().UpdateWalkSize(), 5u);
+}
+
+// The kept world transforms agree, to the bit, with composing the parents afresh after any mix of
+// moves, scalings and changes of parent.
+TEST(Scene, KeptWorldTransformsMatchFreshlyComposedOnes) {
+    Engine engine;
+    std::vector<GameObject*> objects;
+    std::mt19937 random(38);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    auto value = [&] { return std::uniform_real_distribution<float>(-3.0f, 3.0f)(random); };
+    for (int i = 0; i < 24; ++i) {
+        GameObject* parent = i == 0 || pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+        objects.push_back(GameObject::Create("O" + std::to_string(i), parent));
+    }
+    auto fresh = [](const GameObject* o, Vector3& position, Vector3& scale) {
+        std::vector<const GameObject*> chain;
+        for (; o; o = o->Parent()) chain.push_back(o);
+        position = chain.back()->LocalPosition();
+        scale = chain.back()->LocalScale();
+        for (size_t i = chain.size() - 1; i-- > 0;) {
+            const Vector3 local = chain[i]->LocalPosition(), localScale = chain[i]->LocalScale();
+            position = position + Vector3{scale.x * local.x, scale.y * local.y, scale.z * local.z};
+            scale = Vector3{scale.x * localScale.x, scale.y * localScale.y, scale.z * localScale.z};
+        }
+    };
+    for (int step = 0; step < 600; ++step) {
+        GameObject* o = objects[pick(objects.size())];
+        switch (pick(6)) {
+            case 0:
+                o->SetLocalPosition({value(), value(), value()});
+                break;
+            case 1:
+                o->SetLocalScale({value(), value(), 1});
+                break;
+            case 2:
+                o->SetPosition({value(), value(), 0});
+                break;
+            case 3: {
+                GameObject* parent = objects[pick(objects.size())];
+                bool below = false;
+                for (GameObject* p = parent; p; p = p->Parent()) below = below || p == o;
+                if (!below) o->SetParent(parent, pick(2) == 0);
+                break;
+            }
+            case 4:
+                o->SetParent(nullptr, pick(2) == 0);
+                break;
+            default:
+                break;  // read only
+        }
+        GameObject* read = objects[pick(objects.size())];
+        Vector3 position, scale, keptPosition, keptScale;
+        fresh(read, position, scale);
+        read->GetWorldPositionAndScale(keptPosition, keptScale);
+        ASSERT_EQ(read->Position(), position) << "step " << step;
+        ASSERT_EQ(keptPosition, position) << "step " << step;
+        ASSERT_EQ(read->LossyScale(), scale) << "step " << step;
+        ASSERT_EQ(keptScale, scale) << "step " << step;
+    }
 }
 
 // A behaviour that the Start pass already passed (inactive then) and that a later Start in the

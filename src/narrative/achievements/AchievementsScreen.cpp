@@ -237,9 +237,7 @@ void AchievementsScreen::CreateAchievements(std::vector<Achievement*> achievemen
     if (_pending.empty()) LayoutContent();
 }
 
-void AchievementsScreen::Update(float deltaTime) {
-    // No base call: the base Update only tells the frame loop that there is none of its own,
-    // which would take this screen out of the frame loop.
+void AchievementsScreen::Update(float /*deltaTime*/) {
     if (_pending.empty()) return;
     CreateItem(_pending.back());
     _pending.pop_back();

@@ -115,8 +115,6 @@ void IdleScreen::Tick(float deltaTime) {
 }
 
 void IdleScreen::Update(float) {
-    // No base call: the base Update only tells the frame loop that there is none of its own,
-    // which would take this screen out of the frame loop.
     // The counters follow the clock whichever screen is on top (a dialog over the map too).
     if (!IsShown()) return;
     if (_lives) _lives->UpdateTimeLabel();

@@ -250,7 +250,8 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
     // The stay and its treat survive a restart: the same guest is back in its slot.
     AutoPlayRun run(folder);
     ASSERT_TRUE(run.StartAfter([] {}, AutoPlayMode::Idle));
-    ASSERT_TRUE(run.RunUntil([] { return Guest() != nullptr; }, 3000));
+    // Whatever the map shows first after the restart (a won level's rewards) is answered first.
+    ASSERT_TRUE(run.RunUntil([] { return Guest() != nullptr && AutoPlayRun::IsSettledOnTheMap(); }, 3000));
     run.Player()->SetEnabled(false);
     auto* pet = Guest();
     EXPECT_EQ(pet->Identity(), guest);

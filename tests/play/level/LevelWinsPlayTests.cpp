@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/GameServices.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "idle/save/IdleSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -35,9 +37,10 @@ void TopUpLives() {
 }
 
 // The save of a player who has completed the levels before `level` (0-based) of `shop`, and the
-// whole first shop when the level is in the second; the map opens on that shop.
-std::function<void()> PreparedAt(const std::string& shop, int level) {
-    return [shop, level] {
+// whole first shop when the level is in the second, with `gems` in the wallet; the map opens on
+// that shop.
+std::function<void()> PreparedAt(const std::string& shop, int level, int gems) {
+    return [shop, level, gems] {
         auto* shops = Save()->GetData<Voredude::SaveService::PetShopSaveData>();
         shops->GetData("pet_shop_001");
         shops->GetData("pet_shop_002");
@@ -48,6 +51,9 @@ std::function<void()> PreparedAt(const std::string& shop, int level) {
             shops->SetLevelsCompleted("pet_shop_002", level, 0, false);
         }
         Save()->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop(shop);
+        if (gems > 0)
+            Save()->GetData<Voredude::Currencies::CurrencySaveData>()->Add(
+                Voredude::Currencies::CurrencyProvider::Find("gems"), gems, "test");
     };
 }
 
@@ -57,13 +63,16 @@ struct Outcome {
     bool won = false;
     bool ended = false;
     double seconds = 0;  // game time from the boot to the end
+    // What the test player did on the way, as its log says.
+    bool fetchedGloves = false, gaveFood = false, boughtSecondChance = false;
 };
 
 // Plays one level from a prepared save until it is won, or lost `maxTries` times.
-Outcome Play(const std::string& shop, int level, AutoPlayMode mode, uint64_t seed, int maxTries) {
+Outcome Play(const std::string& shop, int level, AutoPlayMode mode, uint64_t seed, int maxTries,
+             int gems = 0) {
     Outcome outcome;
     AutoPlayRun run;
-    if (!run.StartAfter(PreparedAt(shop, level), mode, seed)) return outcome;
+    if (!run.StartAfter(PreparedAt(shop, level, gems), mode, seed)) return outcome;
     outcome.begun = run.RunIntoTheFirstLevel(6000);
     if (!outcome.begun) return outcome;
     const auto& levels = run.Levels();
@@ -81,6 +90,9 @@ Outcome Play(const std::string& shop, int level, AutoPlayMode mode, uint64_t see
     outcome.ended = outcome.won || levels.Lost() > 0;
     outcome.tries = levels.Begun();
     outcome.seconds = run.Engine().Time();
+    outcome.fetchedGloves = run.Log().Contains("hands out the reptile gloves");
+    outcome.gaveFood = run.Log().Contains("wishes for the food");
+    outcome.boughtSecondChance = run.Log().Contains("Taps PostDefeatOfferScreen/Panel/BuyButton");
     return outcome;
 }
 
@@ -109,4 +121,31 @@ TEST(LevelWinsFirstShop, WithNobodyPlayingEveryLevelEnds) {
 }
 TEST(LevelWinsSecondShop, WithNobodyPlayingEveryLevelEnds) {
     ExpectEveryLevelEndsWithNobodyPlaying("pet_shop_002");
+}
+
+// The test player plays as a good player would where a level asks for more than carrying pets
+// to stations: it fetches the gloves a reptile needs, gives a wishing pet the food it wishes for,
+// and buys a lost level's second chance when the wallet holds its price. Each such level of the
+// first shop is won within three tries.
+TEST(LevelWinsTestPlayer, WinsTheLevelsThatAskForGlovesAWishOrASecondChance) {
+    struct Case {
+        const char* what;
+        int level;  // 1-based, in the first shop
+        int gems;
+        bool gloves, food, secondChance;
+    };
+    for (const Case& c :
+         {Case{"an iguana first in line", 6, 0, true, false, false},
+          Case{"a wish that loses the level when missed", 7, 0, false, true, false},
+          Case{"a hard last level with gems for a second chance", 12, 30, true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome =
+            Play("pet_shop_001", c.level - 1, AutoPlayMode::Play, AutoPlayRun::kSeed, 3, c.gems);
+        ASSERT_TRUE(outcome.begun);
+        EXPECT_TRUE(outcome.won);
+        EXPECT_LE(outcome.tries, 3);
+        if (c.gloves) EXPECT_TRUE(outcome.fetchedGloves);
+        if (c.food) EXPECT_TRUE(outcome.gaveFood);
+        EXPECT_EQ(outcome.boughtSecondChance, c.secondChance);
+    }
 }

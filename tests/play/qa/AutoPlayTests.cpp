@@ -279,7 +279,13 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
     Residue first = sampleAfter(1);
     Residue tenth = sampleAfter(10);
     EXPECT_EQ(levels.PetShopKey(), "pet_shop_001");
-    EXPECT_EQ(tenth, first);
+    // Nothing grows from level to level. A count may drop a little: the biscuit dispenser
+    // refills its row of treats only once the last is taken, and a wishing pet eats one.
+    EXPECT_LE(tenth.objects, first.objects) << "after the tenth level: " << ::testing::PrintToString(tenth)
+                                            << "; after the first: " << ::testing::PrintToString(first);
+    EXPECT_LE(tenth.tasks, first.tasks);
+    EXPECT_LE(tenth.tweens, first.tweens);
+    EXPECT_LE(tenth.listeners, first.listeners);
 }
 
 // Every button the test player taps and every pop-up that closes is heard: the null device

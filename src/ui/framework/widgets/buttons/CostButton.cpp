@@ -69,6 +69,11 @@ ViewKit::CurrencySaveData* CostButton::Wallet() {
     return _currencySaveData;
 }
 
+bool CostButton::CanAfford() {
+    auto* wallet = Wallet();
+    return wallet && wallet->CanAfford(_cost);
+}
+
 void CostButton::Pay() {
     auto* wallet = Wallet();
     if (!wallet) return;

@@ -37,6 +37,9 @@ public:
 
     // Designer fields.
     ViewKit::CostLabel* _label = nullptr;
+    // Whether the wallet holds the whole cost now (a click would pay at once).
+    bool CanAfford();
+
     engine::ui::Button* _button = nullptr;
     const ScreenData* _buyCurrencyScreenData = nullptr;
     std::string _analyticsLocation;
