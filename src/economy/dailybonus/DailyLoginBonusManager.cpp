@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "content/BundleResources.h"
+#include "core/GameServices.h"
 #include "economy/dailybonus/DailyLoginBonusData.h"
 #include "economy/dailybonus/DailyLoginSaveData.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "idle/analytics/DailyRewardAnalytics.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 
 namespace Voredude::Idle::DailyLoginBonus {
 
@@ -48,6 +51,14 @@ void DailyLoginConstantProvider::SetResetTime(const std::string& text) {
 
 // ---- Manager ------------------------------------------------------------------------------
 
+DailyLoginBonusManager::DailyLoginBonusManager() = default;
+
+DailyLoginBonusManager::~DailyLoginBonusManager() {
+    if (!_analytics) return;
+    if (auto* hub = ServiceLocator::GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+        hub->UnregisterEvent(*_analytics);
+}
+
 bool DailyLoginBonusManager::Setup(DailyLoginSaveData* save, DateTime now,
                                    std::shared_ptr<DailyLoginBonusData> data) {
     return Setup(save ? SaveSource([save] { return save; }) : SaveSource(), now, std::move(data));
@@ -55,6 +66,11 @@ bool DailyLoginBonusManager::Setup(DailyLoginSaveData* save, DateTime now,
 
 bool DailyLoginBonusManager::Setup(SaveSource save, DateTime now, std::shared_ptr<DailyLoginBonusData> data) {
     _save = std::move(save);
+    if (!_analytics)
+        if (auto* hub = ServiceLocator::GameServices::GetService<Voredude::Analytics::IAnalyticsService>()) {
+            _analytics = std::make_unique<Analytics::DailyRewardAnalytics>(this);
+            hub->RegisterEvent(*_analytics);
+        }
     auto* module = Save();
     _data = data ? std::move(data)
                  : ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadAsset<DailyLoginBonusData>(

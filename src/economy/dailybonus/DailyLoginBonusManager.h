@@ -18,6 +18,9 @@
 namespace Voredude::Idle::Rewards {
 class IReward;
 }
+namespace Voredude::Idle::Analytics {
+class DailyRewardAnalytics;
+}
 
 namespace Voredude::Idle::DailyLoginBonus {
 
@@ -60,6 +63,11 @@ private:
 
 class DailyLoginBonusManager final : public IDailyLoginBonusProvider {
 public:
+    DailyLoginBonusManager();
+    ~DailyLoginBonusManager() override;
+    DailyLoginBonusManager(const DailyLoginBonusManager&) = delete;
+    DailyLoginBonusManager& operator=(const DailyLoginBonusManager&) = delete;
+
     static constexpr const char* AssetName = "DailyLoginBonusData";
     static constexpr const char* BundleName = "rewards";
 
@@ -92,6 +100,8 @@ private:
 
     SaveSource _save;
     engine::Signal<DailyLoginReward&, int> _onBonusClaimed;
+    // The claims' analytics, registered with the hub from the first set-up on.
+    std::unique_ptr<Analytics::DailyRewardAnalytics> _analytics;
 };
 
 }  // namespace Voredude::Idle::DailyLoginBonus

@@ -4,6 +4,9 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/boosters/BoosterSaveData.h"
+#include "economy/boosters/InGameBooster.h"
+#include "economy/boosters/PreGameBooster.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "economy/currencies/CurrencyType.h"
 #include "engine/core/ApplicationFocus.h"
@@ -60,6 +63,13 @@ UserAnalytics::UserAnalytics() {
     if (auto* idle = SaveModule<Save::IdleSaveData>())
         _lives = idle->OnLivesChanged.Connect(
             [this](int previous, int current) { OnLivesChanged(previous, current); });
+    if (auto* boosters = SaveModule<Boosters::Save::BoosterSaveData>())
+        for (auto* booster : boosters->Boosters()) {
+            const bool preGame = dynamic_cast<Boosters::PreGameBooster*>(booster) != nullptr;
+            if (!preGame && !dynamic_cast<Boosters::InGameBooster*>(booster)) continue;
+            _boosters.emplace_back(
+                booster->OnAmountChanged.Connect([this, preGame](int) { OnBoostersChanged(preGame); }));
+        }
     _focus =
         engine::ApplicationFocus::OnFocusChanged().Connect([this](bool) { SendPlayedTimeUserProperties(); });
     if (auto* engine = engine::Engine::Current())
@@ -78,6 +88,7 @@ void UserAnalytics::Dispose() {
     _lives.Disconnect();
     _focus.Disconnect();
     _quit.Disconnect();
+    _boosters.clear();
     if (_bus && ServiceLocator::GameServices::GetService<IEventManager>() == _bus)
         _bus->RemoveEventListener<Gameplay::Events::LevelWonEvent>(this, &UserAnalytics::HandleLevelWon);
     _bus = nullptr;
@@ -100,6 +111,18 @@ void UserAnalytics::OnCurrencyUpdate(const Currencies::CurrencyType* currency, i
 
 void UserAnalytics::OnLivesChanged(int, int current) {
     UserPropertyInvoke("current_energy", std::to_string(current));
+}
+
+void UserAnalytics::OnBoostersChanged(bool preGame) {
+    auto* boosters = SaveModule<Boosters::Save::BoosterSaveData>();
+    if (!boosters) return;
+    long long sum = 0;
+    for (auto* booster : boosters->Boosters()) {
+        const bool isPreGame = dynamic_cast<Boosters::PreGameBooster*>(booster) != nullptr;
+        const bool isInGame = dynamic_cast<Boosters::InGameBooster*>(booster) != nullptr;
+        if ((preGame && isPreGame) || (!preGame && isInGame)) sum += booster->Amount();
+    }
+    UserPropertyInvoke(preGame ? "current_pregame_boosters" : "current_ingame_boosters", std::to_string(sum));
 }
 
 void UserAnalytics::HandleLevelWon(Gameplay::Events::LevelWonEvent*) {

@@ -1,8 +1,10 @@
 #pragma once
-// Keeps the player's user properties current: currency balances, lives, the screens shown, the
-// furthest shop and level unlocked and the play-time counters. Made and registered with the
+// Keeps the player's user properties current: currency balances, lives, the stock of pre-game
+// and in-game boosters, the screens shown, the furthest shop and level unlocked and the
+// play-time counters. Made and registered with the
 // analytics hub by the map's root while it lives.
 #include <string>
+#include <vector>
 
 #include "engine/core/Signal.h"
 #include "services/analytics/hub/AnalyticsEvents.h"
@@ -40,6 +42,8 @@ private:
     void OnSceneChanged(UI::IUIScreen* screen);
     void OnCurrencyUpdate(const Currencies::CurrencyType* currency, int previous, int current);
     void OnLivesChanged(int previous, int current);
+    // The amount of a booster changed: the sum of its kind's amounts.
+    void OnBoostersChanged(bool preGame);
     void HandleLevelWon(Gameplay::Events::LevelWonEvent* e);
     void SendPlayedTimeUserProperties();
 
@@ -47,6 +51,7 @@ private:
     UI::IUIService* _uiService = nullptr;
     IEventManager* _bus = nullptr;
     engine::ScopedConnection _screens, _currencies, _lives, _focus, _quit;
+    std::vector<engine::ScopedConnection> _boosters;
 };
 
 }  // namespace Voredude::Idle::Analytics

@@ -9,6 +9,7 @@
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
 #include "idle/IdleSystem.h"
+#include "idle/analytics/UpgradeAnalytics.h"
 #include "idle/events/IdleEventCommands.h"
 #include "idle/events/IdleEvents.h"
 #include "idle/petshop/IPetShopDataProvider.h"
@@ -24,6 +25,7 @@
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
+#include "services/analytics/hub/IAnalyticsService.h"
 
 namespace Voredude::Idle::Upgrades {
 
@@ -50,11 +52,20 @@ Currencies::CurrencySaveData* Wallet() {
 
 struct UpgradeSystem::Connections {
     engine::ScopedConnection affordableExecuted;
+    // "upgrade_started" and "upgrade_finished", registered with the hub while the upgrades live.
+    std::unique_ptr<Analytics::UpgradeAnalytics> analytics;
+    void StopAnalytics() {
+        if (!analytics) return;
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>())
+            hub->UnregisterEvent(*analytics);
+        analytics.reset();
+    }
 };
 
 UpgradeSystem::UpgradeSystem() : _connections(std::make_unique<Connections>()) {}
 UpgradeSystem::~UpgradeSystem() {
     Listen(false);
+    _connections->StopAnalytics();
     if (GameServices::GetService<IUpgradeService>() == this)
         GameServices::DeregisterService<IUpgradeService>();
 }
@@ -86,6 +97,11 @@ void UpgradeSystem::Setup(UpgradeSaveData& upgradeSaveData,
     _upgradeSaveData = &upgradeSaveData;
     _workstationSaveData = &workstationSaveData;
     Listen(true);
+    if (!_connections->analytics)
+        if (auto* hub = GameServices::GetService<Voredude::Analytics::IAnalyticsService>()) {
+            _connections->analytics = std::make_unique<Analytics::UpgradeAnalytics>();
+            hub->RegisterEvent(*_connections->analytics);
+        }
     _notifications = std::make_unique<UpgradeNotifications>(upgradeSaveData);
     _canAffordUpgradeEvent = std::make_shared<CanAffordUpgradeEvent>();
     _connections->affordableExecuted =
@@ -99,6 +115,7 @@ void UpgradeSystem::Update(float) {
 
 void UpgradeSystem::OnDestroy() {
     Listen(false);
+    _connections->StopAnalytics();
     _connections->affordableExecuted = {};
     _canAffordUpgradeEvent.reset();
     _notifications.reset();

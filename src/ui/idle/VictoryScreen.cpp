@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/IModularMechanicService.h"
+#include "core/ModularMechanic.h"
 #include "economy/ads/IAdvertisementService.h"
 #include "economy/currencies/CurrencyLocation.h"
 #include "economy/currencies/CurrencyProvider.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenExtensions.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +24,7 @@
 #include "ui/framework/ViewKitContracts.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
 
@@ -65,16 +68,74 @@ void CountUp(engine::ui::Text* text, int from, int to, float seconds, engine::Ga
 }  // namespace
 
 void PerformanceItemUI::Setup(int count, int coins) {
-    if (_countText) _countText->SetText(std::to_string(count));
-    if (_coinsText) _coinsText->SetText("+" + std::to_string(coins));
-    GetGameObject().SetLocalScale({0, 0, 1});
+    // Both parts wait, unseen, for the row's turn.
+    for (engine::GameObject* part : {_basePart, _bonusPart})
+        if (auto* group = part ? part->GetComponent<engine::ui::CanvasGroup>() : nullptr) group->SetAlpha(0);
+    if (_baseNumberAnimation) {
+        _baseNumberAnimation->_countDuration = _countSeconds;
+        _baseNumberAnimation->SetStartValue(0);
+        _baseNumberAnimation->Setup(static_cast<float>(count));
+    }
+    if (_bonusNumberAnimation) {
+        _bonusNumberAnimation->_countDuration = _countSeconds;
+        _bonusNumberAnimation->SetStartValue(0);
+        _bonusNumberAnimation->Setup("+", static_cast<float>(coins), " " + Gameplay::UI::SpriteTag("coins"));
+    }
+    if (_tooltipText && !_localizationTable.empty() && !_localizationKey.empty())
+        _tooltipText->SetText(
+            Gameplay::UI::LocalizedText(_localizationTable, _localizationKey, _localizationKey));
+    // The row's feature switch: off dims the icon and hides the numbers.
+    bool enabled = true;
+    if (!_modularMechanicId.empty()) {
+        auto* switches = GameServices::GetService<IModularMechanicService>();
+        ModularMechanic* mechanic = nullptr;
+        if (!switches || !switches->TryGetMechanicData(_modularMechanicId, mechanic) || !mechanic) {
+            // An unknown switch keeps the row as it is built, without counting.
+            _shouldDisplayBeActive = false;
+            return;
+        }
+        enabled = mechanic->IsEnabled();
+    }
+    _shouldDisplayBeActive = enabled;
+    if (_iconImage) _iconImage->SetColor(enabled ? engine::Color{1, 1, 1, 1} : engine::Color{1, 1, 1, 0.35f});
+    for (engine::GameObject* part : {_rectangleImage, _amountText ? &_amountText->GetGameObject() : nullptr,
+                                     _bonusText ? &_bonusText->GetGameObject() : nullptr})
+        if (part) part->SetActive(enabled);
+}
+
+void PerformanceItemUI::SlideIn(engine::GameObject* part, float seconds) {
+    if (!part) return;
+    auto* rect = part->GetComponent<engine::ui::RectTransform>();
+    auto* group = part->GetComponent<engine::ui::CanvasGroup>();
+    if (rect) {
+        const engine::Vector2 end = rect->AnchoredPosition();
+        rect->SetAnchoredPosition({end.x, end.y - 40});
+        engine::tween::AnchorPos(rect, end, seconds)
+            .SetEase(engine::tween::Ease::OutBack)
+            .SetLink(part)
+            .SetUpdate(true);
+    }
+    if (group) {
+        group->SetAlpha(0);
+        engine::tween::To([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
+                          seconds)
+            .SetLink(part)
+            .SetUpdate(true);
+    }
 }
 
 void PerformanceItemUI::Play() {
-    engine::tween::Scale(&GetGameObject(), 1.0f, 0.3f)
-        .SetEase(engine::tween::Ease::OutBack)
-        .SetLink(&GetGameObject())
-        .SetUpdate(true);
+    SlideIn(_basePart, _moveSeconds);
+    if (_shouldDisplayBeActive) StartTask([this] { return PlayBonus(); }).Forget();
+}
+
+engine::Task<> PerformanceItemUI::PlayBonus() {
+    co_await engine::DelayRealtime(static_cast<int>(_baseMoveInterval * 1000));
+    SlideIn(_bonusPart, _moveSeconds);
+    if (_bonusPart)
+        engine::tween::PunchScale(_bonusPart, {0.2f, 0.2f, 0}, 0.3f).SetLink(_bonusPart).SetUpdate(true);
+    if (_baseNumberAnimation) _baseNumberAnimation->Play().SetLink(&GetGameObject()).SetUpdate(true);
+    if (_bonusNumberAnimation) _bonusNumberAnimation->Play().SetLink(&GetGameObject()).SetUpdate(true);
 }
 
 void VictoryScreen::Setup() {
@@ -262,23 +323,43 @@ void VictoryScreen::Build(engine::Scene& scene) {
     screen->_doubleProfitText = Kit::Label(
         Kit::Place(screen->_doubleProfitRow, "Count", {0.5f, 0.5f}, {700, 80}), "", 50, Kit::kDeepTeal, true);
     // The performance row: clients served, hearts, smiles, each with its coins.
-    auto item = [&](const char* name, const char* icon, const char* caption, float x) {
+    auto item = [&](const char* name, const char* icon, const char* captionKey, const char* caption,
+                    const char* mechanic, float x) {
         auto* rect = Kit::Place(p, name, {0.5f, 1}, {270, 250}, {x, -700});
-        Kit::Panel(rect, Kit::kMist, 36);
         engine::GameObject* g = &rect->GetGameObject();
         auto* ui = g->AddComponent<PerformanceItemUI>();
-        Kit::Label(Kit::Place(g, "Icon", {0.5f, 1}, {120, 100}, {0, -60}), Gameplay::UI::SpriteTag(icon), 72,
-                   Kit::kInk);
-        Kit::Label(Kit::Place(g, "Caption", {0.5f, 1}, {260, 44}, {0, -128}), caption, 30, Kit::kDeepTeal);
-        ui->_countText =
-            Kit::Label(Kit::Place(g, "Count", {0.5f, 0}, {260, 56}, {0, 72}), "0", 44, Kit::kInk, true);
-        ui->_coinsText = Kit::Label(Kit::Place(g, "CoinsEarned", {0.5f, 0}, {260, 50}, {0, 28}), "+0", 36,
-                                    Kit::kDeepTeal, true);
+        ui->_modularMechanicId = mechanic;
+        ui->_localizationTable = TableName;
+        ui->_localizationKey = captionKey;
+        // The base part: the card, its icon, caption and count.
+        auto* base = Kit::Fill(g, "Base");
+        ui->_basePart = &base->GetGameObject();
+        ui->_basePart->AddComponent<engine::ui::CanvasGroup>();
+        Kit::Panel(base, Kit::kMist, 36);
+        ui->_rectangleImage =
+            &Kit::Place(ui->_basePart, "Rectangle", {0.5f, 0}, {230, 60}, {0, 72})->GetGameObject();
+        Kit::Panel(ui->_rectangleImage->GetComponent<engine::ui::RectTransform>(), Kit::kPaper, 30);
+        ui->_iconImage = Kit::Label(Kit::Place(ui->_basePart, "Icon", {0.5f, 1}, {120, 100}, {0, -60}),
+                                    Gameplay::UI::SpriteTag(icon), 72, Kit::kInk);
+        ui->_tooltipText = Kit::Label(Kit::Place(ui->_basePart, "Caption", {0.5f, 1}, {260, 44}, {0, -128}),
+                                      caption, 30, Kit::kDeepTeal);
+        ui->_amountText = Kit::Label(Kit::Place(ui->_basePart, "Count", {0.5f, 0}, {260, 56}, {0, 72}), "0",
+                                     44, Kit::kInk, true);
+        ui->_baseNumberAnimation = ui->_amountText->GetGameObject().AddComponent<NumberAnimationUI>();
+        ui->_baseNumberAnimation->_numberText = ui->_amountText;
+        // The bonus part: the coins it brought.
+        auto* bonus = Kit::Place(g, "Bonus", {0.5f, 0}, {260, 50}, {0, 26});
+        ui->_bonusPart = &bonus->GetGameObject();
+        ui->_bonusPart->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(0);
+        ui->_bonusText = Kit::Label(Kit::Fill(ui->_bonusPart, "CoinsEarned"), "+0", 36, Kit::kDeepTeal, true);
+        ui->_bonusNumberAnimation = ui->_bonusText->GetGameObject().AddComponent<NumberAnimationUI>();
+        ui->_bonusNumberAnimation->_numberText = ui->_bonusText;
         return ui;
     };
-    screen->_clientsItem = item("Clients", "person", Text("clients", "Clients served").c_str(), -290);
-    screen->_starsItem = item("Hearts", "hearts", Text("hearts", "Hearts").c_str(), 0);
-    screen->_smilesItem = item("Smiles", "smiles", Text("smiles", "Smiles").c_str(), 290);
+    screen->_clientsItem =
+        item("Clients", "person", "clients", Text("clients", "Clients served").c_str(), "", -290);
+    screen->_starsItem = item("Hearts", "hearts", "hearts", Text("hearts", "Hearts").c_str(), "heart", 0);
+    screen->_smilesItem = item("Smiles", "smiles", "smiles", Text("smiles", "Smiles").c_str(), "smile", 290);
     // The ad bonus, shown only where it can be paid.
     auto* ad = Kit::Place(p, "AdGroup", {0.5f, 0}, {700, 130}, {0, 300});
     screen->_adButtonParentGroup = &ad->GetGameObject();

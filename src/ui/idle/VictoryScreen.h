@@ -5,6 +5,9 @@
 // counter. The wallet was credited when the level was won; the screen only shows it. An
 // advertisement that multiplies the coins is offered only where the ad service and its feature
 // switch are there, and pays once. Continue and the back key fade the screen out and close it.
+#include <string>
+
+#include "engine/core/Task.h"
 #include "ui/framework/screens/UIScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -21,13 +24,38 @@ namespace Voredude::UI {
 
 class NumberAnimationUI;
 
-// One item of the performance row: a count with its bonus coins.
+// One item of the performance row: a count (clients served, hearts, smiles) with the bonus coins
+// it brought. The base part slides and fades in; while the row's feature switch is on, the bonus
+// part follows after a pause and both numbers count up together. A row whose feature is off
+// shows its dimmed icon and no numbers. A row without a switch is always on.
 class PerformanceItemUI : public engine::Behaviour {
 public:
     void Setup(int count, int coins);
     void Play();
-    engine::ui::Text* _countText = nullptr;
-    engine::ui::Text* _coinsText = nullptr;
+    bool ShouldDisplayBeActive() const { return _shouldDisplayBeActive; }
+
+    // Designer fields.
+    float _baseMoveInterval = 0.3f;
+    float _moveSeconds = 0.3f;
+    float _countSeconds = 0.6f;
+    std::string _modularMechanicId;
+    std::string _localizationTable;
+    std::string _localizationKey;
+    engine::ui::Text* _tooltipText = nullptr;
+    engine::ui::Text* _iconImage = nullptr;
+    engine::GameObject* _basePart = nullptr;
+    engine::GameObject* _bonusPart = nullptr;
+    engine::GameObject* _rectangleImage = nullptr;
+    engine::ui::Text* _amountText = nullptr;
+    engine::ui::Text* _bonusText = nullptr;
+    NumberAnimationUI* _baseNumberAnimation = nullptr;
+    NumberAnimationUI* _bonusNumberAnimation = nullptr;
+
+private:
+    engine::Task<> PlayBonus();
+    static void SlideIn(engine::GameObject* part, float seconds);
+
+    bool _shouldDisplayBeActive = false;
 };
 
 class VictoryScreen : public UIScreen {

@@ -8,7 +8,10 @@
 #include "../qa/AutoPlayHarness.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/ModularMechanic.h"
+#include "core/ModularMechanicReference.h"
 #include "economy/SaveModules.h"
+#include "economy/ads/IAdvertisementService.h"
 #include "economy/boosters/BoosterSaveData.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "economy/currencies/CurrencyProvider.h"
@@ -447,4 +450,41 @@ TEST(MapInterface, TheProgressBarShowsTheBlocksMilestonesAndATapNamesTheirLevel)
     EXPECT_TRUE(first->Tooltip()->GetGameObject().ActiveSelf()) << "the tap shows the milestone's tooltip";
     EXPECT_EQ(first->Tooltip()->_message->GetText(),
               "A reward at level " + std::to_string(first->UnlockLevel()));
+}
+
+// The victory screen offers its ad bonus only with an ad service to show it and its switch on;
+// without the service it offers nothing and never reaches for one.
+TEST(MapInterface, TheVictoryAdBonusIsOfferedOnlyWithAnAdService) {
+    for (const bool withService : {true, false}) {
+        SCOPED_TRACE(withService ? "with the ad service" : "without the ad service");
+        AutoPlayRun run;
+        run.Start(AutoPlayMode::Play);
+        ASSERT_TRUE(run.RunIntoTheFirstLevel());
+        auto* mechanic = Voredude::ModularMechanicReference{"modular-mechanic", "VictoryAdMechanic"}.Load();
+        ASSERT_NE(mechanic, nullptr);
+        auto* ads = GameServices::GetService<Voredude::Advertisement::IAdvertisementService>();
+        ASSERT_NE(ads, nullptr);
+        // Put back whatever happens: the next tests share the process.
+        struct Restore {
+            Voredude::ModularMechanic* mechanic;
+            Voredude::Advertisement::IAdvertisementService* ads;
+            ~Restore() {
+                mechanic->SetIsEnabled(false);
+                GameServices::RegisterService<Voredude::Advertisement::IAdvertisementService>(ads);
+            }
+        } restore{mechanic, ads};
+        mechanic->SetIsEnabled(true);
+        if (!withService) GameServices::DeregisterService<Voredude::Advertisement::IAdvertisementService>();
+        UI::VictoryScreen* victory = nullptr;
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                victory = Open<UI::VictoryScreen>();
+                return victory && victory->FinishedRegularAnimations();
+            },
+            kFramesPerLevel));
+        EXPECT_EQ(victory->AdOffered(), withService);
+        EXPECT_EQ(victory->_adButtonParentGroup->ActiveSelf(), withService);
+        // Left as usual, the map comes back.
+        ASSERT_TRUE(run.RunUntil([&] { return Hub() && Hub()->Hud()->IsShown(); }, 60 * 20));
+    }
 }
