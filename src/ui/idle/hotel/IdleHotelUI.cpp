@@ -131,9 +131,11 @@ void IdleHotelUI::Listen(bool on) {
     if (on) {
         bus->AddEventListener<UpdateHotelUIEvent>(this, &IdleHotelUI::HandleUpdate);
         bus->AddEventListener<Events::PetShopLoadedEvent>(this, &IdleHotelUI::HandlePetShopLoaded);
+        bus->AddEventListener<Events::PetShopUnloadEvent>(this, &IdleHotelUI::HandlePetShopUnload);
     } else {
         bus->RemoveEventListener<UpdateHotelUIEvent>(this, &IdleHotelUI::HandleUpdate);
         bus->RemoveEventListener<Events::PetShopLoadedEvent>(this, &IdleHotelUI::HandlePetShopLoaded);
+        bus->RemoveEventListener<Events::PetShopUnloadEvent>(this, &IdleHotelUI::HandlePetShopUnload);
     }
     _listening = on;
 }
@@ -144,6 +146,21 @@ void IdleHotelUI::HandleUpdate(UpdateHotelUIEvent*) {
 
 void IdleHotelUI::HandlePetShopLoaded(Events::PetShopLoadedEvent*) {
     CheckIfShouldBeOn();
+}
+
+void IdleHotelUI::HandlePetShopUnload(Events::PetShopUnloadEvent*) {
+    ClearSlots();
+    UpdateVisibility(false);
+}
+
+void IdleHotelUI::ClearSlots() {
+    for (auto it = _inactiveSlots.rbegin(); it != _inactiveSlots.rend(); ++it)
+        engine::GameObject::Destroy(&(*it)->GetGameObject());
+    for (auto it = _activeSlots.rbegin(); it != _activeSlots.rend(); ++it)
+        engine::GameObject::Destroy(&(*it)->GetGameObject());
+    _activeSlots.clear();
+    _inactiveSlots.clear();
+    _builtFor = nullptr;
 }
 
 void IdleHotelUI::UpdateVisibility(bool shouldShow) {
@@ -190,14 +207,10 @@ HotelSlotUI* IdleHotelUI::MakeSlot(int index) {
 }
 
 void IdleHotelUI::RefreshSlots() {
-    for (auto it = _inactiveSlots.rbegin(); it != _inactiveSlots.rend(); ++it)
-        engine::GameObject::Destroy(&(*it)->GetGameObject());
-    for (auto it = _activeSlots.rbegin(); it != _activeSlots.rend(); ++it)
-        engine::GameObject::Destroy(&(*it)->GetGameObject());
-    _activeSlots.clear();
-    _inactiveSlots.clear();
+    ClearSlots();
     auto* hotel = HotelService();
     if (!hotel || !hotel->DataSet() || !_slotParent) return;
+    _builtFor = hotel->DataSet();
     auto* current = hotel->DataSet()->GetLevel(SavedHotelLevel());
     if (!current) return;
     const int levels = static_cast<int>(hotel->DataSet()->Levels().size());
@@ -210,6 +223,15 @@ void IdleHotelUI::RefreshSlots() {
 }
 
 void IdleHotelUI::Update(float) {
+    if (_builtFor) {
+        auto* hotel = HotelService();
+        if (!hotel || hotel->DataSet() != _builtFor) {
+            // The shop (and its hotel) changed under the row.
+            ClearSlots();
+            CheckIfShouldBeOn();
+            return;
+        }
+    }
     for (auto* slot : _activeSlots) slot->UpdateTimer();
 }
 

@@ -17,11 +17,13 @@ namespace Voredude::Idle {
 class UpdateHotelUIEvent;
 namespace Events {
 class PetShopLoadedEvent;
-}
+class PetShopUnloadEvent;
+}  // namespace Events
 }  // namespace Voredude::Idle
 namespace Voredude::Idle::Hotel {
+class HotelDataSet;
 class HotelSlot;
-}
+}  // namespace Voredude::Idle::Hotel
 namespace Voredude::View {
 class UIFader;
 }
@@ -81,11 +83,16 @@ protected:
 private:
     void HandleUpdate(UpdateHotelUIEvent*);
     void HandlePetShopLoaded(Events::PetShopLoadedEvent*);
+    void HandlePetShopUnload(Events::PetShopUnloadEvent*);
+    // Destroys the widgets; they point into the level data of a hotel that may be gone.
+    void ClearSlots();
     HotelSlotUI* MakeSlot(int index);
     void Listen(bool on);
 
     std::vector<HotelSlotUI*> _activeSlots;
     std::vector<HotelSlotUI*> _inactiveSlots;
+    // The hotel the widgets were built for: another (or none) means they are stale.
+    const Hotel::HotelDataSet* _builtFor = nullptr;
     bool _shown = false;
     bool _listening = false;
 };
