@@ -63,8 +63,9 @@ constexpr ButtonPath kButtons[] = {
     {"DeliveryScreen/Panel/ReceiveButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
     {"PlainUpgradeScreen/Panel/CloseButton"},
-    // The achievements, opened by a map tutorial, are closed again.
+    // The achievements and the booster information, opened by map tutorials, are closed again.
     {"AchievementsScreen/Panel/CloseButton"},
+    {"InfoScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 };
