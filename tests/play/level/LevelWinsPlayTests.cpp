@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,4 +150,24 @@ TEST(LevelWinsTestPlayer, WinsTheLevelsThatAskForGlovesAWishOrASecondChance) {
         if (c.food) EXPECT_TRUE(outcome.gaveFood);
         EXPECT_EQ(outcome.boughtSecondChance, c.secondChance);
     }
+}
+
+// The table of wins in the README: every level of both shops from a prepared save with 30 gems
+// (enough for a second chance), seeds 1 to 5, up to three tries each; each cell is the try that
+// won, or "-". It plays some 360 levels, so it is not part of the suite:
+//   build/play_tests --gtest_also_run_disabled_tests --gtest_filter='LevelWinsTable.*'
+TEST(LevelWinsTable, DISABLED_SeedsOneToFiveOverEveryLevel) {
+    std::ostringstream table;
+    table << "| shop | level | seed 1 | seed 2 | seed 3 | seed 4 | seed 5 |\n|---|---|---|---|---|---|---|\n";
+    for (const std::string shop : {"pet_shop_001", "pet_shop_002"}) {
+        for (int level = 0; level < kLevelsPerShop; ++level) {
+            table << "| " << shop << " | " << level + 1 << " |";
+            for (uint64_t seed = 1; seed <= 5; ++seed) {
+                const Outcome outcome = Play(shop, level, AutoPlayMode::Play, seed, 3, 30);
+                table << " " << (outcome.won ? std::to_string(outcome.tries) : std::string("-")) << " |";
+            }
+            table << "\n";
+        }
+    }
+    std::cout << table.str();
 }
