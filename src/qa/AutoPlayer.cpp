@@ -41,6 +41,8 @@ constexpr ButtonPath kButtons[] = {
     {"DailyBonusScreen/Panel/CollectButton"},
     {"DailyBonusScreen/Panel/CloseButton"},
     {"GiftScreen/OpenedGift/ReceiveGiftButton"},
+    {"NewPetAppearanceScreen/Panel/OkButton"},
+    {"LostConnectionScreen/Panel/OkButton"},
     {"CertainScreen/Panel/ConfirmButton"},
     // A lost level's second chance is bought when the wallet holds its price, else refused.
     {"PostDefeatOfferScreen/Panel/BuyButton"},

@@ -43,8 +43,11 @@
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/ads/AdScreens.h"
+#include "ui/idle/appearance/NewPetAppearanceScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
+#include "ui/idle/system/MapScreenRoutes.h"
+#include "ui/idle/system/SystemScreens.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 
@@ -306,6 +309,10 @@ void IdleScenes::RegisterScreens() {
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
     Idle::UI::AdScreenScenes::Register();
+    engine::SceneRegistry::Register(Idle::UI::NewPetAppearanceScreen::SceneName,
+                                    &Idle::UI::NewPetAppearanceScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::LostConnectionScreen::SceneName,
+                                    &Idle::UI::LostConnectionScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {
@@ -315,6 +322,8 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     hub->_saveDatabase = saveDatabase;
     // The questions and notices of the map and its levels get their dialog.
     ui->AddComponent<UI::PlainConfirmationDialog>();
+    // New pet looks and a lost connection open their screens.
+    ui->AddComponent<UI::MapScreenRoutes>();
 
     // The achievements ask the map's catalogue, and listen before the map's root: a won level is
     // counted before the map records it.

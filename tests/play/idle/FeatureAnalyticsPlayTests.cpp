@@ -10,6 +10,7 @@
 
 #include "../BootHarness.h"
 #include "../qa/AutoPlayHarness.h"
+#include "../ui/MapPopups.h"
 #include "core/GameServices.h"
 #include "core/IModularMechanicService.h"
 #include "economy/boosters/BoosterSaveData.h"
@@ -155,6 +156,7 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
     // The test player stands still; the upgrade is bought and delivered by taps.
     run.Player()->SetEnabled(false);
     run.RunFrames(120);
+    map_popups::PassTheNewLooks(run);
     // The upgrades open by themselves when one is affordable; otherwise from the map's button.
     auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
     if (!ui->GetScreen<Voredude::UI::PlainUpgradeScreen>()) {

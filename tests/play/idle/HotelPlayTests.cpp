@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../qa/AutoPlayHarness.h"
+#include "../ui/MapPopups.h"
 #include "core/GameServices.h"
 #include "core/camera/CameraState.h"
 #include "core/camera/ICameraService.h"
@@ -122,6 +123,7 @@ fs::path KilledNow(const fs::path& save, const fs::path& into) {
 bool BackOnTheMap(AutoPlayRun& run) {
     const bool back = run.RunUntil([] { return !AutoPlayRun::IsPlaying() && HudShown(); }, kFramesPerLevel);
     run.Player()->SetEnabled(false);
+    map_popups::PassTheNewLooks(run);
     return back;
 }
 

@@ -8,6 +8,7 @@
 
 #include "../BootHarness.h"
 #include "../qa/AutoPlayHarness.h"
+#include "../ui/MapPopups.h"
 #include "core/GameServices.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
@@ -214,6 +215,7 @@ TEST(UpgradePlay, ABoughtUpgradeArrivesByTheClockAndTheNextLevelUsesItsLookAndNu
             kFramesPerLevel));
         run.Player()->SetEnabled(false);
         run.RunFrames(120);
+        map_popups::PassTheNewLooks(run);
         ASSERT_TRUE(BuyShowerUpgrade(run));
         EXPECT_EQ(PendingLevel(run.SaveFile()), "2");
     }

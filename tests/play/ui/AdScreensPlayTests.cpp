@@ -2,7 +2,8 @@
 // a fake clock: the HUD's ad button opens the track; a watched ad (the ad stand-in's panel
 // closed at the end of its countdown) pays the first step once, flies it from its marker and
 // starts the step's cooldown, whose count-down disables the button until it is over; an ad that
-// ends after its screen was closed gives nothing and touches nothing.
+// ends after its screen was closed gives nothing and touches nothing; with no ad to be had the
+// lost-connection screen tells so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,12 +31,14 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/front/InitialScreen.h"
+#include "ui/idle/system/SystemScreens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ServiceLocator::GameServices;
 using Voredude::Idle::UI::AdScreen;
+using Voredude::Idle::UI::LostConnectionScreen;
 
 Voredude::UI::IUIService* Screens() {
     return GameServices::GetService<Voredude::UI::IUIService>();
@@ -169,6 +172,23 @@ TEST(AdScreensPlay, TheTrackPaysAWatchedStepOnceThenCoolsDownAndALateAdTouchesNo
     const int before = Coins();
     ASSERT_TRUE(map.WatchTheAd());
     map.launch.RunFrames(30);
+    EXPECT_EQ(Coins(), before);
+
+    // No ad to be had: the lost-connection screen says so over the track; OK returns from it.
+    clock.SetUtcNow(clock.UtcNow() + engine::TimeSpan::FromSeconds(600));
+    engine::sdk::AdMediation::Instance().SetRewardedAvailable(false);
+    ASSERT_TRUE(map.Tap("IdleScreen/Content/AdButton"));
+    ASSERT_TRUE(map.launch.RunUntil([] { return Screens()->GetScreen<AdScreen>() != nullptr; }, 120));
+    map.launch.RunFrames(40);
+    ASSERT_TRUE(map.Tap("AdScreen/Panel/WatchButton"));
+    ASSERT_TRUE(
+        map.launch.RunUntil([] { return Screens()->GetScreen<LostConnectionScreen>() != nullptr; }, 120));
+    map.launch.RunFrames(30);
+    Shoot("lost-connection.png");
+    ASSERT_TRUE(map.Tap("LostConnectionScreen/Panel/OkButton"));
+    map.launch.RunFrames(10);
+    EXPECT_EQ(Screens()->GetScreen<LostConnectionScreen>(), nullptr);
+    EXPECT_NE(Screens()->GetScreen<AdScreen>(), nullptr);
     EXPECT_EQ(Coins(), before);
     fs::remove_all(folder);
 }
