@@ -92,8 +92,9 @@ private:
     int _tutorialTaps = 0;
     bool _closeTutorialScreens = false;
     std::string _lastButton;
-    // When each pressable button was first seen (compared by address only).
-    std::map<const engine::GameObject*, double> _seenButtons;
+    // When each pressable button was first seen, by the object's instance id: an address may be
+    // reused by a later object, which would then count as seen long ago (and differ run to run).
+    std::map<uint64_t, double> _seenButtons;
 };
 
 }  // namespace Voredude::QA
