@@ -25,14 +25,17 @@
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
 #include "idle/save/IdleSaveData.h"
+#include "level/workstations/WorkstationDataSet.h"
 #include "narrative/dialogue/DialogueSaveData.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/IdleScreen.h"
-#include "ui/idle/PlainUpgradeScreen.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
+#include "ui/idle/upgrades/WorkstationUpgradeInfoPanel.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ using autoplay_test::AutoPlayRun;
 using ServiceLocator::GameServices;
 using Voredude::QA::AutoPlayMode;
 namespace fs = std::filesystem;
+using Voredude::Idle::UI::Upgrade::UpgradeScreen;
 
 constexpr int kFramesPerLevel = 60 * 60 * 6;
 
@@ -159,24 +163,30 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
     map_popups::PassTheNewLooks(run);
     // The upgrades open by themselves when one is affordable; otherwise from the map's button.
     auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
-    if (!ui->GetScreen<Voredude::UI::PlainUpgradeScreen>()) {
+    if (!ui->GetScreen<UpgradeScreen>()) {
         auto* button = FindNamed("UpgradesButton");
         ASSERT_TRUE(run.RunUntil([&] { return Pressable(button); }, 600));
         Tap(run, *button);
     }
-    engine::GameObject* action = nullptr;
+    UpgradeScreen* screen = nullptr;
     ASSERT_TRUE(run.RunUntil(
         [&] {
-            auto* rows = FindNamed("Rows");
-            action = rows && !rows->Children().empty() ? rows->Children().front()->Find("Action") : nullptr;
-            return Pressable(action);
+            screen = ui->GetScreen<UpgradeScreen>();
+            return screen && screen->InfoPanel() && screen->InfoPanel()->Item() &&
+                   screen->InfoPanel()->Item()->DataSet && screen->InfoPanel()->_purchaseButton &&
+                   Pressable(&screen->InfoPanel()->_purchaseButton->GetGameObject());
+        },
+        600));
+    auto* panel = screen->InfoPanel();
+    const std::string station = panel->Item()->DataSet->Id();
+    Tap(run, panel->_purchaseButton->GetGameObject());
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            return panel->_instantDeliveryButton &&
+                   Pressable(&panel->_instantDeliveryButton->GetGameObject());
         },
         300));
-    const std::string station = action->Parent()->Name();
-    Tap(run, *action);  // Upgrade
-    run.RunFrames(30);
-    ASSERT_TRUE(Pressable(action));
-    Tap(run, *action);  // Now
+    Tap(run, panel->_instantDeliveryButton->GetGameObject());
     run.RunFrames(60);
 
     const auto lines = Lines(folder / "backend-analytics.log");
