@@ -308,6 +308,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     boosterUI->_button = boosters;
     static const ScreenData infoScreen{InfoScreen::SceneName};
     boosterUI->_infoScreenData = &infoScreen;
+    boosters->GetGameObject().AddComponent<Dialogues::ScreenHighlight>()->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::BoostersButtonHighlight);
     boosters->GetGameObject().SetActive(false);
     screen->_boosterUI = boosterUI;
     // The settings and language screens open from here, below the progress bar.

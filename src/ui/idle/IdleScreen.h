@@ -46,6 +46,8 @@ public:
     static constexpr const char* TableName = "IdleScreen";
     // The named highlight of the achievements button, which map tutorials point at.
     static constexpr const char* AchievementsButtonHighlight = "AchievementsButton";
+    // The named highlight of the boosters button (the booster information screen).
+    static constexpr const char* BoostersButtonHighlight = "BoostersButton";
 
     void Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
                Idle::PetShop::IPetShopLoader& petShopLoader, const ScreenData* preLevelScreenData,
