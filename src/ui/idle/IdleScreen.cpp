@@ -124,6 +124,10 @@ void IdleScreen::Update(float) {
         _achievementsButton->GetGameObject().SetActive(achievements);
 }
 
+void IdleScreen::OpenUpgradeScreen() {
+    PlainUpgradeScreen::OpenForLoadedShop();
+}
+
 void IdleScreen::HandleReturnInput() {
     if (!UseBackKeyToReturn()) return;
     auto* ui = GameServices::GetService<IUIService>();
@@ -277,7 +281,7 @@ void IdleScreen::Build(engine::Scene& scene) {
     if (auto* glyph = upgrades->GetGameObject().Find("Label"))
         if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
     upgradeBadge->GetGameObject().SetActive(false);
-    upgrades->OnClick().AddListener([] { PlainUpgradeScreen::OpenForLoadedShop(); });
+    upgrades->OnClick().AddListener([screen] { screen->OpenUpgradeScreen(); });
     screen->_upgradesButton = upgrades;
     // The boosters, under the settings: their information screen.
     auto* boosters = Kit::PillButton(c, "BoostersButton", Gameplay::UI::SpriteTag("lightning"), {0, 1},
