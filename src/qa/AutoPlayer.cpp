@@ -142,7 +142,7 @@ void AutoPlayer::Update(float) {
 }
 
 bool AutoPlayer::Settled(engine::GameObject* node, double now) {
-    auto [it, added] = _seenButtons.try_emplace(node, now);
+    auto [it, added] = _seenButtons.try_emplace(node->InstanceId(), now);
     return !added && now - it->second >= kButtonSettleSeconds;
 }
 
@@ -175,7 +175,7 @@ bool AutoPlayer::TapButton() {
     // Settled buttons only; whether it was pressed.
     auto press = [&](engine::GameObject* node, const std::string& path) {
         // First seen now: come back once it has settled.
-        auto [it, added] = _seenButtons.try_emplace(node, now);
+        auto [it, added] = _seenButtons.try_emplace(node->InstanceId(), now);
         if (added || now - it->second < kButtonSettleSeconds) return false;
         _seenButtons.clear();
         _lastButton = path;
