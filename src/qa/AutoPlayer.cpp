@@ -63,8 +63,17 @@ constexpr ButtonPath kButtons[] = {
     {"PreLevelScreen/Panel/BeginButton"},
     // A delivered workstation upgrade is received.
     {"DeliveryScreen/Panel/ReceiveButton"},
+    // The offers and the rating prompt the map opens on its own: collect the welcome back, not now
+    // to the rest.
+    {"WelcomeBackScreen/Panel/CollectButton"},
+    {"StarterBundleOfferScreen/Panel/CloseButton"},
+    {"WelcomeBackBundleScreen/Panel/CloseButton"},
+    {"MilestoneBundleScreen/Panel/CloseButton"},
+    {"RateUsScreen/Panel/NotNowButton"},
+    {"FeedbackSurveyScreen/Panel/NoButton"},
+    {"FeedbackScreen/Panel/NoButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
-    {"PlainUpgradeScreen/Panel/CloseButton"},
+    {"UpgradeScreen/Panel/CloseButton"},
     // The achievements, opened by a map tutorial, are closed again.
     {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.

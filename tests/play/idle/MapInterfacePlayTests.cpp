@@ -45,11 +45,11 @@
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
-#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace {
@@ -547,7 +547,8 @@ TEST(MapInterface, TheLoseScreensUpgradeShortcutOpensTheUpgradesFromTheMap) {
     run.RunFrames(20);
     Shoot("lose-screen-upgrades.png");
     ASSERT_TRUE(engine::ui::PointerInjector::Click(shortcut));
-    ASSERT_TRUE(run.RunUntil([&] { return Open<UI::PlainUpgradeScreen>() != nullptr; }, 60 * 3));
+    ASSERT_TRUE(
+        run.RunUntil([&] { return Open<Voredude::Idle::UI::Upgrade::UpgradeScreen>() != nullptr; }, 60 * 3));
     EXPECT_EQ(OpenCount<UI::LoseScreen>(), 0);
     EXPECT_EQ(ends.count, 1);
 }
