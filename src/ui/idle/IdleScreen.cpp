@@ -127,6 +127,10 @@ void IdleScreen::Update(float) {
         _achievementsButton->GetGameObject().SetActive(achievements);
 }
 
+void IdleScreen::OpenUpgradeScreen() {
+    Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop();
+}
+
 void IdleScreen::HandleReturnInput() {
     if (!UseBackKeyToReturn()) return;
     auto* ui = GameServices::GetService<IUIService>();
@@ -280,7 +284,7 @@ void IdleScreen::Build(engine::Scene& scene) {
     if (auto* glyph = upgrades->GetGameObject().Find("Label"))
         if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
     upgradeBadge->GetGameObject().SetActive(false);
-    upgrades->OnClick().AddListener([] { Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop(); });
+    upgrades->OnClick().AddListener([screen] { screen->OpenUpgradeScreen(); });
     screen->_upgradesButton = upgrades;
     // Above it, while upgrades are on their way: the time to the next delivery and their number.
     auto* delivery =

@@ -60,6 +60,8 @@ public:
     void Update(float deltaTime) override;
     void HandleReturnInput() override;
     void Dispose() override;
+    // The workstation upgrades of the loaded shop (the lose screen's shortcut ends here too).
+    void OpenUpgradeScreen();
     // The map's interface stays under the other screens: it is no pop-up and makes no closing
     // sound.
     bool PlaysCloseSound() const override { return false; }
