@@ -73,7 +73,7 @@ constexpr ButtonPath kButtons[] = {
     {"FeedbackSurveyScreen/Panel/NoButton"},
     {"FeedbackScreen/Panel/NoButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
-    {"PlainUpgradeScreen/Panel/CloseButton"},
+    {"UpgradeScreen/Panel/CloseButton"},
     // The achievements, opened by a map tutorial, are closed again.
     {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
