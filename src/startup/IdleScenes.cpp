@@ -48,6 +48,7 @@
 #include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
+#include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 
@@ -313,6 +314,7 @@ void IdleScenes::RegisterScreens() {
                                     &Idle::UI::NewPetAppearanceScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::LostConnectionScreen::SceneName,
                                     &Idle::UI::LostConnectionScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PetShopsScreen::SceneName, &Idle::UI::PetShopsScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

@@ -28,6 +28,7 @@
 #include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
+#include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -296,6 +297,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
+    // The pet-shop selection below the settings.
+    Voredude::Idle::UI::PetShopsScreen::AddOpenButton(c, 90, 600);
     root->SetActive(true);
 }
 
