@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-
 #include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
 #include "idle/IIdleEvent.h"
