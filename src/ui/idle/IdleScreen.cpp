@@ -297,8 +297,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
-    // The pet-shop selection below the settings.
-    Voredude::Idle::UI::PetShopsScreen::AddOpenButton(c, 90, 600);
+    // The pet-shop selection below the language button.
+    Voredude::Idle::UI::PetShopsScreen::AddOpenButton(c, 250, 610);
     root->SetActive(true);
 }
 
