@@ -7,6 +7,7 @@
 #include "economy/rewards/Gift.h"
 #include "economy/rewards/RewardGenerator.h"
 #include "economy/rewards/RewardKinds.h"
+#include "economy/welcomeback/WelcomeBackManager.h"
 #include "engine/bundles/AssetTypeRegistry.h"
 
 namespace Voredude::Economy {
@@ -39,6 +40,9 @@ void EconomyAssetTypes::Register() {
     engine::RegisterJsonAssetType<Idle::OneAdOneHc::AdMilestonesProgressData>(
         Idle::OneAdOneHc::AdMilestonesProgressData::AssetType,
         [](const nlohmann::json& j) { return Idle::OneAdOneHc::AdMilestonesProgressData::FromJson(j); });
+    engine::RegisterJsonAssetType<Idle::WelcomeBack::WelcomeBackData>(
+        Idle::WelcomeBack::WelcomeBackData::AssetType,
+        [](const nlohmann::json& j) { return Idle::WelcomeBack::WelcomeBackData::FromJson(j); });
 }
 
 }  // namespace Voredude::Economy

@@ -53,6 +53,7 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/idle/offers/MapOffers.h"
 
 namespace Voredude::Idle {
 
@@ -86,6 +87,8 @@ struct IdleSystem::Connections {
     bool dailyBonusReady = false;
     std::weak_ptr<DailyLoginBonus::ClaimDailyBonus> claim;
     std::unique_ptr<IdleScreenAdPlacementGift> adGift;
+    // The offers, the welcome back and the rating prompt.
+    ::Voredude::Offers::MapOffers offers;
     // The player's user properties and the bundles taken, registered with the analytics hub.
     std::unique_ptr<Analytics::UserAnalytics> userAnalytics;
     std::unique_ptr<Analytics::IAPAnalytics> iapAnalytics;
@@ -198,6 +201,25 @@ engine::Task<> IdleSystem::StartAsync() {
     _connections->adGift = std::make_unique<IdleScreenAdPlacementGift>(
         IdleScreenAdPlacementGift::ShippedAdGift(),
         GameServices::GetService<ZizivodiVuruv::Clock::IRealWorldClocks>());
+    // The welcome back is decided here, once per set-up of the map.
+    _connections->offers.Setup(
+        [this] { return IdleSave(); },
+        [this] { return _levelManager ? _levelManager->CurrentLevelIndex() : 0; },
+        [this] {
+            auto* save = CurrentSave();
+            auto* shops = save ? save->GetData<SaveService::PetShopSaveData>() : nullptr;
+            auto* idle = IdleSave();
+            return shops && idle ? shops->GetData(idle->ActivePetShop()).LevelsCompleted : 0;
+        },
+        [] {
+            auto* save = CurrentSave();
+            auto* shops = save ? save->GetData<SaveService::PetShopSaveData>() : nullptr;
+            std::vector<SaveService::PetShopSaveData::Data> all;
+            if (shops) shops->GetAllData(all);
+            int total = 0;
+            for (const auto& shop : all) total += shop.LevelsCompleted;
+            return total;
+        });
     auto active = GetActivePetShop();
     _petShopManager->Load(active);
     _setupSteps.push_back("Load " + (active ? active->PetShopKeyText() : std::string("nothing")));
@@ -322,6 +344,7 @@ engine::Task<> IdleSystem::HandlePetShopLoadedAsync() {
             camera->FocusOnPetShop();
         }
         TryShowNamePlayerScreen();
+        _connections->offers.HandlePetShopLoaded();
         if (_tutorialManager) _tutorialManager->HandlePetShopLoaded(_levelManager->CurrentLevelIndex());
     } catch (const std::exception& e) {
         // The map stays playable: the player gets the interface even when a step failed.
@@ -425,6 +448,8 @@ void IdleSystem::HandleLevelWon(GameplayEvents::LevelWonEvent* e) {
     if (_uiManager) _uiManager->HandleWin(*e, isLastLevel);
     if (_playerManager) _playerManager->SetEnabled(true);
     _levelManager->HandleLevelWon();
+    // After the progression moved on: the rating prompt and the offers may be queued.
+    _connections->offers.HandleLevelWon();
 }
 
 void IdleSystem::HandleGoalNotReached(GameplayEvents::GoalNotReachedEvent* e) {
@@ -523,6 +548,7 @@ void IdleSystem::OnDestroy() {
     if (_levelManager) _levelManager->Dispose();
     if (_livesManager) _livesManager->Dispose();
     if (_uiManager) _uiManager->Dispose();
+    _connections->offers.Dispose();
     if (_connections->rewards) _connections->rewards->Dispose();
     _connections->rewards.reset();
     _connections->tracks.clear();

@@ -63,8 +63,17 @@ constexpr ButtonPath kButtons[] = {
     {"PreLevelScreen/Panel/BeginButton"},
     // A delivered workstation upgrade is received.
     {"DeliveryScreen/Panel/ReceiveButton"},
+    // The offers and the rating prompt the map opens on its own: collect the welcome back, not now
+    // to the rest.
+    {"WelcomeBackScreen/Panel/CollectButton"},
+    {"StarterBundleOfferScreen/Panel/CloseButton"},
+    {"WelcomeBackBundleScreen/Panel/CloseButton"},
+    {"MilestoneBundleScreen/Panel/CloseButton"},
+    {"RateUsScreen/Panel/NotNowButton"},
+    {"FeedbackSurveyScreen/Panel/NoButton"},
+    {"FeedbackScreen/Panel/NoButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
-    {"PlainUpgradeScreen/Panel/CloseButton"},
+    {"UpgradeScreen/Panel/CloseButton"},
     // The achievements, opened by a map tutorial, are closed again.
     {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
@@ -142,7 +151,7 @@ void AutoPlayer::Update(float) {
 }
 
 bool AutoPlayer::Settled(engine::GameObject* node, double now) {
-    auto [it, added] = _seenButtons.try_emplace(node, now);
+    auto [it, added] = _seenButtons.try_emplace(node->InstanceId(), now);
     return !added && now - it->second >= kButtonSettleSeconds;
 }
 
@@ -175,7 +184,7 @@ bool AutoPlayer::TapButton() {
     // Settled buttons only; whether it was pressed.
     auto press = [&](engine::GameObject* node, const std::string& path) {
         // First seen now: come back once it has settled.
-        auto [it, added] = _seenButtons.try_emplace(node, now);
+        auto [it, added] = _seenButtons.try_emplace(node->InstanceId(), now);
         if (added || now - it->second < kButtonSettleSeconds) return false;
         _seenButtons.clear();
         _lastButton = path;

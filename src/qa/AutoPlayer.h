@@ -89,8 +89,9 @@ private:
     double _tappingSeconds = 0;  // of the current Update
     int _tutorialTaps = 0;
     std::string _lastButton;
-    // When each pressable button was first seen (compared by address only).
-    std::map<const engine::GameObject*, double> _seenButtons;
+    // When each pressable button was first seen, by the object's instance id: an address may be
+    // reused by a later object, which would then count as seen long ago (and differ run to run).
+    std::map<uint64_t, double> _seenButtons;
 };
 
 }  // namespace Voredude::QA

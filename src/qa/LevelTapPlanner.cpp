@@ -176,7 +176,9 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     std::erase_if(_carriedSince, [&level](const auto& entry) {
         for (auto& t : level.Tappables(Gameplay::Scene::TappableKind::Worker))
             if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
-                if (auto* carried = courier->CarriedObject(); carried && carried->AsPet() == entry.first)
+                if (auto* carried = courier->CarriedObject();
+                    carried && carried->AsPet() &&
+                    carried->AsPet()->GetGameObject().InstanceId() == entry.first)
                     return false;
         return true;
     });
@@ -207,20 +209,20 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         if (t.Kind != TappableKind::Station) others.push_back(t);
     }
     auto answer = [&](const Tappable& t, const char* why) -> std::optional<engine::Vector2> {
-        _lastTapped[t.Object] = now;
+        _lastTapped[t.Object->InstanceId()] = now;
         _lastReason = std::string(KindName(t.Kind)) + " " + t.Name + " (" + why + ")";
         return t.ScreenPoint;
     };
     auto rested = [&](const Tappable& t) {
-        auto it = _lastTapped.find(t.Object);
+        auto it = _lastTapped.find(t.Object->InstanceId());
         return it == _lastTapped.end() || now - it->second >= kSecondsBeforeTappingAgain;
     };
 
     if (_pendingStation) {
-        const engine::GameObject* pending = _pendingStation;
-        _pendingStation = nullptr;
+        const uint64_t pending = _pendingStation;
+        _pendingStation = 0;
         for (const auto& station : stations)
-            if (station.Object == pending) return answer(station, "takes the fetched pet");
+            if (station.Object->InstanceId() == pending) return answer(station, "takes the fetched pet");
     }
     const Tappable* playPen = nullptr;
     for (const auto& station : stations)
@@ -262,7 +264,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             // Not even a cushion has room (the desk holds the last free slot for a pet checking
             // in): a player puts the pet down with the release button, so the courier can serve
             // the pets that hold the stations up, and fetches it again later.
-            auto [it, fresh] = _carriedSince.try_emplace(pet, now);
+            auto [it, fresh] = _carriedSince.try_emplace(pet->GetGameObject().InstanceId(), now);
             if (!fresh && now - it->second >= kSecondsBeforePuttingDown) {
                 if (auto release = ReleaseButton()) {
                     _carriedSince.erase(it);
@@ -318,12 +320,12 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         if (!rested(t) || !playPen) continue;
         auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
         if (!pet || pet->NeedsAnyServices() || IsHeldBy(pet, playPen->Object)) continue;
-        _pendingStation = playPen->Object;
+        _pendingStation = playPen->Object->InstanceId();
         // The tap goes to the station that holds the pet: the pet's own point may lie over
         // something else (a bird hovers above its station, over the cushions).
         for (const auto& station : stations)
             if (IsHeldBy(pet, station.Object)) {
-                _lastTapped[t.Object] = now;
+                _lastTapped[t.Object->InstanceId()] = now;
                 return answer(station, "holds a served pet");
             }
         return answer(t, "is served");
@@ -336,7 +338,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         if (!pet || !service || !pet->IsInContainer()) continue;
         for (const auto& station : stations) {
             if (!CanTake(station, pet, service)) continue;
-            _pendingStation = station.Object;
+            _pendingStation = station.Object->InstanceId();
             return answer(t, "waits for a free station");
         }
     }
@@ -348,7 +350,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     double bestTime = 0;
     for (const auto& t : others) {
         if (!rested(t)) continue;
-        auto it = _lastTapped.find(t.Object);
+        auto it = _lastTapped.find(t.Object->InstanceId());
         double last = it == _lastTapped.end() ? -1e9 : it->second;
         if (!best || static_cast<int>(t.Kind) < static_cast<int>(best->Kind) ||
             (t.Kind == best->Kind && last < bestTime)) {

@@ -43,13 +43,15 @@ public:
 
 private:
     std::string _lastReason;
-    // When each object was last tapped (game time), compared by address only.
-    std::map<const engine::GameObject*, double> _lastTapped;
+    // When each object was last tapped (game time), by instance id: an address may be reused by
+    // a later object, which must not inherit the wait (and would make runs differ).
+    std::map<uint64_t, double> _lastTapped;
     // The station a just-tapped pet goes to: tapped next, so the courier that fetches the pet
     // has both orders queued, as a player taps pet then station.
-    const engine::GameObject* _pendingStation = nullptr;
-    // Since when (game time) a courier carries a pet that nothing can take, compared by address.
-    std::map<const Gameplay::Pets::Pet*, double> _carriedSince;
+    uint64_t _pendingStation = 0;
+    // Since when (game time) a courier carries a pet that nothing can take, by the pet's object's
+    // instance id.
+    std::map<uint64_t, double> _carriedSince;
 };
 
 }  // namespace Voredude::QA

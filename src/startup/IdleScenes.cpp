@@ -38,7 +38,6 @@
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
 #include "ui/idle/PlainNewSceneryScreen.h"
-#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
@@ -46,11 +45,13 @@
 #include "ui/idle/appearance/NewPetAppearanceScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
 #include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 
 namespace Voredude::Master::Startup {
 
@@ -304,11 +305,13 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
     engine::SceneRegistry::Register(UI::InfoScreen::SceneName, &UI::InfoScreen::Build);
     engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
-    engine::SceneRegistry::Register(UI::PlainUpgradeScreen::SceneName, &UI::PlainUpgradeScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::Upgrade::UpgradeScreen::SceneName,
+                                    &Idle::UI::Upgrade::UpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
+    Idle::UI::OfferScreenScenes::Register();
     Idle::UI::AdScreenScenes::Register();
     engine::SceneRegistry::Register(Idle::UI::NewPetAppearanceScreen::SceneName,
                                     &Idle::UI::NewPetAppearanceScreen::Build);
@@ -357,7 +360,7 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     // The timed upgrades run by themselves every frame, during levels as well.
     auto* upgrades = engine::GameObject::Create(Idle::Upgrades::UpgradeSystem::ObjectName, scene)
                          ->AddComponent<Idle::Upgrades::UpgradeSystem>();
-    upgrades->_openUpgradeScreen = [] { UI::PlainUpgradeScreen::OpenForLoadedShop(); };
+    upgrades->_openUpgradeScreen = [] { Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop(); };
     engine::GameObject::Create(Idle::UI::UpgradeDeliveryManager::ObjectName, scene)
         ->AddComponent<Idle::UI::UpgradeDeliveryManager>();
 }

@@ -76,6 +76,7 @@ void Booster::ReadCommon(const nlohmann::json& data) {
     _title = data.value("title", std::string());
     _description = data.value("description", std::string());
     _icon = data.value("icon", std::string());
+    _storeProductId = data.value("storeProductId", std::string());
     _defaultAmount = NonNegative(data, "defaultAmount", 0);
     _maximumFragments = NonNegative(data, "maximumFragments", 0);
     _designerIsAvailable = data.value("isAvailable", true);

@@ -39,6 +39,8 @@ public:
     const std::string& Title() const { return _title; }
     const std::string& Description() const { return _description; }
     const std::string& Icon() const { return _icon; }
+    // The store product that sells more of it (in-game boosters; empty when none does).
+    const std::string& StoreProductId() const { return _storeProductId; }
     int DefaultAmount() const { return _defaultAmount; }
     int Amount() const { return _amount; }
     int Fragments() const { return _fragments; }
@@ -77,6 +79,7 @@ private:
     std::string _title;
     std::string _description;
     std::string _icon;
+    std::string _storeProductId;
     int _defaultAmount = 0;
     int _maximumFragments = 0;
     bool _designerIsAvailable = true;

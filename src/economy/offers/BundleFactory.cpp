@@ -47,9 +47,14 @@ engine::Task<BuyResult> OfferBundleBuyStrategy::Buy(std::shared_ptr<IBundle> bun
     if (!product) co_return BuyResult{bundle, Economy::IAP::PurchaseFailure::UnknownProduct};
     engine::TaskCompletionSource<std::string> answered;
     iap->BuyProduct(*product, CurrencyLocation,
-                    [iap, product, answered](bool success, const std::string& reason) mutable {
-                        // Paid out here, from the answer, once; the sale's result follows.
-                        if (success) iap->GivePayouts(*product, CurrencyLocation);
+                    [iap, product, answered, bundle](bool success, const std::string& reason) mutable {
+                        // Withdrawn first (an offer is sold once), then paid out here, from the
+                        // answer, once; a kill in between leaves the purchase to be paid at the
+                        // next start.
+                        if (success) {
+                            bundle->SetWasPreviouslyPurchased();
+                            iap->GivePayouts(*product, CurrencyLocation);
+                        }
                         answered.TrySetResult(success ? std::string()
                                                       : (reason.empty() ? std::string("Failed") : reason));
                     });

@@ -79,7 +79,7 @@ public:
     std::shared_ptr<ZizivodiVuruv::Shop::OfferBundles::IBundle> GetCurrentOfferBundle() const;
     static bool IsBundleAlreadyBought(const std::string& bundleId);
     // Whether the level index has passed the current offer's own threshold.
-    bool CurrentOfferReached() const { return _currentThreshold < _levelIndex(); }
+    bool CurrentOfferReached() const { return _levelIndex && _currentThreshold <= _levelIndex(); }
 
     const std::string& CurrentOfferId() override { return _currentOfferId; }
     bool IsBundleOfferActive() override;

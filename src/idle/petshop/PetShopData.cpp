@@ -50,6 +50,18 @@ std::shared_ptr<PetShopData> PetShopData::FromJson(const nlohmann::json& data) {
             shop->_catalogueData.Items.push_back({name.get<std::string>(), nullptr});
         }
     }
+    if (auto it = data.find("upgradeRecommendation"); it != data.end()) {
+        if (!it->is_array()) Bad("'upgradeRecommendation' must be a list of { \"station\", \"level\" }");
+        for (const auto& entry : *it) {
+            if (!entry.is_object() || !entry.contains("station") || !entry["station"].is_string() ||
+                !entry.contains("level") || !entry["level"].is_number_integer() ||
+                entry["level"].get<int>() < 1)
+                Bad("'upgradeRecommendation' entries need a \"station\" of the catalogue and a \"level\" "
+                    "from 1");
+            shop->_catalogueData.RecommendationData.push_back(
+                {entry["station"].get<std::string>(), entry["level"].get<int>(), nullptr});
+        }
+    }
     if (auto it = data.find("completionReward"); it != data.end()) {
         if (!it->is_array()) Bad("'completionReward' must be a list of { \"currency\", \"amount\" }");
         for (const auto& entry : *it) {
@@ -79,6 +91,16 @@ void PetShopData::Resolve(const std::string& bundleName) {
         if (!item.DataSet)
             throw std::runtime_error("PetShopData of '" + PetShopKeyText() + "': no WorkstationDataSet '" +
                                      item.DataSetName + "' in bundle '" + bundleName + "'");
+    }
+    for (auto& entry : _catalogueData.RecommendationData) {
+        const Gameplay::Workstations::WorkstationDataSet* dataSet = nullptr;
+        for (const auto& item : _catalogueData.Items)
+            if (item.DataSetName == entry.DataSetName) dataSet = item.DataSet.get();
+        if (!dataSet || entry.Level > dataSet->MaxLevel())
+            throw std::runtime_error("PetShopData of '" + PetShopKeyText() +
+                                     "': the upgrade recommendation '" + entry.DataSetName + "' level " +
+                                     std::to_string(entry.Level) + " is no level of a catalogue station");
+        entry.Data = dataSet->Datas()[static_cast<size_t>(entry.Level)].get();
     }
     std::vector<Currencies::Cost::Data> reward;
     for (const auto& [currency, amount] : _completionRewardEntries) {

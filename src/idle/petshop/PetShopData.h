@@ -4,6 +4,7 @@
 //   { "petShopKey": "pet_shop_001", "cameraData": "CameraData",
 //     "levelsAmount": 12, "extraLevelsAmount": 1,
 //     "catalogueData": ["Grooming", "Shower"],
+//     "upgradeRecommendation": [ { "station": "Shower", "level": 1 } ],
 //     "completionReward": [ { "currency": "coins", "amount": 500 } ] }
 //
 // `cameraData` and the catalogue's entries name assets of the same bundle, resolved by
@@ -23,8 +24,9 @@ namespace Voredude::Gameplay::Levels {
 class LevelCollection;
 }
 namespace Voredude::Gameplay::Workstations {
+class WorkstationData;
 class WorkstationDataSet;
-}
+}  // namespace Voredude::Gameplay::Workstations
 
 namespace Voredude::Idle::PetShop {
 
@@ -35,6 +37,13 @@ struct UpgradeCatalogueData {
         std::shared_ptr<Gameplay::Workstations::WorkstationDataSet> DataSet;  // set by Resolve
     };
     std::vector<Item> Items;
+    // The designer's order of suggested purchases: levels of the catalogue's stations.
+    struct Recommendation {
+        std::string DataSetName;
+        int Level = 0;
+        const Gameplay::Workstations::WorkstationData* Data = nullptr;  // set by Resolve
+    };
+    std::vector<Recommendation> RecommendationData;
 };
 
 class PetShopData : public engine::Asset {

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -312,6 +313,66 @@ public:
 private:
     PlayerProgressionUI* _bar;
 };
+
+// The zoom of a gift just reached, before its screen opens (it runs first in the queue).
+class PlayerProgressionUI::PlayGiftParticles final : public Idle::IdleEventBase {
+public:
+    explicit PlayGiftParticles(PlayerProgressionUI* bar) : _bar(bar) {}
+    int Priority() const override { return 0; }
+    bool DisableCameraInput() const override { return true; }
+    bool BlockLevelStart() const override { return true; }
+    void Execute() override {
+        auto* bar = _bar.Get();
+        if (!bar || !bar->TryPlayGiftParticles([this] { RaiseFinished(); })) RaiseFinished();
+    }
+
+private:
+    engine::Ref<PlayerProgressionUI> _bar;
+};
+
+std::shared_ptr<Idle::IIdleEvent> PlayerProgressionUI::MakePlayGiftParticles(PlayerProgressionUI* bar) {
+    return std::make_shared<PlayGiftParticles>(bar);
+}
+
+bool PlayerProgressionUI::TryPlayGiftParticles(std::function<void()> stopped) {
+    if (!_levelStarter) return false;
+    const int reached = _levelStarter->CurrentLevelIndex();
+    GiftMilestoneUI* icon = nullptr;
+    for (auto* ui : _milestoneUIs)
+        if (auto* gift = dynamic_cast<GiftMilestoneUI*>(ui); gift && gift->UnlockLevel() == reached) {
+            icon = gift;
+            break;
+        }
+    if (!icon) return false;
+    engine::Log::Info("[PlayerProgressionUI] The gift of level " + std::to_string(reached) + " zooms out");
+    engine::GameObject* target = icon->IsLarge() && icon->_largeIcon ? &icon->_largeIcon->GetGameObject()
+                                 : icon->_icon                       ? &icon->_icon->GetGameObject()
+                                                                     : &icon->GetGameObject();
+    // Grows out of the bar, holds a moment and settles back; the event ends a second later.
+    auto done = std::make_shared<std::function<void()>>(std::move(stopped));
+    auto finish = [done] {
+        if (auto run = std::exchange(*done, nullptr)) run();
+    };
+    // (A tween ends with its kill whether completed or not: the grow only finishes the event
+    // when it was cut short, the settle always.)
+    auto settling = std::make_shared<bool>(false);
+    engine::tween::Scale(target, 2.6f, 0.35f)
+        .SetEase(engine::tween::Ease::OutBack)
+        .SetLink(target)
+        .SetUpdate(true)
+        .OnComplete([target, finish, settling] {
+            *settling = true;
+            engine::tween::Scale(target, 1.0f, 0.35f)
+                .SetDelay(0.3f)
+                .SetLink(target)
+                .SetUpdate(true)
+                .OnKill(finish);
+        })
+        .OnKill([finish, settling] {
+            if (!*settling) finish();
+        });
+    return true;
+}
 
 void PlayerProgressionUI::Setup(Idle::Levels::ILevelStarter& levelStarter) {
     _updateProgressBar = std::make_shared<UpdateProgressBar>(this);

@@ -37,6 +37,9 @@ class ModularMechanic;
 namespace Voredude::Idle::Milestones {
 class PetShopMilestone;
 }
+namespace Voredude::Idle {
+class IIdleEvent;
+}
 namespace Voredude::Gameplay::Levels {
 class LevelState;
 }
@@ -246,6 +249,12 @@ public:
     // after the first level change).
     void RefreshMilestoneIcons();
     const std::vector<MilestoneUI*>& MilestoneUIs() const { return _milestoneUIs; }
+    // The gift just reached (at the level index, the levels now completed) zooms out of its
+    // icon; `stopped` runs once it is done. False, and nothing runs, when no icon of the bar is
+    // that gift.
+    bool TryPlayGiftParticles(std::function<void()> stopped);
+    // The idle event that plays it once the map is idle (before the gift's own screen).
+    static std::shared_ptr<Idle::IIdleEvent> MakePlayGiftParticles(PlayerProgressionUI* bar);
 
     // Designer fields.
     engine::ui::Image* _progressBarImage = nullptr;
@@ -256,6 +265,7 @@ public:
 
 private:
     class UpdateProgressBar;
+    class PlayGiftParticles;
     void HandleCurrentLevelChanged(Gameplay::Levels::LevelState* level, int index);
     void GenerateDividers();
     void CreateRewards();

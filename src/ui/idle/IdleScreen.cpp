@@ -24,11 +24,13 @@
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/InfoScreen.h"
-#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/ads/AdScreens.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/idle/travel/PetShopsScreen.h"
+#include "ui/idle/upgrades/DeliveryUI.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/screens/LevelScreens.h"
 
 namespace Voredude::UI {
@@ -278,8 +280,25 @@ void IdleScreen::Build(engine::Scene& scene) {
     if (auto* glyph = upgrades->GetGameObject().Find("Label"))
         if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
     upgradeBadge->GetGameObject().SetActive(false);
-    upgrades->OnClick().AddListener([] { PlainUpgradeScreen::OpenForLoadedShop(); });
+    upgrades->OnClick().AddListener([] { Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop(); });
     screen->_upgradesButton = upgrades;
+    // Above it, while upgrades are on their way: the time to the next delivery and their number.
+    auto* delivery =
+        Kit::PillButton(c, "DeliveryButton", "", {1, 0}, {210, 110}, {-120, 500}, Kit::kPaper, Kit::kInk);
+    if (auto* label = delivery->GetGameObject().Find("Label")) label->SetActive(false);
+    engine::GameObject* d = &delivery->GetGameObject();
+    Kit::Label(Kit::Place(d, "Icon", {0, 0.5f}, {80, 80}, {50, 0}), Gameplay::UI::SpriteTag("box"), 56,
+               Kit::kInk);
+    auto* deliveryUI = d->AddComponent<Idle::UI::DeliveryUI>();
+    deliveryUI->_deliveryScreenButton = delivery;
+    deliveryUI->_deliveryCountdownText =
+        Kit::Label(Kit::Place(d, "Countdown", {1, 0.5f}, {120, 70}, {-70, 0}), "", 34, Kit::kDeepTeal, true);
+    auto* countBadge = Kit::Place(d, "CountBadge", {1, 1}, {60, 60}, {-4, -4});
+    Kit::Panel(countBadge, {0.86f, 0.22f, 0.24f, 1}, 30);
+    deliveryUI->_deliveryCountText =
+        Kit::Label(Kit::Fill(&countBadge->GetGameObject(), "Count"), "", 34, Kit::kPaper, true);
+    countBadge->GetGameObject().SetActive(false);
+    delivery->GetGameObject().SetActive(false);
     // The boosters, under the settings: their information screen.
     auto* boosters = Kit::PillButton(c, "BoostersButton", Gameplay::UI::SpriteTag("lightning"), {0, 1},
                                      {130, 130}, {90, -610}, Kit::kPaper, Kit::kInk);
@@ -295,6 +314,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
     Voredude::Idle::UI::Store::StoreScreenScenes::AddOpenButton(c, 90, 440);
+    // The running offers on the left, below the settings, each shown while its offer runs.
+    Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 800);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     // The pet-shop selection below the language button.

@@ -2,7 +2,10 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/milestones/MilestoneManager.h"
+#include "economy/rewards/Gift.h"
 #include "economy/rewards/GiftEarnedEvent.h"
+#include "economy/rewards/RewardManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -19,6 +22,7 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
+#include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
@@ -167,6 +171,16 @@ void UIManager::HandleWin(Gameplay::Events::LevelWonEvent& e, bool isLastLevel) 
             return _levelEnd->ShowWinScreenAsync(figures, *starter);
         }).Forget();
     }
+    // A gift reached by this win zooms out of the progress bar first, once the map is idle.
+    auto* rewards = dynamic_cast<Idle::Rewards::RewardManager*>(
+        GameServices::GetService<Idle::Rewards::IRewardManager>());
+    std::shared_ptr<Idle::Rewards::Gift> gift;
+    if (rewards && _idleScreen && _idleScreen->ProgressionUI() &&
+        Idle::Milestones::MilestoneManager::TryGetGift(rewards->ActiveTrack(), figures.LevelNumber, gift) &&
+        gift)
+        if (auto* bus = GameServices::GetService<IEventManager>())
+            bus->DispatchEvent(Idle::Events::IdleEventTriggered(
+                PlayerProgressionUI::MakePlayGiftParticles(_idleScreen->ProgressionUI())));
     // The completion's reward was made pending with the win's own save write.
     if (isLastLevel) ShowNewScenery();
 }

@@ -29,6 +29,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "play/BootHarness.h"
+#include "play/economy/MapGame.h"
 #include "play/qa/AutoPlayHarness.h"
 #include "startup/StartupManager.h"
 #include "ui/framework/screens/ILoadingScreen.h"
@@ -39,133 +40,39 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using boot_test::Launch;
+using namespace map_game;
 using engine::sdk::StoreBilling;
 using engine::sdk::StoreFailure;
-using ServiceLocator::GameServices;
-using Voredude::Idle::UI::InitialScreen;
 using Voredude::Idle::UI::Store::StoreScreen;
 
 constexpr const char* kRoleVariable = "PETSHOP_STORE_KILL_FRAMES";
 constexpr const char* kFolderVariable = "PETSHOP_STORE_KILL_FOLDER";
 constexpr const char* kCards = "StoreScreen/Panel/Viewport/Content/FeaturedPage/";
 
-Voredude::UI::IUIService* Screens() {
-    return GameServices::GetService<Voredude::UI::IUIService>();
-}
-
-Voredude::SaveService::SaveData* Save() {
-    auto* service = GameServices::GetService<Voredude::SaveService::ISaveService>();
-    return service ? service->SaveData() : nullptr;
-}
-
-int64_t Gems() {
-    auto* wallet = Save()->GetData<Voredude::Currencies::CurrencySaveData>();
-    return wallet->GetAmount(Voredude::Currencies::CurrencyProvider::Find("gems"));
-}
-
-int Boosters(const char* id) {
-    auto* boosters = Save()->GetData<Voredude::Boosters::Save::BoosterSaveData>();
-    auto* booster = boosters ? boosters->GetBooster(id) : nullptr;
-    return booster ? booster->Amount() : -1;
-}
-
 size_t PaidPurchases() {
     return Save()->GetData<Voredude::Economy::IAP::StorePurchaseSaveData>()->Rows().size();
 }
 
-// A launch of the game on a folder, through the title onto the map.
-struct Game {
-    Launch launch;
-    InitialScreen* title = nullptr;
-
-    explicit Game(fs::path folder) : launch(std::move(folder)) {
-        launch.Start();
-        launch.RunUntil([&] {
-            auto* object = launch.FindInPersistent("StartupManager");
-            auto* manager =
-                object ? object->GetComponent<Voredude::Master::Startup::StartupManager>() : nullptr;
-            return manager && manager->IsSetupDone();
-        });
-        title = Screens() ? Screens()->GetScreen<InitialScreen>() : nullptr;
-        launch.RunFrames(5);
-    }
-    bool EnterTheMap() {
-        if (!title || !engine::ui::ClickNode(*title->Scene(), "InitialScreen/PlayButton")) return false;
-        title = nullptr;
-        return launch.RunUntil(
-                   [&] {
-                       return Hud() != nullptr && !Screens()->IsLoadingScreen() &&
-                              Screens()->GetScreen<Voredude::UI::ILoadingScreen>() == nullptr;
-                   },
-                   60 * 30) &&
-               (launch.RunFrames(10), true);
-    }
-    engine::GameObject* Hud() {
-        for (auto* scene : launch.Engine().Scenes().LoadedScenes())
-            if (auto* content = scene->Find("IdleScreen/Content"); content && content->ActiveInHierarchy())
-                return content;
-        return nullptr;
-    }
-    StoreScreen* OpenStore() {
-        auto* hud = Hud();
-        if (!hud || !engine::ui::ClickNode(*hud, "StoreButton")) return nullptr;
-        launch.RunUntil([] { return Screens()->GetScreen<StoreScreen>() != nullptr; }, 120);
-        launch.RunFrames(5);
-        return Screens()->GetScreen<StoreScreen>();
-    }
-    bool TapCard(StoreScreen* store, const std::string& card, const char* part = "BuyButton") {
-        const bool tapped = engine::ui::ClickNode(*store->Scene(), std::string(kCards) + card + "/" + part);
-        launch.RunFrames(3);
-        return tapped;
-    }
-    bool Panel(const char* button) {
-        const bool tapped = engine::ui::ClickNode(launch.Engine().Scenes().PersistentScene(),
-                                                  std::string("StorePurchasePanel/Content/Card/") + button);
-        launch.RunFrames(3);
-        return tapped;
-    }
-    std::string Status(StoreScreen* store, const std::string& card) {
-        auto* node = store->Scene()->Find(std::string(kCards) + card + "/Status");
-        return node ? node->GetComponent<engine::ui::Text>()->GetText() : "<no status>";
-    }
-};
-
-// A save whose first level was played (the map shows its HUD from then on), made once.
-const fs::path& PlayedFolder() {
-    static fs::path folder = [] {
-        fs::path played = boot_test::NewDataFolder();
-        autoplay_test::AutoPlayRun run(played);
-        run.Start(Voredude::QA::AutoPlayMode::Play);
-        EXPECT_TRUE(run.RunIntoTheFirstLevel());
-        EXPECT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, 60 * 60 * 6));
-        run.RunFrames(30);
-        return played;
-    }();
-    return folder;
+StoreScreen* OpenStore(Game& game) {
+    auto* hud = game.Hud();
+    if (!hud || !engine::ui::ClickNode(*hud, "StoreButton")) return nullptr;
+    return game.WaitFor<StoreScreen>(120);
 }
 
-fs::path CopyOfPlayed() {
-    fs::path copy = boot_test::NewDataFolder();
-    fs::copy(PlayedFolder(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    return copy;
+bool TapCard(Game& game, StoreScreen* store, const std::string& card, const char* part = "BuyButton") {
+    return game.Tap(store, std::string(kCards) + card + "/" + part);
 }
 
-void Shoot(const std::string& name) {
-    const char* images = std::getenv("PETSHOP_SCENE_IMAGES");
-    if (!images || !*images) return;
-    engine::EmojiSprites::RegisterAll();
-    engine::OffscreenRenderer renderer;
-    engine::RenderSystem::DrawFrame(renderer);
-    EXPECT_TRUE(renderer.SavePng((fs::path(images) / name).string()));
+std::string Status(StoreScreen* store, const std::string& card) {
+    auto* node = store->Scene()->Find(std::string(kCards) + card + "/Status");
+    return node ? node->GetComponent<engine::ui::Text>()->GetText() : "<no status>";
 }
 
 TEST(StorePlay, APurchasePaysOnceAndOneThatDoesNotCompletePaysNothingAndSaysSo) {
     const fs::path folder = CopyOfPlayed();
     Game game(folder);
     ASSERT_TRUE(game.EnterTheMap());
-    auto* store = game.OpenStore();
+    auto* store = OpenStore(game);
     ASSERT_NE(store, nullptr);
     Shoot("store.png");
     const int64_t gems = Gems();
@@ -186,35 +93,35 @@ TEST(StorePlay, APurchasePaysOnceAndOneThatDoesNotCompletePaysNothingAndSaysSo) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StoreBilling::Instance().SetFailure(c.failure);
-        ASSERT_TRUE(game.TapCard(store, "SmallItems/Card_gems_small"));
+        ASSERT_TRUE(TapCard(game, store, "SmallItems/Card_gems_small"));
         ASSERT_TRUE(engine::sdk::StorePurchasePanel::Current()->IsShown());
         if (std::string(c.name) == "the payment fails") Shoot("store-purchase-panel.png");
         ASSERT_TRUE(game.Panel(c.button));
         EXPECT_FALSE(engine::sdk::StorePurchasePanel::Current()->IsShown());
         EXPECT_EQ(Gems(), gems);
         EXPECT_EQ(PaidPurchases(), 0u);
-        EXPECT_NE(game.Status(store, "SmallItems/Card_gems_small").find(c.says), std::string::npos)
-            << game.Status(store, "SmallItems/Card_gems_small");
+        EXPECT_NE(Status(store, "SmallItems/Card_gems_small").find(c.says), std::string::npos)
+            << Status(store, "SmallItems/Card_gems_small");
     }
     Shoot("store-failed.png");
 
     // A purchase that completes. A second press while the store asks (the panel covers the
     // card; a key or a second finger could still press it) buys nothing more and says so.
     StoreBilling::Instance().SetFailure(StoreFailure::None);
-    ASSERT_TRUE(game.TapCard(store, "SmallItems/Card_gems_small"));
+    ASSERT_TRUE(TapCard(game, store, "SmallItems/Card_gems_small"));
     auto* card = store->Scene()->Find(std::string(kCards) + "SmallItems/Card_gems_small");
     ASSERT_NE(card, nullptr);
     card->GetComponent<Voredude::Idle::UI::Store::IAPItemView>()->HandleBuyButtonClicked();
-    EXPECT_NE(game.Status(store, "SmallItems/Card_gems_small").find("in progress"), std::string::npos);
+    EXPECT_NE(Status(store, "SmallItems/Card_gems_small").find("in progress"), std::string::npos);
     EXPECT_EQ(StoreBilling::Instance().PurchaseRequests(), 5);
     ASSERT_TRUE(game.Panel("BuyButton"));
     EXPECT_EQ(Gems(), gems + 100);
     EXPECT_EQ(PaidPurchases(), 1u);
-    EXPECT_NE(game.Status(store, "SmallItems/Card_gems_small").find("Thank you"), std::string::npos);
+    EXPECT_NE(Status(store, "SmallItems/Card_gems_small").find("Thank you"), std::string::npos);
 
     // Boosters of a pack.
     const int magnets = Boosters("back_to_station");
-    ASSERT_TRUE(game.TapCard(store, "BigItems/Card_boosters_pack"));
+    ASSERT_TRUE(TapCard(game, store, "BigItems/Card_boosters_pack"));
     ASSERT_TRUE(game.Panel("BuyButton"));
     EXPECT_EQ(Boosters("back_to_station"), magnets + 3);
     EXPECT_EQ(Gems(), gems + 100);
@@ -237,7 +144,7 @@ TEST(StoreKillRole, BuysAndDies) {
     if (!frames || !folder) GTEST_SKIP() << "only run as the child of the kill test";
     Game game{fs::path(folder)};
     ASSERT_TRUE(game.EnterTheMap());
-    auto* store = game.OpenStore();
+    auto* store = OpenStore(game);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(
         engine::ui::ClickNode(*store->Scene(), std::string(kCards) + "SmallItems/Card_gems_small/BuyButton"));

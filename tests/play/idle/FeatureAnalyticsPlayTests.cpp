@@ -25,14 +25,17 @@
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
 #include "idle/save/IdleSaveData.h"
+#include "level/workstations/WorkstationDataSet.h"
 #include "narrative/dialogue/DialogueSaveData.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/IdleScreen.h"
-#include "ui/idle/PlainUpgradeScreen.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
+#include "ui/idle/upgrades/WorkstationUpgradeInfoPanel.h"
 
 namespace {
 
@@ -159,24 +162,28 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
     map_popups::PassTheNewLooks(run);
     // The upgrades open by themselves when one is affordable; otherwise from the map's button.
     auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
-    if (!ui->GetScreen<Voredude::UI::PlainUpgradeScreen>()) {
+    if (!ui->GetScreen<Voredude::Idle::UI::Upgrade::UpgradeScreen>()) {
         auto* button = FindNamed("UpgradesButton");
         ASSERT_TRUE(run.RunUntil([&] { return Pressable(button); }, 600));
         Tap(run, *button);
     }
-    engine::GameObject* action = nullptr;
+    // The screen opens on a station (the recommended one, or the first): its upgrade is bought
+    // and then delivered at once.
+    Voredude::Idle::UI::Upgrade::WorkstationUpgradeInfoPanel* panel = nullptr;
     ASSERT_TRUE(run.RunUntil(
         [&] {
-            auto* rows = FindNamed("Rows");
-            action = rows && !rows->Children().empty() ? rows->Children().front()->Find("Action") : nullptr;
-            return Pressable(action);
+            auto* screen = ui->GetScreen<Voredude::Idle::UI::Upgrade::UpgradeScreen>();
+            panel = screen ? screen->InfoPanel() : nullptr;
+            return panel && panel->Item() && panel->_purchaseButton &&
+                   Pressable(&panel->_purchaseButton->GetGameObject());
         },
         300));
-    const std::string station = action->Parent()->Name();
-    Tap(run, *action);  // Upgrade
+    run.RunFrames(40);
+    const std::string station = panel->Item()->DataSet->Id();
+    Tap(run, panel->_purchaseButton->GetGameObject());  // Upgrade
     run.RunFrames(30);
-    ASSERT_TRUE(Pressable(action));
-    Tap(run, *action);  // Now
+    ASSERT_TRUE(Pressable(&panel->_instantDeliveryButton->GetGameObject()));
+    Tap(run, panel->_instantDeliveryButton->GetGameObject());  // Deliver now
     run.RunFrames(60);
 
     const auto lines = Lines(folder / "backend-analytics.log");

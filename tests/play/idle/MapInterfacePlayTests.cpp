@@ -47,6 +47,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
+#include "ui/idle/gifts/GiftScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace {
@@ -487,4 +488,25 @@ TEST(MapInterface, TheVictoryAdBonusIsOfferedOnlyWithAnAdService) {
         // Left as usual, the map comes back.
         ASSERT_TRUE(run.RunUntil([&] { return Hub() && Hub()->Hud()->IsShown(); }, 60 * 20));
     }
+}
+
+// A win that reaches a gift zooms the gift out of the progress bar once the map is idle, before
+// the gift's own screen opens.
+TEST(MapInterface, AGiftReachedZoomsOutOfTheProgressBarBeforeItsScreenOpens) {
+    AutoPlayRun run;
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 3; }, 4 * kFramesPerLevel));
+    bool screenBeforeZoom = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            const bool zoomed = run.Log().Contains("[PlayerProgressionUI] The gift of level 3 zooms out");
+            if (!zoomed && Open<Voredude::Idle::UI::GiftScreen>()) screenBeforeZoom = true;
+            return zoomed;
+        },
+        60 * 30));
+    EXPECT_FALSE(screenBeforeZoom);
+    EXPECT_EQ(Open<Voredude::Idle::UI::GiftScreen>(), nullptr);
+    EXPECT_EQ(Open<UI::VictoryScreen>(), nullptr) << "after the level's end screens";
+    ASSERT_TRUE(run.RunUntil([&] { return Open<Voredude::Idle::UI::GiftScreen>() != nullptr; }, 60 * 10));
 }

@@ -18,6 +18,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/save/IdleSaveData.h"
@@ -27,7 +28,10 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
+#include "ui/idle/upgrades/WorkstationUpgradeInfoPanel.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ using ServiceLocator::GameServices;
 using Voredude::QA::AutoPlayMode;
 namespace fs = std::filesystem;
 namespace Ws = Voredude::Gameplay::Workstations;
+namespace Upgrade = Voredude::Idle::UI::Upgrade;
+using Upgrade::UpgradeScreen;
 
 constexpr int kFramesPerLevel = 60 * 60 * 6;
 constexpr const char* kStation = "shower";
@@ -59,6 +65,13 @@ engine::GameObject* FindNamed(const engine::GameObject& object, const std::strin
         if (child->Name() == name) return child;
         if (auto* found = FindNamed(*child, name)) return found;
     }
+    return nullptr;
+}
+template <typename T>
+T* FindComponent() {
+    for (auto* scene : engine::Engine::Current()->Scenes().AllScenes())
+        for (auto* root : scene->GetRootGameObjects())
+            if (auto* found = root->GetComponentInChildren<T>(false)) return found;
     return nullptr;
 }
 engine::GameObject* FindNamed(const std::string& name) {
@@ -114,29 +127,36 @@ void KeepPicture(const char* name) {
         EXPECT_TRUE(renderer.SavePng((fs::path(kept) / name).string()));
     }
 }
-// Opens the upgrades from the map's button and taps the shower row's action; false when the
-// screen or the row did not come.
+// Opens the upgrades from the map's button, taps the shower's tab and then its purchase button;
+// false when the screen, the tab or the button did not come.
 bool BuyShowerUpgrade(AutoPlayRun& run, const char* picture = nullptr) {
     auto* button = FindNamed("UpgradesButton");
     if (!button || !button->ActiveInHierarchy()) return false;
     Tap(run, *button);
-    engine::GameObject* action = nullptr;
+    UpgradeScreen* screen = nullptr;
     if (!run.RunUntil(
             [&] {
-                auto* row = FindNamed(kStation);
-                action = row ? FindNamed(*row, "Action") : nullptr;
-                return action && action->ActiveInHierarchy();
+                screen = FindComponent<UpgradeScreen>();
+                return screen && screen->InfoPanel() && screen->InfoPanel()->Item();
             },
             300))
         return false;
     run.RunFrames(40);  // faded in
+    Upgrade::WorkstationUpgradeTab* tab = nullptr;
+    for (auto* each : screen->Catalogue()->_items)
+        if (each && each->Id() == kStation) tab = each;
+    if (!tab || !tab->_visual) return false;
+    Tap(run, tab->_visual->GetGameObject());
+    run.RunFrames(30);
+    auto* panel = screen->InfoPanel();
+    if (!panel->Item() || !panel->Item()->DataSet || panel->Item()->DataSet->Id() != kStation) return false;
     if (picture) KeepPicture(picture);
-    Tap(run, *action);
-    run.RunFrames(5);
-    if (auto* close = FindNamed("PlainUpgradeScreen")
-                          ? FindNamed(*FindNamed("PlainUpgradeScreen"), "CloseButton")
-                          : nullptr)
-        Tap(run, *close);
+    auto* purchase = panel->_purchaseButton;
+    if (!purchase || !purchase->GetGameObject().ActiveInHierarchy()) return false;
+    Tap(run, purchase->GetGameObject());
+    run.RunFrames(30);
+    if (picture) KeepPicture((std::string("delivering-") + picture).c_str());
+    Tap(run, screen->_closeButton->GetGameObject());
     run.RunFrames(40);
     return true;
 }

@@ -113,8 +113,29 @@ int EnvNumber(const char* name) {
         std::optional<engine::ScopedFileWriteFault> full;
         int won = 0;
         Progress told;
+        // A change of the wallet on the map (a gift's coins) is told the moment memory holds it,
+        // before its write can land: a kill between the write and the end of the frame would
+        // otherwise leave on disk a state never told. (The coins of a win change while its
+        // level is still in progress and are told with the win.)
+        engine::ScopedConnection walletChanged;
+        auto tellWalletChange = [&] {
+            if (won == 0 || AutoPlayRun::IsPlaying() || run.Levels().Won() != won) return;
+            const Progress now = InMemory();
+            if (now != told && now != Progress{}) {
+                told = now;
+                ::dprintf(out, "S %lld %lld\n", now.levels, now.coins);
+            }
+        };
         for (;;) {
             run.RunFrames(1);
+            if (!walletChanged.Connected())
+                if (auto* service =
+                        ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+                    service && service->SaveData())
+                    if (auto* wallet = service->SaveData()->GetData<Voredude::Currencies::CurrencySaveData>())
+                        walletChanged =
+                            wallet->OnCurrencyChanged.Connect([&](const Voredude::Currencies::CurrencyType*,
+                                                                  int64_t, int64_t) { tellWalletChange(); });
             // Every other state memory goes through (a gift's coins, a booster bought, also
             // before the first win: a gift left from the last run is opened on the map) is told
             // too: the save may hold any of them, never a level without its coins, which memory

@@ -13,8 +13,8 @@
 #include "ui/framework/audio/SoundNames.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
-#include "ui/idle/PlainUpgradeScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 
 namespace Voredude::Idle::UI {
 
@@ -72,7 +72,7 @@ void UpgradeDeliveryManager::HandleDelivered(Gameplay::Events::UpgradeDeliveredE
 
 void UpgradeDeliveryManager::CloseUpgradeScreen() {
     auto* ui = GameServices::GetService<::Voredude::UI::IUIService>();
-    if (ui && dynamic_cast<::Voredude::UI::PlainUpgradeScreen*>(ui->ActiveScreen())) ui->CloseActiveScreen();
+    if (ui && dynamic_cast<Upgrade::UpgradeScreen*>(ui->ActiveScreen())) ui->CloseActiveScreen();
 }
 
 void UpgradeDeliveryManager::DisplayDeliveryScreen() {

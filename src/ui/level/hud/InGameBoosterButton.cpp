@@ -5,11 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 #include "ui/framework/audio/SoundNames.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/level/hud/DirectIAPButton.h"
 
 namespace Voredude::Gameplay::UI::BoosterButtons {
 
@@ -35,6 +37,15 @@ InGameBoosterButton* InGameBoosterButton::Create(engine::GameObject& parent) {
     object.SetActive(false);
     auto* view = object.AddComponent<InGameBoosterButton>();
     view->BuildLook(object, kButtonSize);
+    // The store badge, shown when none is left, buys more with real money.
+    if (view->_storeRoot) {
+        auto* image = view->_storeRoot->GetComponent<engine::ui::Image>();
+        if (image) image->SetRaycastTarget(true);
+        auto* badge = view->_storeRoot->AddComponent<engine::ui::Button>();
+        badge->SetTargetGraphic(image);
+        view->_directIAPButton = view->_storeRoot->AddComponent<DirectIAPButton>();
+        view->_directIAPButton->_purchaseButton = badge;
+    }
     object.SetActive(true);
     return view;
 }
@@ -42,6 +53,8 @@ InGameBoosterButton* InGameBoosterButton::Create(engine::GameObject& parent) {
 void InGameBoosterButton::Setup(Boosters::Booster* booster) {
     BoosterButton::Setup(booster);
     _inGameBooster = dynamic_cast<Boosters::InGameBooster*>(booster);
+    if (_directIAPButton && booster && !booster->StoreProductId().empty())
+        _directIAPButton->Setup(booster->StoreProductId());
     if (_inGameBooster)
         _performed = _inGameBooster->OnBoosterPerformed.Connect(
             [this](bool performed) { HandlePerformed(performed); });

@@ -9,6 +9,10 @@ namespace Voredude::Boosters {
 class InGameBooster;
 }
 
+namespace Voredude::Gameplay::UI {
+class DirectIAPButton;
+}
+
 namespace Voredude::Gameplay::UI::BoosterButtons {
 
 class InGameBoosterButton : public BoosterButton {
@@ -21,6 +25,9 @@ public:
     void Dispose() override;
 
     Boosters::InGameBooster* InGameBooster() const { return _inGameBooster; }
+
+    // The store badge's purchase (optional).
+    DirectIAPButton* _directIAPButton = nullptr;
 
 private:
     void HandlePerformed(bool performed);
