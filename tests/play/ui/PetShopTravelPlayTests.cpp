@@ -13,6 +13,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
+#include "engine/ui/Text.h"
 #include "idle/petshop/IPetShopLoader.h"
 #include "idle/petshop/PetShopData.h"
 #include "persistence/save/ISaveService.h"
@@ -123,6 +124,8 @@ TEST(PetShopTravelPlay, TheActiveShopsCardOnlyClosesAndALockedCardTakesNoTap) {
     run.RunFrames(40);
     auto* screen = Screens()->GetScreen<PetShopsScreen>();
     EXPECT_TRUE(screen->Cards()[0]->_inProgressGroup->ActiveSelf());
+    // One level of the five its hotel needs is done.
+    EXPECT_EQ(screen->Cards()[0]->_timeText->GetText(), "Hotel opens in 4 levels");
     EXPECT_TRUE(screen->Cards()[1]->_lockedGroup->ActiveSelf());
     EXPECT_FALSE(screen->Cards()[1]->_changePetShopButton->IsInteractable());
     Tap(run, "PetShopsScreen/Panel/Card2/ChangePetShopButton");

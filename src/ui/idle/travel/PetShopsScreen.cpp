@@ -88,12 +88,10 @@ void PetShopCardItem::Setup(const PetShop::PetShopBundleData& bundleData, int le
         _timeText->SetText(_guests.empty() ? Text(CommonTableReference, EmptyKey, "Empty")
                                            : Text(ScreenTableReference, "hotel_guests", "Hotel guests"));
     } else if (levelsToOpenHotel) {
-        // The hotel opens once more levels than its threshold are completed.
-        const int left = std::max(1, *levelsToOpenHotel - levelsCompleted + 1);
-        std::string hint = Text(ScreenTableReference, UnlockTooltipKey, "Hotel opens in {levels} levels");
-        if (auto at = hint.find("{levels}"); at != std::string::npos)
-            hint.replace(at, 8, std::to_string(left));
-        _timeText->SetText(hint);
+        const int left = std::max(1, *levelsToOpenHotel - levelsCompleted);
+        // The count is written in by the card (the table's text holds no placeholder).
+        _timeText->SetText(Text(ScreenTableReference, UnlockTooltipKey, "Hotel opens in") + " " +
+                           std::to_string(left) + " " + Text(ScreenTableReference, "levels", "levels"));
     } else {
         _timeText->SetText(Text(CommonTableReference, SoonKey, "Coming soon"));
     }
