@@ -192,10 +192,14 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
             return;
         }
         const double gameStart = game.Engine().Time();
+        auto* player = BenchGame::Player();
+        const double planningBefore = player ? player->PlanningSeconds() : 0;
         const auto wallStart = std::chrono::steady_clock::now();
         PlayToTheEnd(game.Engine());
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        player = BenchGame::Player();
+        const double planning = player ? player->PlanningSeconds() - planningBefore : 0;
         const double gameSeconds = game.Engine().Time() - gameStart;
         if (BenchGame::Running()) {
             state.SkipWithError("the level did not end within ten hours of game time");
@@ -203,6 +207,9 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         }
         state.counters["game_seconds"] = gameSeconds;
         state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
+        // The game's own pace: the test player's deciding what to tap left out (its taps are not).
+        state.counters["game_only_s_per_wall_s"] = wall - planning > 0 ? gameSeconds / (wall - planning) : 0;
+        state.counters["planning_share"] = wall > 0 ? planning / wall : 0;
         // Only the level itself counts, not the boot before it.
         state.SetIterationTime(wall);
     }

@@ -157,11 +157,16 @@ frame() {
 
 level() {
   header "a whole level headless (BM_WholeLevelHeadless: the first level of pet_shop_002)"
-  local rate seconds
-  IFS=, read -r _ rate seconds _ < <(bench_median '^BM_WholeLevelHeadless' 5 "game_s_per_wall_s game_seconds")
+  local rate own share seconds
+  IFS=, read -r _ rate own share seconds _ < <(bench_median '^BM_WholeLevelHeadless' 5 \
+    "game_s_per_wall_s game_only_s_per_wall_s planning_share game_seconds")
   rate=$(printf '%.0f' "$rate")
+  own=$(printf '%.0f' "$own")
+  share=$(awk -v s="$share" 'BEGIN { printf "%.0f", s * 100 }')
   seconds=$(printf '%.1f' "$seconds")
   row "game seconds per wall-clock second (median of 5)" "229 (181-383)" "$rate" ">= 1000" "$(verdict "$rate" 1000 ge)"
+  row "  the same without the test player's planning" "" "$own" "" ""
+  row "  the test player's planning, % of the wall time" "" "$share" "" ""
   row "  the level's length, game seconds" "65" "$seconds" "" ""
 }
 

@@ -1,6 +1,10 @@
 #include "engine/core/Clock.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <string>
 
 namespace engine {
 namespace {
@@ -36,7 +40,56 @@ DateTime SystemClock::ToLocalTime(DateTime utc) const {
                                DateTimeKind::Local);
 }
 
+namespace {
+// Converting through the zone rules is dear (mktime reads them again at every call), and the
+// same local times are converted again and again (the scheduled fire times, every frame): the
+// last few answers are kept, per thread, for the zone they were worked out in.
+struct ZoneMemo {
+    struct Answer {
+        int64_t local;
+        DateTime utc;
+    };
+    std::string zone;
+    bool zoneSet = false;
+    Answer answers[16];
+    size_t count = 0;
+    size_t next = 0;
+
+    // Forgets the answers when TZ changed since they were worked out.
+    void Follow(const char* tz) {
+        const bool set = tz != nullptr;
+        if (set == zoneSet && (!set || zone == tz)) return;
+        zoneSet = set;
+        zone = set ? tz : "";
+        count = next = 0;
+    }
+    const DateTime* Find(int64_t local) const {
+        for (size_t i = 0; i < count; ++i) {
+            if (answers[i].local == local) return &answers[i].utc;
+        }
+        return nullptr;
+    }
+    void Keep(int64_t local, DateTime utc) {
+        answers[next] = {local, utc};
+        next = (next + 1) % std::size(answers);
+        count = std::max(count, next == 0 ? std::size(answers) : next);
+    }
+};
+thread_local ZoneMemo g_zoneMemo;
+
+DateTime ConvertToUniversal(DateTime local);
+}  // namespace
+
 DateTime SystemClock::ToUniversalTime(DateTime local) const {
+    g_zoneMemo.Follow(std::getenv("TZ"));
+    if (const DateTime* known = g_zoneMemo.Find(local.Ticks())) return *known;
+    DateTime utc = ConvertToUniversal(local);
+    g_zoneMemo.Keep(local.Ticks(), utc);
+    return utc;
+}
+
+namespace {
+DateTime ConvertToUniversal(DateTime local) {
     int64_t ticks = local.Ticks();
     int64_t sub = ticks % kTicksPerSecond;
     std::tm tm{};
@@ -54,6 +107,7 @@ DateTime SystemClock::ToUniversalTime(DateTime local) const {
     int64_t utc = DateTime::UnixEpochTicks + int64_t{seconds} * kTicksPerSecond + sub;
     return DateTime::FromTicks(Clamp(utc), DateTimeKind::Utc);
 }
+}  // namespace
 
 FakeClock::FakeClock(DateTime utcNow, TimeSpan localOffset) : localOffset_(localOffset) {
     SetUtcNow(utcNow);

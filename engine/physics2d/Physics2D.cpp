@@ -301,8 +301,10 @@ int Physics2D::GetRayIntersectionNonAlloc(Vector3 origin, Vector3 direction, std
 }
 
 void Physics2D::SimulateTriggers() {
-    // Who touches whom now. Colliders are taken in creation order so the pairs are too.
-    std::vector<Collider2D*> live;
+    // Who touches whom now. Colliders are taken in creation order so the pairs are too. The
+    // lists are kept from frame to frame: this runs every frame.
+    static std::vector<Collider2D*> live;
+    live.clear();
     for (auto* c : Registry()) {
         if (c->IsActiveAndEnabled() && !c->IsDestroyed()) live.push_back(c);
     }
@@ -313,22 +315,57 @@ void Physics2D::SimulateTriggers() {
         const GameObject* owner;
         bool trigger;
     };
-    std::vector<Entry> entries;
-    entries.reserve(live.size());
+    static std::vector<Entry> entries;
+    entries.clear();
     for (auto* c : live) entries.push_back({c->WorldShape(), &c->GetGameObject(), c->IsTrigger()});
 
-    std::map<ContactKey, Contact> now;
+    // The touching pairs, as indexes into live, in key order (live is sorted by id). A pair
+    // needs a trigger, so a collider that is none is only tested against the triggers after it.
+    static std::vector<uint32_t> triggers;
+    triggers.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].trigger) triggers.push_back(static_cast<uint32_t>(i));
+    }
+    static std::vector<std::pair<uint32_t, uint32_t>> touching;
+    touching.clear();
+    auto test = [](const Entry& first, const Entry& second) {
+        return first.owner != second.owner && ShapesOverlap(first.shape, second.shape);
+    };
+    size_t nextTrigger = 0;  // the first trigger after i
     for (size_t i = 0; i < live.size(); ++i) {
+        while (nextTrigger < triggers.size() && triggers[nextTrigger] <= i) ++nextTrigger;
         const Entry& first = entries[i];
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            const Entry& second = entries[j];
-            if (!first.trigger && !second.trigger) continue;
-            if (first.owner == second.owner) continue;
-            if (!ShapesOverlap(first.shape, second.shape)) continue;
-            Collider2D* a = live[i];
-            Collider2D* b = live[j];
-            now.emplace(ContactKey{a->InstanceId(), b->InstanceId()}, MakeContact(a, b));
+        if (first.trigger) {
+            for (size_t j = i + 1; j < live.size(); ++j) {
+                if (test(first, entries[j]))
+                    touching.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+            }
+        } else {
+            for (size_t k = nextTrigger; k < triggers.size(); ++k) {
+                const uint32_t j = triggers[k];
+                if (test(first, entries[j])) touching.emplace_back(static_cast<uint32_t>(i), j);
+            }
         }
+    }
+    // Most frames the same pairs touch as in the frame before, with nobody waiting to be
+    // destroyed: then nobody enters or exits and the contacts stay as they are.
+    {
+        auto& contacts = Contacts();
+        bool same = contacts.size() == touching.size();
+        auto it = contacts.begin();
+        for (size_t k = 0; same && k < touching.size(); ++k, ++it) {
+            const ContactKey key{live[touching[k].first]->InstanceId(),
+                                 live[touching[k].second]->InstanceId()};
+            same = it->first == key && !it->second.Pending();
+        }
+        if (same) return;
+    }
+
+    std::map<ContactKey, Contact> now;
+    for (auto [i, j] : touching) {
+        Collider2D* a = live[i];
+        Collider2D* b = live[j];
+        now.emplace_hint(now.end(), ContactKey{a->InstanceId(), b->InstanceId()}, MakeContact(a, b));
     }
     // A contact with a collider about to be destroyed lasts until the destroy ends it.
     for (auto& [key, contact] : Contacts()) {
@@ -336,7 +373,7 @@ void Physics2D::SimulateTriggers() {
     }
 
     auto previous = std::move(Contacts());
-    Contacts() = now;
+    Contacts() = now;  // a copy: the callbacks below may end contacts
 
     // Exits first, then enters, each in pair order. A callback may disable or destroy colliders;
     // their contacts end at once (EndContacts), so a pair is entered only if it still stands.

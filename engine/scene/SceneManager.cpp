@@ -80,13 +80,13 @@ Scene* SceneManager::GetSceneByHandle(int handle) const {
     return nullptr;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() const {
-    std::vector<Scene*> out;
+SceneList SceneManager::LoadedScenes() const {
+    SceneList out;
     for (auto& s : scenes_) out.push_back(s.get());
     return out;
 }
 
-std::vector<Scene*> SceneManager::AllScenes() const {
+SceneList SceneManager::AllScenes() const {
     auto out = LoadedScenes();
     if (persistent_) out.push_back(persistent_.get());
     return out;

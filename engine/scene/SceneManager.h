@@ -2,6 +2,7 @@
 // Scenes by name: a process-wide registry of builders, and the engine's loaded scenes with
 // additive and single loads and unloads as awaitable operations.
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,40 @@ public:
     static const SceneBuilder* Find(const std::string& name);
 };
 
+// A list of scenes held by value (changes to the loaded scenes after it was made do not reach
+// it) and, for the few scenes a game has loaded at once, without a heap allocation: these lists
+// are asked for many times a frame.
+class SceneList {
+public:
+    using const_iterator = Scene* const*;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    void push_back(Scene* scene) {
+        if (size_ < kInline) {
+            inline_[size_++] = scene;
+            return;
+        }
+        if (size_ == kInline) spilled_.assign(inline_, inline_ + kInline);
+        spilled_.push_back(scene);
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Scene* operator[](size_t index) const { return data()[index]; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    operator std::vector<Scene*>() const { return {begin(), end()}; }  // NOLINT: kept as it was
+
+private:
+    static constexpr size_t kInline = 8;
+    Scene* const* data() const { return size_ <= kInline ? inline_ : spilled_.data(); }
+    Scene* inline_[kInline] = {};
+    std::vector<Scene*> spilled_;
+    size_t size_ = 0;
+};
+
 class SceneManager {
 public:
     static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
@@ -75,9 +110,9 @@ public:
     Scene* GetSceneByHandle(int handle) const;
     bool IsLoaded(const std::string& name) const { return GetSceneByName(name) != nullptr; }
     // Loaded scenes in load order, without the persistent one.
-    std::vector<Scene*> LoadedScenes() const;
+    SceneList LoadedScenes() const;
     // Every scene the engine updates: loaded scenes in load order, then the persistent one.
-    std::vector<Scene*> AllScenes() const;
+    SceneList AllScenes() const;
     Scene& PersistentScene();
 
     // Advances pending operations; called by the engine once per frame.

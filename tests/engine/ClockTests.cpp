@@ -336,4 +336,25 @@ TEST_F(SystemClockZone, ConvertsWithTheOperatingSystemZoneIncludingSummerTime) {
     EXPECT_EQ(clock.Now().Kind(), kLocal);
 }
 
+// Conversions asked for again (kept answers) still follow a change of the zone.
+TEST_F(SystemClockZone, RepeatedConversionsFollowAChangeOfZone) {
+    engine::SystemClock clock;
+    const DateTime local(2024, 7, 15, 8, 0, 0);
+    const struct {
+        const char* zone;
+        DateTime utc;
+    } cases[] = {
+        {"EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 7, 15, 12, 0, 0, 0, kUtc)},
+        {"UTC0", DateTime(2024, 7, 15, 8, 0, 0, 0, kUtc)},
+        {"JST-9", DateTime(2024, 7, 14, 23, 0, 0, 0, kUtc)},
+        {"EST5EDT,M3.2.0,M11.1.0", DateTime(2024, 7, 15, 12, 0, 0, 0, kUtc)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        setenv("TZ", c.zone, 1);
+        tzset();
+        for (int again = 0; again < 3; ++again) EXPECT_EQ(clock.ToUniversalTime(local), c.utc);
+    }
+}
+
 }  // namespace

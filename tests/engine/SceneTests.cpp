@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -668,4 +669,30 @@ TEST(SceneManager, ASceneUnregisteredBeforeItsLoadRunsFailsAndLeavesTheLoadedSce
     EXPECT_NE(engine.Scenes().GetSceneByName("Self")->Find("Root"), nullptr);
     SceneRegistry::Unregister("Kept");
     SceneRegistry::Unregister("Self");
+}
+
+// The scene lists handed out hold their scenes by value, in order, past the few kept inline too.
+TEST(SceneManager, SceneListsKeepOrderPastTheirInlineRoom) {
+    std::vector<std::unique_ptr<Scene>> owned;
+    std::vector<Scene*> scenes;
+    for (int i = 0; i < 12; ++i)
+        scenes.push_back(owned.emplace_back(new Scene("S" + std::to_string(i), i)).get());
+    for (size_t count : {size_t{0}, size_t{1}, size_t{8}, size_t{9}, size_t{12}}) {
+        SCOPED_TRACE(count);
+        SceneList list;
+        for (size_t i = 0; i < count; ++i) list.push_back(scenes[i]);
+        const SceneList copy = list;
+        list.push_back(scenes[0]);
+        ASSERT_EQ(copy.size(), count);
+        EXPECT_EQ(copy.empty(), count == 0);
+        size_t i = 0;
+        for (Scene* s : copy) EXPECT_EQ(s, scenes[i++]);
+        EXPECT_EQ(i, count);
+        for (auto it = copy.rbegin(); it != copy.rend(); ++it) EXPECT_EQ(*it, scenes[--i]);
+        if (count) EXPECT_EQ(copy[count - 1], scenes[count - 1]);
+        EXPECT_EQ(list[count], scenes[0]);
+        const std::vector<Scene*> asVector = copy;
+        EXPECT_EQ(asVector,
+                  std::vector<Scene*>(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(count)));
+    }
 }

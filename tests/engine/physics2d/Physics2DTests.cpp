@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,63 @@ TEST_F(Triggers, TwoTriggersAndSeveralVisitorsComeInCreationOrder) {
     Add({"c", true, {0, 0, 0}, {1, 0}});
     engine.RunFrame();
     EXPECT_EQ(log, (Strings{"a>b+", "b>a+", "a>c+", "c>a+", "b>c+", "c>b+"}));
+}
+
+// Triggers and solid colliders wandering about: every frame's enters and exits are those of
+// testing every pair (one of them a trigger, on two objects) in creation order.
+TEST_F(Triggers, MovingCrowdsEnterAndExitAsEveryPairTestedInOrderSays) {
+    std::mt19937 random(38);
+    auto coordinate = [&] { return std::uniform_real_distribution<float>(-6, 6)(random); };
+    std::vector<Collider2D*> all;
+    for (int i = 0; i < 18; ++i) {
+        const std::string name = "c" + std::to_string(i);
+        const bool circle = i % 3 == 0;
+        all.push_back(Add({"c",
+                           circle,
+                           {coordinate(), coordinate(), 0},
+                           circle ? Vector2{1, 0} : Vector2{2, 1.5f},
+                           {},
+                           0,
+                           0,
+                           i % 4 == 1 || i == 6}));
+        all.back()->GetGameObject().SetName(name);
+    }
+    std::set<std::pair<size_t, size_t>> before;
+    size_t events = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        for (auto* c : all) {
+            if (random() % 3 == 0) c->GetGameObject().SetPosition({coordinate(), coordinate(), 0});
+        }
+        std::set<std::pair<size_t, size_t>> now;
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                if ((all[i]->IsTrigger() || all[j]->IsTrigger()) &&
+                    Physics2D::ShapesOverlap(all[i]->WorldShape(), all[j]->WorldShape()))
+                    now.emplace(i, j);
+            }
+        }
+        Strings expected;
+        auto name = [&](size_t i) { return all[i]->GetGameObject().Name(); };
+        for (auto [i, j] : before) {
+            if (!now.count({i, j})) {
+                expected.push_back(name(i) + ">" + name(j) + "-");
+                expected.push_back(name(j) + ">" + name(i) + "-");
+            }
+        }
+        for (auto [i, j] : now) {
+            if (!before.count({i, j})) {
+                expected.push_back(name(i) + ">" + name(j) + "+");
+                expected.push_back(name(j) + ">" + name(i) + "+");
+            }
+        }
+        log.clear();
+        engine.RunFrame();
+        EXPECT_EQ(log, expected);
+        events += expected.size();
+        before = std::move(now);
+    }
+    EXPECT_GT(events, 60u);  // the crowd does meet
 }
 
 TEST_F(Triggers, CollidersOfOneObjectNeverTriggerEachOther) {
