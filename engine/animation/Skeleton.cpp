@@ -142,8 +142,8 @@ SkeletonData SkeletonData::FromJson(const std::string& jsonText) {
         for (auto& m : a.value("motions", nlohmann::json::array())) {
             Motion motion;
             motion.slot = Text(m, "slot", aw + " motion", true);
-            if (data.FindSlot(motion.slot) < 0)
-                throw std::runtime_error(aw + ": unknown slot '" + motion.slot + "'");
+            motion.slotIndex = data.FindSlot(motion.slot);
+            if (motion.slotIndex < 0) throw std::runtime_error(aw + ": unknown slot '" + motion.slot + "'");
             motion.kind = ParseKind(Text(m, "kind", aw + " motion", true), aw);
             motion.amount = Number(m, "amount", 0, aw);
             motion.amountY = Number(m, "amountY", 0, aw);
@@ -365,8 +365,13 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, float weight, Skeleton&
     }
     float p = t / a->duration;
     constexpr float kTau = 2 * std::numbers::pi_v<float>;
+    auto& slots = skeleton.Slots();
     for (auto& m : a->motions) {
-        Slot* slot = skeleton.FindSlot(m.slot);
+        // The slot by its place (checked by name: the animation may come from other data).
+        const auto index = static_cast<size_t>(m.slotIndex);
+        Slot* slot = m.slotIndex >= 0 && index < slots.size() && slots[index].data->name == m.slot
+                         ? &slots[index]
+                         : skeleton.FindSlot(m.slot);
         if (!slot) continue;
         float s = std::sin(kTau * (m.cycles * p + m.phase));
         float as = std::fabs(s);

@@ -42,6 +42,7 @@ enum class MotionKind {
 
 struct Motion {
     std::string slot;
+    int slotIndex = -1;  // the slot's place in its skeleton's data, when loaded from it
     MotionKind kind = MotionKind::Bob;
     float amount = 0;
     float amountY = 0;

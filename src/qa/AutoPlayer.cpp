@@ -74,11 +74,14 @@ constexpr ButtonPath kButtons[] = {
     {"FeedbackScreen/Panel/NoButton"},
     // The upgrades the map opens on its own when one is affordable: not now.
     {"UpgradeScreen/Panel/CloseButton"},
-    // The achievements, opened by a map tutorial, are closed again.
-    {"AchievementsScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
 };
+
+// The screens a map tutorial opens, closed again once it has ended (and only then: a screen
+// the player opened himself is his).
+constexpr const char* kTutorialScreenCloseButtons[] = {"AchievementsScreen/Panel/CloseButton",
+                                                       "InfoScreen/Panel/CloseButton"};
 
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
 constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
@@ -139,9 +142,11 @@ void AutoPlayer::Update(float) {
         // A map tutorial that runs is followed, and nothing else is tapped meanwhile (its
         // dialogue may still be loading over the screen it points at).
         if (IsMapTutorialRunning()) {
+            _closeTutorialScreens = true;
             FollowDialogue();
             return;
         }
+        if (_closeTutorialScreens && CloseTutorialScreens()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -234,6 +239,27 @@ bool AutoPlayer::TapWorld() {
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
     return true;
+}
+
+bool AutoPlayer::CloseTutorialScreens() {
+    const double now = Now();
+    auto* engine = engine::Engine::Current();
+    if (!engine) return false;
+    for (const char* path : kTutorialScreenCloseButtons)
+        for (auto* scene : engine->Scenes().LoadedScenes()) {
+            auto* node = scene->Find(path);
+            if (!IsPressable(node)) continue;
+            if (now < _nextButtonTime || !Settled(node, now)) return true;
+            _seenButtons.clear();
+            _lastButton = path;
+            ++_buttonTaps;
+            _nextButtonTime = now + kSecondsBetweenButtons;
+            engine::Log::Info(std::string("[AutoPlayer] Taps ") + path);
+            Press(engine::ui::PointerInjector::CenterOf(*node));
+            return true;
+        }
+    _closeTutorialScreens = false;
+    return false;
 }
 
 bool AutoPlayer::IsMapTutorialRunning() {

@@ -73,6 +73,8 @@ private:
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
     static bool IsMapTutorialRunning();
+    // Closes a screen the map tutorial that just ended left open; false once none is.
+    bool CloseTutorialScreens();
     void Press(engine::Vector2 point);
     void Release();
 
@@ -88,6 +90,7 @@ private:
     double _planningSeconds = 0;
     double _tappingSeconds = 0;  // of the current Update
     int _tutorialTaps = 0;
+    bool _closeTutorialScreens = false;
     std::string _lastButton;
     // When each pressable button was first seen, by the object's instance id: an address may be
     // reused by a later object, which would then count as seen long ago (and differ run to run).

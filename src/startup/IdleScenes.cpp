@@ -45,6 +45,7 @@
 #include "ui/idle/appearance/NewPetAppearanceScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
+#include "ui/idle/hotel/UpgradeHotelScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
@@ -311,6 +312,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Achievements::AchievementsScreen::SceneName,
                                     &Achievements::AchievementsScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::GiftScreen::SceneName, &Idle::UI::GiftScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::UpgradeHotelScreen::SceneName,
+                                    &Idle::UI::UpgradeHotelScreen::Build);
     Idle::UI::OfferScreenScenes::Register();
     Idle::UI::AdScreenScenes::Register();
     engine::SceneRegistry::Register(Idle::UI::NewPetAppearanceScreen::SceneName,

@@ -3,6 +3,7 @@
 // once the shop has completed `EnabledAfterLevels` levels (at the scene's start, or right after
 // the winning level), ticks the managers every frame (also while a level is played), pauses
 // arrivals and hides the guests while a level runs and resumes after it, and applies upgrades.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ private:
     void Listen(bool on);
     Hotel::HotelData* LevelDataOf(const std::string& petShopKey) const;
 
+    // The other shops' hotels read for their stays' notifications, kept while this one lives.
+    mutable std::map<std::string, std::shared_ptr<HotelDataSet>> _otherShops;
     Hotel::HotelData* _currentLevel = nullptr;
     SaveService::PetShopSaveData* _petShopSaveData = nullptr;
     bool _isSystemOn = false;

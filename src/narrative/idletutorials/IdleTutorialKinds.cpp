@@ -17,6 +17,7 @@
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/TutorialHighlight.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/idle/InfoScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
@@ -130,6 +131,34 @@ engine::Task<> AchievementsTutorialData::SetupKindAsync() {
     };
     co_await engine::WaitUntil(cardShown);
     Bind(_achievementView, EnsureScreenHighlight(card->GetGameObject()));
+}
+
+void BoosterTicketTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    IdleTutorialData::Read(json, context);
+    _targetBooster = context.Text(json, "_targetBooster");
+    if (_targetBooster.empty()) context.Fail("_targetBooster", "names the booster");
+    _boosterTicketView = HighlightStep(*this, json, "_boosterTicketView", context);
+    _boosterIconView = HighlightStep(*this, json, "_boosterIconView", context);
+}
+
+engine::Task<> BoosterTicketTutorialData::SetupKindAsync() {
+    auto* screen = co_await WaitForScreen<UI::InfoScreen>();
+    UI::BoosterInfoItem* item = nullptr;
+    for (auto* candidate : screen->InfoItems())
+        if (candidate && candidate->ItemBoosterId() == _targetBooster) {
+            item = candidate;
+            break;
+        }
+    if (!item) {
+        engine::Log::Error("[IdleTutorial] " + Id() + ": the booster information screen shows no " +
+                           _targetBooster);
+        co_return;
+    }
+    auto* card = &item->GetGameObject();
+    if (auto* ticket = card->Find("Fragments"); ticket && _boosterTicketView)
+        Bind(_boosterTicketView, EnsureScreenHighlight(*ticket));
+    if (auto* icon = card->Find("Icon"); icon && _boosterIconView)
+        Bind(_boosterIconView, EnsureScreenHighlight(*icon));
 }
 
 }  // namespace Voredude::Tutorials

@@ -9,8 +9,12 @@
 // - PetPatienceExhaustedTutorialData: plays while the level start screen is open; points at
 //   the level's last defeat condition.
 // - AchievementsTutorialData: once the achievements screen is open, points at its first card.
+// - BoosterTicketTutorialData: once the booster information screen is open, points at the
+//   target booster's fragments (its tickets towards a whole booster) and its icon.
 //
 // A control without a highlight of its own gets one on its object when it is bound.
+#include <string>
+
 #include "narrative/idletutorials/IdleTutorialData.h"
 
 namespace engine {
@@ -54,6 +58,19 @@ class AchievementsTutorialData : public IdleTutorialData {
 public:
     void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
     Dialogues::HighlightViewData* _achievementView = nullptr;
+
+protected:
+    engine::Task<> SetupKindAsync() override;
+};
+
+class BoosterTicketTutorialData : public IdleTutorialData {
+public:
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    // The booster's id.
+    std::string _targetBooster;
+    // Either may be left empty.
+    Dialogues::HighlightViewData* _boosterTicketView = nullptr;
+    Dialogues::HighlightViewData* _boosterIconView = nullptr;
 
 protected:
     engine::Task<> SetupKindAsync() override;

@@ -46,6 +46,7 @@ void RegisterIdleTutorialKinds() {
         Kind<PreGameBoosterTutorialData>("PreGameBoosterTutorialData");
         Kind<PetPatienceExhaustedTutorialData>("PetPatienceExhaustedTutorialData");
         Kind<AchievementsTutorialData>("AchievementsTutorialData");
+        Kind<BoosterTicketTutorialData>("BoosterTicketTutorialData");
 
         Step<ShowHideInterfaceViewData>("ShowHideInterfaceViewData", "ShowHideInterfaceView");
         DialogueLibrary::RegisterView(

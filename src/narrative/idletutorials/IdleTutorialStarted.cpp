@@ -5,6 +5,7 @@
 #include "engine/core/Task.h"
 #include "narrative/dialogue/IDialogueService.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
+#include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 
 namespace Voredude::Tutorials {
@@ -30,9 +31,11 @@ engine::Task<> IdleTutorialStarted::ExecuteAsync() {
         Finish();
         co_return;
     }
+    // Not under the loading screen: the start-up's last steps wait on game time, which a
+    // tutorial's step may stop.
     auto loading = [] {
         auto* ui = GameServices::GetService<UI::IUIService>();
-        return ui && ui->IsLoadingScreen();
+        return ui && (ui->IsLoadingScreen() || ui->GetScreen<UI::ILoadingScreen>() != nullptr);
     };
     co_await engine::WaitWhile(loading);
     auto start = dialogues->StartDialogueAsync(_tutorial);

@@ -25,6 +25,7 @@
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/ads/AdScreens.h"
+#include "ui/idle/hotel/IdleHotelUI.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
@@ -125,6 +126,10 @@ void IdleScreen::Update(float) {
     const bool achievements = mechanics && mechanics->GetMechanicState("achievements");
     if (_achievementsButton && _achievementsButton->GetGameObject().ActiveSelf() != achievements)
         _achievementsButton->GetGameObject().SetActive(achievements);
+}
+
+void IdleScreen::OpenUpgradeScreen() {
+    Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop();
 }
 
 void IdleScreen::HandleReturnInput() {
@@ -280,7 +285,7 @@ void IdleScreen::Build(engine::Scene& scene) {
     if (auto* glyph = upgrades->GetGameObject().Find("Label"))
         if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
     upgradeBadge->GetGameObject().SetActive(false);
-    upgrades->OnClick().AddListener([] { Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop(); });
+    upgrades->OnClick().AddListener([screen] { screen->OpenUpgradeScreen(); });
     screen->_upgradesButton = upgrades;
     // Above it, while upgrades are on their way: the time to the next delivery and their number.
     auto* delivery =
@@ -308,6 +313,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     boosterUI->_button = boosters;
     static const ScreenData infoScreen{InfoScreen::SceneName};
     boosterUI->_infoScreenData = &infoScreen;
+    boosters->GetGameObject().AddComponent<Dialogues::ScreenHighlight>()->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::BoostersButtonHighlight);
     boosters->GetGameObject().SetActive(false);
     screen->_boosterUI = boosterUI;
     // The settings and language screens open from here, below the progress bar.
@@ -320,6 +327,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
     // The pet-shop selection below the language button.
     Voredude::Idle::UI::PetShopsScreen::AddOpenButton(c, 250, 610);
+    // The hotel's slots, above the play control, once the shop's hotel has opened.
+    Voredude::Idle::UI::IdleHotelUI::AddRow(c, 560);
     root->SetActive(true);
 }
 

@@ -46,6 +46,8 @@ public:
     static constexpr const char* TableName = "IdleScreen";
     // The named highlight of the achievements button, which map tutorials point at.
     static constexpr const char* AchievementsButtonHighlight = "AchievementsButton";
+    // The named highlight of the boosters button (the booster information screen).
+    static constexpr const char* BoostersButtonHighlight = "BoostersButton";
 
     void Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
                Idle::PetShop::IPetShopLoader& petShopLoader, const ScreenData* preLevelScreenData,
@@ -58,6 +60,8 @@ public:
     void Update(float deltaTime) override;
     void HandleReturnInput() override;
     void Dispose() override;
+    // The workstation upgrades of the loaded shop (the lose screen's shortcut ends here too).
+    void OpenUpgradeScreen();
     // The map's interface stays under the other screens: it is no pop-up and makes no closing
     // sound.
     bool PlaysCloseSound() const override { return false; }

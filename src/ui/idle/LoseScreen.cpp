@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "core/GameServices.h"
+#include "core/ModularMechanic.h"
+#include "core/ModularMechanicReference.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenExtensions.h"
@@ -20,6 +23,7 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/BuyLivesScreen.h"
+#include "ui/idle/IdleScreen.h"
 
 namespace Voredude::UI {
 
@@ -67,6 +71,11 @@ void LoseScreen::Setup() {
     _handlers.Clear();
     _handlers.Add(_tryAgainButton, [this] { HandleTryAgain(); });
     _handlers.Add(_closeButton, [this] { Leave(); });
+    _handlers.Add(_upgradeScreenButton, [this] { HandleUpgradeShortcut(); });
+    if (_upgradeScreenButton) {
+        auto* upgrades = ModularMechanicReference{"modular-mechanic", "UpgradeMechanic"}.Load();
+        _upgradeScreenButton->GetGameObject().SetActive(upgrades && upgrades->IsEnabled());
+    }
     SetVisibility(VisibilityState::Hidden);
     if (_uiFader) _uiFader->GetGameObject().SetActive(false);
 }
@@ -148,19 +157,34 @@ void LoseScreen::HandleTryAgain() {
     OnTryingAgain.Emit();
 }
 
+void LoseScreen::HandleUpgradeShortcut() {
+    _shouldOpenUpgradeScreen = true;
+    Leave();
+}
+
+// Closes the screen; the upgrade shortcut then opens the upgrades from the map's HUD, when the
+// HUD is what is left on top.
+static void CloseAndMaybeUpgrade(LoseScreen* screen, bool openUpgrades) {
+    screen->Close();
+    if (!openUpgrades) return;
+    auto* ui = ServiceLocator::GameServices::GetService<IUIService>();
+    if (auto* hud = ui ? dynamic_cast<IdleScreen*>(ui->ActiveScreen()) : nullptr) hud->OpenUpgradeScreen();
+}
+
 void LoseScreen::Leave() {
     if (_leaving) return;
     _leaving = true;
+    const bool upgrades = std::exchange(_shouldOpenUpgradeScreen, false);
     if (!_uiFader || !_uiFader->GetGameObject().ActiveSelf()) {
-        Close();
+        CloseAndMaybeUpgrade(this, upgrades);
         return;
     }
     engine::Ref<LoseScreen> self(this);
     auto connection = std::make_shared<engine::Connection>();
-    *connection = _uiFader->OnFinished().Connect([self, connection](bool shown) {
+    *connection = _uiFader->OnFinished().Connect([self, connection, upgrades](bool shown) {
         if (shown) return;
         connection->Disconnect();
-        if (auto* live = self.Get()) live->Close();
+        if (auto* live = self.Get()) CloseAndMaybeUpgrade(live, upgrades);
     });
     _uiFader->Hide();
 }
@@ -216,6 +240,8 @@ void LoseScreen::Build(engine::Scene& scene) {
                                               {600, 150}, {0, 220}, Kit::kLeaf, Kit::kPaper);
     screen->_closeButton = Kit::PillButton(p, "CloseButton", Text("close", "Back to the map"), {0.5f, 0},
                                            {600, 110}, {0, 80}, Kit::kStone, Kit::kPaper);
+    screen->_upgradeScreenButton = Kit::PillButton(p, "UpgradeButton", Gameplay::UI::SpriteTag("wrench"),
+                                                   {1, 0}, {120, 110}, {-85, 80}, Kit::kTeal, Kit::kPaper);
     root->SetActive(true);
 }
 

@@ -2,7 +2,8 @@
 // The lose screen (scene "LoseScreen") after a lost level: why it was lost (the failed
 // condition's or the missed goal's icon and message, and for a missed goal the reached and the
 // target values), the level's other defeat conditions, and the ways on: try again (the level
-// start screen when a life is left, else the out-of-lives screen over this one) and close. The
+// start screen when a life is left, else the out-of-lives screen over this one), close, and the
+// shortcut to the workstation upgrades while they are switched on. The
 // back key does nothing here. The life was taken when the level was lost.
 #include "engine/core/Signal.h"
 #include "ui/framework/screens/UIScreen.h"
@@ -49,17 +50,21 @@ public:
     engine::ui::Text* _target = nullptr;
     engine::ui::Button* _tryAgainButton = nullptr;
     engine::ui::Button* _closeButton = nullptr;
+    // The shortcut to the workstation upgrades, shown while their feature switch is on.
+    engine::ui::Button* _upgradeScreenButton = nullptr;
     engine::GameObject* _defeatContainerParent = nullptr;
     engine::GameObject* _panel = nullptr;
 
 private:
     void HandleTryAgain();
     void Leave();
+    void HandleUpgradeShortcut();
 
     Gameplay::UI::ClickBindings _handlers;
     std::string _currentLevel;
     int _items = 0;
     bool _leaving = false;
+    bool _shouldOpenUpgradeScreen = false;
 };
 
 }  // namespace Voredude::UI

@@ -122,7 +122,7 @@ TEST(ShippedMapTutorials, ReadAndEveryTextIsInTheEnglishTable) {
         while (std::getline(in, line))
             if (auto comma = line.find(','); comma != std::string::npos) keys.insert(line.substr(0, comma));
     }
-    ASSERT_GE(map.Tutorials().size(), 2u);
+    ASSERT_GE(map.Tutorials().size(), 3u);
     for (const auto& entry : map.Tutorials()) {
         SCOPED_TRACE(entry._data);
         auto* tutorial = map.Data(entry);
@@ -143,6 +143,10 @@ TEST(ShippedMapTutorials, ReadAndEveryTextIsInTheEnglishTable) {
         }
         if (auto* achievements = dynamic_cast<Voredude::Tutorials::AchievementsTutorialData*>(tutorial))
             EXPECT_NE(achievements->_achievementView, nullptr);
+        if (auto* tickets = dynamic_cast<Voredude::Tutorials::BoosterTicketTutorialData*>(tutorial)) {
+            EXPECT_NE(tickets->_boosterTicketView, nullptr);
+            EXPECT_EQ(tickets->_targetBooster, "courier_speed");
+        }
     }
     EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "["));
 }

@@ -43,6 +43,7 @@ using autoplay_test::AutoPlayRun;
 using ServiceLocator::GameServices;
 using Voredude::QA::AutoPlayMode;
 namespace fs = std::filesystem;
+using Voredude::Idle::UI::Upgrade::UpgradeScreen;
 
 constexpr int kFramesPerLevel = 60 * 60 * 6;
 
@@ -162,28 +163,30 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
     map_popups::PassTheNewLooks(run);
     // The upgrades open by themselves when one is affordable; otherwise from the map's button.
     auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
-    if (!ui->GetScreen<Voredude::Idle::UI::Upgrade::UpgradeScreen>()) {
+    if (!ui->GetScreen<UpgradeScreen>()) {
         auto* button = FindNamed("UpgradesButton");
         ASSERT_TRUE(run.RunUntil([&] { return Pressable(button); }, 600));
         Tap(run, *button);
     }
-    // The screen opens on a station (the recommended one, or the first): its upgrade is bought
-    // and then delivered at once.
-    Voredude::Idle::UI::Upgrade::WorkstationUpgradeInfoPanel* panel = nullptr;
+    UpgradeScreen* screen = nullptr;
     ASSERT_TRUE(run.RunUntil(
         [&] {
-            auto* screen = ui->GetScreen<Voredude::Idle::UI::Upgrade::UpgradeScreen>();
-            panel = screen ? screen->InfoPanel() : nullptr;
-            return panel && panel->Item() && panel->_purchaseButton &&
-                   Pressable(&panel->_purchaseButton->GetGameObject());
+            screen = ui->GetScreen<UpgradeScreen>();
+            return screen && screen->InfoPanel() && screen->InfoPanel()->Item() &&
+                   screen->InfoPanel()->Item()->DataSet && screen->InfoPanel()->_purchaseButton &&
+                   Pressable(&screen->InfoPanel()->_purchaseButton->GetGameObject());
+        },
+        600));
+    auto* panel = screen->InfoPanel();
+    const std::string station = panel->Item()->DataSet->Id();
+    Tap(run, panel->_purchaseButton->GetGameObject());
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            return panel->_instantDeliveryButton &&
+                   Pressable(&panel->_instantDeliveryButton->GetGameObject());
         },
         300));
-    run.RunFrames(40);
-    const std::string station = panel->Item()->DataSet->Id();
-    Tap(run, panel->_purchaseButton->GetGameObject());  // Upgrade
-    run.RunFrames(30);
-    ASSERT_TRUE(Pressable(&panel->_instantDeliveryButton->GetGameObject()));
-    Tap(run, panel->_instantDeliveryButton->GetGameObject());  // Deliver now
+    Tap(run, panel->_instantDeliveryButton->GetGameObject());
     run.RunFrames(60);
 
     const auto lines = Lines(folder / "backend-analytics.log");

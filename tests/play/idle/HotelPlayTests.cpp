@@ -10,16 +10,21 @@
 #include "core/camera/CameraState.h"
 #include "core/camera/ICameraService.h"
 #include "core/navigation/ICanMove.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Clock.h"
 #include "engine/input/InputInjector.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerInjector.h"
+#include "engine/ui/Text.h"
 #include "idle/hotel/HotelData.h"
 #include "idle/hotel/IHotelService.h"
 #include "idle/hotel/clients/HotelClient.h"
 #include "idle/hotel/pets/HotelPet.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "ui/idle/hotel/IdleHotelUI.h"
 
 namespace {
 
@@ -33,6 +38,11 @@ constexpr int kFramesPerLevel = 60 * 60 * 6;
 constexpr int kFramesPerSecond = 60;
 // The first shop's first hotel slot: 60 minutes, modifier 2, 20 bonus coins.
 constexpr int kSlotReward = 22;
+
+Voredude::SaveService::SaveData* Save() {
+    auto* service = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+    return service ? service->SaveData() : nullptr;
+}
 
 Hotel::IHotelService* HotelService() {
     return ServiceLocator::GameServices::GetService<Hotel::IHotelService>();
@@ -105,6 +115,24 @@ void TapAt(AutoPlayRun& run, engine::GameObject& object, float lift) {
     run.RunFrames(2);
     engine::input::InputInjector().MouseRelease({screen.x, screen.y});
     run.RunFrames(2);
+}
+
+Voredude::Idle::UI::IdleHotelUI* HotelRow() {
+    for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+        if (auto* row = scene->Find("IdleScreen/Content/HotelRow"))
+            return row->GetComponent<Voredude::Idle::UI::IdleHotelUI>();
+    return nullptr;
+}
+
+// A tap on a button of the interface, by its path.
+bool TapButton(AutoPlayRun& run, const std::string& path) {
+    for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+        if (auto* node = scene->Find(path); node && node->ActiveInHierarchy()) {
+            const bool tapped = engine::ui::ClickNode(*scene, path);
+            run.RunFrames(30);
+            return tapped;
+        }
+    return false;
 }
 
 // What a kill at this moment leaves on disk: the save file with its write-ahead log, copied
@@ -181,9 +209,18 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
         EXPECT_EQ(Number(save, "SELECT COUNT(*) FROM HotelDao"), 1);
         EXPECT_EQ(Number(save, "SELECT PetId FROM HotelDao"), guest.Id);
         checkInTicks = Ticks(save, "SELECT CheckInDate FROM HotelDao");
-        // The pet is seen in the hotel, roaming.
+        // The pet is seen in the hotel, roaming, and in the HUD's hotel row: its slot shows its
+        // picture and the time left of its hour; the two further levels are locked offers.
         EXPECT_TRUE(pet->GetGameObject().ActiveInHierarchy());
         EXPECT_NE(dynamic_cast<Hotel::Pets::Roaming*>(pet->State()), nullptr);
+        auto* row = HotelRow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->IsShown());
+        ASSERT_EQ(row->ActiveSlots().size(), 1u);
+        EXPECT_EQ(row->InactiveSlots().size(), 2u);
+        EXPECT_TRUE(row->ActiveSlots()[0]->_petIcon->GetGameObject().ActiveInHierarchy());
+        EXPECT_FALSE(row->ActiveSlots()[0]->_emptyIcon->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(row->ActiveSlots()[0]->_timerText->GetText(), "01:00:00");
 
         // Its first wish for a treat comes after 360 ticks of a second of game time, not before.
         const double checkedInAt = engine::Engine::Current()->Time();
@@ -220,6 +257,28 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
     run.Player()->SetEnabled(false);
     auto* pet = Guest();
     EXPECT_EQ(pet->Identity(), guest);
+    // The first locked slot of the HUD's row offers the second level: bought for its gems, the
+    // hotel takes two guests at a time, the stay keeps its slot and the row shows two slots.
+    auto* wallet = Save()->GetData<Voredude::Currencies::CurrencySaveData>();
+    wallet->Add(Voredude::Currencies::CurrencyProvider::Find("gems"), 15, "QATools");
+    run.RunFrames(10);
+    // Once the loading screen has gone.
+    ASSERT_TRUE(run.RunUntil(
+        [] {
+            for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+                if (auto* node = scene->Find("IdleScreen/Content/HotelRow/HotelSlot_1/UpgradeButton"))
+                    return node->ActiveInHierarchy() && engine::ui::PointerInjector::IsReachable(*node);
+            return false;
+        },
+        600));
+    ASSERT_TRUE(TapButton(run, "IdleScreen/Content/HotelRow/HotelSlot_1/UpgradeButton"));
+    ASSERT_TRUE(TapButton(run, "UpgradeHotelScreen/Panel/PurchaseButton"));
+    EXPECT_EQ(wallet->GetAmount(Voredude::Currencies::CurrencyProvider::Find("gems")), 0);
+    EXPECT_EQ(HotelService()->HotelData()->SlotsCount(), 2);
+    EXPECT_EQ(FirstSlot()->Pet(), pet);
+    EXPECT_EQ(HotelRow()->ActiveSlots().size(), 2u);
+    EXPECT_EQ(Number(run.SaveFile(), "SELECT HotelLevel FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"),
+              1);
     const auto save = run.SaveFile();
     EXPECT_EQ(Ticks(save, "SELECT CheckInDate FROM HotelDao"), checkInTicks - 10LL * 60 * 10'000'000);
     EXPECT_FALSE(pet->CanBeCheckedOut());
@@ -258,9 +317,10 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
     EXPECT_EQ(Number(save, "SELECT COUNT(*) FROM HotelDao"), 0);
     // The owner comes (looking like the client who brought the pet), takes the pet and leaves
     // with it; nothing is paid again.
-    ASSERT_EQ(HotelService()->Clients().size(), 1u);
-    auto* owner = HotelService()->Clients().front();
-    EXPECT_EQ(owner->Identity(), ownerIdentity);
+    Hotel::Clients::HotelClient* owner = nullptr;
+    for (auto* client : HotelService()->Clients())
+        if (client->Identity() == ownerIdentity) owner = client;
+    ASSERT_NE(owner, nullptr);
     engine::Ref<engine::Object> petLife(static_cast<engine::Object*>(pet));
     ASSERT_TRUE(run.RunUntil(
         [&] {

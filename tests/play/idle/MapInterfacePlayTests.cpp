@@ -33,6 +33,7 @@
 #include "level/rules/events/LevelEvents.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/tooltips/Tooltip.h"
@@ -48,6 +49,7 @@
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace {
@@ -509,4 +511,44 @@ TEST(MapInterface, AGiftReachedZoomsOutOfTheProgressBarBeforeItsScreenOpens) {
     EXPECT_EQ(Open<Voredude::Idle::UI::GiftScreen>(), nullptr);
     EXPECT_EQ(Open<UI::VictoryScreen>(), nullptr) << "after the level's end screens";
     ASSERT_TRUE(run.RunUntil([&] { return Open<Voredude::Idle::UI::GiftScreen>() != nullptr; }, 60 * 10));
+}
+
+// Once the upgrades are switched on, the lose screen's shortcut closes it (the level's end is
+// over) and opens the workstation upgrades from the map.
+TEST(MapInterface, TheLoseScreensUpgradeShortcutOpensTheUpgradesFromTheMap) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun prepared(folder);
+        ASSERT_TRUE(prepared.StartAfter(
+            [] {
+                auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+                auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+                shops->GetData("pet_shop_001");
+                shops->SetLevelsCompleted("pet_shop_001", 2, 0, false);
+                save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
+            },
+            AutoPlayMode::Idle));
+        prepared.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    EndCounter ends;
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
+    ends.Attach();
+    engine::GameObject* shortcut = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            ends.Attach();
+            auto* lose = Open<UI::LoseScreen>();
+            shortcut = lose ? lose->GetGameObject().Find("Content/Panel/UpgradeButton") : nullptr;
+            return shortcut && engine::ui::PointerInjector::IsReachable(*shortcut);
+        },
+        kFramesPerLevel));
+    run.RunFrames(20);
+    Shoot("lose-screen-upgrades.png");
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(shortcut));
+    ASSERT_TRUE(
+        run.RunUntil([&] { return Open<Voredude::Idle::UI::Upgrade::UpgradeScreen>() != nullptr; }, 60 * 3));
+    EXPECT_EQ(OpenCount<UI::LoseScreen>(), 0);
+    EXPECT_EQ(ends.count, 1);
 }

@@ -99,8 +99,9 @@ void Prepare(const fs::path& folder) {
     ASSERT_TRUE(prepared.RunIntoTheFirstLevel());
     auto* played = Save() ? Save()->GetData<Voredude::Dialogues::DialogueSaveData>() : nullptr;
     ASSERT_NE(played, nullptr);
-    for (const char* id : {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning",
-                           "pet_shop_001_pregame_booster", "pet_shop_001_achievements"})
+    for (const char* id :
+         {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning",
+          "pet_shop_001_pregame_booster", "pet_shop_001_booster_tickets", "pet_shop_001_achievements"})
         if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
     prepared.RunFrames(30);
 }

@@ -85,6 +85,16 @@ void Tap(AutoPlayRun& run, engine::GameObject& node) {
     run.RunFrames(1);
 }
 
+// Taps the map's play control until the level start screen opens (the map's interface may still
+// be fading in); false when it never does.
+bool OpenLevelStart(AutoPlayRun& run, engine::GameObject& play) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (engine::ui::PointerInjector::IsReachable(play)) Tap(run, play);
+        if (run.RunUntil([] { return PreLevel() != nullptr; }, 60)) return true;
+    }
+    return false;
+}
+
 // A player who won the first level of the first shop and saw its level tutorials, with no
 // courier-speed booster left.
 void OneLevelWon() {
@@ -251,7 +261,7 @@ TEST(MapTutorialPlay, OneWaitPerTutorialSetUpsEndWithTheTutorialAndAHiddenInterf
                      .GetSceneByName("IdleScreen")
                      ->Find("IdleScreen/Content/PlayButton");
     ASSERT_NE(play, nullptr);
-    Tap(run, *play);
+    ASSERT_TRUE(OpenLevelStart(run, *play));
     ASSERT_TRUE(run.RunUntil(
         [&] {
             watch.Look();
@@ -290,8 +300,7 @@ TEST(MapTutorialPlay, OneWaitPerTutorialSetUpsEndWithTheTutorialAndAHiddenInterf
     }
     ASSERT_EQ(Courier()->Amount(), 0);
 
-    Tap(run, *play);
-    ASSERT_TRUE(run.RunUntil([] { return PreLevel() != nullptr; }, 600));
+    ASSERT_TRUE(OpenLevelStart(run, *play));
     for (int i = 0; i < 120; ++i) {
         run.RunFrames(1);
         watch.Look();

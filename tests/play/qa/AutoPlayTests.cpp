@@ -179,10 +179,11 @@ struct Residue {
     bool operator==(const Residue&) const = default;
 };
 
-// The shop's hotel is left out: its guests come and go on its own clock (it opens after the
-// fifth level), not with the levels.
+// The shop's hotel and its row on the HUD are left out: its guests come and go on its own clock
+// (it opens after the fifth level), not with the levels.
 size_t CountObjects(const engine::GameObject& object) {
     if (object.Name() == "Hotel" && object.Parent() && object.Parent()->Name() == "PetShop") return 0;
+    if (object.Name() == "HotelRow") return 0;
     size_t count = 1;
     for (auto* child : object.Children()) count += CountObjects(*child);
     return count;

@@ -20,6 +20,7 @@
 #include "idle/hotel/pets/HotelPetManager.h"
 #include "idle/hotel/save/HotelSaveData.h"
 #include "services/notifications/game/INotifyService.h"
+#include "ui/idle/hotel/IdleHotelUI.h"
 
 namespace {
 
@@ -211,4 +212,18 @@ TEST(HotelPets, AGuestThatCannotBeMadeIsLeftOutWithALogLine) {
     EXPECT_EQ(made, 0);
     engine::GameObject::Destroy(object);
     engine::GameObject::Destroy(point);
+}
+
+TEST(HotelHud, ASlotsTimerShowsHoursOnlyFromAFullHourLeft) {
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{3600, "01:00:00"},
+                                           {3599, "59:59"},
+                                           {7322, "02:02:02"},
+                                           {5, "00:05"},
+                                           {-30, "00:00"},
+                                           {90000, "25:00:00"}})
+        EXPECT_EQ(Voredude::Idle::UI::HotelSlotUI::TimerText(c.seconds), c.text) << c.seconds;
 }
