@@ -15,6 +15,9 @@
 #include "engine/scene/SceneManager.h"
 #include "idle/IdleSystem.h"
 #include "idle/UserSessionHandler.h"
+#include "idle/pedestrians/Pedestrian.h"
+#include "idle/pedestrians/PedestrianManager.h"
+#include "idle/pedestrians/PedestrianSpawner.h"
 #include "idle/petshop/CameraZoomBasedActivator.h"
 #include "idle/petshop/FacadeFader.h"
 #include "idle/petshop/IPetShopDataProvider.h"
@@ -261,6 +264,66 @@ void BuildSurroundings(engine::GameObject& petShopRoot, Gameplay::Scene::LevelSc
     emoji("cloud", 2.0f, {base.x + size.x * 0.05f, top + 6.3f, 0}, -58);
 }
 
+// The passers-by on the pavement in front of the shop: three kinds (a grown-up, a child, a
+// grown-up walking a dog), walking from one end of the street to the other in either direction.
+Idle::Pedestrians::Pedestrian* MakePedestrian(engine::GameObject& parent, const std::string& name,
+                                              const std::vector<std::string>& looks, float speed) {
+    auto* object = engine::GameObject::Create(name, &parent);
+    auto* pedestrian = object->AddComponent<Idle::Pedestrians::Pedestrian>();
+    pedestrian->_appearances = looks;
+    pedestrian->_speed = speed;
+    const engine::Vector3 at[2] = {{0, 0.8f, 0}, {-0.95f, 0.4f, 0}};
+    const float sizes[2] = {1.6f, 0.8f};
+    for (int i = 0; i < 2; ++i) {
+        auto* piece = engine::GameObject::Create(i == 0 ? "Body" : "Companion", object);
+        piece->SetLocalPosition(at[i]);
+        auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
+        renderer->SetSize({sizes[i], sizes[i]});
+        // In front of the shop's front, as people on the pavement are.
+        renderer->SetSortingLayerName(kFacadeLayer);
+        renderer->SetSortingOrder(kFacadeOrder + 20 - i);
+    }
+    return pedestrian;
+}
+
+void BuildPedestrians(engine::GameObject& petShopRoot, Gameplay::Scene::LevelScene& level,
+                      const nlohmann::json& facade) {
+    engine::GameObject* levelRoot = level.Camera() ? &level.Camera()->GetGameObject() : nullptr;
+    while (levelRoot && levelRoot->Parent()) levelRoot = levelRoot->Parent();
+    auto* wallObject = levelRoot ? levelRoot->Find("Shell/Wall") : nullptr;
+    auto* wall = wallObject ? wallObject->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!wall) return;
+    const auto size = wall->Size();
+    const auto base = wallObject->Position();
+    auto* object = engine::GameObject::Create("Pedestrians", &petShopRoot);
+    auto* spawner = object->AddComponent<Idle::Pedestrians::PedestrianSpawner>();
+    // On the pavement, from beyond one side of the shop to beyond the other.
+    const float y = base.y - 1.15f;
+    const float left = base.x - size.x / 2 - 3, right = base.x + size.x / 2 + 3;
+    spawner->_paths = {{{left, y, 0}, {right, y, 0}}, {{right, y - 0.05f, 0}, {left, y - 0.05f, 0}}};
+    const auto& data = facade.value("pedestrians", nlohmann::json::object());
+    auto looks = [&](const char* kind, std::vector<std::string> fallback) {
+        std::vector<std::string> result;
+        if (auto it = data.find(kind); it != data.end() && it->is_array())
+            for (const auto& look : *it)
+                if (look.is_string()) result.push_back(look.get<std::string>());
+        return result.empty() ? fallback : result;
+    };
+    auto* templates = engine::GameObject::Create("Templates", object);
+    spawner->_pedestrianTemplates = {
+        MakePedestrian(*templates, "Adult", looks("adults", {"woman", "man", "person"}), 1.3f),
+        MakePedestrian(*templates, "Child", looks("children", {"girl", "boy"}), 1.7f),
+        MakePedestrian(*templates, "DogWalker",
+                       looks("dogWalkers", {"woman+dog", "man+dog", "person+poodle"}), 1.1f)};
+    spawner->_copy = [](Idle::Pedestrians::Pedestrian& pedestrianTemplate, engine::GameObject& parent) {
+        return MakePedestrian(parent, pedestrianTemplate.GetGameObject().Name(),
+                              pedestrianTemplate._appearances, pedestrianTemplate._speed);
+    };
+    auto* activator = object->AddComponent<Idle::CameraZoomBasedActivator>();
+    activator->_zoomRatioThreshold = data.value("fadeZoomRatio", 0.9f);
+    spawner->_cameraZoomBaseActivator = activator;
+}
+
 PetShops::PetShopSounds::PetShopAmbientType AmbientTypeOf(const nlohmann::json& facade) {
     const std::string type = facade.value("ambientType", std::string("Suburb"));
     if (type == "City") return PetShops::PetShopSounds::PetShopAmbientType::City;
@@ -366,6 +429,9 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     upgrades->_openUpgradeScreen = [] { Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShop(); };
     engine::GameObject::Create(Idle::UI::UpgradeDeliveryManager::ObjectName, scene)
         ->AddComponent<Idle::UI::UpgradeDeliveryManager>();
+    // The passers-by of the loaded shop's street, while no level is played.
+    engine::GameObject::Create(Idle::Pedestrians::PedestrianManager::ObjectName, scene)
+        ->AddComponent<Idle::Pedestrians::PedestrianManager>();
 }
 
 void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKey) {
@@ -386,6 +452,7 @@ void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKe
     root->AddComponent<PetShops::PetShop>();
     BuildFacade(*root, *holder->Level, petShopKey, facade);
     BuildSurroundings(*root, *holder->Level, facade);
+    BuildPedestrians(*root, *holder->Level, facade);
     Idle::Hotel::View::HotelSceneBuilder::Build(*root, petShopKey);
 }
 

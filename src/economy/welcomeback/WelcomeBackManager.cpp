@@ -13,6 +13,7 @@
 #include "economy/rewards/Reward.h"
 #include "economy/shop/Shop.h"
 #include "economy/shop/bundles/OfferBundles.h"
+#include "economy/welcomeback/WelcomeBackNotifications.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
@@ -95,6 +96,9 @@ engine::Task<> WelcomeBackEvent::ExecuteAsync() {
     RaiseFinished();
 }
 
+WelcomeBackManager::WelcomeBackManager() = default;
+WelcomeBackManager::~WelcomeBackManager() = default;
+
 void WelcomeBackManager::Setup(std::function<Save::IdleSaveData*()> idleSave,
                                std::function<int()> levelsCompleted, std::shared_ptr<WelcomeBackData> data,
                                const ::Voredude::UI::ScreenData* screenData) {
@@ -102,6 +106,10 @@ void WelcomeBackManager::Setup(std::function<Save::IdleSaveData*()> idleSave,
     _levelsCompleted = std::move(levelsCompleted);
     _data = std::move(data);
     _welcomeBackScreenData = screenData;
+    if (_data) {
+        _notificationEvent = std::make_unique<WelcomeBackNotifications>(_data);
+        _notificationEvent->ScheduleAll();
+    }
     GameServices::RegisterService<IWelcomeBackService>(this);
     if (auto* bus = GameServices::GetService<IEventManager>(); bus && !_listening) {
         _listening = true;
@@ -125,6 +133,7 @@ void WelcomeBackManager::Dispose() {
     if (auto* bus = GameServices::GetService<IEventManager>(); bus && _listening)
         bus->RemoveEventListener<WelcomeBackTestEvent>(this, &WelcomeBackManager::HandleWelcomeBackTest);
     _listening = false;
+    _notificationEvent.reset();
     if (GameServices::GetService<IWelcomeBackService>() == this)
         GameServices::DeregisterService<IWelcomeBackService>();
 }

@@ -94,8 +94,12 @@ private:
     std::vector<RewardPtr> _generatedRewards;
 };
 
+class WelcomeBackNotifications;
+
 class WelcomeBackManager final : public IWelcomeBackService {
 public:
+    WelcomeBackManager();
+    ~WelcomeBackManager() override;
     static constexpr const char* BoosterMechanicKey = "boosters";
     static constexpr const char* BundleMechanicKey = "welcome_back_bundle";
     static constexpr const char* TransactionSource = "WelcomeBack";
@@ -128,6 +132,7 @@ private:
     std::string _currentOfferId;
     int _currentThreshold = 0;
     bool _listening = false;
+    std::unique_ptr<WelcomeBackNotifications> _notificationEvent;
 };
 
 }  // namespace Voredude::Idle::WelcomeBack

@@ -4,6 +4,7 @@
 // and is then withdrawn; a restart shortly after gives no second welcome back.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "economy/offers/BundleFactory.h"
@@ -11,6 +12,7 @@
 #include "economy/timedbonus/ITimedBonusService.h"
 #include "engine/core/Clock.h"
 #include "engine/db/Sqlite.h"
+#include "engine/sdk/Notifications.h"
 #include "engine/sdk/StorePurchasePanel.h"
 #include "play/economy/MapGame.h"
 #include "ui/idle/offers/OfferScreens.h"
@@ -49,6 +51,13 @@ TEST(OffersPlay, AWelcomeBackGivesItsTierOnceAndItsBundleIsBoughtThroughTheStore
     {
         Game game(folder);
         ASSERT_TRUE(game.EnterTheMap());
+        // The absence notifications are scheduled with the map, 24, 72 and 168 hours ahead.
+        std::map<int, std::string> absence;
+        for (const auto& n : engine::sdk::Notifications::Instance().Scheduled())
+            if (n.id >= 10 && n.id <= 12) absence[n.id] = n.title;
+        ASSERT_EQ(absence.size(), 3u);
+        EXPECT_EQ(absence[10], "🎁 Your pets miss you 🎁");
+        EXPECT_EQ(absence[12], "😿 The pets are lonely 😿");
         const int happy = Boosters("pet_happy");
         auto* welcome = game.WaitFor<WelcomeBackScreen>();
         ASSERT_NE(welcome, nullptr);
