@@ -43,8 +43,6 @@ using Gameplay::Scene::TappableKind;
 
 // An object is not tapped again this soon: its order needs time to show.
 constexpr double kSecondsBeforeTappingAgain = 3.0;
-// Orders a courier may have queued before the player waits for it.
-constexpr int kOrdersToWaitFor = 2;
 // A pet carried this long with nowhere to go is put down, so the courier's hands are free.
 constexpr double kSecondsBeforePuttingDown = 8.0;
 
@@ -227,10 +225,8 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     const Tappable* playPen = nullptr;
     for (const auto& station : stations)
         if (station.Name == "PlayPen") playPen = &station;
-    bool anyCourierFree = couriers.empty();
     for (auto* courier : couriers) {
         const int orders = courier->Orders().Count();
-        if (orders < kOrdersToWaitFor) anyCourierFree = true;
         auto* carried = courier->CarriedObject();
         if (auto* item = dynamic_cast<Gameplay::Item*>(carried); item && orders == 0) {
             // Food in the courier's hands goes to the pet that wishes for it.
@@ -277,6 +273,13 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             if (playPen && rested(*playPen)) return answer(*playPen, "takes the served pet");
         }
     }
+    // New work waits until the couriers have done what they were told: a tap queued behind
+    // other orders is carried out later, when the pet it meant may have moved on and the
+    // courier's hands may hold another pet, which the tapped station then refuses.
+    const bool couriersIdle = std::all_of(couriers.begin(), couriers.end(), [](auto* courier) {
+        return courier->Orders().Count() == 0 && !courier->CarriedObject();
+    });
+    if (!couriersIdle) return std::nullopt;
     // A station with work a worker can start now: a service, a cleaning, a check-in or out.
     for (const auto& station : stations) {
         if (!rested(station)) continue;
@@ -290,7 +293,6 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         for (auto* task : tasks)
             if (task && !task->InProgress()) return answer(station, "has work to start");
     }
-    if (!anyCourierFree) return std::nullopt;
     // A waiting pet wishes for food and no courier carries any: a courier takes it from the
     // dispenser whose service the wish is (a wish runs on a patience of its own, so it goes first).
     const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* courier) {

@@ -152,6 +152,25 @@ TEST(LevelWinsTestPlayer, WinsTheLevelsThatAskForGlovesAWishOrASecondChance) {
     }
 }
 
+// Where one courier serves birds at a single station, the test player taps new work only once the
+// courier has done what it was told: a tap queued behind other orders was carried out after the
+// pet it meant had moved on, with another pet, one still waiting for its service, in the
+// courier's hands, which the play pen and the busy station refused until patience lost the level.
+TEST(LevelWinsTestPlayer, WinsTheSecondShopsLevelsOfBirdsAtOneStation) {
+    struct Case {
+        const char* what;
+        int level;  // 1-based, in the second shop
+    };
+    for (const Case& c :
+         {Case{"budgies through one esthetics table", 1}, Case{"a level with a wish and a coin goal", 7}}) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = Play("pet_shop_002", c.level - 1, AutoPlayMode::Play, AutoPlayRun::kSeed, 3);
+        ASSERT_TRUE(outcome.begun);
+        EXPECT_TRUE(outcome.won);
+        EXPECT_LE(outcome.tries, 3);
+    }
+}
+
 // The table of wins in the README: every level of both shops from a prepared save with 30 gems
 // (enough for a second chance), seeds 1 to 5, up to three tries each; each cell is the try that
 // won, or "-". It plays some 360 levels, so it is not part of the suite:

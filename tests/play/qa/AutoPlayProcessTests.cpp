@@ -276,10 +276,12 @@ TEST(AutoPlayProcess, AKilledCelebrationGivesTheShopsRewardExactlyOnce) {
     auto pending = [&] {
         return boot_test::Rows(save, "SELECT HasPendingSceneEndReward FROM IdleSaveDao").at(0).at(0);
     };
+    // Nobody plays the levels after it (the player taps only what leaves a screen), so no gem of
+    // the reward is spent on a second chance before it is counted.
     for (int kill = 0; kill < 6; ++kill) {
-        pid_t pid =
-            Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
-                  dir / "play.log");
+        pid_t pid = Spawn(
+            {"--headless", "--autoplay", "idle", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
+            dir / "play.log");
         for (int wait = 0; wait < 200; ++wait) {
             if (ReadFile(dir / "play.log").find("[IdleSystem] The map is set up") != std::string::npos) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -292,9 +294,9 @@ TEST(AutoPlayProcess, AKilledCelebrationGivesTheShopsRewardExactlyOnce) {
         EXPECT_TRUE((gems() == 0 && pending() == "1") || (gems() == 10 && pending() == "0"))
             << "kill " << kill << ": gems " << gems() << ", pending " << pending();
     }
-    pid_t pid =
-        Spawn({"--headless", "--autoplay", "--frames", "3000", "--data-dir", dir.string(), "--seed", "9"},
-              dir / "play.log");
+    pid_t pid = Spawn(
+        {"--headless", "--autoplay", "idle", "--frames", "3000", "--data-dir", dir.string(), "--seed", "9"},
+        dir / "play.log");
     ASSERT_EQ(Wait(pid), 0) << ReadFile(dir / "play.log");
     EXPECT_EQ(gems(), 10);
     EXPECT_EQ(pending(), "0");
