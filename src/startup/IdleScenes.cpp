@@ -52,6 +52,7 @@
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
+#include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
@@ -382,6 +383,7 @@ void IdleScenes::RegisterScreens() {
                                     &Idle::UI::NewPetAppearanceScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::LostConnectionScreen::SceneName,
                                     &Idle::UI::LostConnectionScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PetShopsScreen::SceneName, &Idle::UI::PetShopsScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

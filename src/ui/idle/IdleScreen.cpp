@@ -29,6 +29,7 @@
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
+#include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/idle/upgrades/DeliveryUI.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -324,6 +325,8 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::OfferScreenScenes::AddOfferButtons(c, 800);
     // The rewarded-ad track and the ad gift below it.
     Voredude::Idle::UI::AdScreenScenes::AddOpenButtons(c, 90, 600);
+    // The pet-shop selection below the language button.
+    Voredude::Idle::UI::PetShopsScreen::AddOpenButton(c, 250, 610);
     // The hotel's slots, above the play control, once the shop's hotel has opened.
     Voredude::Idle::UI::IdleHotelUI::AddRow(c, 560);
     root->SetActive(true);

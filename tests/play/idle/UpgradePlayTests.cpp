@@ -129,7 +129,7 @@ void KeepPicture(const char* name) {
 }
 // Opens the upgrades from the map's button, taps the shower's tab and then its purchase button;
 // false when the screen, the tab or the button did not come.
-bool BuyShowerUpgrade(AutoPlayRun& run, const char* picture = nullptr) {
+bool BuyShowerUpgrade(AutoPlayRun& run, const char* picture = nullptr, const char* recommended = nullptr) {
     auto* button = FindNamed("UpgradesButton");
     if (!button || !button->ActiveInHierarchy()) return false;
     Tap(run, *button);
@@ -142,6 +142,13 @@ bool BuyShowerUpgrade(AutoPlayRun& run, const char* picture = nullptr) {
             300))
         return false;
     run.RunFrames(40);  // faded in
+    // The screen opens on the designer's next suggestion, whose tab says so.
+    if (recommended) {
+        auto* suggested = screen->Catalogue()->RecommendedTab();
+        EXPECT_TRUE(suggested && suggested->Id() == recommended);
+        EXPECT_TRUE(suggested && suggested->_visual->_recommendedLabelGO->ActiveInHierarchy());
+        EXPECT_EQ(screen->InfoPanel()->Item()->DataSet->Id(), recommended);
+    }
     Upgrade::WorkstationUpgradeTab* tab = nullptr;
     for (auto* each : screen->Catalogue()->_items)
         if (each && each->Id() == kStation) tab = each;
@@ -177,7 +184,7 @@ TEST(UpgradePlay, ABoughtUpgradeArrivesByTheClockAndTheNextLevelUsesItsLookAndNu
         // A tester's coins, enough for the first levels of the shower.
         Wallet()->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 1000, "QA");
         const int64_t before = Coins();
-        ASSERT_TRUE(BuyShowerUpgrade(run, "upgrade-screen.png"));
+        ASSERT_TRUE(BuyShowerUpgrade(run, "upgrade-screen.png", "shower"));
         EXPECT_EQ(before - Coins(), 150);  // level 1's price, taken once
         EXPECT_EQ(PendingLevel(run.SaveFile()), "1");
         EXPECT_EQ(SavedLevel(run.SaveFile()), "0");  // read once, made at the base level
@@ -236,7 +243,7 @@ TEST(UpgradePlay, ABoughtUpgradeArrivesByTheClockAndTheNextLevelUsesItsLookAndNu
         run.Player()->SetEnabled(false);
         run.RunFrames(120);
         map_popups::PassTheNewLooks(run);
-        ASSERT_TRUE(BuyShowerUpgrade(run));
+        ASSERT_TRUE(BuyShowerUpgrade(run, nullptr, "reception"));
         EXPECT_EQ(PendingLevel(run.SaveFile()), "2");
     }
     // A restart keeps the level and the pending upgrade, whose clock ran on meanwhile.

@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "economy/adgift/IdleScreenAdPlacementGift.h"
+#include "economy/offers/IOfferServices.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "level/controller/ControllerEvents.h"
@@ -45,7 +46,12 @@ bool IdleAdGiftButton::ShouldShowOffer() {
     auto* gift = _idleScreenAdPlacementGift;
     if (!gift) return false;
     if (gift->IsAdPlacementActive()) return true;
-    if (!_isWelcomeBackOfferActive || !_isWelcomeBackOfferActive()) return false;
+    if (_isWelcomeBackOfferActive) {
+        if (!_isWelcomeBackOfferActive()) return false;
+    } else {
+        auto* welcomeBack = GameServices::GetService<IWelcomeBackService>();
+        if (!welcomeBack || !welcomeBack->IsBundleOfferActive()) return false;
+    }
     // A new 24-hour window while the welcome-back offer runs.
     gift->InitializeAdGiftClock();
     return true;

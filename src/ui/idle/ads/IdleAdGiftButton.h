@@ -33,7 +33,7 @@ public:
     // Designer fields.
     View::UIFader* _uiFader = nullptr;
     engine::ui::Button* _button = nullptr;
-    // Whether the welcome-back offer runs; none until the welcome-back service is there.
+    // Whether the welcome-back offer runs; unset: the welcome-back service is asked.
     std::function<bool()> _isWelcomeBackOfferActive;
 
 protected:

@@ -85,6 +85,11 @@ bool SameSize(const Pets::PetSize* a, const Pets::PetSize* b) {
 
 // ---- Screen --------------------------------------------------------------------------------
 
+std::pair<std::string, engine::Color> NewPetAppearanceScreen::ModelPicture(const std::string& model) {
+    const ModelLook look = LookOf(model);
+    return {look.skin, look.tint};
+}
+
 void NewPetAppearanceScreen::Setup() {
     ::Voredude::UI::UIScreen::Setup();
     _handlers.Clear();

@@ -9,8 +9,10 @@
 // the screen is disposed, so several looks show one after another.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
 #include "idle/IIdleEvent.h"
@@ -62,6 +64,9 @@ public:
     const std::string& ShownPet() const { return _shownPet; }
 
     static void Build(engine::Scene& scene);
+    // The picture (glyph name) and tint of a pet model, as the pets of the levels show it; an
+    // empty picture for an unknown model.
+    static std::pair<std::string, engine::Color> ModelPicture(const std::string& model);
 
     // Designer fields.
     engine::ui::CanvasGroup* _itemSlot = nullptr;

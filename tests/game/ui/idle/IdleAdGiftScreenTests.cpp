@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameServices.h"
+#include "core/IEventManager.h"
 #include "economy/adgift/IdleScreenAdPlacementGift.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/rewards/Gift.h"
@@ -18,7 +19,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyTestSupport.h"
+#include "level/controller/ControllerEvents.h"
+#include "level/rules/events/LevelEvents.h"
 #include "ui/idle/ads/AdScreens.h"
+#include "ui/idle/ads/IdleAdGiftButton.h"
 
 namespace {
 
@@ -41,9 +45,17 @@ public:
     engine::Signal<>& OnAdClockStopped() override { return stopped; }
     void SetupAdPlacementGift() override {}
     void GiveAdPlacementGift() override {}
-    bool IsAdPlacementActive() override { return true; }
-    void InitializeAdGiftClock() override {}
-    void StopAdGiftClock() override {}
+    bool IsAdPlacementActive() override { return running; }
+    void InitializeAdGiftClock() override {
+        running = true;
+        ++windows;
+    }
+    void StopAdGiftClock() override {
+        running = false;
+        stopped.Emit();
+    }
+    bool running = true;
+    int windows = 0;
     std::shared_ptr<Gift> gift;
     engine::Signal<> stopped;
 };
@@ -83,4 +95,42 @@ TEST(IdleAdGiftScreen, TheIconsRepeatASmallPoolAndAnEmptyPoolHidesThem) {
         world.engine.RunFrames(1);
         ServiceLocator::GameServices::DeregisterService<Voredude::Idle::IIdleScreenAdPlacementGift>();
     }
+}
+
+// The ad-gift button: shown while the window runs; without one, a new 24-hour window opens only
+// while the welcome-back offer runs; hidden during a level and when the gift is taken,
+// evaluated again when the level-end screens finish.
+TEST(IdleAdGiftButton, ShowsWhileTheWindowRunsOrTheWelcomeBackOfferOpensOne) {
+    EconomyWorld world;
+    FakeAdGift adGift({Coins(1)});
+    ServiceLocator::GameServices::RegisterService<Voredude::Idle::IIdleScreenAdPlacementGift>(&adGift);
+    bool welcomeBack = false;
+    struct Case {
+        const char* what;
+        bool running, welcomeBack;
+        bool shown;
+        int windows;
+    };
+    for (const Case c :
+         {Case{"a running window", true, false, true, 0}, Case{"nothing runs", false, false, false, 0},
+          Case{"the welcome-back offer runs", false, true, true, 1}}) {
+        adGift.running = c.running;
+        adGift.windows = 0;
+        welcomeBack = c.welcomeBack;
+        auto* go = engine::GameObject::Create("IdleAdGiftButton", world.engine.Scenes().ActiveScene());
+        auto* button = go->AddComponent<Voredude::Idle::IdleAdGiftButton>();
+        button->_isWelcomeBackOfferActive = [&welcomeBack] { return welcomeBack; };
+        world.engine.RunFrames(2);
+        EXPECT_EQ(button->IsShown(), c.shown) << c.what;
+        EXPECT_EQ(adGift.windows, c.windows) << c.what;
+        if (c.shown) {
+            world.bus.DispatchEvent<Voredude::Gameplay::Events::LevelEndUIFinishedEvent>();
+            EXPECT_TRUE(button->IsShown()) << c.what;
+            adGift.StopAdGiftClock();
+            EXPECT_FALSE(button->IsShown()) << c.what;
+        }
+        engine::GameObject::Destroy(go);
+        world.engine.RunFrames(1);
+    }
+    ServiceLocator::GameServices::DeregisterService<Voredude::Idle::IIdleScreenAdPlacementGift>();
 }
