@@ -6,6 +6,7 @@
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/StandInPanelKit.h"
 #include "engine/sdk/StoreBilling.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,9 @@ namespace engine::sdk {
 
 namespace {
 
+using StandInPanelKit::Label;
+using StandInPanelKit::Place;
+
 StorePurchasePanel* gPanel = nullptr;
 
 const Color kBackdrop{0.05f, 0.07f, 0.10f, 0.80f};
@@ -25,27 +29,6 @@ const Color kInk{0.16f, 0.20f, 0.26f, 1};
 const Color kBuy{0.30f, 0.69f, 0.42f, 1};
 const Color kCancel{0.62f, 0.66f, 0.70f, 1};
 const Color kWhite{1, 1, 1, 1};
-
-ui::RectTransform* Place(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
-                         Vector2 offset) {
-    auto* rect = ui::CreateRect(name, parent);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(offset);
-    return rect;
-}
-
-ui::Text* Label(ui::RectTransform* rect, const std::string& text, float size, Color color, bool bold) {
-    auto* label = rect->GetGameObject().AddComponent<ui::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(ui::TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 ui::Button* Pill(GameObject* parent, const std::string& name, const std::string& text, Color color,
                  Vector2 offset) {
