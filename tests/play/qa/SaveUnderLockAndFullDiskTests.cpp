@@ -118,6 +118,7 @@ int EnvNumber(const char* name) {
         // otherwise leave on disk a state never told. (The coins of a win change while its
         // level is still in progress and are told with the win.)
         engine::ScopedConnection walletChanged;
+        const Voredude::Currencies::CurrencySaveData* watched = nullptr;
         auto tellWalletChange = [&] {
             if (won == 0 || AutoPlayRun::IsPlaying() || run.Levels().Won() != won) return;
             const Progress now = InMemory();
@@ -128,14 +129,18 @@ int EnvNumber(const char* name) {
         };
         for (;;) {
             run.RunFrames(1);
-            if (!walletChanged.Connected())
-                if (auto* service =
-                        ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
-                    service && service->SaveData())
-                    if (auto* wallet = service->SaveData()->GetData<Voredude::Currencies::CurrencySaveData>())
-                        walletChanged =
-                            wallet->OnCurrencyChanged.Connect([&](const Voredude::Currencies::CurrencyType*,
-                                                                  int64_t, int64_t) { tellWalletChange(); });
+            // The wallet the save holds now: a save loaded again (the boot's save choice, a
+            // reload) brings a new one, whose changes must be told too.
+            if (auto* service =
+                    ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>();
+                service && service->SaveData())
+                if (auto* wallet = service->SaveData()->GetData<Voredude::Currencies::CurrencySaveData>();
+                    wallet && (wallet != watched || !walletChanged.Connected())) {
+                    watched = wallet;
+                    walletChanged =
+                        wallet->OnCurrencyChanged.Connect([&](const Voredude::Currencies::CurrencyType*,
+                                                              int64_t, int64_t) { tellWalletChange(); });
+                }
             // Every other state memory goes through (a gift's coins, a booster bought, also
             // before the first win: a gift left from the last run is opened on the map) is told
             // too: the save may hold any of them, never a level without its coins, which memory
@@ -361,7 +366,10 @@ void KillAtWins(Fault fault) {
         } else {
             std::set<Progress> allowed{before};
             allowed.insert(states.begin(), states.end());
-            EXPECT_TRUE(allowed.count(after)) << Text(after) << " on disk is no state the game had";
+            std::string told;
+            for (const auto& p : states) told += " (" + Text(p) + ")";
+            EXPECT_TRUE(allowed.count(after)) << Text(after) << " on disk is no state the game had; "
+                                              << Text(before) << " before, told:" << told;
             if (after != before) ++landed;
         }
     }
