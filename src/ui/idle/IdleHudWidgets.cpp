@@ -10,6 +10,7 @@
 #include "economy/milestones/PetShopMilestone.h"
 #include "economy/rewards/Gift.h"
 #include "economy/rewards/RewardManager.h"
+#include "economy/timedbonus/ITimedBonusService.h"
 #include "engine/core/Log.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
@@ -222,6 +223,20 @@ void LivesUI::SetInfinite(bool active) {
     }
 }
 
+std::string LivesUI::CountdownText() const {
+    return _nextLifeTimeText ? _nextLifeTimeText->GetText() : std::string();
+}
+
+// What is left of the infinite-lives bonus (not the time to full lives, which is over, and
+// negative, while the lives are full).
+engine::TimeSpan LivesUI::InfiniteLivesTimeLeft() const {
+    auto* bonuses = GameServices::GetService<TimedBonus::ITimedBonusService>();
+    const auto* bonus = bonuses ? bonuses->GetTimedBonusFromID(LivesTimedBonusId) : nullptr;
+    if (!bonus) return engine::TimeSpan::Zero;
+    const auto left = bonuses->GetBonusRemainingTime(bonus);
+    return left < engine::TimeSpan::Zero ? engine::TimeSpan::Zero : left;
+}
+
 void LivesUI::UpdateTimeLabel() {
     if (!_livesProvider) return;
     // The timed bonus is read from the provider, which knows whether it runs.
@@ -229,7 +244,7 @@ void LivesUI::UpdateTimeLabel() {
     if (infinite != _infiniteBonusActive) SetInfinite(infinite);
     std::string text;
     if (infinite)
-        text = TimeUtils::GetTimeLeftText(_livesProvider->TimeTillMaxLives(), true);
+        text = TimeUtils::GetTimeLeftText(InfiniteLivesTimeLeft(), true);
     else if (!_livesProvider->IsAtMax())
         text = TimeUtils::GetTimeLeftText(_livesProvider->TimeTillNextLife(), true);
     else

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
@@ -104,11 +105,15 @@ private:
 class LivesUI : public engine::Behaviour {
 public:
     static constexpr const char* CheaterLabel = "cheater?";
+    // The timed bonus whose time the countdown shows while lives are infinite.
+    static constexpr const char* LivesTimedBonusId = "infinite_lives";
 
     void Setup(Idle::Lives::ILivesProvider& provider);
     void Dispose();
     void UpdateTimeLabel();
     bool InfiniteShown() const { return _infiniteBonusActive; }
+    // What the countdown shows now (the next life, or the infinite lives' time left).
+    std::string CountdownText() const;
 
     // Designer fields.
     engine::ui::Text* _nextLifeTimeText = nullptr;
@@ -120,6 +125,7 @@ public:
 private:
     void HandleLivesChanged(int previous, int current);
     void SetInfinite(bool active);
+    engine::TimeSpan InfiniteLivesTimeLeft() const;
 
     Idle::Lives::ILivesProvider* _livesProvider = nullptr;
     engine::ScopedConnection _livesChanged;

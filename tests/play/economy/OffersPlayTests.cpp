@@ -15,6 +15,8 @@
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StorePurchasePanel.h"
 #include "play/economy/MapGame.h"
+#include "ui/idle/IdleHudWidgets.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/offers/OfferScreens.h"
 #include "ui/idle/offers/WelcomeBackScreen.h"
 
@@ -64,6 +66,18 @@ TEST(OffersPlay, AWelcomeBackGivesItsTierOnceAndItsBundleIsBoughtThroughTheStore
         // The 24-hour tier: half an hour of infinite lives and a happy-pet booster, already given.
         EXPECT_EQ(welcome->ItemTexts(), (std::vector<std::string>{"30m", "x1"}));
         EXPECT_TRUE(InfiniteLives());
+        // The HUD counts down what is left of the infinite lives, never the time to full lives
+        // (over, and negative, while the lives are full).
+        {
+            auto* hud = Screens()->GetScreen<Voredude::UI::IdleScreen>();
+            ASSERT_TRUE(hud && hud->Lives());
+            game.launch.RunFrames(2);
+            const std::string shown = hud->Lives()->CountdownText();
+            EXPECT_TRUE(hud->Lives()->InfiniteShown());
+            EXPECT_EQ(shown.find('-'), std::string::npos) << shown;
+            EXPECT_TRUE(shown.find("29") != std::string::npos || shown.find("30") != std::string::npos)
+                << shown;
+        }
         Shoot("welcome-back.png");
         ASSERT_TRUE(game.Tap(welcome, "WelcomeBackScreen/Panel/CollectButton"));
         auto* offer = game.WaitFor<WelcomeBackBundleScreen>();
