@@ -99,30 +99,27 @@ void AdTypeMediator::Load() {
     AdMediation::Instance().LoadAd(kind_, adUnitId_);
 }
 
-void AdTypeMediator::OnLoaded() {
+// A load has ended, with an ad or without: how long it took.
+void AdTypeMediator::SendCacheCompleted(bool completed) {
     endedLoadTime_ = EpochMilliseconds();
     owner_.SendEvent(
         "kv_ads_cache_completed",
         {{"kadnetwork", Ads::SdkName},
          {"kadtype", adType_},
          {"kcache_load_time", endedLoadTime_ - initialLoadTime_},
-         {"kcache_completed", 1},
+         {"kcache_completed", completed ? 1 : 0},
          {"kcache_request_id", owner_.Analytics() ? owner_.Analytics()->GenerateUniqueString() : ""},
          {"kbackfill_index", 0}});
+}
+
+void AdTypeMediator::OnLoaded() {
+    SendCacheCompleted(true);
     retryAttempt_ = 0;
     if (kind_ == AdKind::Interstitial) owner_.Logger().Log(Ads::LogTag, "Interstitial loaded");
 }
 
 void AdTypeMediator::OnLoadFailed(const std::string& error) {
-    endedLoadTime_ = EpochMilliseconds();
-    owner_.SendEvent(
-        "kv_ads_cache_completed",
-        {{"kadnetwork", Ads::SdkName},
-         {"kadtype", adType_},
-         {"kcache_load_time", endedLoadTime_ - initialLoadTime_},
-         {"kcache_completed", 0},
-         {"kcache_request_id", owner_.Analytics() ? owner_.Analytics()->GenerateUniqueString() : ""},
-         {"kbackfill_index", 0}});
+    SendCacheCompleted(false);
     ++retryAttempt_;
     double delay = std::pow(2.0, std::min(retryAttempt_, 6));
     if (kind_ == AdKind::Interstitial)

@@ -91,6 +91,7 @@ protected:
     void LogImpression(const std::string& placement);
     void LogLostImpression(const std::string& placement);
     void SendImpressionCompleted(bool completed);
+    void SendCacheCompleted(bool completed);
     engine::Task<> CountImpression(std::string placement);
 
     Ads& owner_;
