@@ -1,8 +1,11 @@
 #include "qa/AutoPlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
+#include "core/GameServices.h"
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "engine/core/Engine.h"
@@ -17,11 +20,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
+#include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
+#include "qa/AutoPlayClock.h"
+#include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
@@ -72,7 +80,9 @@ constexpr ButtonPath kButtons[] = {
     {"RateUsScreen/Panel/NotNowButton"},
     {"FeedbackSurveyScreen/Panel/NoButton"},
     {"FeedbackScreen/Panel/NoButton"},
-    // The upgrades the map opens on its own when one is affordable: not now.
+    // The upgrades the map opens on its own when one is affordable: the station it suggests is
+    // bought when the wallet holds its price (and then it is on its way), else not now.
+    {"UpgradeScreen/Panel/InfoPanel/PurchaseButton"},
     {"UpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
@@ -84,7 +94,9 @@ constexpr const char* kTutorialScreenCloseButtons[] = {"AchievementsScreen/Panel
                                                        "InfoScreen/Panel/CloseButton"};
 
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
-constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
+// Buttons that spend the wallet: pressed only in play, and only when the wallet holds the price.
+constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
+                                        "UpgradeScreen/Panel/InfoPanel/PurchaseButton"};
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
@@ -95,6 +107,17 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
+// A tap or a drag at the hotel now and then; a client walking to the desk is waited for a while.
+constexpr double kSecondsBetweenHotelGestures = 0.5;
+constexpr double kSecondsToWaitForAHotelClient = 40;
+constexpr double kStayWorthWaitingFor = 25 * 60;
+constexpr double kSecondsToWaitForAStay = 30 * 60;
+// A drag moves the pointer this far a frame.
+constexpr float kDragStepPixels = 40;
+// A zoom is a few turns of the mouse wheel towards the map.
+constexpr float kZoomStep = 1.0f;
+constexpr int kZoomTurns = 8;
+constexpr double kSecondsAfterAZoom = 0.2;
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -121,19 +144,27 @@ const char* ToString(AutoPlayMode mode) {
 }
 
 AutoPlayer::AutoPlayer()
-    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
+    : _planner(std::make_unique<LevelTapPlanner>()),
+      _tutorial(std::make_unique<TutorialTapPlanner>()),
+      _hotel(std::make_unique<HotelTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
-AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
+AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock) {
     auto* object = engine::GameObject::Create(ObjectName, engine.Scenes().PersistentScene());
     auto* player = object->AddComponent<AutoPlayer>();
     player->_mode = mode;
+    player->_clock = clock;
     return player;
 }
 
 void AutoPlayer::Update(float) {
+    if (_clock) _clock->Keep();
     if (_pressed) {
         Release();
+        return;
+    }
+    if (!_steps.empty()) {
+        RunStep();
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -147,6 +178,7 @@ void AutoPlayer::Update(float) {
             return;
         }
         if (_closeTutorialScreens && CloseTutorialScreens()) return;
+        if (_mode == AutoPlayMode::Play && TapHotel()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -212,7 +244,8 @@ bool AutoPlayer::TapButton() {
             auto* node = scene->Find(button.path);
             if (!IsPressable(node)) continue;
             // Only in play: idle refuses what costs, and nobody buys what the wallet cannot pay.
-            if (button.path == std::string(kSecondChanceButton)) {
+            if (std::find(std::begin(kPaidButtons), std::end(kPaidButtons), std::string(button.path)) !=
+                std::end(kPaidButtons)) {
                 auto* cost = node->GetComponent<UI::CostButton>();
                 if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
             }
@@ -239,6 +272,83 @@ bool AutoPlayer::TapWorld() {
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
     return true;
+}
+
+bool AutoPlayer::TapHotel() {
+    const double now = Now();
+    // Only on the map with nothing over its HUD and no event of the map waiting to show.
+    auto* map = Idle::IdleSystem::Current();
+    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
+    const bool onTheMap = map && !map->IsLevelInProgress() && !map->EventHandler().HasPendingEvents() &&
+                          !map->EventHandler().IsRunningIdleEvent() && ui &&
+                          dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen());
+    if (!onTheMap) {
+        if (map && map->IsLevelInProgress()) _hotelWaitSince = -1;
+        return false;
+    }
+    if (now < _nextHotelTime) return true;
+    auto gesture = _hotel->Next();
+    if (!gesture) {
+        // A client on its way to the desk is waited for, a while; so is a stay that ends soon
+        // (its guest's treats make it sooner), for longer.
+        const auto stayLeft = _hotel->SecondsToTheNextCheckOut();
+        const bool stayEnding = stayLeft && *stayLeft <= kStayWorthWaitingFor;
+        if (!stayEnding && !_hotel->ClientComing()) return false;
+        if (_hotelWaitSince < 0) _hotelWaitSince = now;
+        return now - _hotelWaitSince < (stayEnding ? kSecondsToWaitForAStay : kSecondsToWaitForAHotelClient);
+    }
+    _nextHotelTime = now + kSecondsBetweenHotelGestures;
+    using Kind = HotelTapPlanner::Gesture::Kind;
+    const char* verb = gesture->kind == Kind::Tap    ? "Taps "
+                       : gesture->kind == Kind::Drag ? "Drags "
+                                                     : "Zooms ";
+    engine::Log::Info(std::string("[AutoPlayer] ") + verb + gesture->reason);
+    // The pointer comes to the point first, then presses there, as a mouse does.
+    _steps.push_back({PointerStep::Kind::Move, gesture->point});
+    if (gesture->kind == Kind::Tap) {
+        ++_worldTaps;
+        _steps.push_back({PointerStep::Kind::Tap, gesture->point});
+        return true;
+    }
+    if (gesture->kind == Kind::Zoom) {
+        // A few turns of the wheel, one a frame, then a look at how close it came.
+        for (int i = 0; i < kZoomTurns; ++i) _steps.push_back({PointerStep::Kind::Scroll, gesture->point});
+        _nextHotelTime = now + kSecondsAfterAZoom;
+        return true;
+    }
+    _steps.push_back({PointerStep::Kind::Down, gesture->point});
+    const float length = std::sqrt(gesture->drag.x * gesture->drag.x + gesture->drag.y * gesture->drag.y);
+    const int count = std::max(1, static_cast<int>(std::ceil(length / kDragStepPixels)));
+    for (int i = 1; i <= count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        _steps.push_back({PointerStep::Kind::Move,
+                          {gesture->point.x + gesture->drag.x * t, gesture->point.y + gesture->drag.y * t}});
+    }
+    _steps.push_back({PointerStep::Kind::Up, _steps.back().point});
+    return true;
+}
+
+void AutoPlayer::RunStep() {
+    const auto step = _steps.front();
+    _steps.pop_front();
+    auto* input = engine::input::InputSystem::Current();
+    switch (step.kind) {
+        case PointerStep::Kind::Move:
+            if (input) engine::input::InputInjector().MouseMove(step.point);
+            break;
+        case PointerStep::Kind::Down:
+            if (input) engine::input::InputInjector().MousePress(step.point);
+            break;
+        case PointerStep::Kind::Up:
+            if (input) engine::input::InputInjector().MouseRelease(step.point);
+            break;
+        case PointerStep::Kind::Scroll:
+            if (input) engine::input::InputInjector().MouseScroll(kZoomStep);
+            break;
+        case PointerStep::Kind::Tap:
+            Press(step.point);
+            break;
+    }
 }
 
 bool AutoPlayer::CloseTutorialScreens() {

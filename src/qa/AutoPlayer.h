@@ -16,6 +16,7 @@
 // pet at its last patience), at most one every few seconds. The Idle mode taps nothing in a
 // level and only leaves a tutorial by its skip button after letting it stand, so patience runs
 // out and levels are lost.
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ enum class AutoPlayMode { Play, Idle };
 std::optional<AutoPlayMode> ParseAutoPlayMode(const std::string& text);
 const char* ToString(AutoPlayMode mode);
 
+class AutoPlayClock;
+class HotelTapPlanner;
 class LevelTapPlanner;
 class TutorialTapPlanner;
 
@@ -48,7 +51,8 @@ public:
     ~AutoPlayer() override;
 
     // Puts a test player into the engine's persistent scene (it lives until the engine ends).
-    static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode);
+    // With a clock (the run's installed wall clock), the player keeps its reading as it plays.
+    static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock = nullptr);
 
     AutoPlayMode Mode() const { return _mode; }
     int ButtonTaps() const { return _buttonTaps; }
@@ -69,6 +73,17 @@ private:
     // An in-game booster of the HUD when the level calls for it.
     bool TapBooster();
     bool TapWorld();
+    // On the map, between levels: the pet hotel's check-outs, check-ins and treats (see
+    // HotelTapPlanner); true while the player is busy with it.
+    bool TapHotel();
+    // A gesture of several frames (a tap that moves the pointer there first, a drag) runs one
+    // step a frame.
+    struct PointerStep {
+        enum class Kind { Move, Down, Up, Scroll, Tap };
+        Kind kind;
+        engine::Vector2 point;
+    };
+    void RunStep();
     bool Settled(engine::GameObject* node, double now);
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
@@ -79,8 +94,14 @@ private:
     void Release();
 
     AutoPlayMode _mode = AutoPlayMode::Play;
+    AutoPlayClock* _clock = nullptr;
     std::unique_ptr<LevelTapPlanner> _planner;
     std::unique_ptr<TutorialTapPlanner> _tutorial;
+    std::unique_ptr<HotelTapPlanner> _hotel;
+    std::deque<PointerStep> _steps;
+    double _nextHotelTime = 0;
+    // Since when the player waits on the map for a hotel client coming to the desk (-1: not).
+    double _hotelWaitSince = -1;
     std::optional<engine::Vector2> _pressed;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;

@@ -130,6 +130,53 @@ TEST(AutoPlayProcess, TwoRunsWithTheSameSeedEndWithTheSameSave) {
     for (const auto& dir : dirs) fs::remove_all(dir);
 }
 
+// The whole first shop from a fresh save, played only by taps, then the travel and the second
+// shop's first level: levels, the gifts of the progress bar, the daily bonus of the next day
+// (the test player's clock follows the game's time, so a day begins during the play), the
+// upgrades the map suggests bought and their deliveries received, and the hotel's guest checked
+// in, given its treats and checked out. Two runs with one seed (side by side) end with the same
+// save.
+TEST(AutoPlayProcess, PlaysTheFirstShopThroughIntoTheSecondAndTwoRunsWithOneSeedEndTheSame) {
+    const std::vector<fs::path> dirs{Folder("shop-a"), Folder("shop-b")};
+    std::vector<pid_t> runs;
+    for (const auto& dir : dirs)
+        runs.push_back(Spawn(
+            {"--headless", "--autoplay", "--frames", "160000", "--data-dir", dir.string(), "--seed", "1"},
+            dir / "run.log"));
+    for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(Wait(runs[i]), 0) << ReadFile(dirs[i] / "run.log");
+    const fs::path save = dirs[0] / "SaveData.db";
+    const std::string log = ReadFile(dirs[0] / "run.log");
+    auto number = [&](const std::string& sql) {
+        auto rows = boot_test::Rows(save, sql);
+        return rows.empty() || rows[0].empty() || rows[0][0].empty() ? -1 : std::stoi(rows[0][0]);
+    };
+    auto tapped = [&](const std::string& what) {
+        return log.find("[AutoPlayer] Taps " + what) != std::string::npos;
+    };
+    // The first shop completed, the second one active with its first level won.
+    EXPECT_EQ(number("SELECT LevelsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"), 12);
+    EXPECT_EQ(number("SELECT IsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"), 1);
+    EXPECT_GE(number("SELECT LevelsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_002'"), 1);
+    EXPECT_EQ(boot_test::Rows(save, "SELECT ActivePetShop FROM IdleSaveDao").at(0).at(0), "pet_shop_002");
+    EXPECT_GT(number("SELECT Amount FROM CurrencyDao WHERE Id = 'coins'"), 0);
+    // Upgrades bought and delivered: a station of the first shop above its base level.
+    EXPECT_TRUE(tapped("UpgradeScreen/Panel/InfoPanel/PurchaseButton"));
+    EXPECT_TRUE(tapped("DeliveryScreen/Panel/ReceiveButton"));
+    EXPECT_GE(number("SELECT MAX(Level) FROM WorkstationDao WHERE PetShopKey = 'pet_shop_001'"), 1);
+    // The hotel's guest came and went: checked in, checked out, no stay of the first shop left.
+    EXPECT_TRUE(tapped("hotel client")) << "no check-in";
+    EXPECT_TRUE(tapped("hotel guest HotelPet_Beagle (its stay is over)")) << "no check-out";
+    EXPECT_NE(log.find("transaction_source=HotelCheckoutPayment"), std::string::npos);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM HotelDao WHERE PetShopKey = 'pet_shop_001'"), 0);
+    // The gifts were opened and received: none waits.
+    EXPECT_TRUE(tapped("GiftScreen/OpenedGift/ReceiveGiftButton"));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM RewardSaveDao"), 0);
+    // The next day's login bonus was claimed.
+    EXPECT_GE(number("SELECT CurrentBonusDay FROM DailyLoginDao"), 1);
+    EXPECT_EQ(Content(save), Content(dirs[1] / "SaveData.db"));
+    for (const auto& dir : dirs) fs::remove_all(dir);
+}
+
 TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverGoesBack) {
     const fs::path dir = Folder("kills");
     const fs::path save = dir / "SaveData.db";
