@@ -92,8 +92,7 @@ void Tap(AutoPlayRun& run, engine::GameObject& node) {
     run.RunFrames(1);
 }
 
-// A player who won the first level and saw its tutorials, with coins and gems for an upgrade
-// and its instant delivery; the upgrades switched on.
+// A player who won the first level and saw its tutorials; the upgrades switched on.
 void OneLevelWonWithMoney() {
     auto* save = Save();
     auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
@@ -109,7 +108,12 @@ void OneLevelWonWithMoney() {
     }
     auto* boosters = save->GetData<Voredude::Boosters::Save::BoosterSaveData>();
     for (auto* booster : boosters->Boosters()) booster->SetAvailable(true);
-    auto* wallet = save->GetData<Voredude::Currencies::CurrencySaveData>();
+}
+
+// Coins and gems for an upgrade and its instant delivery (given once the test player stands
+// still: it buys the upgrade the map suggests whenever the wallet holds its price).
+void MoneyForAnUpgrade() {
+    auto* wallet = Save()->GetData<Voredude::Currencies::CurrencySaveData>();
     wallet->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 5000, "test");
     wallet->Add(Voredude::Currencies::CurrencyProvider::Find("gems"), 500, "test");
 }
@@ -159,6 +163,7 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
         << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
     // The test player stands still; the upgrade is bought and delivered by taps.
     run.Player()->SetEnabled(false);
+    MoneyForAnUpgrade();
     run.RunFrames(120);
     map_popups::PassTheNewLooks(run);
     // The upgrades open by themselves when one is affordable; otherwise from the map's button.

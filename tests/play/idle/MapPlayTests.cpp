@@ -195,6 +195,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
     auto folder = boot_test::NewDataFolder();
     ScopedEnv tuning("PETSHOP_REMOTE_CONFIG", EasyFirstShop(folder).string());
     int coinsBefore = 0;
+    int spentOnUpgrades = 0;
     {
         AutoPlayRun run(folder);
         run.Start(AutoPlayMode::Idle);
@@ -218,6 +219,14 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
         EXPECT_EQ(run.Player()->LastButton(), "PreLevelScreen/Panel/BeginButton");
         EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
         run.RunFrames(30);
+        // The test player buys the upgrades the map suggests when it can: what they cost is
+        // counted back below. The shop's reward is paid once.
+        for (const auto& entry : run.Log().Entries()) {
+            if (entry.message.find("transaction_source=UpgradeScreen") == std::string::npos) continue;
+            const auto at = entry.message.find("credit_delta=-");
+            if (at != std::string::npos) spentOnUpgrades += std::stoi(entry.message.substr(at + 14));
+        }
+        EXPECT_EQ(run.Log().Count("credit_delta=500,\n    transaction_source=PetShopCompleted"), 1u);
     }
     const auto save = folder / "SaveData.db";
     EXPECT_EQ(Column(save, "SELECT IsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"), 1);
@@ -226,7 +235,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
     EXPECT_EQ(Text(save, "SELECT ActivePetShop FROM IdleSaveDao"), "pet_shop_002");
     // The first shop's reward (500 coins and 10 gems) on top of what the levels paid.
     EXPECT_EQ(Column(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'"), 10);
-    EXPECT_GE(autoplay_test::ReadProgress(save).coins, coinsBefore + 500);
+    EXPECT_GE(autoplay_test::ReadProgress(save).coins + spentOnUpgrades, coinsBefore + 500);
     // Both shops' progress survives a restart: the map opens on the second shop.
     AutoPlayRun again(folder);
     again.Start(AutoPlayMode::Idle);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -177,17 +178,97 @@ TEST(AutoPlayProcess, PlaysTheFirstShopThroughIntoTheSecondAndTwoRunsWithOneSeed
     for (const auto& dir : dirs) fs::remove_all(dir);
 }
 
-TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverGoesBack) {
+namespace {
+
+// What a save holds that a kill must never take back: the progress of each shop, the level each
+// station has bought (delivered or on its way), the login bonus's day, counters that only grow,
+// and the coins together with what the bought levels cost (the test player spends coins only on
+// upgrades; second chances are paid in gems).
+struct Committed {
+    std::map<std::string, int> levelsCompleted;
+    std::map<std::string, int> stationBought;  // "shop/station"
+    std::map<std::string, int> counters;       // achievements that only grow
+    int bonusDay = 0;
+    long long coinsAndUpgrades = 0;
+};
+
+// The coins each station's levels cost, from the shops' designer data: "shop/station" -> the
+// price of level 1, 2, ...
+const std::map<std::string, std::vector<int>>& UpgradePrices() {
+    static const std::map<std::string, std::vector<int>> prices = [] {
+        std::map<std::string, std::vector<int>> all;
+        for (const char* shop : {"pet_shop_001", "pet_shop_002"})
+            for (const auto& file : fs::directory_iterator(fs::path(PETSHOP_SOURCE_DATA_DIR) /
+                                                           "Bundles/Android" / shop / "workstations")) {
+                const auto data = nlohmann::json::parse(ReadFile(file.path()));
+                auto& list = all[std::string(shop) + "/" + data.at("id").get<std::string>()];
+                for (const auto& level : data.at("levels")) {
+                    int coins = 0;
+                    for (const auto& cost : level.at("upgradeCost"))
+                        if (cost.at("currency") == "coins") coins += cost.at("amount").get<int>();
+                    list.push_back(coins);
+                }
+            }
+        return all;
+    }();
+    return prices;
+}
+
+Committed ReadCommitted(const fs::path& save) {
+    Committed c;
+    for (const auto& row : boot_test::Rows(save, "SELECT PetShopKey, LevelsCompleted FROM PetShopDao"))
+        c.levelsCompleted[row.at(0)] = std::stoi(row.at(1));
+    for (const auto& row : boot_test::Rows(save, "SELECT PetShopKey, DataSetId, Level FROM WorkstationDao"))
+        c.stationBought[row.at(0) + "/" + row.at(1)] = std::stoi(row.at(2));
+    for (const auto& row : boot_test::Rows(save, "SELECT PetShopKey, DataSetId, Level FROM UpgradeDao")) {
+        auto& bought = c.stationBought[row.at(0) + "/" + row.at(1)];
+        bought = std::max(bought, std::stoi(row.at(2)));
+    }
+    for (const auto& row : boot_test::Rows(save, "SELECT Id, Progress FROM AchievementDao"))
+        if (row.at(0) == "win_levels" || row.at(0) == "earn_coins" || row.at(0) == "upgrade_stations")
+            c.counters[row.at(0)] = std::stoi(row.at(1));
+    for (const auto& row : boot_test::Rows(save, "SELECT CurrentBonusDay FROM DailyLoginDao"))
+        c.bonusDay = std::stoi(row.at(0));
+    c.coinsAndUpgrades = ReadProgress(save).coins;
+    for (const auto& [station, level] : c.stationBought) {
+        const auto& prices = UpgradePrices();
+        auto it = prices.find(station);
+        if (it == prices.end()) continue;
+        for (int l = 1; l <= level && l < static_cast<int>(it->second.size()); ++l)
+            c.coinsAndUpgrades += it->second[l];
+    }
+    return c;
+}
+
+// Each value of `now` at least the one `before` held.
+template <typename Map>
+void ExpectNoneWentBack(const Map& before, const Map& now, const std::string& what, int kill) {
+    for (const auto& [key, value] : before) {
+        auto it = now.find(key);
+        EXPECT_TRUE(it != now.end() && it->second >= value)
+            << "kill " << kill << ": " << what << " " << key << " went back from " << value << " to "
+            << (it == now.end() ? std::string("nothing") : std::to_string(it->second));
+    }
+}
+
+}  // namespace
+
+// The whole play of the test above, killed thirty times: odd kills fall anywhere in the boot and
+// the first frames, even ones once a level has begun, at points spread over the play (every run
+// goes on from the save the last one left, on the clock the last one kept). After each kill the
+// save is whole and boots, and nothing it held goes back: no level, no bought or delivered
+// upgrade, no claimed login bonus, no coin that was not spent on an upgrade; the one new day of
+// the play pays its bonus once. A last run without a kill then ends the play as a whole play
+// ends: the first shop completed and the second shop's first level won.
+TEST(AutoPlayProcess, ThirtyKillsDuringTheWholePlayLeaveAWholeSaveThatBootsAndNeverGoesBackOrPaysTwice) {
     const fs::path dir = Folder("kills");
     const fs::path save = dir / "SaveData.db";
-    autoplay_test::SavedProgress committed;
+    Committed committed;
     int levelsSeen = 0;
-    for (int kill = 0; kill < 20; ++kill) {
+    for (int kill = 0; kill < 30; ++kill) {
         pid_t pid =
             Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
                   dir / "play.log");
-        // Odd kills fall anywhere in the boot; even ones once a level has begun, at points spread
-        // over the level (the machine's speed decides how far the boot gets in a given time).
         if (kill % 2 == 0) {
             for (int wait = 0; wait < 200; ++wait) {
                 if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
@@ -202,9 +283,13 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         // A kill before the save was first made leaves none; the boot below makes it.
         if (fs::exists(save)) {
             ASSERT_EQ(IntegrityOf(save), "ok") << "kill " << kill;
-            auto now = ReadProgress(save);
-            EXPECT_GE(now.levelsCompleted, committed.levelsCompleted) << "kill " << kill;
-            EXPECT_GE(now.coins, committed.coins) << "kill " << kill;
+            const auto now = ReadCommitted(save);
+            ExpectNoneWentBack(committed.levelsCompleted, now.levelsCompleted, "levels of", kill);
+            ExpectNoneWentBack(committed.stationBought, now.stationBought, "bought level of", kill);
+            ExpectNoneWentBack(committed.counters, now.counters, "counter", kill);
+            EXPECT_GE(now.bonusDay, committed.bonusDay) << "kill " << kill;
+            EXPECT_LE(now.bonusDay, 1) << "kill " << kill << ": the play's one new day paid twice";
+            EXPECT_GE(now.coinsAndUpgrades, committed.coinsAndUpgrades) << "kill " << kill;
             committed = now;
         }
         if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
@@ -222,9 +307,19 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         EXPECT_TRUE(fs::exists(save)) << "kill " << kill;
     }
     // Half the kills at least came while a level was being played.
-    EXPECT_GE(levelsSeen, 10);
+    EXPECT_GE(levelsSeen, 15);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    // The rest of the play, uninterrupted.
+    pid_t pid =
+        Spawn({"--headless", "--autoplay", "--frames", "160000", "--data-dir", dir.string(), "--seed", "1"},
+              dir / "play.log");
+    ASSERT_EQ(Wait(pid), 0) << ReadFile(dir / "play.log");
+    auto end = ReadCommitted(save);
+    ExpectNoneWentBack(committed.levelsCompleted, end.levelsCompleted, "levels of", 30);
+    EXPECT_EQ(end.levelsCompleted["pet_shop_001"], 12);
+    EXPECT_GE(end.levelsCompleted["pet_shop_002"], 1);
+    EXPECT_EQ(end.bonusDay, 1);
     fs::remove_all(dir);
 }
 
