@@ -271,7 +271,6 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
                                  40 * kFramesPerSecond))
             << "the guest's body plays " << BodyAnimation(*pet);
 
-
         // A tap on the roaming guest gives the treat: its stay ends ten minutes sooner, and that
         // is in the file at once; the stay still runs, so nothing is paid.
         const int coinsBefore = Coins(save);
