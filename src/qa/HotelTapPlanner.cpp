@@ -27,7 +27,12 @@ bool OnScreen(engine::Vector3 point) {
 }
 }  // namespace
 
-std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget() {
+bool HotelTapPlanner::LeftAlone(const engine::GameObject& object, double now) const {
+    auto found = _tries.find(object.InstanceId());
+    return found != _tries.end() && now < found->second.leftAloneUntil;
+}
+
+std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget(double now) const {
     auto* hotel = ServiceLocator::GameServices::GetService<Idle::Hotel::IHotelService>();
     if (hotel == nullptr || !hotel->IsOn()) return std::nullopt;
     // A client at the head of the desk's line, standing there with its bell; one still on its
@@ -35,7 +40,8 @@ std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget() {
     std::optional<Target> coming;
     for (auto* client : hotel->Clients()) {
         auto* checkingIn = client ? client->GetState<Idle::Hotel::Clients::CheckingIn>() : nullptr;
-        if (checkingIn == nullptr || client->State() != checkingIn) continue;
+        if (checkingIn == nullptr || client->State() != checkingIn || LeftAlone(client->GetGameObject(), now))
+            continue;
         if (!checkingIn->HasBegunCheckIn() || (client->Movement() && client->Movement()->HasPath())) {
             if (!coming)
                 coming = Target{&client->GetGameObject(), 0.8f, "the hotel client walking to the desk", true};
@@ -48,7 +54,7 @@ std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget() {
     if (auto* data = hotel->HotelData())
         for (const auto& slot : data->Slots()) {
             auto* pet = slot ? slot->Pet() : nullptr;
-            if (pet == nullptr || !pet->IsInteractable()) continue;
+            if (pet == nullptr || !pet->IsInteractable() || LeftAlone(pet->GetGameObject(), now)) continue;
             if (pet->CanBeCheckedOut())
                 return Target{&pet->GetGameObject(), 0.4f, "the hotel guest whose stay is over (check-out)"};
             if (pet->IsDesiringTreat())
@@ -59,6 +65,10 @@ std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget() {
 
 void HotelTapPlanner::Tapped(double now) {
     _nextTap = now + SecondsBetweenTaps;
+    auto& tries = _tries[_lastTarget];
+    if (++tries.taps < TapsBeforeGivingUp) return;
+    tries.taps = 0;
+    tries.leftAloneUntil = now + SecondsLeftAlone;
 }
 
 HotelTapPlanner::Answer HotelTapPlanner::Next(double now) {
@@ -67,7 +77,12 @@ HotelTapPlanner::Answer HotelTapPlanner::Next(double now) {
         _settledAt = -1;
         return {};
     }
-    auto target = FindTarget();
+    auto target = FindTarget(now);
+    // A target that stopped waiting was served: its taps start again from none.
+    if (_lastTarget != 0 && (!target || target->object->InstanceId() != _lastTarget)) {
+        if (auto found = _tries.find(_lastTarget); found != _tries.end()) found->second.taps = 0;
+        _lastTarget = 0;
+    }
     auto* cameras = ServiceLocator::GameServices::GetService<Cameras::ICameraService>();
     auto* camera = engine::Camera::Main();
     if (!target || cameras == nullptr || camera == nullptr) {
@@ -97,6 +112,7 @@ HotelTapPlanner::Answer HotelTapPlanner::Next(double now) {
     const engine::Vector2 point{screen.x, screen.y};
     // A screen over the map takes the tap: it is answered first.
     if (engine::ui::EventSystem::Current().IsPointerOverUI(point)) return {};
+    _lastTarget = target->object->InstanceId();
     return {Advice::Tap, point, target->reason};
 }
 

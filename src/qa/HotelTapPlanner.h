@@ -7,6 +7,8 @@
 // point where it stands, and the game decides what the tap hits. A client still walking to the
 // desk is waited for (a while) before a level is begun. Nothing is done while a level runs or
 // while the interface covers the point.
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -39,6 +41,10 @@ public:
     // Seconds the player waits for a client walking to the desk before it turns to
     // other things (it comes back to the client once it stands there).
     static constexpr double SecondsToWaitForAClient = 30;
+    // A target still waiting after this many taps (another guest in front takes them) is left
+    // alone for a while, so the player gets on with the map.
+    static constexpr int TapsBeforeGivingUp = 3;
+    static constexpr double SecondsLeftAlone = 60;
 
     Answer Next(double now);
     // The player pressed the point of the last Tap answer.
@@ -52,11 +58,19 @@ private:
         // Not to be tapped yet: the player only waits for it.
         bool waitOnly = false;
     };
-    static std::optional<Target> FindTarget();
+    std::optional<Target> FindTarget(double now) const;
+    bool LeftAlone(const engine::GameObject& object, double now) const;
 
     double _settledAt = -1;
     double _nextTap = 0;
     double _waitingSince = -1;
+    struct Tries {
+        int taps = 0;
+        double leftAloneUntil = 0;
+    };
+    // By the object's instance id.
+    std::map<uint64_t, Tries> _tries;
+    uint64_t _lastTarget = 0;
 };
 
 }  // namespace Voredude::QA
