@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "core/GameServices.h"
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "engine/core/Engine.h"
@@ -23,16 +21,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
-#include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "qa/AutoPlayClock.h"
 #include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
-#include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
-#include "ui/idle/IdleScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
@@ -110,17 +105,8 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
-// A tap or a drag at the hotel now and then; a client walking to the desk is waited for a while.
-constexpr double kSecondsBetweenHotelGestures = 0.5;
-constexpr double kSecondsToWaitForAHotelClient = 40;
-constexpr double kStayWorthWaitingFor = 25 * 60;
-constexpr double kSecondsToWaitForAStay = 30 * 60;
-// A drag moves the pointer this far a frame.
-constexpr float kDragStepPixels = 40;
-// A zoom is a few turns of the mouse wheel towards the map.
-constexpr float kZoomStep = 1.0f;
-constexpr int kZoomTurns = 8;
-constexpr double kSecondsAfterAZoom = 0.2;
+// Screen pixels a walking guest moves between the pointer coming to it and the press.
+constexpr float kHoverTolerance = 12;
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -233,10 +219,6 @@ void AutoPlayer::Update(float) {
         Release();
         return;
     }
-    if (!_steps.empty()) {
-        RunStep();
-        return;
-    }
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
     // Nothing of the game runs until the tap is decided: the planner looks at the level once.
@@ -250,7 +232,8 @@ void AutoPlayer::Update(float) {
             return;
         }
         if (_closeTutorialScreens && CloseTutorialScreens()) return;
-        if (_mode == AutoPlayMode::Play && TapHotel()) return;
+        // The hotel's waiting guests are served before the map's play control starts a level.
+        if (TapHotelGuest()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -351,81 +334,23 @@ bool AutoPlayer::TapWorld() {
     return true;
 }
 
-bool AutoPlayer::TapHotel() {
-    const double now = Now();
-    // Only on the map with nothing over its HUD and no event of the map waiting to show.
-    auto* map = Idle::IdleSystem::Current();
-    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
-    const bool onTheMap = map && !map->IsLevelInProgress() && !map->EventHandler().HasPendingEvents() &&
-                          !map->EventHandler().IsRunningIdleEvent() && ui &&
-                          dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen());
-    if (!onTheMap) {
-        if (map && map->IsLevelInProgress()) _hotelWaitSince = -1;
-        return false;
-    }
-    if (now < _nextHotelTime) return true;
-    auto gesture = _hotel->Next();
-    if (!gesture) {
-        // A client on its way to the desk is waited for, a while; so is a stay that ends soon
-        // (its guest's treats make it sooner), for longer.
-        const auto stayLeft = _hotel->SecondsToTheNextCheckOut();
-        const bool stayEnding = stayLeft && *stayLeft <= kStayWorthWaitingFor;
-        if (!stayEnding && !_hotel->ClientComing()) return false;
-        if (_hotelWaitSince < 0) _hotelWaitSince = now;
-        return now - _hotelWaitSince < (stayEnding ? kSecondsToWaitForAStay : kSecondsToWaitForAHotelClient);
-    }
-    _nextHotelTime = now + kSecondsBetweenHotelGestures;
-    using Kind = HotelTapPlanner::Gesture::Kind;
-    const char* verb = gesture->kind == Kind::Tap    ? "Taps "
-                       : gesture->kind == Kind::Drag ? "Drags "
-                                                     : "Zooms ";
-    engine::Log::Info(std::string("[AutoPlayer] ") + verb + gesture->reason);
-    // The pointer comes to the point first, then presses there, as a mouse does.
-    _steps.push_back({PointerStep::Kind::Move, gesture->point});
-    if (gesture->kind == Kind::Tap) {
-        ++_worldTaps;
-        _steps.push_back({PointerStep::Kind::Tap, gesture->point});
+bool AutoPlayer::TapHotelGuest() {
+    auto answer = _hotel->Next(Now());
+    if (answer.advice == HotelTapPlanner::Advice::None) return false;
+    if (answer.advice == HotelTapPlanner::Advice::Wait) return true;
+    // The map reads a press whose pointer jumps there as a drag from where the pointer was: the
+    // pointer comes to the point first, as a mouse does, and presses there in a later frame.
+    if (!_hotelHover || engine::Vector2::Distance(*_hotelHover, answer.point) > kHoverTolerance) {
+        _hotelHover = answer.point;
+        if (engine::input::InputSystem::Current()) engine::input::InputInjector().MouseMove(answer.point);
         return true;
     }
-    if (gesture->kind == Kind::Zoom) {
-        // A few turns of the wheel, one a frame, then a look at how close it came.
-        for (int i = 0; i < kZoomTurns; ++i) _steps.push_back({PointerStep::Kind::Scroll, gesture->point});
-        _nextHotelTime = now + kSecondsAfterAZoom;
-        return true;
-    }
-    _steps.push_back({PointerStep::Kind::Down, gesture->point});
-    const float length = std::sqrt(gesture->drag.x * gesture->drag.x + gesture->drag.y * gesture->drag.y);
-    const int count = std::max(1, static_cast<int>(std::ceil(length / kDragStepPixels)));
-    for (int i = 1; i <= count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count);
-        _steps.push_back({PointerStep::Kind::Move,
-                          {gesture->point.x + gesture->drag.x * t, gesture->point.y + gesture->drag.y * t}});
-    }
-    _steps.push_back({PointerStep::Kind::Up, _steps.back().point});
+    _hotelHover.reset();
+    _hotel->Tapped(Now());
+    ++_hotelTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
-}
-
-void AutoPlayer::RunStep() {
-    const auto step = _steps.front();
-    _steps.pop_front();
-    auto* input = engine::input::InputSystem::Current();
-    switch (step.kind) {
-        case PointerStep::Kind::Move:
-            if (input) engine::input::InputInjector().MouseMove(step.point);
-            break;
-        case PointerStep::Kind::Down:
-            if (input) engine::input::InputInjector().MousePress(step.point);
-            break;
-        case PointerStep::Kind::Up:
-            if (input) engine::input::InputInjector().MouseRelease(step.point);
-            break;
-        case PointerStep::Kind::Scroll:
-            if (input) engine::input::InputInjector().MouseScroll(kZoomStep);
-            break;
-        case PointerStep::Kind::Tap:
-            Press(step.point);
-            break;
-    }
 }
 
 bool AutoPlayer::CloseTutorialScreens() {

@@ -16,7 +16,6 @@
 // pet at its last patience), at most one every few seconds. The Idle mode taps nothing in a
 // level and only leaves a tutorial by its skip button after letting it stand, so patience runs
 // out and levels are lost.
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +58,8 @@ public:
     int WorldTaps() const { return _worldTaps; }
     // Taps that followed a dialogue (its balloons, highlights and skip button).
     int TutorialTaps() const { return _tutorialTaps; }
+    // Taps on the hotel's clients and guests on the map (check-ins, check-outs, treats).
+    int HotelTaps() const { return _hotelTaps; }
     // The last button tapped, by its path ("LoseScreen/Content/Panel/CloseButton").
     const std::string& LastButton() const { return _lastButton; }
     // Wall-clock seconds spent deciding what to tap (not the taps themselves, which are the
@@ -73,17 +74,8 @@ private:
     // An in-game booster of the HUD when the level calls for it.
     bool TapBooster();
     bool TapWorld();
-    // On the map, between levels: the pet hotel's check-outs, check-ins and treats (see
-    // HotelTapPlanner); true while the player is busy with it.
-    bool TapHotel();
-    // A gesture of several frames (a tap that moves the pointer there first, a drag) runs one
-    // step a frame.
-    struct PointerStep {
-        enum class Kind { Move, Down, Up, Scroll, Tap };
-        Kind kind;
-        engine::Vector2 point;
-    };
-    void RunStep();
+    // A hotel client or guest on the map that waits for a tap: true while busy with it.
+    bool TapHotelGuest();
     bool Settled(engine::GameObject* node, double now);
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
@@ -98,10 +90,8 @@ private:
     std::unique_ptr<LevelTapPlanner> _planner;
     std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::unique_ptr<HotelTapPlanner> _hotel;
-    std::deque<PointerStep> _steps;
-    double _nextHotelTime = 0;
-    // Since when the player waits on the map for a hotel client coming to the desk (-1: not).
-    double _hotelWaitSince = -1;
+    int _hotelTaps = 0;
+    std::optional<engine::Vector2> _hotelHover;
     std::optional<engine::Vector2> _pressed;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;

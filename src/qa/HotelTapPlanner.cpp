@@ -1,9 +1,7 @@
 #include "qa/HotelTapPlanner.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/GameServices.h"
+#include "core/camera/CameraState.h"
 #include "core/camera/ICameraService.h"
 #include "core/navigation/ICanMove.h"
 #include "engine/core/Clock.h"
@@ -21,107 +19,125 @@
 namespace Voredude::QA {
 
 namespace {
-
-namespace Hotel = Idle::Hotel;
-using Gesture = HotelTapPlanner::Gesture;
-
-// Where a player's finger lands on a figure: a little above its feet.
-constexpr float kClientLift = 0.8f;
-constexpr float kPetLift = 0.4f;
-// The part of the design screen (1080 x 1920) a tap on the map is trusted to: off the edges,
-// below the HUD's counters and above its play control.
-constexpr float kLeft = 120, kRight = 960, kBottom = 420, kTop = 1500;
-// A drag starts in the middle of the map and moves the pointer at most this far.
-constexpr engine::Vector2 kDragFrom{540, 960};
-constexpr float kLongestDrag = 420;
+// The part of the portrait screen clear of the map's bars, where a tap reaches the map.
+constexpr float kLeft = 120, kRight = 960, kTop = 560, kBottom = 1400;
+// How the camera frames the hotel: its width in world units, and how far above the guest.
+constexpr float kLookWidth = 10, kLookAbove = 2;
 // Zoomed in this close at least (0 the closest, 1 the widest) before a tap at the hotel.
 constexpr float kCloseEnough = 0.25f;
 
-Hotel::IHotelService* Service() {
-    auto* hotel = ServiceLocator::GameServices::GetService<Hotel::IHotelService>();
-    return hotel && hotel->IsOn() ? hotel : nullptr;
+bool OnScreen(engine::Vector3 point) {
+    return point.x > kLeft && point.x < kRight && point.y > kTop && point.y < kBottom;
 }
-
-bool HasFreeSlot(const Hotel::IHotelService& hotel) {
-    auto* data = hotel.HotelData();
-    return data && data->GetFreeSlot();
-}
-
-// A tap on `object`'s screen point, or the drag that brings it into reach.
-std::optional<Gesture> Reach(const engine::GameObject& object, float lift, const std::string& reason) {
-    auto* camera = engine::Camera::Main();
-    if (!camera) return std::nullopt;
-    auto at = object.Position();
-    at.y += lift;
-    const auto screen3 = camera->WorldToScreenPoint(at);
-    const engine::Vector2 screen{screen3.x, screen3.y};
-    const bool inside = screen.x >= kLeft && screen.x <= kRight && screen.y >= kBottom && screen.y <= kTop;
-    if (inside && !engine::ui::EventSystem::Current().IsPointerOverUI(screen)) {
-        // From far out the hotel is behind the shop's front: the player zooms in on it first.
-        auto* cameras = ServiceLocator::GameServices::GetService<Cameras::ICameraService>();
-        if (cameras && cameras->ZoomRatio() > kCloseEnough)
-            return Gesture{Gesture::Kind::Zoom, screen, {}, "in on " + reason};
-        return Gesture{Gesture::Kind::Tap, screen, {}, reason};
-    }
-    // The map follows the finger: dragging from the middle towards where the figure should be.
-    engine::Vector2 move{kDragFrom.x - screen.x, kDragFrom.y - screen.y};
-    const float length = std::sqrt(move.x * move.x + move.y * move.y);
-    if (length > kLongestDrag) move = {move.x * kLongestDrag / length, move.y * kLongestDrag / length};
-    return Gesture{Gesture::Kind::Drag, kDragFrom, move, "the map towards " + reason};
-}
-
 }  // namespace
 
-bool HotelTapPlanner::ClientComing() const {
-    auto* hotel = Service();
-    if (!hotel || !HasFreeSlot(*hotel)) return false;
-    for (auto* client : hotel->Clients())
-        if (client && client->GetState<Hotel::Clients::CheckingIn>() == client->State()) return true;
-    return false;
+bool HotelTapPlanner::LeftAlone(const engine::GameObject& object, double now) const {
+    auto found = _tries.find(object.InstanceId());
+    return found != _tries.end() && now < found->second.leftAloneUntil;
 }
 
-std::optional<double> HotelTapPlanner::SecondsToTheNextCheckOut() const {
-    auto* hotel = Service();
-    auto* data = hotel ? hotel->HotelData() : nullptr;
-    if (!data) return std::nullopt;
-    std::optional<double> first;
-    const auto now = engine::Clock::Current().UtcNow();
-    for (auto* slot : data->GetOccupiedSlots()) {
-        if (!slot || !slot->GetCheckInData() || !slot->Pet()) continue;
-        const auto end = slot->GetCheckInData()->CheckInDate.AddMinutes(slot->DurationInMinutes());
-        const double left = std::max(0.0, (end.SpecifyKind(engine::DateTimeKind::Utc) - now).TotalSeconds());
-        if (!first || left < *first) first = left;
-    }
-    return first;
-}
-
-std::optional<Gesture> HotelTapPlanner::Next() const {
-    auto* map = Idle::IdleSystem::Current();
-    auto* hotel = Service();
-    if (!map || !hotel || map->IsLevelInProgress()) return std::nullopt;
-    auto* cameras = ServiceLocator::GameServices::GetService<Cameras::ICameraService>();
-    if (!cameras || cameras->InTransition()) return std::nullopt;
-    // A stay that is over pays its coins: the guest first.
-    if (auto* data = hotel->HotelData())
-        for (auto* slot : data->GetOccupiedSlots())
-            if (auto* pet = slot ? slot->Pet() : nullptr; pet && pet->CanBeCheckedOut() && !pet->IsHiding())
-                return Reach(pet->GetGameObject(), kPetLift,
-                             "hotel guest " + pet->GetGameObject().Name() + " (its stay is over)");
-    if (HasFreeSlot(*hotel))
-        for (auto* client : hotel->Clients()) {
-            auto* checkingIn = client ? client->GetState<Hotel::Clients::CheckingIn>() : nullptr;
-            if (!checkingIn || client->State() != checkingIn || !checkingIn->HasBegunCheckIn()) continue;
-            if (auto* movement = client->Movement(); movement && movement->HasPath()) continue;
-            return Reach(client->GetGameObject(), kClientLift,
-                         "hotel client " + client->GetGameObject().Name() + " (waits at the desk)");
+std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget(double now) const {
+    auto* hotel = ServiceLocator::GameServices::GetService<Idle::Hotel::IHotelService>();
+    if (hotel == nullptr || !hotel->IsOn()) return std::nullopt;
+    // A client at the head of the desk's line, standing there with its bell; one still on its
+    // way there is waited for.
+    std::optional<Target> coming;
+    for (auto* client : hotel->Clients()) {
+        auto* checkingIn = client ? client->GetState<Idle::Hotel::Clients::CheckingIn>() : nullptr;
+        if (checkingIn == nullptr || client->State() != checkingIn || LeftAlone(client->GetGameObject(), now))
+            continue;
+        if (!checkingIn->HasBegunCheckIn() || (client->Movement() && client->Movement()->HasPath())) {
+            if (!coming)
+                coming = Target{&client->GetGameObject(), 0.8f, "the hotel client walking to the desk", true};
+            continue;
         }
-    // A guest that asks for a treat gets it (its stay ends sooner).
+        return Target{&client->GetGameObject(), 0.8f, "the hotel client at the desk (check-in)"};
+    }
+    // A guest that roams (only then does it answer a tap) and whose stay is over or who wants a
+    // treat.
     if (auto* data = hotel->HotelData())
-        for (auto* slot : data->GetOccupiedSlots())
-            if (auto* pet = slot ? slot->Pet() : nullptr; pet && pet->IsDesiringTreat() && !pet->IsHiding())
-                return Reach(pet->GetGameObject(), kPetLift,
-                             "hotel guest " + pet->GetGameObject().Name() + " (asks for a treat)");
+        for (const auto& slot : data->Slots()) {
+            auto* pet = slot ? slot->Pet() : nullptr;
+            if (pet == nullptr || !pet->IsInteractable() || LeftAlone(pet->GetGameObject(), now)) continue;
+            if (pet->CanBeCheckedOut())
+                return Target{&pet->GetGameObject(), 0.4f, "the hotel guest whose stay is over (check-out)"};
+            if (pet->IsDesiringTreat())
+                return Target{&pet->GetGameObject(), 0.4f, "the hotel guest that wants a treat"};
+        }
+    if (coming) return coming;
+    return StayEndingSoon(*hotel);
+}
+
+std::optional<HotelTapPlanner::Target> HotelTapPlanner::StayEndingSoon(
+    const Idle::Hotel::IHotelService& hotel) {
+    auto* data = hotel.HotelData();
+    if (!data) return std::nullopt;
+    const auto now = engine::Clock::Current().UtcNow();
+    for (const auto& slot : data->Slots()) {
+        auto* pet = slot ? slot->Pet() : nullptr;
+        const auto& stay = slot ? slot->GetCheckInData() : nullptr;
+        if (!pet || !stay) continue;
+        const auto end =
+            stay->CheckInDate.AddMinutes(slot->DurationInMinutes()).SpecifyKind(engine::DateTimeKind::Utc);
+        if ((end - now).TotalSeconds() <= StaySecondsWorthWaitingFor)
+            return Target{&pet->GetGameObject(), 0.4f, "the hotel guest whose stay ends soon", true, true};
+    }
     return std::nullopt;
+}
+
+void HotelTapPlanner::Tapped(double now) {
+    _nextTap = now + SecondsBetweenTaps;
+    auto& tries = _tries[_lastTarget];
+    if (++tries.taps < TapsBeforeGivingUp) return;
+    tries.taps = 0;
+    tries.leftAloneUntil = now + SecondsLeftAlone;
+}
+
+HotelTapPlanner::Answer HotelTapPlanner::Next(double now) {
+    auto* map = Idle::IdleSystem::Current();
+    if (map == nullptr || map->IsLevelInProgress() || !map->IsStarted()) {
+        _settledAt = -1;
+        return {};
+    }
+    auto target = FindTarget(now);
+    // A target that stopped waiting was served: its taps start again from none.
+    if (_lastTarget != 0 && (!target || target->object->InstanceId() != _lastTarget)) {
+        if (auto found = _tries.find(_lastTarget); found != _tries.end()) found->second.taps = 0;
+        _lastTarget = 0;
+    }
+    auto* cameras = ServiceLocator::GameServices::GetService<Cameras::ICameraService>();
+    auto* camera = engine::Camera::Main();
+    if (!target || cameras == nullptr || camera == nullptr) {
+        _settledAt = -1;
+        _waitingSince = -1;
+        return {};
+    }
+    if (target->waitOnly) {
+        // A client that never reaches the desk (its way blocked) does not hold the player forever.
+        if (_waitingSince < 0) _waitingSince = now;
+        if (now - _waitingSince > (target->stay ? SecondsToWaitForAStay : SecondsToWaitForAClient)) return {};
+        return {Advice::Wait, {}, "waits for " + target->reason};
+    }
+    _waitingSince = -1;
+    if (cameras->InTransition()) return {Advice::Wait, {}, "the camera moves to the hotel"};
+    auto at = target->object->Position();
+    at.y += target->lift;
+    const auto screen = camera->WorldToScreenPoint(at);
+    // From far out the hotel's figures are on the screen but too small for a finger: taps there
+    // miss them, so the camera comes close first.
+    if (!OnScreen(screen) || cameras->ZoomRatio() > kCloseEnough) {
+        const auto z = camera->GetGameObject().Position().z;
+        const auto& position = target->object->Position();
+        cameras->Transition({{position.x, position.y + kLookAbove, z}, kLookWidth});
+        _settledAt = now + SecondsToSettle;
+        return {Advice::Wait, {}, "the camera moves to " + target->reason};
+    }
+    if (now < _settledAt || now < _nextTap) return {Advice::Wait, {}, "waits to tap " + target->reason};
+    const engine::Vector2 point{screen.x, screen.y};
+    // A screen over the map takes the tap: it is answered first.
+    if (engine::ui::EventSystem::Current().IsPointerOverUI(point)) return {};
+    _lastTarget = target->object->InstanceId();
+    return {Advice::Tap, point, target->reason};
 }
 
 }  // namespace Voredude::QA

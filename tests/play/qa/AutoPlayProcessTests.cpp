@@ -165,8 +165,8 @@ TEST(AutoPlayProcess, PlaysTheFirstShopThroughIntoTheSecondAndTwoRunsWithOneSeed
     EXPECT_TRUE(tapped("DeliveryScreen/Panel/ReceiveButton"));
     EXPECT_GE(number("SELECT MAX(Level) FROM WorkstationDao WHERE PetShopKey = 'pet_shop_001'"), 1);
     // The hotel's guest came and went: checked in, checked out, no stay of the first shop left.
-    EXPECT_TRUE(tapped("hotel client")) << "no check-in";
-    EXPECT_TRUE(tapped("hotel guest HotelPet_Beagle (its stay is over)")) << "no check-out";
+    EXPECT_TRUE(tapped("the hotel client at the desk (check-in)"));
+    EXPECT_TRUE(tapped("the hotel guest whose stay is over (check-out)"));
     EXPECT_NE(log.find("transaction_source=HotelCheckoutPayment"), std::string::npos);
     EXPECT_EQ(number("SELECT COUNT(*) FROM HotelDao WHERE PetShopKey = 'pet_shop_001'"), 0);
     // The gifts were opened and received: none waits.
