@@ -9,14 +9,12 @@
 //
 // Screens: each screen of the map has a scene of its name, registered in
 // IdleScenes::RegisterScreens (one line per screen) and opened through its ScreenData.
+#include "economy/currencies/Cost.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "idle/IIdleUIManager.h"
 
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::Gameplay::Events {
 class LevelEndTransitionFinishedEvent;
 }
@@ -29,6 +27,7 @@ namespace Voredude::UI {
 class CurrencyToHudAnimator;
 class IdleScreen;
 class LevelEndUI;
+class NeedFundsEvent;
 struct ScreenData;
 
 class UIManager : public engine::Behaviour, public Idle::IIdleUIManager {
@@ -66,7 +65,6 @@ public:
     // Designer fields.
     LevelEndUI* _levelEnd = nullptr;
     CurrencyToHudAnimator* _currencyToHud = nullptr;
-    ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
 
 protected:
     void OnDestroy() override;
@@ -74,6 +72,8 @@ protected:
 private:
     void Listen(bool on);
     void HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift);
+    void HandleFundsNeeded(NeedFundsEvent* e);
+    engine::Task<> OpenNeedFundsAsync(Currencies::Cost cost);
     void HandledLevelEndTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent*);
     engine::Task<> HandleTriedAgainAsync();
     void StartLoss(Gameplay::Goals::Goal* goal, Gameplay::Goals::IDefeatCondition* failed);

@@ -14,6 +14,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/idle/store/IAPItemView.h"
+#include "ui/idle/store/NeedFundsScreen.h"
 #include "ui/idle/store/StoreScreen.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -236,6 +237,11 @@ IAPItemView* StoreScreenScenes::BuildOfferView(GameObject* parent) {
     return BuildView(&rect->GetGameObject(), Layout::Offer);
 }
 
+IAPItemView* StoreScreenScenes::BuildCardView(GameObject* parent) {
+    auto* rect = Kit::Fill(parent, "ProductView");
+    return BuildView(&rect->GetGameObject(), Layout::Big);
+}
+
 void StoreScreenScenes::AddOpenButton(GameObject* parent, float x, float y) {
     auto* rect = Kit::Place(parent, "StoreButton", {1, 1}, {130, 130}, {-x, -y});
     GameObject* go = &rect->GetGameObject();
@@ -252,6 +258,8 @@ void StoreScreenScenes::AddOpenButton(GameObject* parent, float x, float y) {
 
 void StoreScreenScenes::Register() {
     engine::SceneRegistry::Register(StoreScreen::SceneName, &BuildStoreScreen);
+    engine::SceneRegistry::Register(Voredude::UI::NeedFundsScreen::SceneName,
+                                    &Voredude::UI::NeedFundsScreen::Build);
 }
 
 }  // namespace Voredude::Idle::UI::Store
