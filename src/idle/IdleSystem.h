@@ -67,6 +67,10 @@ class IdleAudioManager;
 namespace Save {
 class IdleSaveData;
 }
+namespace Rescue {
+class RescueCutscenesManager;
+class RescuedPetManager;
+}  // namespace Rescue
 
 class IdleSystem : public engine::Behaviour {
 public:
@@ -85,6 +89,8 @@ public:
     ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
     std::unique_ptr<Playing::IdlePlayerManager> _playerManager;
     std::shared_ptr<PetShop::PetShopDataSet> _petShopDataSet;
+    // The loaded shop's rescued pet (a scene object of "Main"); none in scenes without one.
+    Rescue::RescuedPetManager* _rescuedPetManager = nullptr;
 
     const PetShop::PetShopDataSet& PetShopDataSet() const { return *_petShopDataSet; }
     bool ShouldTick() const;
@@ -143,6 +149,7 @@ private:
     std::unique_ptr<Lives::LivesManager> _livesManager;
     std::unique_ptr<IdleEventHandler> _idleEventHandler;
     std::unique_ptr<Tutorials::IdleTutorialManager> _tutorialManager;
+    std::unique_ptr<Rescue::RescueCutscenesManager> _rescueCutscenesManager;
     std::unique_ptr<IdleNotifications> _notifications;
     bool _isLevelInProgress = false;
     bool _isFirstTimeSetup = true;

@@ -184,8 +184,13 @@ TEST(UpgradePlay, ABoughtUpgradeArrivesByTheClockAndTheNextLevelUsesItsLookAndNu
         // A tester's coins, enough for the first levels of the shower.
         Wallet()->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 1000, "QA");
         const int64_t before = Coins();
+        ASSERT_FALSE(Showers().empty());
+        const auto* coins = Voredude::Currencies::CurrencyProvider::Find("coins");
+        const int price =
+            Showers().front()->DataSet()->GetWorkstationData(1)->UpgradeCost().GetCost(coins).Cost;
+        ASSERT_GT(price, 0);
         ASSERT_TRUE(BuyShowerUpgrade(run, "upgrade-screen.png", "shower"));
-        EXPECT_EQ(before - Coins(), 150);  // level 1's price, taken once
+        EXPECT_EQ(before - Coins(), price);  // level 1's price, taken once
         EXPECT_EQ(PendingLevel(run.SaveFile()), "1");
         EXPECT_EQ(SavedLevel(run.SaveFile()), "0");  // read once, made at the base level
         // Not before its time...
