@@ -198,8 +198,9 @@ TEST(RescuePlay, TheRescueIsPlayedAfterItsLevelThePetIsNamedAndLivesOnTheMapAcro
         EXPECT_TRUE(rested);
         // On the pavement by the door it shows in front of the shop's front.
         if (std::getenv("PETSHOP_SCENE_IMAGES"))
-            run.RunUntil([&] { return pet->GetGameObject().Position().x < -1.5f && !pet->Movement()->HasPath(); },
-                         60 * 120);
+            run.RunUntil(
+                [&] { return pet->GetGameObject().Position().x < -1.5f && !pet->Movement()->HasPath(); },
+                60 * 120);
         Picture("rescued-pet-map.png");
 
         // A level begins: it runs half as fast again to its hiding place and hides there...

@@ -4,11 +4,18 @@
 
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/Surface.h"
+#include "core/navigation/SurfaceKinds.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "idle/rescue/RescuedPet.h"
 
 namespace Voredude::Idle::Rescue::View {
+
+REGISTER_PATH_OVERRIDE_ENTITY(RescuePetView);
+
+std::string RescuePetView::GetOverrideLayer(const Navigation::Surface& surface) const {
+    return surface.GetOverrideSortingLayer(*this);
+}
 
 void RescuePetView::Start() {
     if (!_pet) return;
@@ -22,7 +29,7 @@ void RescuePetView::Start() {
         _surfaceChanged =
             movement->OnSurfaceChanged().Connect([this](Navigation::Surface*, Navigation::Surface* now) {
                 if (!_model) return;
-                const std::string layer = now ? now->SortingLayer() : std::string();
+                const std::string layer = now ? GetOverrideLayer(*now) : std::string();
                 _model->SetSortingLayerName(layer.empty() ? _defaultSortingLayer : layer);
             });
 }

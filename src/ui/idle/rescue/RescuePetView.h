@@ -1,9 +1,10 @@
 #pragma once
-// The look of the rescued pet: its picture, drawn on the sorting layer of the surface it walks
-// on (the shop's own layer when the surface names none), hidden while the pet hides, turned to
-// face the way it walks.
+// The look of the rescued pet: its picture, drawn on the sorting layer the surface it walks on
+// gives this view (its override for "RescuePetView" in the navigation file, else the surface's
+// own layer, else the pets' layer), hidden while the pet hides, turned to face the way it walks.
 #include <string>
 
+#include "core/navigation/Surface.h"
 #include "engine/core/Signal.h"
 #include "engine/scene/Behaviour.h"
 
@@ -17,7 +18,7 @@ class RescuedPet;
 
 namespace Voredude::Idle::Rescue::View {
 
-class RescuePetView : public engine::Behaviour {
+class RescuePetView : public engine::Behaviour, public Navigation::ICanOverridePath {
 public:
     static constexpr float VelocityTolerance = 0.01f;
 
@@ -27,6 +28,8 @@ public:
     std::string _defaultSortingLayer = "Pets";
 
     bool FacesRight() const { return _facesRight; }
+    // A surface's layer for this view (its override for "RescuePetView", else its own layer).
+    std::string GetOverrideLayer(const Navigation::Surface& surface) const override;
 
 protected:
     void Start() override;
