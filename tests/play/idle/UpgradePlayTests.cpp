@@ -177,7 +177,10 @@ TEST(UpgradePlay, ABoughtUpgradeArrivesByTheClockAndTheNextLevelUsesItsLookAndNu
     {
         AutoPlayRun run(dir);
         run.Start(AutoPlayMode::Play);
-        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1 && OnTheMap(); }, kFramesPerLevel));
+        // Settled: the rescue story's first cutscene after this level has played.
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Levels().Won() >= 1 && OnTheMap() && AutoPlayRun::IsSettledOnTheMap(); },
+            kFramesPerLevel));
         // The first level's shower is the base one.
         run.Player()->SetEnabled(false);
         run.RunFrames(120);  // the map's interface has faded in and takes taps
