@@ -95,6 +95,7 @@ constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubl
 // Buttons that spend the wallet: pressed only in play, and only when the wallet holds the price.
 constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
                                         "UpgradeScreen/Panel/InfoPanel/PurchaseButton"};
+constexpr const char* kPurchaseButton = "UpgradeScreen/Panel/InfoPanel/PurchaseButton";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
@@ -308,6 +309,7 @@ bool AutoPlayer::TapButton() {
                 std::end(kPaidButtons)) {
                 auto* cost = node->GetComponent<UI::CostButton>();
                 if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
+                if (!_buysUpgrades && std::string_view(button.path) == kPurchaseButton) continue;
             }
             // The victory screen is left once its coins have reached the HUD, as a person
             // watches them land.

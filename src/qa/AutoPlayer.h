@@ -54,6 +54,9 @@ public:
     static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock = nullptr);
 
     AutoPlayMode Mode() const { return _mode; }
+    // In the play mode the player buys the upgrade the map suggests when the wallet holds its
+    // price; a test that needs the wallet and the stations left alone turns that off.
+    void SetBuysUpgrades(bool buys) { _buysUpgrades = buys; }
     int ButtonTaps() const { return _buttonTaps; }
     int WorldTaps() const { return _worldTaps; }
     // Taps that followed a dialogue (its balloons, highlights and skip button).
@@ -87,6 +90,7 @@ private:
 
     AutoPlayMode _mode = AutoPlayMode::Play;
     AutoPlayClock* _clock = nullptr;
+    bool _buysUpgrades = true;
     std::unique_ptr<LevelTapPlanner> _planner;
     std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::unique_ptr<HotelTapPlanner> _hotel;

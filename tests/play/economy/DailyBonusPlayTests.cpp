@@ -76,6 +76,7 @@ TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnc
         EXPECT_EQ(ClaimedDays(run.SaveFile()), 0);
     }
     int coins = 0;
+    int spent = 0;
     clock.SetUtcNow(LocalTime(2, 9));
     {
         AutoPlayRun run(dir);
@@ -106,7 +107,9 @@ TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnc
         EXPECT_FALSE(run.Log().Contains("Taps DailyBonusScreen/Panel/CollectButton"));
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
         ASSERT_TRUE(run.RunUntil([&] { return ClaimedDays(run.SaveFile()) == 1; }, 300));
-        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coins + 100);  // day 1: 50 coins, twice
+        // Day 1: 50 coins, twice (less what the test player then spent on an upgrade).
+        spent = autoplay_test::CoinsSpentOnUpgrades(run.Log());
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins + spent, coins + 100);
     }
     clock.SetUtcNow(LocalTime(2, 20));
     {
@@ -116,7 +119,8 @@ TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnc
         run.RunFrames(60);
         EXPECT_FALSE(run.Log().Contains("Taps DailyBonusScreen"));
         EXPECT_EQ(ClaimedDays(run.SaveFile()), 1);
-        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coins + 100);
+        spent += autoplay_test::CoinsSpentOnUpgrades(run.Log());
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins + spent, coins + 100);
     }
     fs::remove_all(dir);
 }

@@ -222,11 +222,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
         run.RunFrames(30);
         // The test player buys the upgrades the map suggests when it can: what they cost is
         // counted back below. The shop's reward is paid once.
-        for (const auto& entry : run.Log().Entries()) {
-            if (entry.message.find("transaction_source=UpgradeScreen") == std::string::npos) continue;
-            const auto at = entry.message.find("credit_delta=-");
-            if (at != std::string::npos) spentOnUpgrades += std::stoi(entry.message.substr(at + 14));
-        }
+        spentOnUpgrades = autoplay_test::CoinsSpentOnUpgrades(run.Log());
         EXPECT_EQ(run.Log().Count("credit_delta=500,\n    transaction_source=PetShopCompleted"), 1u);
     }
     const auto save = folder / "SaveData.db";
