@@ -49,6 +49,7 @@
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/hotel/UpgradeHotelScreen.h"
+#include "ui/idle/name/PlayerNameScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
@@ -384,6 +385,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Idle::UI::LostConnectionScreen::SceneName,
                                     &Idle::UI::LostConnectionScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::PetShopsScreen::SceneName, &Idle::UI::PetShopsScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PlayerNameScreen::SceneName,
+                                    &Idle::UI::PlayerNameScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {

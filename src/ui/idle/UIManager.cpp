@@ -30,6 +30,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/OpenGiftEvent.h"
+#include "ui/idle/name/PlayerNameScreen.h"
 
 namespace Voredude::UI {
 
@@ -229,8 +230,18 @@ void UIManager::ShowNewScenery() {
 }
 
 void UIManager::NamePlayer() {
-    // The name prompt is a screen of its own, not built yet.
-    engine::Log::Info("[UIManager] The player keeps the default name: there is no name prompt yet");
+    auto* ui = GameServices::GetService<IUIService>();
+    if (!ui) return;
+    static const ScreenData data{Idle::UI::PlayerNameScreen::SceneName};
+    // Try-open: a pet-shop load and a level end close together ask once.
+    [](IUIService* ui) -> engine::Task<> {
+        auto* screen = co_await ui->TryOpenScreenAsync<Idle::UI::PlayerNameScreen>(&data, true, false);
+        if (!screen) co_return;
+        screen->Setup();
+        // Done when the player has named the player (or another screen stands on top).
+        while (ui->ActiveScreen() == screen) co_await engine::NextFrame();
+    }(ui)
+                              .Forget();
 }
 
 }  // namespace Voredude::UI
