@@ -64,7 +64,7 @@ constexpr ButtonPath kButtons[] = {
     // After a level: continue from the victory screen, back to the map from the lose screen.
     {"VictoryScreen/Content/Panel/ContinueButton"},
     {"LoseScreen/Content/Panel/CloseButton"},
-    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    {"NewSceneryScreen/Content/Panel/ContinueButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},

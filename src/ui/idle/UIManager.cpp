@@ -26,11 +26,11 @@
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
-#include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/OpenGiftEvent.h"
 #include "ui/idle/name/PlayerNameScreen.h"
+#include "ui/idle/travel/NewSceneryScreen.h"
 
 namespace Voredude::UI {
 
@@ -57,7 +57,7 @@ const ScreenData& UIManager::LoseScreenData() {
     return data;
 }
 const ScreenData& UIManager::NewSceneryScreenData() {
-    static const ScreenData data{PlainNewSceneryScreen::SceneName};
+    static const ScreenData data{Idle::UI::NewScenery::NewSceneryScreen::SceneName};
     return data;
 }
 
@@ -237,8 +237,8 @@ void UIManager::NamePlayer() {
     [](IUIService* ui) -> engine::Task<> {
         auto* screen = co_await ui->TryOpenScreenAsync<Idle::UI::PlayerNameScreen>(&data, true, false);
         if (!screen) co_return;
-        screen->Setup();
-        // Done when the player has named the player (or another screen stands on top).
+        // (The screen service has set it up.) Done when the player has named the player (or another screen
+        // stands on top).
         while (ui->ActiveScreen() == screen) co_await engine::NextFrame();
     }(ui)
                               .Forget();

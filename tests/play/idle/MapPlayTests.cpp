@@ -216,7 +216,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
             << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
         EXPECT_TRUE(run.Log().Contains("[PetShopUnlocked] The completion reward of pet_shop_001 was given"));
         EXPECT_EQ(run.Player()->LastButton(), "PreLevelScreen/Panel/BeginButton");
-        EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
+        EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps NewSceneryScreen/Content/Panel/ContinueButton"));
         run.RunFrames(30);
     }
     const auto save = folder / "SaveData.db";
