@@ -171,6 +171,21 @@ TEST(LevelWinsTestPlayer, WinsTheSecondShopsLevelsOfBirdsAtOneStation) {
     }
 }
 
+// The later levels of the second shop, which no seed won: the test player undid its own food or
+// gloves order by tapping again while the courier was still bending down for them or putting the
+// gloves on (a wish then lost the level), and tapped reptiles their owners still held in the
+// desk's line; the levels asked more of the shop's one courier than its stations deliver in
+// their time. Each is won within three tries.
+TEST(LevelWinsSecondShopLater, TheTestPlayerWinsTheLevelsOfWishesReptilesAndLongLines) {
+    for (const int level : {6, 8, 10, 11, 12}) {
+        SCOPED_TRACE("pet_shop_002 level " + std::to_string(level));
+        const Outcome outcome = Play("pet_shop_002", level - 1, AutoPlayMode::Play, AutoPlayRun::kSeed, 3);
+        ASSERT_TRUE(outcome.begun);
+        EXPECT_TRUE(outcome.won);
+        EXPECT_LE(outcome.tries, 3);
+    }
+}
+
 // The table of wins in the README: every level of both shops from a prepared save with 30 gems
 // (enough for a second chance), seeds 1 to 5, up to three tries each; each cell is the try that
 // won, or "-". It plays some 360 levels, so it is not part of the suite:
