@@ -20,6 +20,7 @@
 #include "engine/sdk/AdStandInPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
@@ -49,6 +50,9 @@ constexpr ButtonPath kButtons[] = {
     {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"NewPetAppearanceScreen/Panel/OkButton"},
     {"LostConnectionScreen/Panel/OkButton"},
+    // The name prompt: the field is tapped, a name typed into it (TypeName), then done.
+    {"PlayerNameScreen/Panel/DoneButton"},
+    {"PlayerNameScreen/Panel/NameField"},
     {"CertainScreen/Panel/ConfirmButton"},
     // A lost level's second chance is bought when the wallet holds its price, else refused.
     {"PostDefeatOfferScreen/Panel/BuyButton"},
@@ -63,7 +67,7 @@ constexpr ButtonPath kButtons[] = {
     // After a level: continue from the victory screen, back to the map from the lose screen.
     {"VictoryScreen/Content/Panel/ContinueButton"},
     {"LoseScreen/Content/Panel/CloseButton"},
-    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    {"NewSceneryScreen/Content/Panel/ContinueButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
@@ -91,6 +95,7 @@ constexpr ButtonPath kButtons[] = {
 constexpr const char* kTutorialScreenCloseButtons[] = {"AchievementsScreen/Panel/CloseButton",
                                                        "InfoScreen/Panel/CloseButton"};
 
+constexpr const char* kTypedName = "Robin";
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
 // Buttons that spend the wallet: pressed only in play, and only when the wallet holds the price.
 constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
@@ -183,7 +188,8 @@ private:
 
 bool IsPressable(engine::GameObject* node) {
     if (!node || !node->ActiveInHierarchy()) return false;
-    auto* button = node->GetComponent<engine::ui::Button>();
+    // A button, or a text field to tap before typing.
+    auto* button = node->GetComponent<engine::ui::Selectable>();
     if (!button || !button->IsInteractable()) return false;
     return engine::ui::PointerInjector::IsReachable(*node);
 }
@@ -294,6 +300,14 @@ bool AutoPlayer::TapButton() {
         auto* node = &panel->CloseButton()->GetGameObject();
         return showing && showing->secondsLeft <= 0 && IsPressable(node) && press(node, kAdCloseButton);
     }
+    // A field that was tapped and waits for a name gets one, typed as the keyboard sends it.
+    if (auto* field = engine::ui::EventSystem::Current().TextFocus(); field && field->GetText().empty()) {
+        _lastButton = "typed name";
+        _nextButtonTime = now + kSecondsBetweenButtons;
+        engine::Log::Info(std::string("[AutoPlayer] Types the name ") + kTypedName);
+        engine::ui::EventSystem::Current().TextEntered(kTypedName);
+        return true;
+    }
     const bool doubledClaimFailed = _lastButton == kDoubledClaimButton;
     const ScreenRoots screens(*engine);
     for (size_t index = 0; index < std::size(kButtons); ++index) {
@@ -393,11 +407,6 @@ bool AutoPlayer::FollowDialogue() {
             return true;
         case TutorialTapPlanner::Advice::Tap:
             break;
-        case TutorialTapPlanner::Advice::Type:
-            // As the window hands typed text to the focused field.
-            engine::Log::Info("[AutoPlayer] Types into " + answer.reason);
-            engine::ui::EventSystem::Current().TextEntered(answer.text);
-            return true;
     }
     ++_tutorialTaps;
     engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
