@@ -12,6 +12,11 @@
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "idle/petshop/IPetShopDataProvider.h"
+#include "idle/petshop/PetShopData.h"
+#include "level/workstations/save/UpgradeSaveData.h"
+#include "level/workstations/save/WorkstationSaveData.h"
 #include "narrative/achievements/AchievementsScreen.h"
 #include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/HighlightView.h"
@@ -19,6 +24,9 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/upgrades/CatalogueItemHighlight.h"
+#include "ui/idle/upgrades/UpgradeCatalogue.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::Tutorials {
@@ -159,6 +167,63 @@ engine::Task<> BoosterTicketTutorialData::SetupKindAsync() {
         Bind(_boosterTicketView, EnsureScreenHighlight(*ticket));
     if (auto* icon = card->Find("Icon"); icon && _boosterIconView)
         Bind(_boosterIconView, EnsureScreenHighlight(*icon));
+}
+
+namespace {
+
+std::string ActivePetShopKey() {
+    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+    auto* shop = shops ? shops->ActivePetShop() : nullptr;
+    return shop ? shop->PetShopKeyText() : std::string();
+}
+
+}  // namespace
+
+void UpgradeTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    IdleTutorialData::Read(json, context);
+    _workstationDataSet = context.Text(json, "_workstationDataSet");
+    if (_workstationDataSet.empty()) context.Fail("_workstationDataSet", "names the taught station");
+    _closeButtonHighlight = context.Reference(json, "_closeButtonHighlight");
+    _catalogueItemView = HighlightStep(*this, json, "_catalogueItemView", context);
+    _buyUpgradeView = HighlightStep(*this, json, "_buyUpgradeView", context);
+    _instantDeliveryView = HighlightStep(*this, json, "_instantDeliveryView", context);
+}
+
+bool UpgradeTutorialData::ShouldPlay() {
+    if (!IdleTutorialData::ShouldPlay()) return false;
+    const std::string shop = ActivePetShopKey();
+    auto* stations = Economy::CurrentSaveModule<Gameplay::Save::WorkstationSaveData>();
+    auto* upgrades = Economy::CurrentSaveModule<Gameplay::Save::UpgradeSaveData>();
+    if (shop.empty() || !stations || !upgrades) return false;
+    return stations->GetWorkstationLevel(_workstationDataSet, shop) == 0 &&
+           !upgrades->HasUpgrade(_workstationDataSet, shop);
+}
+
+engine::Task<> UpgradeTutorialData::SetupKindAsync() {
+    using Idle::UI::Upgrade::UpgradeScreen;
+    auto* screen = co_await WaitForScreen<UpgradeScreen>();
+    // The player leaves the screen through the tutorial, not halfway through it.
+    auto* close = _closeButtonHighlight ? _closeButtonHighlight->Highlight() : nullptr;
+    if (auto* rect = close ? dynamic_cast<Dialogues::ScreenHighlight*>(close) : nullptr) {
+        auto* object = rect->Rectangle() ? &rect->Rectangle()->GetGameObject() : &close->GetGameObject();
+        object->SetActive(false);
+        _hiddenCloseButton = object;
+    }
+    auto* targets = screen->ItemHighlight();
+    auto* tab = screen->SelectItem(_workstationDataSet);
+    if (!tab || !targets) {
+        engine::Log::Error("[IdleTutorial] " + Id() + ": the upgrade screen shows no " + _workstationDataSet);
+        co_return;
+    }
+    Bind(_catalogueItemView, tab->_highlight);
+    Bind(_buyUpgradeView, targets->Purchase());
+    Bind(_instantDeliveryView, targets->InstantDelivery());
+}
+
+void UpgradeTutorialData::Dispose() {
+    if (auto* close = _hiddenCloseButton.Get()) close->SetActive(true);
+    _hiddenCloseButton = {};
+    IdleTutorialData::Dispose();
 }
 
 }  // namespace Voredude::Tutorials

@@ -47,6 +47,7 @@ void RegisterIdleTutorialKinds() {
         Kind<PetPatienceExhaustedTutorialData>("PetPatienceExhaustedTutorialData");
         Kind<AchievementsTutorialData>("AchievementsTutorialData");
         Kind<BoosterTicketTutorialData>("BoosterTicketTutorialData");
+        Kind<UpgradeTutorialData>("UpgradeTutorialData");
 
         Step<ShowHideInterfaceViewData>("ShowHideInterfaceViewData", "ShowHideInterfaceView");
         DialogueLibrary::RegisterView(
