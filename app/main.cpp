@@ -23,6 +23,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/ui/SdlPointerInput.h"
+#include "engine/ui/SdlTextInput.h"
 #include "persistence/DataFolderLock.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
@@ -254,10 +255,12 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::IPlatform> platform;
     std::unique_ptr<engine::ui::SdlPointerInput> pointerInput;
+    std::unique_ptr<engine::ui::SdlTextInput> textInput;
     if (!options.headless) {
         try {
             auto window = std::make_unique<engine::SdlPlatform>("Pet Shop");
             pointerInput = std::make_unique<engine::ui::SdlPointerInput>(*window);
+            textInput = std::make_unique<engine::ui::SdlTextInput>(*window);
             platform = std::move(window);
         } catch (const engine::NoDisplayError& e) {
             std::fprintf(stderr,

@@ -73,4 +73,7 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
+// Keys an input field reacts to while it holds the keyboard focus.
+enum class EditKey { Backspace, Enter, Escape };
+
 }  // namespace engine::ui

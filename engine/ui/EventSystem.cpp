@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/ui/InputField.h"
 
 namespace engine::ui {
 
@@ -59,6 +60,41 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     return hits;
 }
 
+void EventSystem::Reset() {
+    pointers_.clear();
+    bool had = focusedField_ != nullptr;
+    textFocus_ = nullptr;
+    focusedField_ = nullptr;
+    if (had) TextFocusChanged(false);
+}
+
+void EventSystem::TextEntered(std::string_view utf8) {
+    if (InputField* field = textFocus_.Get()) field->ReceiveText(utf8);
+}
+
+void EventSystem::EditKeyPressed(EditKey key) {
+    if (InputField* field = textFocus_.Get()) field->ReceiveKey(key);
+}
+
+InputField* EventSystem::TextFocus() const {
+    return textFocus_.Get();
+}
+
+void EventSystem::SetTextFocus(InputField* field) {
+    if (!field || focusedField_ == field) return;
+    if (InputField* old = textFocus_.Get()) old->DeactivateInputField();
+    textFocus_ = field;
+    focusedField_ = field;
+    TextFocusChanged(true);
+}
+
+void EventSystem::ClearTextFocus(InputField* field) {
+    if (!focusedField_ || focusedField_ != field) return;
+    textFocus_ = nullptr;
+    focusedField_ = nullptr;
+    TextFocusChanged(false);
+}
+
 EventSystem::Pointer& EventSystem::Get(int id) {
     auto& p = pointers_[id];
     p.data.pointerId = id;
@@ -95,6 +131,12 @@ void EventSystem::PointerDown(Vector2 point, int id) {
     if (p.down) PointerUp(point, id);
     auto hits = RaycastAll(point);
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
+    // A press anywhere but on the focused field ends its editing, before the press is handled.
+    if (InputField* field = textFocus_.Get()) {
+        bool onField = false;
+        for (GameObject* o = hit; o && !onField; o = o->Parent()) onField = o == &field->GetGameObject();
+        if (!onField) field->DeactivateInputField();
+    }
     p.data.delta = point - p.data.position;
     p.data.position = point;
     p.data.pressPosition = point;

@@ -9,15 +9,19 @@
 // active, enabled graphic with raycastTarget, inside every Mask above it, with no CanvasGroup
 // above it that stops blocking raycasts, on a canvas with an enabled GraphicRaycaster.
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine::ui {
+
+class InputField;
 
 class EventSystem {
 public:
@@ -57,8 +61,23 @@ public:
     // Movement (design pixels) before a press turns into a drag.
     float DragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float t) { dragThreshold_ = t; }
-    // Forgets every pointer's state (objects it pointed at get no further events).
-    void Reset() { pointers_.clear(); }
+    // Forgets every pointer's state (objects it pointed at get no further events) and the
+    // keyboard focus.
+    void Reset();
+
+    // Keyboard input: the one input field that holds the focus (taken by a click on it, given up
+    // by enter, escape, a press anywhere else or the field going away) gets the typed text and
+    // the edit keys. The window sends what SDL reports (SdlTextInput); headless runs and tests
+    // call the same two functions.
+    void TextEntered(std::string_view utf8);
+    void EditKeyPressed(EditKey key);
+    InputField* TextFocus() const;
+    // Called by the fields themselves.
+    void SetTextFocus(InputField* field);
+    void ClearTextFocus(InputField* field);
+    // Raised with true when a field takes the focus and false when none holds it any more (the
+    // window starts and stops the platform's text input on it).
+    Signal<bool> TextFocusChanged;
 
 private:
     struct Pointer {
@@ -71,6 +90,8 @@ private:
     void UpdateHover(Pointer& p, GameObject* hit);
     float dragThreshold_ = 10;
     std::map<int, Pointer> pointers_;
+    Ref<InputField> textFocus_;
+    InputField* focusedField_ = nullptr;  // identity only (never called through)
 };
 
 // The nearest object from `start` upwards with an active, enabled handler of kind T; null if none.

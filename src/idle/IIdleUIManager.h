@@ -37,7 +37,7 @@ public:
     virtual void Dispose() = 0;
     virtual void ShowIdleUI() = 0;
     virtual void HideIdleUI() = 0;
-    virtual void SetIdleUIVisibility(UI::VisibilityState state) = 0;
+    virtual void SetIdleUIVisibility(Voredude::UI::VisibilityState state) = 0;
     // The victory screen; when the level won was the last of a shop with a successor, the shop's
     // completion (pending reward and its celebration) is started from here.
     virtual void HandleWin(Gameplay::Events::LevelWonEvent& levelWonEvent, bool isLastLevel) = 0;

@@ -436,7 +436,8 @@ void IdleSystem::HandleLevelWon(GameplayEvents::LevelWonEvent* e) {
         win.IsCompleted = progress.IsCompleted;
         win.Coins = e->EarnedCoins();
         win.MarkPendingSceneEndReward = isLastLevel;
-        Save::IdleSaveWrites::ApplyLevelWin(_saveDatabase, *shops, *wallet, *idle, win);
+        Save::IdleSaveWrites::ApplyLevelWin(GameServices::GetService<SaveService::ISaveService>(), *shops,
+                                            *wallet, *idle, win);
         engine::Log::Info(std::string(LogPrefix) + "Level " +
                           std::to_string(_levelManager->CurrentLevelIndex() + 1) + " of " + win.PetShopKey +
                           " won: " + std::to_string(win.Coins) + " coins");

@@ -15,9 +15,6 @@
 #include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::Gameplay::Events {
 class LevelWonEvent;
 class LevelBeginEvent;
@@ -82,7 +79,6 @@ public:
 
     // Designer fields, set by the scene's builder before the first frame.
     IIdleUIManager* _uiManager = nullptr;
-    ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
     std::unique_ptr<Playing::IdlePlayerManager> _playerManager;
     std::shared_ptr<PetShop::PetShopDataSet> _petShopDataSet;
 

@@ -310,7 +310,7 @@ public:
     virtual ~TableWrite() = default;
     virtual const std::string& TableName() const = 0;
     virtual void EnsureTable(DatabaseRequestContext& database) = 0;
-    // Clears the table and inserts the rows.
+    // Writes the rows (a replacement clears the table first).
     virtual void Apply(ObjectTableConnection& connection) = 0;
 };
 
@@ -325,6 +325,21 @@ public:
         for (const auto& row : rows_) connection.InsertOrReplace(row);
     }
     const std::vector<T>& Rows() const { return rows_; }
+
+private:
+    std::vector<T> rows_;
+};
+
+// Rows of one table inserted or replaced by their key; the table's other rows stay.
+template <DatabaseRecord T>
+class TableUpsert final : public TableWrite {
+public:
+    explicit TableUpsert(std::vector<T> rows) : rows_(std::move(rows)) {}
+    const std::string& TableName() const override { return DescriptorOf<T>().TableName(); }
+    void EnsureTable(DatabaseRequestContext& database) override { database.AssureTableExistence<T>(); }
+    void Apply(ObjectTableConnection& connection) override {
+        for (const auto& row : rows_) connection.InsertOrReplace(row);
+    }
 
 private:
     std::vector<T> rows_;

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/PreGameBooster.h"
@@ -101,6 +104,73 @@ double Now() {
     return engine ? engine->UnscaledTime() : 0;
 }
 
+// The roots of the loaded scenes that a button path starts with, in the order the scenes and
+// their roots stand, gathered in one walk over every root: a button is then looked for among
+// these few, not among every root of every scene once per path (a level scene has many), with
+// the answer Scene::Find gives; a button whose screen is nowhere is not looked for at all.
+class ScreenRoots {
+public:
+    static constexpr size_t kCount = std::size(kButtons);
+
+    explicit ScreenRoots(engine::Engine& engine) {
+        const auto& paths = Paths::Get();
+        for (auto* scene : engine.Scenes().LoadedScenes()) {
+            scenes_.push_back(scene);
+            for (auto* root : scene->GetRootGameObjects()) {
+                auto it = paths.headIndex.find(root->Name());
+                if (it == paths.headIndex.end()) continue;
+                roots_.push_back({scene, root, it->second});
+                present_[it->second] = true;
+            }
+        }
+    }
+    const std::vector<engine::Scene*>& Scenes() const { return scenes_; }
+    // Whether a loaded scene has a root the button's path starts with.
+    bool MayHold(size_t button) const { return present_[Paths::Get().head[button]]; }
+    // What scene->Find(path) answers for the path of the button.
+    engine::GameObject* Find(const engine::Scene* scene, size_t button) const {
+        const auto& paths = Paths::Get();
+        for (const auto& root : roots_) {
+            if (root.scene != scene || root.head != paths.head[button] || root.object->IsDestroyed())
+                continue;
+            if (!paths.below[button]) return root.object;
+            if (auto* found = root.object->Find(*paths.below[button])) return found;
+        }
+        return nullptr;
+    }
+
+private:
+    // Each button's path split once: the index of its first name among the distinct first
+    // names, and the rest below it (none when the path is a root).
+    struct Paths {
+        std::unordered_map<std::string_view, size_t> headIndex;
+        std::array<size_t, kCount> head{};
+        std::array<std::optional<std::string_view>, kCount> below{};
+        static const Paths& Get() {
+            static const Paths paths = [] {
+                Paths out;
+                for (size_t i = 0; i < kCount; ++i) {
+                    const std::string_view path = kButtons[i].path;
+                    const auto slash = path.find('/');
+                    out.head[i] =
+                        out.headIndex.try_emplace(path.substr(0, slash), out.headIndex.size()).first->second;
+                    if (slash != std::string_view::npos) out.below[i] = path.substr(slash + 1);
+                }
+                return out;
+            }();
+            return paths;
+        }
+    };
+    struct Root {
+        const engine::Scene* scene;
+        engine::GameObject* object;
+        size_t head;
+    };
+    std::vector<engine::Scene*> scenes_;
+    std::vector<Root> roots_;
+    std::array<bool, kCount> present_{};
+};
+
 bool IsPressable(engine::GameObject* node) {
     if (!node || !node->ActiveInHierarchy()) return false;
     auto* button = node->GetComponent<engine::ui::Button>();
@@ -138,6 +208,8 @@ void AutoPlayer::Update(float) {
     }
     const auto start = std::chrono::steady_clock::now();
     _tappingSeconds = 0;
+    // Nothing of the game runs until the tap is decided: the planner looks at the level once.
+    _planner->BeginLook();
     [this] {
         // A map tutorial that runs is followed, and nothing else is tapped meanwhile (its
         // dialogue may still be loading over the screen it points at).
@@ -151,6 +223,7 @@ void AutoPlayer::Update(float) {
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
     }();
+    _planner->EndLook();
     _planningSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - _tappingSeconds;
 }
@@ -205,14 +278,18 @@ bool AutoPlayer::TapButton() {
         auto* node = &panel->CloseButton()->GetGameObject();
         return showing && showing->secondsLeft <= 0 && IsPressable(node) && press(node, kAdCloseButton);
     }
-    for (const auto& button : kButtons) {
+    const bool doubledClaimFailed = _lastButton == kDoubledClaimButton;
+    const ScreenRoots screens(*engine);
+    for (size_t index = 0; index < std::size(kButtons); ++index) {
+        const auto& button = kButtons[index];
+        if (!screens.MayHold(index)) continue;
         // A doubled claim that found no ad: the plain one is taken instead.
-        if (_lastButton == kDoubledClaimButton && button.path == std::string(kDoubledClaimButton)) continue;
-        for (auto* scene : engine->Scenes().LoadedScenes()) {
-            auto* node = scene->Find(button.path);
+        if (doubledClaimFailed && std::string_view(button.path) == kDoubledClaimButton) continue;
+        for (auto* scene : screens.Scenes()) {
+            auto* node = screens.Find(scene, index);
             if (!IsPressable(node)) continue;
             // Only in play: idle refuses what costs, and nobody buys what the wallet cannot pay.
-            if (button.path == std::string(kSecondChanceButton)) {
+            if (std::string_view(button.path) == kSecondChanceButton) {
                 auto* cost = node->GetComponent<UI::CostButton>();
                 if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
             }

@@ -126,6 +126,24 @@ bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet, bool gloves, bool* needsGlov
 
 }  // namespace
 
+void LevelTapPlanner::BeginLook() {
+    _looking = true;
+    _lookTaken = false;
+}
+
+void LevelTapPlanner::EndLook() {
+    _looking = false;
+    _lookTaken = false;
+}
+
+const std::vector<Tappable>& LevelTapPlanner::Look(Gameplay::Scene::LevelScene& level) {
+    if (_looking && _lookTaken && _lookLevel == &level) return _look;
+    _look = level.Tappables();
+    _lookLevel = &level;
+    _lookTaken = _looking;
+    return _look;
+}
+
 std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
     // The level scene of the pet shop that stands on the map.
     auto* level = Master::Startup::PetShopLevelScene::Current();
@@ -144,7 +162,7 @@ std::optional<std::string> LevelTapPlanner::WantedBooster(Gameplay::Scene::Level
     auto* system = level.System();
     if (!system || system->Phase() != Gameplay::GameplaySystem::LevelPhase::Running) return std::nullopt;
     bool dirty = false, impatient = false;
-    for (const auto& t : level.Tappables()) {
+    for (const auto& t : Look(level)) {
         if (!t.Object) continue;
         if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>()) {
             if (pet->HasStatusEffect<Gameplay::StatusEffects::Escaped>())
@@ -170,17 +188,19 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // Objects tapped long ago (some gone since) are forgotten.
     std::erase_if(_lastTapped,
                   [now](const auto& entry) { return now - entry.second > 10 * kSecondsBeforeTappingAgain; });
+    const auto& all = Look(level);
     // A pet no courier carries any more starts afresh.
-    std::erase_if(_carriedSince, [&level](const auto& entry) {
-        for (auto& t : level.Tappables(Gameplay::Scene::TappableKind::Worker))
-            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
+    std::erase_if(_carriedSince, [&all](const auto& entry) {
+        for (auto& t : all)
+            if (auto* courier = t.Kind == TappableKind::Worker
+                                    ? t.Object->GetComponent<Gameplay::Workers::Courier>()
+                                    : nullptr)
                 if (auto* carried = courier->CarriedObject();
                     carried && carried->AsPet() &&
                     carried->AsPet()->GetGameObject().InstanceId() == entry.first)
                     return false;
         return true;
     });
-    auto all = level.Tappables();
     std::vector<Gameplay::Workers::Courier*> couriers;
     std::vector<Tappable> stations, pets, others;
     for (const auto& t : all) {

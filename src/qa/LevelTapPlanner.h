@@ -12,8 +12,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "level/scene/LevelSceneBuilder.h"
 
 namespace engine {
 class GameObject;
@@ -40,8 +42,19 @@ public:
     std::optional<std::string> WantedBooster(Gameplay::Scene::LevelScene& level);
     // What the last answer was for ("Pet Beagle_3", "Station Grooming_0").
     const std::string& LastReason() const { return _lastReason; }
+    // Between these, the answers above share one look at the level's tappables (nothing in the
+    // game may run in between); outside, each answer looks afresh.
+    void BeginLook();
+    void EndLook();
 
 private:
+    // The level's tappables: the look taken since BeginLook, else a fresh one.
+    const std::vector<Gameplay::Scene::Tappable>& Look(Gameplay::Scene::LevelScene& level);
+
+    std::vector<Gameplay::Scene::Tappable> _look;
+    const Gameplay::Scene::LevelScene* _lookLevel = nullptr;
+    bool _looking = false;
+    bool _lookTaken = false;
     std::string _lastReason;
     // When each object was last tapped (game time), by instance id: an address may be reused by
     // a later object, which must not inherit the wait (and would make runs differ).

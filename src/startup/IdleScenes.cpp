@@ -386,11 +386,10 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Idle::UI::PetShopsScreen::SceneName, &Idle::UI::PetShopsScreen::Build);
 }
 
-void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase) {
+void IdleScenes::BuildMain(engine::Scene& scene) {
     RegisterPetShopScenes();
     auto* ui = engine::GameObject::Create(UI::UIManager::ObjectName, scene);
     auto* hub = UI::UIManager::Create(ui);
-    hub->_saveDatabase = saveDatabase;
     // The questions and notices of the map and its levels get their dialog.
     ui->AddComponent<UI::PlainConfirmationDialog>();
     // New pet looks and a lost connection open their screens.
@@ -413,7 +412,6 @@ void IdleScenes::BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatab
     auto* object = engine::GameObject::Create(Idle::IdleSystem::ObjectName, scene);
     auto* idle = object->AddComponent<Idle::IdleSystem>();
     idle->_uiManager = hub;
-    idle->_saveDatabase = saveDatabase;
     auto* playerObject = engine::GameObject::Create("IdlePlayer", object);
     auto* player = playerObject->AddComponent<Idle::Playing::IdlePlayer>();
     playerObject->AddComponent<Idle::Playing::IdlePlayerInputs>();

@@ -11,9 +11,6 @@
 namespace engine {
 class Scene;
 }
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::Gameplay::Scene {
 class LevelScene;
 }
@@ -34,8 +31,8 @@ protected:
 struct IdleScenes {
     // Registers the screens of the plain map interface.
     static void RegisterScreens();
-    // Fills "Main"; `saveDatabase` is the save file's database for the writes that span modules.
-    static void BuildMain(engine::Scene& scene, ZizivodiVuruv::Database::IDatabase* saveDatabase);
+    // Fills "Main".
+    static void BuildMain(engine::Scene& scene);
     // Fills the scene of one pet shop. Throws (the scene's load fails) when the shop cannot be built.
     static void BuildPetShop(engine::Scene& scene, const std::string& petShopKey);
 };

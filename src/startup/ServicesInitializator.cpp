@@ -705,6 +705,13 @@ engine::Task<> ServicesInitializator::InitOfferBundlesServiceAndShop() {
     std::vector<std::string> bundleIds;
     for (const auto& bundle : shop->GetBuyablesOfType<ZizivodiVuruv::Shop::OfferBundles::IBundle>())
         bundleIds.push_back(bundle->Id());
+    // A bundle's state reaches the file with the save's own writes (a bought offer with its
+    // payout), and the payout of a bundle's product withdraws it.
+    if (auto* save = s.saveService)
+        bundlesSave->WriteWithSave([save](ZizivodiVuruv::Shop::OfferBundles::BundlesSave::TableRows rows) {
+            return save->WriteTableWithSave("OfferBundleDao", std::move(rows));
+        });
+    Voredude::Idle::Bundles::OfferBundleBuyStrategy::WithdrawWhenPaidOut(*iap, *shop);
     bundlesSave->InitializeBundlesSave(bundleIds);
 }
 

@@ -142,8 +142,7 @@ void StartupScenes::Register() {
     engine::SceneRegistry::Register(Main, [](Scene& scene) {
         // The timed bonuses run out by the clock in the game scene, during levels as well.
         TimedBonus::TimedBonusSystem::Create(scene);
-        auto* provider = Base::ServicesInitializator::SaveDatabaseProvider();
-        IdleScenes::BuildMain(scene, provider ? &provider->GetDatabase(false) : nullptr);
+        IdleScenes::BuildMain(scene);
     });
 }
 

@@ -145,6 +145,7 @@ bool IAPService::Grant(const Receipt& receipt, const std::string& source) {
         if (record)
             record->Add(
                 {receipt.token, receipt.productId, source, engine::Clock::Current().UtcNow().Ticks()});
+        _paidOut.Emit(receipt.productId);
     }
     engine::Log::Info(std::string(LogPrefix) + "Paid out " + receipt.productId + " (" + source + ")");
     return true;

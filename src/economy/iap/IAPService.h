@@ -32,6 +32,7 @@ public:
     bool GivePayouts(const ProductData& product, const std::string& source) override;
     bool WasBought(const std::string& storeId) const override;
     void CompletePendingPurchases() override;
+    engine::Signal<const std::string&>& OnPaidOut() override { return _paidOut; }
 
 private:
     struct Receipt {
@@ -47,6 +48,7 @@ private:
     // Completed purchases not paid out yet, by product id.
     std::map<std::string, Receipt> _awaitingPayout;
     bool _purchasing = false;
+    engine::Signal<const std::string&> _paidOut;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

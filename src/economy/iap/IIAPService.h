@@ -11,6 +11,7 @@
 #include <string>
 
 #include "economy/iap/ProductData.h"
+#include "engine/core/Signal.h"
 
 namespace Voredude::Economy::IAP {
 
@@ -45,6 +46,10 @@ public:
     // Pays out the store's completed purchases that the save does not hold yet (a kill between
     // the purchase and its grant) and lets the store forget those the save holds.
     virtual void CompletePendingPurchases() = 0;
+    // Raised with the store id of each purchase paid out, inside the save change that pays it:
+    // what a listener changes in the save (an offer marked bought) reaches the file with the
+    // payout, in one transaction, also when the payout waited for the next start.
+    virtual engine::Signal<const std::string&>& OnPaidOut() = 0;
 };
 
 }  // namespace Voredude::Economy::IAP

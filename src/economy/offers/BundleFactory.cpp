@@ -48,19 +48,26 @@ engine::Task<BuyResult> OfferBundleBuyStrategy::Buy(std::shared_ptr<IBundle> bun
     engine::TaskCompletionSource<std::string> answered;
     iap->BuyProduct(*product, CurrencyLocation,
                     [iap, product, answered, bundle](bool success, const std::string& reason) mutable {
-                        // Withdrawn first (an offer is sold once), then paid out here, from the
-                        // answer, once; a kill in between leaves the purchase to be paid at the
-                        // next start.
-                        if (success) {
-                            bundle->SetWasPreviouslyPurchased();
-                            iap->GivePayouts(*product, CurrencyLocation);
-                        }
+                        // Paid out here, from the answer, once; the payout withdraws the offer
+                        // in the same save write (WithdrawWhenPaidOut).
+                        if (success) iap->GivePayouts(*product, CurrencyLocation);
                         answered.TrySetResult(success ? std::string()
                                                       : (reason.empty() ? std::string("Failed") : reason));
                     });
     auto wait = answered.GetTask();
     const std::string reason = co_await wait;
     co_return BuyResult{bundle, reason};
+}
+
+engine::Connection OfferBundleBuyStrategy::WithdrawWhenPaidOut(Economy::IAP::IIAPService& iap,
+                                                               ZizivodiVuruv::Shop::IShop& shop) {
+    // An offer is sold once: the bundle whose store product paid out is marked bought inside
+    // the payout's save change, so a kill or a failing disk never keeps one without the other
+    // (a payout made at the next start withdraws it too).
+    return iap.OnPaidOut().Connect([&shop](const std::string& productId) {
+        std::shared_ptr<IBundle> bundle;
+        if (shop.TryGetBuyableById(productId, bundle) && bundle) bundle->SetWasPreviouslyPurchased();
+    });
 }
 
 std::vector<std::pair<std::string, std::shared_ptr<IBundle>>> BundleFactory::CreateBundles(

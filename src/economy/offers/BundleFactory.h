@@ -11,6 +11,11 @@
 
 #include "economy/shop/Shop.h"
 #include "economy/shop/bundles/OfferBundles.h"
+#include "engine/core/Signal.h"
+
+namespace Voredude::Economy::IAP {
+class IIAPService;
+}
 
 namespace Voredude::Idle::Bundles {
 
@@ -31,6 +36,10 @@ public:
     using BuyStrategy<IBundle>::Buy;
     engine::Task<ZizivodiVuruv::Shop::BuyResult> Buy(std::shared_ptr<IBundle> bundle) override;
     ZizivodiVuruv::Shop::PurchaseAvailability IsAvailableForBuying(const IBundle& bundle) const override;
+    // Marks the shop's bundle of each store product that pays out bought, in the payout's own
+    // save change. Both outlive the connection.
+    static engine::Connection WithdrawWhenPaidOut(Economy::IAP::IIAPService& iap,
+                                                  ZizivodiVuruv::Shop::IShop& shop);
 };
 
 class BundleFactory final : public ZizivodiVuruv::Shop::IBuyablesProvider {

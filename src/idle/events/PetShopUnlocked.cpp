@@ -92,7 +92,7 @@ void PetShopUnlocked::GiveCompletionReward() {
     Currencies::Cost reward;
     if (_petShopLoader && _petShopLoader->ActivePetShop())
         reward = _petShopLoader->ActivePetShop()->CompletionReward();
-    Save::IdleSaveWrites::ApplyCompletionReward(_saveDatabase, *wallet, *idle, reward);
+    Save::IdleSaveWrites::ApplyCompletionReward(service, *wallet, *idle, reward);
     engine::Log::Info("[PetShopUnlocked] The completion reward of " +
                       (_petShopLoader && _petShopLoader->ActivePetShop()
                            ? _petShopLoader->ActivePetShop()->PetShopKeyText()

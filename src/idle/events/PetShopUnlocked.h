@@ -5,9 +5,6 @@
 // travel to the next shop. Queued again at every start while the pending flag is set.
 #include "idle/IIdleEvent.h"
 
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::UI {
 struct ScreenData;
 }
@@ -23,11 +20,8 @@ namespace Voredude::Idle::Events {
 class PetShopUnlocked final : public IdleEventBase {
 public:
     PetShopUnlocked(const UI::ScreenData* newSceneryScreenData, PetShop::IPetShopLoader* petShopLoader,
-                    IIdleUIManager* uiManager, ZizivodiVuruv::Database::IDatabase* saveDatabase)
-        : _newSceneryScreenData(newSceneryScreenData),
-          _petShopLoader(petShopLoader),
-          _uiManager(uiManager),
-          _saveDatabase(saveDatabase) {}
+                    IIdleUIManager* uiManager)
+        : _newSceneryScreenData(newSceneryScreenData), _petShopLoader(petShopLoader), _uiManager(uiManager) {}
 
     int Priority() const override { return 50; }
     bool DisableCameraInput() const override { return true; }
@@ -41,7 +35,6 @@ private:
     const UI::ScreenData* _newSceneryScreenData;
     PetShop::IPetShopLoader* _petShopLoader;
     IIdleUIManager* _uiManager;
-    ZizivodiVuruv::Database::IDatabase* _saveDatabase;
 };
 
 }  // namespace Voredude::Idle::Events

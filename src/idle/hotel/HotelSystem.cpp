@@ -19,12 +19,10 @@
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"
 #include "idle/petshop/PetShopDataSet.h"
-#include "idle/save/SaveTablesWrite.h"
 #include "level/pets/ISkinService.h"
 #include "level/rules/events/LevelEvents.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
-#include "persistence/save/PetShopSaveDataSerializer.h"
 #include "persistence/save/SaveData.h"
 
 namespace Voredude::Idle::Hotel {
@@ -147,14 +145,6 @@ void HotelSystem::SetupManagers() {
     if (!_petShopSaveData->GetData(_petShopKey).IsHotelEnabled) {
         _petShopSaveData->SetHotelActive(_petShopKey);
         _clientManager->AnticipateFirstSpawn();
-        // The won level that opens the hotel writes the shop's row in a combined write queued
-        // before these changes: the opened hotel is written after it, so that row cannot undo it.
-        std::vector<SaveService::PetShopDao> rows;
-        SaveService::PetShopSaveDataSerializer().Serialize(*_petShopSaveData, rows);
-        auto* map = IdleSystem::Current();
-        Save::SaveTablesWrite()
-            .Replace(std::move(rows))
-            .Enqueue(map ? map->_saveDatabase : nullptr, "the opening of the hotel of " + _petShopKey);
     }
 }
 

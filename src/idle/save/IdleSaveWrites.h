@@ -1,6 +1,7 @@
 #pragma once
-// The map's changes that span save modules, each written as one transaction (SaveTablesWrite)
-// before the modules change in memory:
+// The map's changes that span save modules, each made inside one combined change of the save, so
+// the save's one writer stores them in one transaction with the rows the modules hold when it
+// runs (a change of the same modules later in the frame goes with them, never under them):
 // - a won level: the shop's progress, the level's coins ("LevelReward") and, when the level
 //   completed a shop that has a successor, the pending scene-end reward;
 // - a completed shop's reward ("PetShopCompleted") with the pending flag cleared, so the reward
@@ -9,12 +10,10 @@
 
 #include "economy/currencies/Cost.h"
 
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::SaveService {
+class ISaveService;
 class PetShopSaveData;
-}
+}  // namespace Voredude::SaveService
 namespace Voredude::Currencies {
 class CurrencySaveData;
 }
@@ -37,10 +36,10 @@ public:
     static constexpr const char* LevelRewardSource = "LevelReward";
     static constexpr const char* PetShopCompletedSource = "PetShopCompleted";
 
-    static void ApplyLevelWin(ZizivodiVuruv::Database::IDatabase* database,
-                              SaveService::PetShopSaveData& shops, Currencies::CurrencySaveData& wallet,
-                              IdleSaveData& idle, const LevelWin& win);
-    static void ApplyCompletionReward(ZizivodiVuruv::Database::IDatabase* database,
+    // `service` may be null (no save yet): the modules then change in memory only.
+    static void ApplyLevelWin(SaveService::ISaveService* service, SaveService::PetShopSaveData& shops,
+                              Currencies::CurrencySaveData& wallet, IdleSaveData& idle, const LevelWin& win);
+    static void ApplyCompletionReward(SaveService::ISaveService* service,
                                       Currencies::CurrencySaveData& wallet, IdleSaveData& idle,
                                       const Currencies::Cost& reward);
 };

@@ -393,6 +393,8 @@ engine::Vector2 LevelScene::ScreenPoint(const engine::GameObject& object) const 
 std::vector<Tappable> LevelScene::Tappables() const {
     std::vector<Tappable> out;
     if (!_state->Alive()) return out;
+    out.reserve(_state->stations.size() + _state->workers.size() + _state->pets.size() +
+                (_state->clientManager ? _state->clientManager->Clients().size() : 0));
     auto add = [&](TappableKind kind, engine::GameObject* object) {
         if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) return;
         Tappable t;

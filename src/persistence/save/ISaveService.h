@@ -1,7 +1,15 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "engine/core/Task.h"
 #include "persistence/save/SaveConflictInfo.h"
 #include "persistence/save/SaveData.h"
+
+namespace ZizivodiVuruv::Database {
+class TableWrite;
+}
 
 namespace Voredude::SaveService {
 
@@ -31,6 +39,20 @@ public:
     // all; they nest. Use CombinedSaveChange rather than calling them by hand.
     virtual void BeginCombinedChange() {}
     virtual void EndCombinedChange() {}
+
+    // Rows of a table the save file holds outside the save's modules (a library's own table),
+    // asked for when the next write of the save runs.
+    using TableRows = std::function<std::unique_ptr<ZizivodiVuruv::Database::TableWrite>()>;
+    // The table's change is written by the save's next write, in its transaction, with the
+    // module changes around it (a combined change included), so neither reaches the file
+    // without the other; `rows` is asked for the rows when that write runs and replaces any
+    // earlier `rows` of the same table not written yet. False when the service has no save to
+    // write with: the owner then writes the table itself.
+    virtual bool WriteTableWithSave(const std::string& table, TableRows rows) {
+        (void)table;
+        (void)rows;
+        return false;
+    }
 };
 
 }  // namespace Voredude::SaveService

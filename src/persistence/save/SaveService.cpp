@@ -23,6 +23,9 @@ struct SaveService::Writer {
     SaveService* service = nullptr;  // none once the service is gone
     // Modules of the local save changed since the last write took its rows, in order of change.
     std::vector<const SaveDataModule*> pending;
+    // Tables outside the modules changed since the last write, by name, with their rows asked
+    // for when the write runs. Kept until a write commits (a failed one writes them again).
+    std::vector<std::pair<std::string, ISaveService::TableRows>> tables;
     bool dirty = false;  // a change (or a stamp of the core) waits to be written
     bool everyModule =
         false;            // the next write stores every module (a write failed, or the save was replaced)
@@ -181,6 +184,7 @@ void SaveService::SetLocalSave(SaveDataPtr save) {
     localSave_ = std::move(save);
     // Changes of the save that was local before are no longer this service's to write.
     writer_->pending.clear();
+    writer_->tables.clear();
     if (!localSave_) return;
     localSaveSubscription_ = localSave_->OnChanged.Connect(
         [this](::Voredude::SaveService::SaveData& saveData, SaveDataModule& module) {
@@ -225,6 +229,26 @@ void SaveService::EndCombinedChange() {
     }
 }
 
+bool SaveService::WriteTableWithSave(const std::string& table, TableRows rows) {
+    if (!localSave_ || !rows) return false;
+    try {
+        RegisterSave(*localSave_);
+        auto it = std::find_if(writer_->tables.begin(), writer_->tables.end(),
+                               [&](const auto& entry) { return entry.first == table; });
+        if (it != writer_->tables.end())
+            it->second = std::move(rows);
+        else
+            writer_->tables.emplace_back(table, std::move(rows));
+        QueueWrite();
+        Upload();
+    } catch (const std::exception& e) {
+        writer_->everyModule = true;
+        SetSavingFailing(true);
+        engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
+    }
+    return true;
+}
+
 void SaveService::QueueWrite() {
     if (!localSave_ || writer_->queued || writer_->combined > 0) return;
     if (!writer_->dirty && !writer_->everyModule) return;
@@ -248,12 +272,16 @@ Db::TableWrites SaveService::CaptureWrites() {
     for (const auto* module : modules) {
         if (auto rows = saveSerializer_.RowsOf(*module)) writes.push_back(std::move(rows));
     }
+    for (const auto& [table, rows] : writer_->tables) {
+        if (auto write = rows()) writes.push_back(std::move(write));
+    }
     return writes;
 }
 
 void SaveService::WriteCommitted() {
     writer_->queued = false;
     writer_->pending.clear();
+    writer_->tables.clear();
     writer_->dirty = false;
     writer_->everyModule = false;
     writer_->lastWriteOk = true;

@@ -58,6 +58,7 @@ public:
     void Upload() override;
     void BeginCombinedChange() override;
     void EndCombinedChange() override;
+    bool WriteTableWithSave(const std::string& table, TableRows rows) override;
 
     // Compares the local save with the cloud copy. A cloud copy that could not be checked,
     // downloaded or read is not taken for a missing one: the outcome is then "nothing to do",

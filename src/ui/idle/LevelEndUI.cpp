@@ -9,6 +9,7 @@
 #include "level/rules/objectives/Goals.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/LoseScreen.h"
+#include "ui/idle/StruggleBundleView.h"
 #include "ui/idle/VictoryScreen.h"
 
 namespace Voredude::UI {
@@ -31,6 +32,7 @@ void LevelEndUI::Setup(
     }
     if (goal) {
         _loss.GoalType = goal->TypeName();
+        _loss.GoalWord = StruggleBundleView::GoalWord(*goal);
         if (auto* valueBased = dynamic_cast<Gameplay::Goals::IValueBasedGoal*>(goal)) {
             _loss.GoalIsValueBased = true;
             // Coins count what the level earned in all.

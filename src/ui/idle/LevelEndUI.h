@@ -6,6 +6,7 @@
 // or set up (the map must get its interface back), and at once for a level given up.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct LevelLossFigures {
     std::vector<std::string> DefeatConditionNames;  // the level's conditions in order
     std::string FailedCondition;                    // none: the goal was missed
     std::string GoalType;
+    std::optional<std::string> GoalWord;  // the goal's word for its struggle offer, if it has one
     int GoalCurrent = 0;
     int GoalTarget = 0;
     bool GoalIsValueBased = false;

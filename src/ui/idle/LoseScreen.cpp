@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "idle/save/IdleSaveData.h"
 #include "persistence/save/ISaveService.h"
@@ -24,6 +25,7 @@
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/StruggleBundleView.h"
 
 namespace Voredude::UI {
 
@@ -33,6 +35,8 @@ using Kit = ScreenLayoutKit;
 using ServiceLocator::GameServices;
 
 constexpr int kSortingOrder = 350;
+// How far the panel moves up while the struggle offer shows under it.
+constexpr float kPanelRaise = 170;
 
 std::string Text(const char* entry, const char* fallback) {
     return Gameplay::UI::LocalizedText(LoseScreen::TableName, entry, fallback);
@@ -123,6 +127,15 @@ void LoseScreen::Setup(const LevelLossFigures& loss) {
             ++_items;
         }
         _defeatContainerParent->SetActive(_items > 0);
+    }
+    // The offer for the level's goal, on every level its switch allows; the panel moves up to
+    // make room for it.
+    if (_struggleBundle) {
+        _struggleBundle->SetInformation("lose_screen");
+        _struggleBundle->SetStruggleBundleProduct(loss.GoalWord, loss.GoalType);
+        if (auto* rect = _panel ? _panel->GetComponent<engine::ui::RectTransform>() : nullptr)
+            rect->SetAnchoredPosition(
+                {0, _struggleBundle->GetGameObject().ActiveSelf() ? kPanelRaise : 0.0f});
     }
     // The panel pops in, even while the screen still waits to be revealed.
     if (_panel) {
@@ -242,6 +255,7 @@ void LoseScreen::Build(engine::Scene& scene) {
                                            {600, 110}, {0, 80}, Kit::kStone, Kit::kPaper);
     screen->_upgradeScreenButton = Kit::PillButton(p, "UpgradeButton", Gameplay::UI::SpriteTag("wrench"),
                                                    {1, 0}, {120, 110}, {-85, 80}, Kit::kTeal, Kit::kPaper);
+    screen->_struggleBundle = StruggleBundleView::Build(c, 960, 330, 60);
     root->SetActive(true);
 }
 

@@ -20,6 +20,8 @@ class UIFader;
 
 namespace Voredude::UI {
 
+class StruggleBundleView;
+
 class LoseScreen : public UIScreen {
 public:
     static constexpr const char* SceneName = "LoseScreen";
@@ -54,6 +56,7 @@ public:
     engine::ui::Button* _upgradeScreenButton = nullptr;
     engine::GameObject* _defeatContainerParent = nullptr;
     engine::GameObject* _panel = nullptr;
+    StruggleBundleView* _struggleBundle = nullptr;
 
 private:
     void HandleTryAgain();

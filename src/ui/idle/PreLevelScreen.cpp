@@ -1,5 +1,7 @@
 #include "ui/idle/PreLevelScreen.h"
 
+#include <algorithm>
+
 #include "economy/SaveModules.h"
 #include "economy/boosters/BoosterSaveData.h"
 #include "economy/boosters/PreGameBooster.h"
@@ -10,11 +12,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "idle/levels/ILevelStarter.h"
 #include "level/rules/levels/LevelState.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/idle/StruggleBundleView.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::UI {
@@ -27,6 +31,8 @@ using Kit = ScreenLayoutKit;
 constexpr int kSortingOrder = 300;
 // The table of the goal and defeat-condition texts the level's intro shows too.
 constexpr const char* kRulesTable = "IntroGameScreen";
+// How far the panel moves up while the struggle offer shows under it.
+constexpr float kPanelRaise = 170;
 
 constexpr engine::Color kBaseRibbon = Kit::kTeal;
 constexpr engine::Color kHardRibbon{0.72f, 0.22f, 0.32f, 1};
@@ -42,13 +48,17 @@ std::string Text(const char* entry, const char* fallback) {
 // One rule of the level: an icon over its explanation, in a row under the title.
 engine::GameObject* RuleCard(engine::GameObject* row, const std::string& name, int index, int count,
                              engine::ui::Text*& icon, engine::ui::Text*& caption) {
-    constexpr float kWidth = 250;
-    const float x = (index - (count - 1) / 2.0f) * (kWidth + 20);
-    auto* card = Kit::Place(row, name, {0.5f, 0.5f}, {kWidth, 300}, {x, 0});
+    // Four rules (a goal and three conditions) still fit the panel side by side.
+    constexpr float kRowWidth = 880;
+    constexpr float kGap = 20;
+    const float width = std::min(250.0f, (kRowWidth - kGap * (count - 1)) / std::max(count, 1));
+    const float x = (index - (count - 1) / 2.0f) * (width + kGap);
+    auto* card = Kit::Place(row, name, {0.5f, 0.5f}, {width, 300}, {x, 0});
     Kit::Panel(card, Kit::kMist, 36);
     engine::GameObject* c = &card->GetGameObject();
     icon = Kit::Label(Kit::Place(c, "Icon", {0.5f, 1}, {140, 130}, {0, -85}), "", 96, Kit::kInk);
-    caption = Kit::Label(Kit::Place(c, "Tooltip", {0.5f, 0}, {230, 130}, {0, 75}), "", 30, Kit::kInk, false);
+    caption =
+        Kit::Label(Kit::Place(c, "Tooltip", {0.5f, 0}, {width - 20, 130}, {0, 75}), "", 30, Kit::kInk, false);
     return c;
 }
 
@@ -130,6 +140,17 @@ void PreLevelScreen::Setup(Idle::Levels::ILevelStarter& levelStarter) {
     if (_beginButton)
         if (auto* face = _beginButton->GetGameObject().GetComponent<engine::ui::Image>())
             face->SetColor(_hardStyle ? kHardRibbon : Kit::kLeaf);
+    // A hard level offers the bundle for its goal under the panel, which moves up for it.
+    if (_struggleBundle) {
+        _struggleBundle->SetInformation("pre_level_screen");
+        if (_hardStyle)
+            _struggleBundle->SetStruggleBundleProduct(level->Goal());
+        else
+            _struggleBundle->GetGameObject().SetActive(false);
+        if (_panel)
+            _panel->SetAnchoredPosition(
+                {0, _struggleBundle->GetGameObject().ActiveSelf() ? kPanelRaise : 0.0f});
+    }
 }
 
 void PreLevelScreen::HandleBegin() {
@@ -174,6 +195,7 @@ void PreLevelScreen::Build(engine::Scene& scene) {
     screen->_canvasGroup = group;
     Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1300});
+    screen->_panel = panel;
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();
     auto* ribbon = Kit::Place(p, "HeaderRibbon", {0.5f, 1}, {760, 150}, {0, -10});
@@ -207,6 +229,7 @@ void PreLevelScreen::Build(engine::Scene& scene) {
     screen->_beginButton =
         Kit::PillButton(p, "BeginButton", Gameplay::UI::SpriteTag("play") + " " + Text("play", "Play"),
                         {0.5f, 0}, {620, 180}, {0, 150}, Kit::kLeaf, Kit::kPaper);
+    screen->_struggleBundle = StruggleBundleView::Build(root, 960, 330, 50);
     root->SetActive(true);
 }
 

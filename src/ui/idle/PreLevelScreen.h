@@ -4,7 +4,8 @@
 // return, which ends every level, has no icon), the pre-game boosters the player owns to switch
 // on, and the begin button. Begin closes the screen first and then asks the level progression
 // to begin with the chosen boosters, so a refused start leaves the player on the map. Close
-// and the back key start nothing. Hard levels take their own colours.
+// and the back key start nothing. Hard levels take their own colours and
+// offer the struggle bundle that fits their goal under the panel.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace engine::ui {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine::ui
 namespace Voredude::Boosters {
@@ -44,6 +46,8 @@ public:
     engine::ui::Text* _iconImage = nullptr;
     engine::ui::Text* _tooltipText = nullptr;
 };
+
+class StruggleBundleView;
 
 class PreLevelScreen : public UIScreen, public Idle::Levels::ILevelStartScreen {
 public:
@@ -79,6 +83,8 @@ public:
     engine::ui::Text* _boostersTxt = nullptr;
     engine::ui::Image* _headerRibbon = nullptr;
     engine::ui::Image* _boosterFrame = nullptr;
+    engine::ui::RectTransform* _panel = nullptr;
+    StruggleBundleView* _struggleBundle = nullptr;
 
 private:
     void HandleBegin();

@@ -224,8 +224,8 @@ engine::Task<> UIManager::HandleTriedAgainAsync() {
 void UIManager::ShowNewScenery() {
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus) return;
-    bus->DispatchEvent(Idle::Events::IdleEventTriggered(std::make_shared<Idle::Events::PetShopUnlocked>(
-        &NewSceneryScreenData(), _petShopLoader, this, _saveDatabase)));
+    bus->DispatchEvent(Idle::Events::IdleEventTriggered(
+        std::make_shared<Idle::Events::PetShopUnlocked>(&NewSceneryScreenData(), _petShopLoader, this)));
 }
 
 void UIManager::NamePlayer() {

@@ -14,9 +14,6 @@
 #include "engine/scene/Behaviour.h"
 #include "idle/IIdleUIManager.h"
 
-namespace ZizivodiVuruv::Database {
-class IDatabase;
-}
 namespace Voredude::Gameplay::Events {
 class LevelEndTransitionFinishedEvent;
 }
@@ -66,7 +63,6 @@ public:
     // Designer fields.
     LevelEndUI* _levelEnd = nullptr;
     CurrencyToHudAnimator* _currencyToHud = nullptr;
-    ZizivodiVuruv::Database::IDatabase* _saveDatabase = nullptr;
 
 protected:
     void OnDestroy() override;

@@ -219,6 +219,7 @@ TEST_F(ShippedContent, EachShopSceneIsPlacedOnConnectedFloorsWithLoadableData) {
 
 TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
     std::set<std::string> goals, ends, defeats;
+    std::map<std::string, int> appearanceShop;
     int secondChances = 0;
     for (int shopId = 1; shopId <= kShops; ++shopId) {
         const auto bundle = PetShopContent::BundleName(shopId);
@@ -283,6 +284,11 @@ TEST_F(ShippedContent, EveryLevelOfBothShopsBuildsAndTheLevelsCoverEveryRule) {
         for (const auto& unlock : unlocks["AppearanceList"]) {
             EXPECT_TRUE(appearanceIds.count(unlock["Id"].get<std::string>())) << unlock["Id"];
             EXPECT_LT(unlock["UnlockedAtLevel"].get<int>(), collection.Count()) << unlock["Id"];
+            // A look is unlocked by one shop only: unlocked looks are shared by every shop, and a
+            // second listing would be a milestone for a look the player already has.
+            const auto [listedBy, first] = appearanceShop.emplace(unlock["Id"].get<std::string>(), shopId);
+            EXPECT_TRUE(first || listedBy->second == shopId)
+                << unlock["Id"] << " also in shop " << listedBy->second;
         }
     }
     EXPECT_EQ(goals, (std::set<std::string>{"EarnCoins", "EarnSmiles", "EarnHearts", "ServeClients"}));

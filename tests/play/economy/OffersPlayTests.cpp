@@ -1,19 +1,29 @@
 // The offers through the real boot, by taps only: a player back after 30 hours sees the
 // welcome-back screen with the tier's rewards (granted once), collects, and is offered the
 // welcome-back bundle, which bought through the store stand-in pays its gems and boosters once
-// and is then withdrawn; a restart shortly after gives no second welcome back.
+// and is then withdrawn; a restart shortly after gives no second welcome back. A game killed
+// during that purchase, or whose disk is full at that moment, keeps the payout and the offer's
+// withdrawal together: both on disk or neither, and after a restart paid once and withdrawn.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "economy/offers/BundleFactory.h"
 #include "economy/shop/Shop.h"
 #include "economy/timedbonus/ITimedBonusService.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
 #include "engine/db/Sqlite.h"
 #include "engine/sdk/Notifications.h"
+#include "engine/sdk/StoreBilling.h"
 #include "engine/sdk/StorePurchasePanel.h"
+#include "persistence/save/SaveService.h"
 #include "play/economy/MapGame.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
@@ -39,15 +49,129 @@ bool WelcomeBackBought() {
            bundle->WasPreviouslyPurchased();
 }
 
+constexpr const char* kKillFrames = "PETSHOP_OFFER_KILL_FRAMES";
+constexpr const char* kKillFolder = "PETSHOP_OFFER_KILL_FOLDER";
+constexpr const char* kKillDiskFull = "PETSHOP_OFFER_KILL_DISK_FULL";
+constexpr const char* kBuyButton = "WelcomeBackBundleScreen/Panel/Offer/ProductView/BuyButton";
+
+// A copy of the played save with six levels of the first shop done: the welcome-back offer's
+// switch and threshold passed.
+fs::path WelcomeBackFolder() {
+    const fs::path folder = CopyOfPlayed();
+    engine::SqliteConnection file((folder / "SaveData.db").string(), engine::SqliteConnection::ReadWrite);
+    file.Execute("UPDATE PetShopDao SET LevelsCompleted = 6 WHERE PetShopKey = 'pet_shop_001'");
+    return folder;
+}
+
+// What the file holds of the offer's purchase: its payout record and the offer's bought flag.
+struct OnDisk {
+    size_t paidOut = 0;
+    bool withdrawn = false;
+    int64_t gems = 0;
+};
+
+OnDisk ReadDisk(const fs::path& folder) {
+    const fs::path file = folder / "SaveData.db";
+    OnDisk disk;
+    disk.paidOut = boot_test::Rows(file, "SELECT Token FROM StorePurchaseDao").size();
+    const auto flag = boot_test::Rows(
+        file, std::string("SELECT WasPreviouslyPurchased FROM OfferBundleDao WHERE BundleId = '") +
+                  Voredude::Idle::Bundles::BundleIds::WelcomeBack + "'");
+    disk.withdrawn = !flag.empty() && flag[0][0] == "1";
+    const auto gems = boot_test::Rows(file, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'");
+    disk.gems = gems.empty() ? 0 : std::stoll(gems[0][0]);
+    return disk;
+}
+
 }  // namespace
 
-TEST(OffersPlay, AWelcomeBackGivesItsTierOnceAndItsBundleIsBoughtThroughTheStore) {
-    const fs::path folder = CopyOfPlayed();
-    {
-        // Six levels of the first shop done: the welcome-back offer's switch and threshold passed.
-        engine::SqliteConnection file((folder / "SaveData.db").string(), engine::SqliteConnection::ReadWrite);
-        file.Execute("UPDATE PetShopDao SET LevelsCompleted = 6 WHERE PetShopKey = 'pet_shop_001'");
+// The child's part of the kill test: back after 30 hours, collects, confirms the welcome-back
+// offer's purchase, runs the given number of frames (with every write of the data folder failing
+// from the confirmation on, when asked), then dies at once.
+TEST(OfferKillRole, BuysTheWelcomeBackOfferAndDies) {
+    const char* frames = std::getenv(kKillFrames);
+    const char* folder = std::getenv(kKillFolder);
+    if (!frames || !folder) GTEST_SKIP() << "only run as the child of the kill test";
+    engine::FakeClock clock(engine::Clock::System().UtcNow() + engine::TimeSpan::FromHours(30));
+    engine::ScopedClockOverride use(clock);
+    Game game{fs::path(folder)};
+    ASSERT_TRUE(game.EnterTheMap());
+    auto* welcome = game.WaitFor<WelcomeBackScreen>();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(game.Tap(welcome, "WelcomeBackScreen/Panel/CollectButton"));
+    auto* offer = game.WaitFor<WelcomeBackBundleScreen>();
+    ASSERT_NE(offer, nullptr);
+    // Everything up to the purchase is on disk (the time of this visit too, so the restart is no
+    // second welcome back).
+    auto* save = dynamic_cast<Voredude::SaveService::SaveService*>(
+        GameServices::GetService<Voredude::SaveService::ISaveService>());
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(game.launch.RunUntil([&] { return !save->HasUnsavedChanges(); }, 600));
+    ASSERT_TRUE(game.Tap(offer, kBuyButton));
+    std::optional<engine::ScopedFileWriteFault> full;
+    ASSERT_TRUE(engine::ui::ClickNode(game.launch.Engine().Scenes().PersistentScene(),
+                                      "StorePurchasePanel/Content/Card/BuyButton"));
+    // The store has recorded the purchase; the game's own writes are still to come.
+    if (std::getenv(kKillDiskFull)) full.emplace(fs::path(folder), ENOSPC);
+    game.launch.RunFrames(std::atoi(frames));
+    ::kill(::getpid(), SIGKILL);
+}
+
+TEST(OffersPlay, AGameKilledOrOutOfDiskDuringTheWelcomeBackOfferPaysOnceAndWithdrawsIt) {
+    struct Case {
+        int frames;  // run after the confirmation before the kill
+        bool diskFull;
+    };
+    // At once (the payout in memory only), while the save writes, long after; and with every
+    // write failing until the kill.
+    for (const Case c :
+         {Case{0, false}, Case{1, false}, Case{2, false}, Case{4, false}, Case{60, false}, Case{60, true}}) {
+        SCOPED_TRACE("killed " + std::to_string(c.frames) + " frames after the confirmation" +
+                     (c.diskFull ? ", the disk full" : ""));
+        const fs::path folder = WelcomeBackFolder();
+        const int64_t before = ReadDisk(folder).gems;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv(kKillFrames, std::to_string(c.frames).c_str(), 1);
+            ::setenv(kKillFolder, folder.c_str(), 1);
+            if (c.diskFull) ::setenv(kKillDiskFull, "1", 1);
+            std::string self = fs::read_symlink("/proc/self/exe").string();
+            std::string filter = "--gtest_filter=OfferKillRole.BuysTheWelcomeBackOfferAndDies";
+            char* argv[] = {self.data(), filter.data(), nullptr};
+            ::execv(self.c_str(), argv);
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child did not reach its purchase";
+        // The payout and the withdrawal are one write: both on disk, or neither.
+        const OnDisk killed = ReadDisk(folder);
+        EXPECT_EQ(killed.withdrawn, killed.paidOut == 1u)
+            << killed.paidOut << " payouts on disk, withdrawn " << killed.withdrawn;
+        EXPECT_EQ(killed.gems, before + (killed.paidOut == 1u ? 50 : 0));
+        engine::FakeClock clock(engine::Clock::System().UtcNow() + engine::TimeSpan::FromHours(30) +
+                                engine::TimeSpan::FromMinutes(5));
+        engine::ScopedClockOverride use(clock);
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start + 1) + " after the kill");
+            Game game(folder);
+            ASSERT_TRUE(game.EnterTheMap());
+            game.launch.RunFrames(30);
+            EXPECT_EQ(Screens()->GetScreen<WelcomeBackScreen>(), nullptr);
+            EXPECT_EQ(Gems(), before + 50);
+            EXPECT_TRUE(WelcomeBackBought());
+        }
+        const OnDisk after = ReadDisk(folder);
+        EXPECT_EQ(after.paidOut, 1u);
+        EXPECT_TRUE(after.withdrawn);
+        EXPECT_EQ(after.gems, before + 50);
+        engine::sdk::StoreBilling::Instance().Reset();
     }
+}
+
+TEST(OffersPlay, AWelcomeBackGivesItsTierOnceAndItsBundleIsBoughtThroughTheStore) {
+    const fs::path folder = WelcomeBackFolder();
     engine::FakeClock clock(engine::Clock::System().UtcNow() + engine::TimeSpan::FromHours(30));
     engine::ScopedClockOverride use(clock);
     {
@@ -88,12 +212,12 @@ TEST(OffersPlay, AWelcomeBackGivesItsTierOnceAndItsBundleIsBoughtThroughTheStore
 
         // A cancelled purchase leaves the offer open and says so; the bought one pays once.
         const int64_t gems = Gems();
-        ASSERT_TRUE(game.Tap(offer, "WelcomeBackBundleScreen/Panel/Offer/ProductView/BuyButton"));
+        ASSERT_TRUE(game.Tap(offer, kBuyButton));
         ASSERT_TRUE(game.Panel("CancelButton"));
         game.launch.RunFrames(3);
         ASSERT_NE(Screens()->GetScreen<WelcomeBackBundleScreen>(), nullptr);
         EXPECT_EQ(Gems(), gems);
-        ASSERT_TRUE(game.Tap(offer, "WelcomeBackBundleScreen/Panel/Offer/ProductView/BuyButton"));
+        ASSERT_TRUE(game.Tap(offer, kBuyButton));
         ASSERT_TRUE(game.Panel("BuyButton"));
         game.launch.RunUntil([] { return Screens()->GetScreen<WelcomeBackBundleScreen>() == nullptr; }, 120);
         EXPECT_EQ(Screens()->GetScreen<WelcomeBackBundleScreen>(), nullptr);

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
@@ -31,6 +32,7 @@
 #include "idle/save/IdleSaveData.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
+#include "level/rules/events/OfferEvents.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -46,6 +48,7 @@
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/StruggleBundleView.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
@@ -213,7 +216,9 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
             ? speed->Parent()->GetComponent<Voredude::Gameplay::UI::BoosterButtons::PreGameBoosterButton>()
             : nullptr;
     ASSERT_NE(speedButton, nullptr);
-    if (!speedButton->IsSelected()) ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
+    if (!speedButton->IsSelected()) {
+        ASSERT_TRUE(engine::ui::PointerInjector::Click(speed));
+    }
     ASSERT_TRUE(run.RunUntilLevelsBegun(2, 60 * 10));
     EXPECT_EQ(run.Levels().LevelIndex(), 1);
     ASSERT_EQ(ends.begunWith.size(), 1u);
@@ -551,4 +556,119 @@ TEST(MapInterface, TheLoseScreensUpgradeShortcutOpensTheUpgradesFromTheMap) {
         run.RunUntil([&] { return Open<Voredude::Idle::UI::Upgrade::UpgradeScreen>() != nullptr; }, 60 * 3));
     EXPECT_EQ(OpenCount<UI::LoseScreen>(), 0);
     EXPECT_EQ(ends.count, 1);
+}
+
+namespace {
+
+// Keeps the locations of StruggleBundlePurchasedEvent.
+struct StrugglePurchases {
+    std::vector<std::string> locations;
+    Voredude::IEventManager* bus = nullptr;
+    void Attach() {
+        auto* now = GameServices::GetService<Voredude::IEventManager>();
+        if (!now || now == bus) return;
+        bus = now;
+        bus->AddEventListener<Voredude::Gameplay::Events::StruggleBundlePurchasedEvent>(
+            this, &StrugglePurchases::Handle);
+    }
+    void Handle(Voredude::Gameplay::Events::StruggleBundlePurchasedEvent* e) {
+        locations.push_back(e->Location());
+    }
+    ~StrugglePurchases() {
+        if (bus && bus == GameServices::GetService<Voredude::IEventManager>())
+            bus->RemoveEventListener<Voredude::Gameplay::Events::StruggleBundlePurchasedEvent>(
+                this, &StrugglePurchases::Handle);
+    }
+};
+
+// The struggle offer has come in: fully shown, at its place on the screen.
+bool Entered(const UI::StruggleBundleView& offer) {
+    auto* group = offer.GetGameObject().GetComponent<engine::ui::CanvasGroup>();
+    auto* place = offer.GetGameObject().Parent()->Find("StruggleBundleFinalPos");
+    return group && place && group->Alpha() >= 1 &&
+           std::abs(offer.GetGameObject().Position().y - place->Position().y) < 1;
+}
+
+int WalletGems() {
+    auto* service = GameServices::GetService<Voredude::SaveService::ISaveService>();
+    auto* wallet = service && service->SaveData()
+                       ? service->SaveData()->GetData<Voredude::Currencies::CurrencySaveData>()
+                       : nullptr;
+    const auto* gems = Voredude::Currencies::CurrencyProvider::Find("gems");
+    return wallet && gems ? wallet->GetAmount(gems) : -1;
+}
+
+}  // namespace
+
+// A hard level, once struggle offers are switched on: its start screen offers the bundle for
+// its goal under the panel (bought by a real tap: paid, hidden, bought "pre_level_screen"), and
+// its lose screen offers it again.
+TEST(MapInterface, AHardLevelsStartAndLoseScreensOfferTheStruggleBundleOfItsGoal) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun prepared(folder);
+        ASSERT_TRUE(prepared.StartAfter(
+            [] {
+                auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+                auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+                shops->GetData("pet_shop_001");
+                // Level 12 next: hard, with a coins goal.
+                shops->SetLevelsCompleted("pet_shop_001", 11, 0, false);
+                save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
+            },
+            AutoPlayMode::Idle));
+        prepared.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    StrugglePurchases purchases;
+    run.Start(AutoPlayMode::Idle);
+    UI::StruggleBundleView* offer = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            purchases.Attach();
+            auto* start = Open<UI::PreLevelScreen>();
+            if (!start || start->CurrentLevel().empty()) return false;
+            offer = start->GetGameObject().GetComponentInChildren<UI::StruggleBundleView>(true);
+            return true;
+        },
+        60 * 60));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(Open<UI::PreLevelScreen>()->HardStyle());
+    EXPECT_TRUE(offer->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(offer->ProductId(), "com.devivozi.voredude.iap.diversity.coins");
+    EXPECT_EQ(offer->Location(), "pre_level_screen");
+    // A person reads the offer before beginning: the test player waits meanwhile.
+    run.Player()->SetEnabled(false);
+    engine::GameObject* buy = offer->GetGameObject().Find("ProductView/BuyButton");
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return Entered(*offer) && engine::ui::PointerInjector::IsReachable(*buy); }, 60 * 4))
+        << "the offer slides in from below";
+    Shoot("struggle-bundle-level-start.png");
+    const int gems = WalletGems();
+    ASSERT_TRUE(engine::ui::PointerInjector::Click(buy));
+    run.RunFrames(3);
+    ASSERT_TRUE(engine::ui::ClickNode(run.Engine().Scenes().PersistentScene(),
+                                      "StorePurchasePanel/Content/Card/BuyButton"));
+    run.RunFrames(3);
+    EXPECT_GT(WalletGems(), gems) << "the bundle paid out";
+    EXPECT_FALSE(offer->GetGameObject().ActiveSelf()) << "a bought offer hides";
+    EXPECT_EQ(purchases.locations, std::vector<std::string>{"pre_level_screen"});
+    // The level is lost: its lose screen offers the bundle of the same goal.
+    run.Player()->SetEnabled(true);
+    UI::StruggleBundleView* again = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* lose = Open<UI::LoseScreen>();
+            again =
+                lose ? lose->GetGameObject().GetComponentInChildren<UI::StruggleBundleView>(true) : nullptr;
+            if (again && again->GetGameObject().ActiveSelf()) run.Player()->SetEnabled(false);
+            auto* node = again ? again->GetGameObject().Find("ProductView/BuyButton") : nullptr;
+            return node && Entered(*again) && engine::ui::PointerInjector::IsReachable(*node);
+        },
+        kFramesPerLevel));
+    EXPECT_EQ(again->ProductId(), "com.devivozi.voredude.iap.diversity.coins");
+    EXPECT_EQ(again->Location(), "lose_screen");
+    Shoot("struggle-bundle-lose.png");
+    run.Player()->SetEnabled(true);
 }

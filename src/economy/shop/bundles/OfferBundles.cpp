@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "persistence/DataMigration.h"
+#include "persistence/DatabaseRequests.h"
 #include "persistence/IDatabase.h"
 #include "persistence/IDatabaseProvider.h"
 
@@ -21,18 +22,26 @@ engine::Task<std::unique_ptr<BundlesSave>> BundlesSave::Create(Database::IDataba
     std::unique_ptr<BundlesSave> save(new BundlesSave(database, logger));
     auto read = database.GetTable<OfferBundleDao>();
     auto rows = co_await read;
-    for (auto& row : rows) save->saveDataCache[row.BundleId] = row;
+    for (auto& row : rows) (*save->saveDataCache)[row.BundleId] = row;
     co_return save;
 }
 
 void BundlesSave::Write(const OfferBundleDao& row) {
+    // Every row as the cache holds it when the save writes: a later change before that write
+    // is in it too, and no row another writer keeps in the table is removed.
+    auto rows = [cache = saveDataCache]() -> std::unique_ptr<Database::TableWrite> {
+        std::vector<OfferBundleDao> all;
+        for (const auto& [id, each] : *cache) all.push_back(each);
+        return std::make_unique<Database::TableUpsert<OfferBundleDao>>(std::move(all));
+    };
+    if (writeWithSave && writeWithSave(std::move(rows))) return;
     database.InsertData(row).Forget();
 }
 
 void BundlesSave::InitializeBundlesSave(const std::vector<std::string>& bundleIds) {
     for (const auto& id : bundleIds) {
-        if (saveDataCache.count(id)) continue;
-        auto& row = saveDataCache[id] = OfferBundleDao{id, false, false, 0};
+        if (saveDataCache->count(id)) continue;
+        auto& row = (*saveDataCache)[id] = OfferBundleDao{id, false, false, 0};
         Write(row);
     }
 }
@@ -48,8 +57,8 @@ void NoRow(Logging::ILogger* logger, const std::string& id) {
 }  // namespace
 
 bool BundlesSave::GetBundleIsUnlocked(const std::string& bundleId) const {
-    auto it = saveDataCache.find(bundleId);
-    if (it == saveDataCache.end()) {
+    auto it = saveDataCache->find(bundleId);
+    if (it == saveDataCache->end()) {
         NoRow(logger, bundleId);
         return false;
     }
@@ -57,8 +66,8 @@ bool BundlesSave::GetBundleIsUnlocked(const std::string& bundleId) const {
 }
 
 bool BundlesSave::GetBundleWasPreviouslyPurchased(const std::string& bundleId) const {
-    auto it = saveDataCache.find(bundleId);
-    if (it == saveDataCache.end()) {
+    auto it = saveDataCache->find(bundleId);
+    if (it == saveDataCache->end()) {
         NoRow(logger, bundleId);
         return false;
     }
@@ -67,8 +76,8 @@ bool BundlesSave::GetBundleWasPreviouslyPurchased(const std::string& bundleId) c
 
 bool BundlesSave::TryGetBundleLastUnlockTime(const std::string& bundleId,
                                              engine::DateTime& lastUnlockTime) const {
-    auto it = saveDataCache.find(bundleId);
-    if (it == saveDataCache.end()) {
+    auto it = saveDataCache->find(bundleId);
+    if (it == saveDataCache->end()) {
         lastUnlockTime = engine::DateTime();
         return false;
     }
@@ -77,9 +86,9 @@ bool BundlesSave::TryGetBundleLastUnlockTime(const std::string& bundleId,
 }
 
 OfferBundleDao& BundlesSave::RowFor(const std::string& bundleId) {
-    auto it = saveDataCache.find(bundleId);
-    if (it != saveDataCache.end()) return it->second;
-    return saveDataCache[bundleId] = OfferBundleDao{bundleId, false, false, Epoch::Now()};
+    auto it = saveDataCache->find(bundleId);
+    if (it != saveDataCache->end()) return it->second;
+    return (*saveDataCache)[bundleId] = OfferBundleDao{bundleId, false, false, Epoch::Now()};
 }
 
 void BundlesSave::SetBundleIsUnlocked(const std::string& bundleId, bool value) {

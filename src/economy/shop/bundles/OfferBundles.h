@@ -4,7 +4,9 @@
 // number of seconds from then (ExpirableDecorator) and is withdrawn once bought
 // (OnePurchaseOnlyDecorator). The state of every bundle (unlocked, bought, time of the last
 // unlock in whole seconds since 1970 UTC) is one row per bundle id in the table OfferBundleDao of
-// "SaveData.db", read once into a cache and written through on every change. The older table
+// "SaveData.db", read once into a cache and written through on every change: with the save's
+// own next write when the game joins them (WriteWithSave), so a bundle marked bought and the
+// payout of its purchase reach the file in one transaction. The older table
 // BundleDao is read only by the "1.0.0" data fix of the package "com.zizivodivuruv.offer-bundles".
 #include <functional>
 #include <map>
@@ -19,6 +21,7 @@
 namespace ZizivodiVuruv::Database {
 class IDatabase;
 class IDatabaseProvider;
+class TableWrite;
 }  // namespace ZizivodiVuruv::Database
 
 namespace ZizivodiVuruv::Shop::OfferBundles {
@@ -67,7 +70,14 @@ public:
     void SetBundleIsUnlocked(const std::string& bundleId, bool value);
     void SetBundleWasPreviouslyPurchased(const std::string& bundleId, bool value);
     void SetBundleLastUnlockTime(const std::string& bundleId, engine::DateTime dateTime);
-    bool HasRow(const std::string& bundleId) const { return saveDataCache.count(bundleId) > 0; }
+    bool HasRow(const std::string& bundleId) const { return saveDataCache->count(bundleId) > 0; }
+
+    // The rows of the table as they are when asked.
+    using TableRows = std::function<std::unique_ptr<Database::TableWrite>()>;
+    // Takes the rows into the save's next write; false when it cannot (the row is then written
+    // on its own).
+    using SaveWriter = std::function<bool(TableRows)>;
+    void WriteWithSave(SaveWriter writer) { writeWithSave = std::move(writer); }
 
 private:
     BundlesSave(Database::IDatabase& database, Logging::ILogger* logger)
@@ -75,7 +85,10 @@ private:
     OfferBundleDao& RowFor(const std::string& bundleId);
     void Write(const OfferBundleDao& row);
 
-    std::map<std::string, OfferBundleDao> saveDataCache;
+    // Shared with the rows handed to the save's write, which may run after this object is gone.
+    std::shared_ptr<std::map<std::string, OfferBundleDao>> saveDataCache =
+        std::make_shared<std::map<std::string, OfferBundleDao>>();
+    SaveWriter writeWithSave;
     Database::IDatabase& database;
     Logging::ILogger* logger;
 };

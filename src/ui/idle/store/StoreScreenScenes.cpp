@@ -236,6 +236,11 @@ IAPItemView* StoreScreenScenes::BuildOfferView(GameObject* parent) {
     return BuildView(&rect->GetGameObject(), Layout::Offer);
 }
 
+IAPItemView* StoreScreenScenes::BuildCardView(GameObject* parent) {
+    auto* rect = Kit::Fill(parent, "ProductView");
+    return BuildView(&rect->GetGameObject(), Layout::Big);
+}
+
 void StoreScreenScenes::AddOpenButton(GameObject* parent, float x, float y) {
     auto* rect = Kit::Place(parent, "StoreButton", {1, 1}, {130, 130}, {-x, -y});
     GameObject* go = &rect->GetGameObject();

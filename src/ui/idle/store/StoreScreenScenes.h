@@ -26,6 +26,9 @@ public:
     // A product view laid out as one offer (title, payouts, count-down, buy button, status line)
     // filling `parent`.
     static IAPItemView* BuildOfferView(engine::GameObject* parent);
+    // The same laid out as a wide card (title and payouts left, price right) filling `parent`,
+    // for an offer shown inside another screen.
+    static IAPItemView* BuildCardView(engine::GameObject* parent);
     // The texts of the store's table.
     static std::string Text(const char* entry, const char* fallback);
 };

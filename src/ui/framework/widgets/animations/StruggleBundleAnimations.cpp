@@ -13,10 +13,15 @@ void StruggleBundleAnimations::Start() {
     if (bundleCanvasGroup) bundleCanvasGroup->SetAlpha(0);
     engine::tween::Move(bundleHolder, bundeFinalPos->Position(), bundleMoveTime)
         .SetEase(bundleAnimationCurve)
-        .SetDelay(startDelay);
+        .SetDelay(startDelay)
+        .SetLink(bundleHolder)
+        .SetUpdate(true);
+    if (!bundleCanvasGroup) return;
     engine::tween::Fade(bundleCanvasGroup, 1, bundleFadeInTime)
         .SetEase(bundleFadeInEaseType)
-        .SetDelay(startDelay);
+        .SetDelay(startDelay)
+        .SetLink(bundleHolder)
+        .SetUpdate(true);
 }
 
 }  // namespace Voredude::UI
