@@ -13,6 +13,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "idle/hotel/IHotelService.h"
+#include "idle/hotel/clients/HotelClient.h"
+#include "idle/hotel/save/HotelSaveData.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"
 #include "level/workstations/save/UpgradeSaveData.h"
@@ -21,9 +24,11 @@
 #include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/TutorialHighlight.h"
+#include "narrative/idletutorials/IdleTutorialSteps.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/hotel/UpgradeHotelScreen.h"
 #include "ui/idle/upgrades/CatalogueItemHighlight.h"
 #include "ui/idle/upgrades/UpgradeCatalogue.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
@@ -178,6 +183,54 @@ std::string ActivePetShopKey() {
 }
 
 }  // namespace
+
+void HotelTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    IdleTutorialData::Read(json, context);
+    if (json.contains("_waitCheckingInView")) {
+        auto* step = context.Step(*this, json["_waitCheckingInView"], "_waitCheckingInView");
+        _waitCheckingInView = dynamic_cast<WaitHotelClientCheckingInRequestViewData*>(step);
+        if (!_waitCheckingInView)
+            context.Fail("_waitCheckingInView",
+                         "the step '" + step->Name() + "' does not wait for a check-in");
+    }
+    _clientViews.clear();
+    if (json.contains("_clientViews")) {
+        if (!json["_clientViews"].is_array()) context.Fail("_clientViews", "must be a list");
+        for (const auto& name : json["_clientViews"]) {
+            auto* step = context.Step(*this, name, "_clientViews");
+            auto* client = dynamic_cast<IdleEntityInteractionViewData*>(step);
+            if (!client)
+                context.Fail("_clientViews",
+                             "the step '" + step->Name() + "' does not point at a map entity");
+            _clientViews.push_back(client);
+        }
+    }
+    _hotelButtonView = HighlightStep(*this, json, "_hotelButtonView", context);
+    _hotelUpgradeButtonView = HighlightStep(*this, json, "_hotelUpgradeButtonView", context);
+}
+
+bool HotelTutorialData::ShouldPlay() {
+    if (!IdleTutorialData::ShouldPlay()) return false;
+    auto* hotel = Economy::CurrentSaveModule<Idle::Hotel::HotelSaveData>();
+    return hotel && hotel->CheckIns().empty();
+}
+
+engine::Task<> HotelTutorialData::SetupKindAsync() {
+    Idle::Hotel::Clients::HotelClient* client = nullptr;
+    auto arrived = [&client] {
+        auto* hotel = GameServices::GetService<Idle::Hotel::IHotelService>();
+        client = hotel && !hotel->Clients().empty() ? hotel->Clients().front() : nullptr;
+        return client != nullptr;
+    };
+    co_await engine::WaitUntil(arrived);
+    if (_waitCheckingInView) _waitCheckingInView->SetClient(client);
+    for (auto* step : _clientViews)
+        if (step) step->Setup(static_cast<Idle::IIdleInteractable*>(client));
+    if (!_hotelButtonView) co_return;
+    auto atHotelButton = [this] { return CurrentView() == _hotelButtonView; };
+    co_await engine::WaitUntil(atHotelButton);
+    co_await WaitForScreen<Idle::UI::UpgradeHotelScreen>();
+}
 
 void UpgradeTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
     IdleTutorialData::Read(json, context);

@@ -15,9 +15,14 @@
 //   at its tab, its purchase and its instant delivery; the screen's close button is hidden
 //   meanwhile. It plays only while the station is at its first level with nothing on its way,
 //   so no level the player owns is set back and no paid upgrade is taken away.
+// - HotelTutorialData: plays while no pet stays in the hotel; binds its client steps to the
+//   first hotel client to come, then waits, once the hotel button's step is reached, for the
+//   hotel upgrade screen. The hotel button's and the upgrade button's steps find their controls
+//   through their named highlights.
 //
 // A control without a highlight of its own gets one on its object when it is bound.
 #include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
@@ -74,6 +79,24 @@ public:
     // Either may be left empty.
     Dialogues::HighlightViewData* _boosterTicketView = nullptr;
     Dialogues::HighlightViewData* _boosterIconView = nullptr;
+
+protected:
+    engine::Task<> SetupKindAsync() override;
+};
+
+class IdleEntityInteractionViewData;
+class WaitHotelClientCheckingInRequestViewData;
+
+class HotelTutorialData : public IdleTutorialData {
+public:
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    // Only while no pet is staying in the hotel.
+    bool ShouldPlay() override;
+
+    WaitHotelClientCheckingInRequestViewData* _waitCheckingInView = nullptr;
+    std::vector<IdleEntityInteractionViewData*> _clientViews;
+    Dialogues::HighlightViewData* _hotelButtonView = nullptr;
+    Dialogues::HighlightViewData* _hotelUpgradeButtonView = nullptr;
 
 protected:
     engine::Task<> SetupKindAsync() override;

@@ -8,6 +8,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
 #include "idle/events/IdleEventCommands.h"
+#include "idle/hotel/clients/HotelClient.h"
+#include "idle/hotel/clients/HotelClientStates.h"
+#include "idle/playing/IIdleInteractable.h"
 #include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
 #include "ui/framework/screens/IUIService.h"
@@ -106,6 +109,42 @@ void WaitScreenCloseView::OnEnter() {
         return;
     }
     _connections.emplace_back(screen->OnDisposed().Connect([this](UI::IUIScreen*) { Complete(); }));
+}
+
+void IdleEntityInteractionViewData::Setup(Idle::IIdleInteractable* interactable) {
+    EntityInteractionViewData::Setup(static_cast<Gameplay::IInteractable*>(interactable));
+}
+
+Idle::Hotel::Clients::HotelClient* WaitHotelClientCheckingInRequestViewData::Client() const {
+    return _clientLife.IsAlive() ? _client : nullptr;
+}
+
+void WaitHotelClientCheckingInRequestViewData::SetClient(Idle::Hotel::Clients::HotelClient* client) {
+    _client = client;
+    _clientLife = engine::Ref<engine::Object>(client);
+}
+
+void WaitHotelClientCheckingInRequestView::OnEnter() {
+    auto* data = dynamic_cast<WaitHotelClientCheckingInRequestViewData*>(Data());
+    if (!data) return;
+    _hasBegunCheckIn = false;
+    // The client may not have come yet: looked for once per frame until the step is left.
+    StartViewTask([this, data]() -> engine::Task<> {
+        auto bound = [data] { return data->Client() != nullptr; };
+        co_await engine::WaitUntil(bound);
+        auto* checkingIn = data->Client()->GetState<Idle::Hotel::Clients::CheckingIn>();
+        if (!checkingIn) {
+            engine::Log::Error("[WaitHotelClientCheckingInRequestView] The hotel client cannot check in");
+            Complete();
+            co_return;
+        }
+        _hasBegunCheckIn = checkingIn->HasBegunCheckIn();
+        if (_hasBegunCheckIn) {
+            Complete();
+            co_return;
+        }
+        _connections.emplace_back(checkingIn->OnCheckInStarted.Connect([this] { Complete(); }));
+    }).Forget();
 }
 
 }  // namespace Voredude::Tutorials

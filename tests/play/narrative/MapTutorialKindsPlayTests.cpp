@@ -6,6 +6,9 @@
 //   waits; a tutorial skipped on the screen gives the close button back.
 // - The patience tutorial of the third level: over the level start screen, at the level's
 //   defeat condition.
+// - The hotel tutorial of the sixth level: waits for the first hotel client's check-in request,
+//   points at the client (the tap checks its pet in), then at the offer of a bigger hotel and,
+//   on its screen, at the purchase.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +26,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
@@ -42,6 +47,7 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/hotel/UpgradeHotelScreen.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
 
 namespace {
@@ -54,6 +60,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUpgradeTutorial = "pet_shop_001_upgrade";
 constexpr const char* kPatienceTutorial = "pet_shop_001_patience_exhausted";
+constexpr const char* kHotelTutorial = "pet_shop_001_hotel";
 
 Voredude::SaveService::SaveData* Save() {
     auto* service = GameServices::GetService<Voredude::SaveService::ISaveService>();
@@ -146,9 +153,11 @@ void LevelsWon(int levels) {
     if (levels > 2 && !played->HasPlayedDialogue(kPatienceTutorial)) played->AddDialogue(kPatienceTutorial);
     if (levels > 3 && !played->HasPlayedDialogue("pet_shop_001_booster_tickets"))
         played->AddDialogue("pet_shop_001_booster_tickets");
+    if (levels > 4 && !played->HasPlayedDialogue(kUpgradeTutorial)) played->AddDialogue(kUpgradeTutorial);
     if (auto* mechanics = GameServices::GetService<Voredude::IModularMechanicService>()) {
         mechanics->ToggleMechanic("boosters", true);
         mechanics->ToggleMechanic("upgrade", levels >= 2);
+        mechanics->ToggleMechanic("hotel", levels >= 5);
     }
     auto* wallet = save->GetData<Voredude::Currencies::CurrencySaveData>();
     wallet->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 260, "test");
@@ -290,4 +299,43 @@ TEST(MapTutorialKindsPlay, ThePatienceTutorialPointsAtTheDefeatConditionOverTheL
     EXPECT_TRUE(pictured && overLevelStart) << "the defeat condition was not pointed at over the level start";
     EXPECT_TRUE(Played(kPatienceTutorial));
     EXPECT_EQ(run.Levels().LevelIndex(), 2);
+}
+
+// At the sixth level, with the hotel just opened, the hotel tutorial waits for its first client
+// to ask for its check-in, points at the client (the test player's tap on it checks the pet in),
+// then at the offer of a bigger hotel, whose screen opens, and at its purchase (skipped: no
+// gems).
+TEST(MapTutorialKindsPlay, TheHotelTutorialChecksTheFirstGuestInAndShowsTheBiggerHotel) {
+    auto folder = boot_test::NewDataFolder();
+    AutoPlayRun run(folder);
+    ASSERT_TRUE(run.StartAfter([] { LevelsWon(5); }, AutoPlayMode::Play));
+    std::set<std::string> pictured;
+    bool upgradeScreenAtBiggerHotel = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            const std::string step = ShownStep();
+            if ((step == "TapClient" || step == "BiggerHotel") && !pictured.count(step) &&
+                engine::Engine::Current()->UnscaledTime() > 0) {
+                pictured.insert(step);
+                { auto* hv = dynamic_cast<Voredude::Dialogues::HighlightView*>(Sequencer()->CurrentView()); auto* f = hv ? hv->HighlightFrame() : nullptr; auto* r = f ? f->GetComponent<engine::ui::RectTransform>() : nullptr; if (r) { auto w = r->WorldRect(); fprintf(stderr, "DBG frame %d %f %f %f %f\n", (int)f->ActiveInHierarchy(), w.x, w.y, w.width, w.height);} auto* hd = hv->Data()->MainObject(); if (hd) { auto p = hd->Position(); auto z = hd->Size(); fprintf(stderr, "DBG target %f %f %f %f\n", p.x,p.y,z.x,z.y);} }
+                KeepPicture(step == "TapClient" ? "map-tutorial-hotel-client.png"
+                                                : "map-tutorial-hotel-bigger.png");
+                if (step == "BiggerHotel")
+                    upgradeScreenAtBiggerHotel =
+                        Screens()->GetScreen<Voredude::Idle::UI::UpgradeHotelScreen>() != nullptr;
+            }
+            return Played(kHotelTutorial) || run.Levels().Begun() > 0;
+        },
+        12000));
+    ASSERT_TRUE(Played(kHotelTutorial)) << "a level began before the tutorial was played";
+    EXPECT_EQ(pictured.size(), 2u);
+    EXPECT_TRUE(upgradeScreenAtBiggerHotel);
+    for (const char* tap : {"Taps the highlight (TapClient)", "Taps the highlight (OpenHotel)",
+                            "Taps the balloon (BiggerHotel)"})
+        EXPECT_TRUE(run.Log().Contains(std::string("[AutoPlayer] ") + tap)) << tap;
+    run.RunFrames(10);
+    EXPECT_EQ(
+        boot_test::Rows(run.SaveFile(), "SELECT * FROM HotelDao WHERE PetShopKey = 'pet_shop_001'").size(),
+        1u)
+        << "the tapped client's pet stays in the hotel";
 }
