@@ -40,7 +40,7 @@ void PetShopCameraSystem::Awake() {
 void PetShopCameraSystem::Start() {
     // Data handed over before the first frame (a shop loaded at once) is kept.
     if (!_dataSet) _data = &_defaultData;
-    _defaultPosition = CameraPosition();
+    if (!_defaultPositionSet) _defaultPosition = CameraPosition();
 }
 
 void PetShopCameraSystem::Update(float deltaTime) {

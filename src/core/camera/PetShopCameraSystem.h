@@ -35,6 +35,12 @@ public:
     float VisibleWidth() const;
     const PetShopCameraData& Data() const { return *_data; }
     engine::Vector3 DefaultPosition() const { return _defaultPosition; }
+    // Where the map's focus returns to (the shop's framing). Without it, the camera's place when
+    // it starts is taken, which is too early when the scene is still being built.
+    void SetDefaultPosition(engine::Vector3 position) {
+        _defaultPosition = position;
+        _defaultPositionSet = true;
+    }
 
 protected:
     void Awake() override;
@@ -55,6 +61,7 @@ private:
     engine::Camera* _camera;
     const PetShopCameraData* _data;
     bool _dataSet = false;
+    bool _defaultPositionSet = false;
     engine::Vector3 _defaultPosition{};
     CameraTransition _transitionSequence;
 };

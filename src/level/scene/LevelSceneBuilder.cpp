@@ -1029,6 +1029,8 @@ private:
         }
         // The camera starts on the shop, not on the street.
         s_.camera->GetGameObject().SetPosition({centre.x, centre.y, -10});
+        // The map comes back to the same place: the whole shop, the hotel's annex beside it.
+        s_.cameraSystem->SetDefaultPosition({centre.x, centre.y, -10});
         s_.camera->SetOrthographicSize(GameplayCamera::GameplayCameraManager::TargetWidth(
                                            s_.camera->Aspect(), framing.width, framing.height) /
                                        s_.camera->Aspect() / 2);

@@ -10,6 +10,7 @@
 #include "core/IEventManager.h"
 #include "core/ModularMechanic.h"
 #include "core/ModularMechanicReference.h"
+#include "core/camera/ICameraService.h"
 #include "economy/SaveModules.h"
 #include "economy/ads/IAdvertisementService.h"
 #include "economy/boosters/BoosterSaveData.h"
@@ -17,9 +18,11 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/input/InputInjector.h"
+#include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -671,4 +674,37 @@ TEST(MapInterface, AHardLevelsStartAndLoseScreensOfferTheStruggleBundleOfItsGoal
     EXPECT_EQ(again->Location(), "lose_screen");
     Shoot("struggle-bundle-lose.png");
     run.Player()->SetEnabled(true);
+}
+
+// The map opens on the whole shop: its back wall, from side to side and from the ground to the
+// roof, lies on the screen (the hotel's annex beside it is panned to). Once a level has been
+// played there too: the level frames the shop the same way and the map comes back to it.
+TEST(MapInterface, TheMapOpensOnTheWholeShop) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    run.Start(AutoPlayMode::Idle);
+    auto cameras = [] { return GameServices::GetService<Voredude::Cameras::ICameraService>(); };
+    auto wall = []() -> engine::SpriteRenderer* {
+        auto* shell =
+            engine::Engine::Current()->Scenes().PersistentScene().Find("Level_pet_shop_001/Shell/Wall");
+        return shell ? shell->GetComponent<engine::SpriteRenderer>() : nullptr;
+    };
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Open<UI::IdleScreen>();
+            return hud && hud->GetGameObject().ActiveInHierarchy() && cameras() &&
+                   !cameras()->InTransition() && wall() && Open<UI::PreLevelScreen>() == nullptr;
+        },
+        60 * 30));
+    Shoot("map-start.png");
+    const auto bounds = wall()->Bounds();
+    auto* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (engine::Vector3 corner : {engine::Vector3{bounds.xMin(), bounds.yMin(), 0},
+                                   engine::Vector3{bounds.xMax(), bounds.yMax(), 0}}) {
+        const auto on = camera->WorldToScreenPoint(corner);
+        EXPECT_GE(on.x, 0);
+        EXPECT_LE(on.x, engine::kDesignWidth);
+        EXPECT_GE(on.y, 0);
+        EXPECT_LE(on.y, engine::kDesignHeight);
+    }
 }
