@@ -4,14 +4,20 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/camera/CameraState.h"
+#include "core/camera/ICameraService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "idle/events/IdleEventCommands.h"
 #include "idle/hotel/clients/HotelClient.h"
 #include "idle/hotel/clients/HotelClientStates.h"
 #include "idle/playing/IIdleInteractable.h"
 #include "narrative/dialogue/DialogueLibrary.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/IdleScreen.h"
@@ -113,6 +119,32 @@ void WaitScreenCloseView::OnEnter() {
 
 void IdleEntityInteractionViewData::Setup(Idle::IIdleInteractable* interactable) {
     EntityInteractionViewData::Setup(static_cast<Gameplay::IInteractable*>(interactable));
+}
+
+engine::Task<> IdleEntityInteractionView::Show() {
+    auto* data = Data();
+    auto* target = data ? data->MainObject() : nullptr;
+    auto* cameras = GameServices::GetService<Cameras::ICameraService>();
+    auto* camera = cameras ? cameras->GetCamera() : nullptr;
+    if (target && camera) {
+        const auto world = target->GetGameObject().Position();
+        const auto seen = camera->WorldToScreenPoint(world);
+        const auto screen = engine::DesignSize();
+        const float margin = 0.1f * screen.x;
+        if (seen.x < margin || seen.x > screen.x - margin || seen.y < margin || seen.y > screen.y - margin) {
+            const auto from = camera->GetGameObject().Position();
+            Cameras::CameraState state;
+            state.Position = engine::Vector3{world.x, world.y, from.z};
+            state.Width = 2 * camera->OrthographicSize() * camera->Aspect();
+            cameras->Transition(state);
+            auto still = [cameras] {
+                return GameServices::GetService<Cameras::ICameraService>() != cameras ||
+                       !cameras->InTransition();
+            };
+            co_await engine::WaitUntil(still);
+        }
+    }
+    co_await EntityInteractionView::Show();
 }
 
 Idle::Hotel::Clients::HotelClient* WaitHotelClientCheckingInRequestViewData::Client() const {

@@ -8,7 +8,7 @@
 // - WaitHotelClientCheckingInRequestView: waits until its hotel client asks for its check-in at
 //   the desk (at once when it already has), the map kept out of reach meanwhile;
 // - IdleEntityInteractionView: points at a thing on the map (a hotel client) and completes at
-//   the first tap carried out on a thing of its class.
+//   the first tap carried out on a thing of its class; the camera brings the thing into view.
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -89,7 +89,13 @@ public:
     // Binds the step to the map entity's own highlight.
     void Setup(Idle::IIdleInteractable* interactable);
 };
-class IdleEntityInteractionView : public EntityInteractionView {};
+// The map's camera does not pan while a map tutorial runs: a thing outside the view is brought
+// into the middle of it (the camera glides over to it, within its limits) before the step
+// shows, so the player can tap it clear of the map's interface.
+class IdleEntityInteractionView : public EntityInteractionView {
+protected:
+    engine::Task<> Show() override;
+};
 
 class WaitHotelClientCheckingInRequestViewData : public WaitViewData {
 public:

@@ -26,8 +26,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "narrative/dialogue/TutorialHighlight.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
@@ -317,7 +315,6 @@ TEST(MapTutorialKindsPlay, TheHotelTutorialChecksTheFirstGuestInAndShowsTheBigge
             if ((step == "TapClient" || step == "BiggerHotel") && !pictured.count(step) &&
                 engine::Engine::Current()->UnscaledTime() > 0) {
                 pictured.insert(step);
-                { auto* hv = dynamic_cast<Voredude::Dialogues::HighlightView*>(Sequencer()->CurrentView()); auto* f = hv ? hv->HighlightFrame() : nullptr; auto* r = f ? f->GetComponent<engine::ui::RectTransform>() : nullptr; if (r) { auto w = r->WorldRect(); fprintf(stderr, "DBG frame %d %f %f %f %f\n", (int)f->ActiveInHierarchy(), w.x, w.y, w.width, w.height);} auto* hd = hv->Data()->MainObject(); if (hd) { auto p = hd->Position(); auto z = hd->Size(); fprintf(stderr, "DBG target %f %f %f %f\n", p.x,p.y,z.x,z.y);} }
                 KeepPicture(step == "TapClient" ? "map-tutorial-hotel-client.png"
                                                 : "map-tutorial-hotel-bigger.png");
                 if (step == "BiggerHotel")
