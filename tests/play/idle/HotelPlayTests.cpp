@@ -22,6 +22,7 @@
 #include "idle/hotel/IHotelService.h"
 #include "idle/hotel/clients/HotelClient.h"
 #include "idle/hotel/pets/HotelPet.h"
+#include "narrative/dialogue/DialogueSaveData.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "ui/idle/hotel/IdleHotelUI.h"
@@ -173,6 +174,10 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
                 auto* shops = save->SaveData()->GetData<Voredude::SaveService::PetShopSaveData>();
                 shops->GetData(kShop);
                 shops->SetLevelsCompleted(kShop, 4, 0, false);
+                // The test taps the first guest itself: the map tutorials of these levels are seen.
+                auto* played = save->SaveData()->GetData<Voredude::Dialogues::DialogueSaveData>();
+                for (const char* id : {"pet_shop_001_upgrade", "pet_shop_001_hotel"})
+                    if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
             },
             AutoPlayMode::Play));
         ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
