@@ -22,6 +22,7 @@
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
+#include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
@@ -99,6 +100,8 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
+// Screen pixels a walking guest moves between the pointer coming to it and the press.
+constexpr float kHoverTolerance = 12;
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -192,7 +195,9 @@ const char* ToString(AutoPlayMode mode) {
 }
 
 AutoPlayer::AutoPlayer()
-    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
+    : _planner(std::make_unique<LevelTapPlanner>()),
+      _tutorial(std::make_unique<TutorialTapPlanner>()),
+      _hotel(std::make_unique<HotelTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
@@ -220,6 +225,8 @@ void AutoPlayer::Update(float) {
             return;
         }
         if (_closeTutorialScreens && CloseTutorialScreens()) return;
+        // The hotel's waiting guests are served before the map's play control starts a level.
+        if (TapHotelGuest()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -316,6 +323,25 @@ bool AutoPlayer::TapWorld() {
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
+    return true;
+}
+
+bool AutoPlayer::TapHotelGuest() {
+    auto answer = _hotel->Next(Now());
+    if (answer.advice == HotelTapPlanner::Advice::None) return false;
+    if (answer.advice == HotelTapPlanner::Advice::Wait) return true;
+    // The map reads a press whose pointer jumps there as a drag from where the pointer was: the
+    // pointer comes to the point first, as a mouse does, and presses there in a later frame.
+    if (!_hotelHover || engine::Vector2::Distance(*_hotelHover, answer.point) > kHoverTolerance) {
+        _hotelHover = answer.point;
+        if (engine::input::InputSystem::Current()) engine::input::InputInjector().MouseMove(answer.point);
+        return true;
+    }
+    _hotelHover.reset();
+    _hotel->Tapped(Now());
+    ++_hotelTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
 #include "ui/idle/IdleHudWidgets.h"
@@ -30,6 +31,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/OpenGiftEvent.h"
+#include "ui/idle/store/NeedFundsScreen.h"
 
 namespace Voredude::UI {
 
@@ -102,10 +104,12 @@ void UIManager::Listen(bool on) {
     _listening = on;
     if (on) {
         bus->AddEventListener<Idle::Rewards::GiftEarnedEvent>(this, &UIManager::HandleGiftEarned);
+        bus->AddEventListener<NeedFundsEvent>(this, &UIManager::HandleFundsNeeded);
         bus->AddEventListener<Gameplay::Events::LevelEndTransitionFinishedEvent>(
             this, &UIManager::HandledLevelEndTransitionFinished);
     } else {
         bus->RemoveEventListener<Idle::Rewards::GiftEarnedEvent>(this, &UIManager::HandleGiftEarned);
+        bus->RemoveEventListener<NeedFundsEvent>(this, &UIManager::HandleFundsNeeded);
         bus->RemoveEventListener<Gameplay::Events::LevelEndTransitionFinishedEvent>(
             this, &UIManager::HandledLevelEndTransitionFinished);
     }
@@ -121,6 +125,20 @@ void UIManager::HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift) {
     // Opened by the idle queue: on the map at once, after a level once its end screen is done.
     bus->DispatchEvent(Idle::Events::IdleEventTriggered(
         std::make_shared<Idle::UI::OpenGiftEvent>(gift->Share(), &Idle::UI::OpenGiftEvent::ScreenData())));
+}
+
+void UIManager::HandleFundsNeeded(NeedFundsEvent* e) {
+    if (!e) return;
+    StartTask([this, cost = e->Cost()] { return OpenNeedFundsAsync(cost); }).Forget();
+}
+
+engine::Task<> UIManager::OpenNeedFundsAsync(Currencies::Cost cost) {
+    auto* ui = GameServices::GetService<IUIService>();
+    if (!ui) co_return;
+    // None while the popup is open or opening: a second shortfall then opens nothing.
+    auto open = ui->TryOpenScreenAsync<NeedFundsScreen>(&NeedFundsScreen::Data(), true, false);
+    auto* screen = co_await open;
+    if (screen) screen->Setup(cost);
 }
 
 void UIManager::Dispose() {
