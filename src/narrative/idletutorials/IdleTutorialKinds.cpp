@@ -8,6 +8,7 @@
 #include "economy/SaveModules.h"
 #include "economy/boosters/BoosterSaveData.h"
 #include "economy/boosters/PreGameBooster.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,8 @@
 #include "idle/hotel/save/HotelSaveData.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"
+#include "level/workstations/WorkstationData.h"
+#include "level/workstations/WorkstationDataSet.h"
 #include "level/workstations/save/UpgradeSaveData.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "narrative/achievements/AchievementsScreen.h"
@@ -248,8 +251,20 @@ bool UpgradeTutorialData::ShouldPlay() {
     auto* stations = Economy::CurrentSaveModule<Gameplay::Save::WorkstationSaveData>();
     auto* upgrades = Economy::CurrentSaveModule<Gameplay::Save::UpgradeSaveData>();
     if (shop.empty() || !stations || !upgrades) return false;
-    return stations->GetWorkstationLevel(_workstationDataSet, shop) == 0 &&
-           !upgrades->HasUpgrade(_workstationDataSet, shop);
+    if (stations->GetWorkstationLevel(_workstationDataSet, shop) != 0 ||
+        upgrades->HasUpgrade(_workstationDataSet, shop))
+        return false;
+    // The tutorial has the player buy the first level: it waits until the wallet can pay it.
+    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+    auto* data = shops ? shops->ActivePetShop() : nullptr;
+    auto* wallet = Economy::CurrentSaveModule<Currencies::CurrencySaveData>();
+    if (!data || !wallet) return false;
+    for (const auto& item : data->CatalogueData().Items) {
+        if (!item.DataSet || item.DataSet->Id() != _workstationDataSet) continue;
+        auto* first = item.DataSet->GetWorkstationData(1);
+        return first && wallet->CanAfford(first->UpgradeCost());
+    }
+    return false;
 }
 
 engine::Task<> UpgradeTutorialData::SetupKindAsync() {

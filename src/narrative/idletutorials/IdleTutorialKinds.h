@@ -14,7 +14,8 @@
 // - UpgradeTutorialData: once the upgrade screen is open, selects the taught station and points
 //   at its tab, its purchase and its instant delivery; the screen's close button is hidden
 //   meanwhile. It plays only while the station is at its first level with nothing on its way,
-//   so no level the player owns is set back and no paid upgrade is taken away.
+//   so no level the player owns is set back and no paid upgrade is taken away, and once the
+//   wallet can pay the station's first level.
 // - HotelTutorialData: plays while no pet stays in the hotel; binds its client steps to the
 //   first hotel client to come, then waits, once the hotel button's step is reached, for the
 //   hotel upgrade screen. The hotel button's and the upgrade button's steps find their controls
@@ -105,7 +106,8 @@ protected:
 class UpgradeTutorialData : public IdleTutorialData {
 public:
     void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
-    // Only while the station is at its first level with no upgrade on its way.
+    // Only while the station is at its first level with no upgrade on its way, and once the
+    // wallet can pay that level (the player is asked to buy it).
     bool ShouldPlay() override;
     // Shows the close button again when the tutorial hid it; an upgrade bought meanwhile and
     // still on its way stays (it was paid for).

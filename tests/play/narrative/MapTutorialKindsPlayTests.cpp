@@ -137,8 +137,8 @@ bool FollowShownStep(AutoPlayRun& run) {
 }
 
 // A player who won `levels` levels of the first shop and saw the tutorials before them, with
-// the coins of those levels; the features of those levels switched on.
-void LevelsWon(int levels) {
+// about the coins of those levels; the features of those levels switched on.
+void LevelsWon(int levels, int coins = 260) {
     auto* save = Save();
     auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
     shops->GetData("pet_shop_001");
@@ -158,7 +158,7 @@ void LevelsWon(int levels) {
         mechanics->ToggleMechanic("hotel", levels >= 5);
     }
     auto* wallet = save->GetData<Voredude::Currencies::CurrencySaveData>();
-    wallet->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 260, "test");
+    wallet->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), coins, "test");
 }
 void FourLevelsWon() {
     LevelsWon(4);
@@ -274,6 +274,26 @@ TEST(MapTutorialKindsPlay, AnUpgradedStationKeepsItsLevelAndASkippedTutorialGive
     EXPECT_TRUE(screen->_closeButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(ShowerLevel(run.SaveFile()), "1");
     EXPECT_EQ(ShowerPending(run.SaveFile()), "none");
+}
+
+// Short of the shower's price, the upgrade tutorial waits on the map (it would ask for a purchase
+// the player cannot pay); it is queued as soon as the coins are there.
+TEST(MapTutorialKindsPlay, TheUpgradeTutorialWaitsForTheCoinsOfItsPurchase) {
+    auto folder = boot_test::NewDataFolder();
+    AutoPlayRun run(folder);
+    ASSERT_TRUE(run.StartAfter([] { LevelsWon(4, 60); }, AutoPlayMode::Idle));
+    ASSERT_TRUE(run.RunUntil(OnTheMap, 3000));
+    run.Player()->SetEnabled(false);
+    ASSERT_EQ(Coins(), 60);
+    run.RunFrames(300);
+    EXPECT_FALSE(run.Log().Contains(std::string("The map tutorial ") + kUpgradeTutorial + " is queued"));
+    Save()->GetData<Voredude::Currencies::CurrencySaveData>()->Add(
+        Voredude::Currencies::CurrencyProvider::Find("coins"), 90, "test");
+    EXPECT_TRUE(run.RunUntil(
+        [&] {
+            return run.Log().Contains(std::string("The map tutorial ") + kUpgradeTutorial + " is queued");
+        },
+        10));
 }
 
 // At the third level the patience tutorial waits for the level start screen, plays over it and
