@@ -28,6 +28,7 @@
 #include "idle/playing/IdlePlayer.h"
 #include "idle/playing/IdlePlayerInputs.h"
 #include "idle/playing/IdlePlayerManager.h"
+#include "idle/rescue/RescuedPetManager.h"
 #include "idle/upgrades/UpgradeSystem.h"
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
@@ -50,6 +51,7 @@
 #include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/hotel/UpgradeHotelScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
+#include "ui/idle/rescue/RescueSceneBuilder.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
 #include "ui/idle/travel/PetShopsScreen.h"
@@ -420,6 +422,11 @@ void IdleScenes::BuildMain(engine::Scene& scene) {
     player->_selector = selector;
     idle->_playerManager = std::make_unique<Idle::Playing::IdlePlayerManager>();
     idle->_playerManager->_player = player;
+    // The loaded shop's rescued pet, made by the map's root when the shop's rescue is complete.
+    auto* rescued = engine::GameObject::Create(Idle::Rescue::RescuedPetManager::ObjectName, scene)
+                        ->AddComponent<Idle::Rescue::RescuedPetManager>();
+    rescued->_instantiate = &Idle::Rescue::View::RescueSceneBuilder::MakePet;
+    idle->_rescuedPetManager = rescued;
     engine::GameObject::Create("UserSessionHandler", scene)->AddComponent<Idle::UserSessionHandler>();
     // The timed upgrades run by themselves every frame, during levels as well.
     auto* upgrades = engine::GameObject::Create(Idle::Upgrades::UpgradeSystem::ObjectName, scene)
@@ -451,6 +458,7 @@ void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKe
     BuildFacade(*root, *holder->Level, petShopKey, facade);
     BuildSurroundings(*root, *holder->Level, facade);
     BuildPedestrians(*root, *holder->Level, facade);
+    Idle::Rescue::View::RescueSceneBuilder::BuildWaypoints(*root, petShopKey);
     Idle::Hotel::View::HotelSceneBuilder::Build(*root, petShopKey);
 }
 

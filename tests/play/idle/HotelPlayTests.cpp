@@ -184,7 +184,9 @@ fs::path KilledNow(const fs::path& save, const fs::path& into) {
 
 // Lets the test player close the level's end screens, and holds it once the map shows.
 bool BackOnTheMap(AutoPlayRun& run) {
-    const bool back = run.RunUntil([] { return !AutoPlayRun::IsPlaying() && HudShown(); }, kFramesPerLevel);
+    // Settled: what the map queues after a level (the affordable-upgrade nudge, a cutscene) is done.
+    const bool back =
+        run.RunUntil([] { return AutoPlayRun::IsSettledOnTheMap() && HudShown(); }, kFramesPerLevel);
     run.Player()->SetEnabled(false);
     map_popups::PassTheNewLooks(run);
     return back;

@@ -126,7 +126,8 @@ TEST(Map, AFreshBootEntersMainSetsTheMapUpInOrderAndBeginsTheFirstLevelAfterASec
     EXPECT_TRUE(run.Log().Contains("[StartupManager] Game scene 'Main' is active"));
     EXPECT_TRUE(
         run.Log().Contains("[IdleSystem] The map is set up: LivesManager, PetShopManager, LevelManager, "
-                           "IdleTutorialManager, IdlePlayerManager, UIManager, IdleAudioManager, Load "
+                           "IdleTutorialManager, RescueCutscenesManager, RescuedPetManager, "
+                           "IdlePlayerManager, UIManager, IdleAudioManager, Load "
                            "pet_shop_001, IdleNotifications"));
     EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_001");
     EXPECT_EQ(run.Levels().LevelIndex(), 0);

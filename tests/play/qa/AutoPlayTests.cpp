@@ -180,10 +180,13 @@ struct Residue {
 };
 
 // The shop's hotel and its row on the HUD are left out: its guests come and go on its own clock
-// (it opens after the fifth level), not with the levels.
+// (it opens after the fifth level), not with the levels. So is the rescued pet.
 size_t CountObjects(const engine::GameObject& object) {
     if (object.Name() == "Hotel" && object.Parent() && object.Parent()->Name() == "PetShop") return 0;
     if (object.Name() == "HotelRow") return 0;
+    // The rescued pet lives on the map from its rescue (after the third level) on.
+    if (object.Name() == "RescuedPet" && object.Parent() && object.Parent()->Name() == "RescuedPetManager")
+        return 0;
     size_t count = 1;
     for (auto* child : object.Children()) count += CountObjects(*child);
     return count;
