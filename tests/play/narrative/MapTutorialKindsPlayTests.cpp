@@ -29,7 +29,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
+#include "idle/petshop/IPetShopDataProvider.h"
+#include "idle/petshop/PetShopData.h"
 #include "idle/save/IdleSaveData.h"
+#include "level/workstations/WorkstationData.h"
+#include "level/workstations/WorkstationDataSet.h"
 #include "level/workstations/save/WorkstationSaveData.h"
 #include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/DialogueManager.h"
@@ -70,6 +74,18 @@ Voredude::UI::IUIService* Screens() {
 int64_t Coins() {
     auto* wallet = Save() ? Save()->GetData<Voredude::Currencies::CurrencySaveData>() : nullptr;
     return wallet ? wallet->GetAmount(Voredude::Currencies::CurrencyProvider::Find("coins")) : -1;
+}
+// The price in coins of the shower's first level in the loaded shop's catalogue (-1 without).
+int64_t ShowerPrice() {
+    auto* shops = GameServices::GetService<Voredude::Idle::PetShop::IPetShopDataProvider>();
+    auto* shop = shops ? shops->ActivePetShop() : nullptr;
+    if (!shop) return -1;
+    for (const auto& item : shop->CatalogueData().Items)
+        if (item.DataSet && item.DataSet->Id() == "shower")
+            if (auto* first = item.DataSet->GetWorkstationData(1);
+                first && !first->UpgradeCost().CostData().empty())
+                return first->UpgradeCost().CostData().front().Cost;
+    return -1;
 }
 bool Played(const std::string& id) {
     auto* played = Save() ? Save()->GetData<Voredude::Dialogues::DialogueSaveData>() : nullptr;
@@ -188,10 +204,11 @@ TEST(MapTutorialKindsPlay, TheUpgradeTutorialIsFollowedToAPurchaseOnceAndStaysPl
         ASSERT_TRUE(run.StartAfter(FourLevelsWon, AutoPlayMode::Play));
         std::set<std::string> pictured;
         bool closeHiddenAtBuy = false, closeSeen = false;
-        int64_t coinsBefore = -1;
+        int64_t coinsBefore = -1, price = -1;
         ASSERT_TRUE(run.RunUntil(
             [&] {
                 if (coinsBefore < 0 && Save()) coinsBefore = Coins();
+                if (price < 0) price = ShowerPrice();
                 const std::string step = ShownStep();
                 auto* screen = Screens() ? Screens()->GetScreen<UpgradeScreen>() : nullptr;
                 if ((step == "Shower" || step == "Buy") && !pictured.count(step) &&
@@ -213,7 +230,8 @@ TEST(MapTutorialKindsPlay, TheUpgradeTutorialIsFollowedToAPurchaseOnceAndStaysPl
         for (const char* tap : {"Taps the highlight (OpenUpgrades)", "Taps the highlight (Shower)",
                                 "Taps the highlight (Buy)", "Taps the balloon (DeliverNow)"})
             EXPECT_TRUE(run.Log().Contains(std::string("[AutoPlayer] ") + tap)) << tap;
-        EXPECT_EQ(coinsBefore - Coins(), 150) << "the shower's first level, paid once";
+        ASSERT_GT(price, 0);
+        EXPECT_EQ(coinsBefore - Coins(), price) << "the shower's first level, paid once";
         EXPECT_EQ(ShowerPending(run.SaveFile()), "1");
         EXPECT_EQ(ShowerLevel(run.SaveFile()), "0");
         if (auto* screen = Screens()->GetScreen<UpgradeScreen>()) {
@@ -281,14 +299,15 @@ TEST(MapTutorialKindsPlay, AnUpgradedStationKeepsItsLevelAndASkippedTutorialGive
 TEST(MapTutorialKindsPlay, TheUpgradeTutorialWaitsForTheCoinsOfItsPurchase) {
     auto folder = boot_test::NewDataFolder();
     AutoPlayRun run(folder);
-    ASSERT_TRUE(run.StartAfter([] { LevelsWon(4, 60); }, AutoPlayMode::Idle));
+    ASSERT_TRUE(run.StartAfter([] { LevelsWon(4, 20); }, AutoPlayMode::Idle));
     ASSERT_TRUE(run.RunUntil(OnTheMap, 3000));
     run.Player()->SetEnabled(false);
-    ASSERT_EQ(Coins(), 60);
+    ASSERT_EQ(Coins(), 20);
+    ASSERT_GT(ShowerPrice(), 20);
     run.RunFrames(300);
     EXPECT_FALSE(run.Log().Contains(std::string("The map tutorial ") + kUpgradeTutorial + " is queued"));
     Save()->GetData<Voredude::Currencies::CurrencySaveData>()->Add(
-        Voredude::Currencies::CurrencyProvider::Find("coins"), 90, "test");
+        Voredude::Currencies::CurrencyProvider::Find("coins"), ShowerPrice(), "test");
     EXPECT_TRUE(run.RunUntil(
         [&] {
             return run.Log().Contains(std::string("The map tutorial ") + kUpgradeTutorial + " is queued");
