@@ -53,6 +53,7 @@
 #include "persistence/save/SaveData.h"
 #include "services/analytics/hub/IAnalyticsService.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/idle/offers/MapOffers.h"
@@ -159,6 +160,8 @@ engine::Task<> IdleSystem::StartAsync() {
     if (!_petShopDataSet) _petShopDataSet = PetShop::PetShopDataSet::Load();
     _petShopManager = std::make_unique<PetShop::PetShopManager>(_petShopDataSet);
     _petShopManager->Setup(*this);
+    // A journey to another shop shows the airplane's loading screen.
+    _petShopManager->SetScreens(nullptr, ::Voredude::UI::ScreenData::Load("PetShopLoadingScreen"));
     _setupSteps.push_back("PetShopManager");
     _levelManager = std::make_unique<Levels::LevelManager>();
     // The level's tutorial, looked up at every begin (none when the player has seen it).

@@ -19,6 +19,7 @@
 #include "engine/sdk/AdStandInPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
@@ -47,6 +48,9 @@ constexpr ButtonPath kButtons[] = {
     {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"NewPetAppearanceScreen/Panel/OkButton"},
     {"LostConnectionScreen/Panel/OkButton"},
+    // The name prompt: the field is tapped, a name typed into it (TypeName), then done.
+    {"PlayerNameScreen/Panel/DoneButton"},
+    {"PlayerNameScreen/Panel/NameField"},
     {"CertainScreen/Panel/ConfirmButton"},
     // A lost level's second chance is bought when the wallet holds its price, else refused.
     {"PostDefeatOfferScreen/Panel/BuyButton"},
@@ -61,7 +65,7 @@ constexpr ButtonPath kButtons[] = {
     // After a level: continue from the victory screen, back to the map from the lose screen.
     {"VictoryScreen/Content/Panel/ContinueButton"},
     {"LoseScreen/Content/Panel/CloseButton"},
-    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    {"NewSceneryScreen/Content/Panel/ContinueButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
@@ -88,6 +92,7 @@ constexpr const char* kTutorialScreenCloseButtons[] = {
     "AchievementsScreen/Panel/CloseButton", "InfoScreen/Panel/CloseButton", "UpgradeScreen/Panel/CloseButton",
     "UpgradeHotelScreen/Panel/RefuseButton"};
 
+constexpr const char* kTypedName = "Robin";
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
 constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
@@ -177,7 +182,8 @@ private:
 
 bool IsPressable(engine::GameObject* node) {
     if (!node || !node->ActiveInHierarchy()) return false;
-    auto* button = node->GetComponent<engine::ui::Button>();
+    // A button, or a text field to tap before typing.
+    auto* button = node->GetComponent<engine::ui::Selectable>();
     if (!button || !button->IsInteractable()) return false;
     return engine::ui::PointerInjector::IsReachable(*node);
 }
@@ -285,6 +291,14 @@ bool AutoPlayer::TapButton() {
         const auto& showing = engine::sdk::AdMediation::Instance().Showing();
         auto* node = &panel->CloseButton()->GetGameObject();
         return showing && showing->secondsLeft <= 0 && IsPressable(node) && press(node, kAdCloseButton);
+    }
+    // A field that was tapped and waits for a name gets one, typed as the keyboard sends it.
+    if (auto* field = engine::ui::EventSystem::Current().TextFocus(); field && field->GetText().empty()) {
+        _lastButton = "typed name";
+        _nextButtonTime = now + kSecondsBetweenButtons;
+        engine::Log::Info(std::string("[AutoPlayer] Types the name ") + kTypedName);
+        engine::ui::EventSystem::Current().TextEntered(kTypedName);
+        return true;
     }
     const bool doubledClaimFailed = _lastButton == kDoubledClaimButton;
     const ScreenRoots screens(*engine);

@@ -41,7 +41,6 @@
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
-#include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
@@ -50,10 +49,14 @@
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/hotel/UpgradeHotelScreen.h"
+#include "ui/idle/name/PlayerNameScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
 #include "ui/idle/rescue/RescueSceneBuilder.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
+#include "ui/idle/travel/NewSceneryScreen.h"
+#include "ui/idle/travel/PetShopLoadingScreen.h"
+#include "ui/idle/travel/PetShopTransitionScreen.h"
 #include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
@@ -370,7 +373,12 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::VictoryScreen::SceneName, &UI::VictoryScreen::Build);
     engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
     engine::SceneRegistry::Register(UI::InfoScreen::SceneName, &UI::InfoScreen::Build);
-    engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::NewScenery::NewSceneryScreen::SceneName,
+                                    &Idle::UI::NewScenery::NewSceneryScreen::Build);
+    engine::SceneRegistry::Register(UI::PetShopTransitionScreen::SceneName,
+                                    &UI::PetShopTransitionScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PetShopLoadingScreen::SceneName,
+                                    &Idle::UI::PetShopLoadingScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::Upgrade::UpgradeScreen::SceneName,
                                     &Idle::UI::Upgrade::UpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
@@ -386,6 +394,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Idle::UI::LostConnectionScreen::SceneName,
                                     &Idle::UI::LostConnectionScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::PetShopsScreen::SceneName, &Idle::UI::PetShopsScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PlayerNameScreen::SceneName,
+                                    &Idle::UI::PlayerNameScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene) {

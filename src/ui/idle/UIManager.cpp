@@ -27,11 +27,12 @@
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
-#include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/OpenGiftEvent.h"
+#include "ui/idle/name/PlayerNameScreen.h"
 #include "ui/idle/store/NeedFundsScreen.h"
+#include "ui/idle/travel/NewSceneryScreen.h"
 
 namespace Voredude::UI {
 
@@ -58,7 +59,7 @@ const ScreenData& UIManager::LoseScreenData() {
     return data;
 }
 const ScreenData& UIManager::NewSceneryScreenData() {
-    static const ScreenData data{PlainNewSceneryScreen::SceneName};
+    static const ScreenData data{Idle::UI::NewScenery::NewSceneryScreen::SceneName};
     return data;
 }
 
@@ -247,8 +248,18 @@ void UIManager::ShowNewScenery() {
 }
 
 void UIManager::NamePlayer() {
-    // The name prompt is a screen of its own, not built yet.
-    engine::Log::Info("[UIManager] The player keeps the default name: there is no name prompt yet");
+    auto* ui = GameServices::GetService<IUIService>();
+    if (!ui) return;
+    static const ScreenData data{Idle::UI::PlayerNameScreen::SceneName};
+    // Try-open: a pet-shop load and a level end close together ask once.
+    [](IUIService* ui) -> engine::Task<> {
+        auto* screen = co_await ui->TryOpenScreenAsync<Idle::UI::PlayerNameScreen>(&data, true, false);
+        if (!screen) co_return;
+        // (The screen service has set it up.) Done when the player has named the player (or another screen
+        // stands on top).
+        while (ui->ActiveScreen() == screen) co_await engine::NextFrame();
+    }(ui)
+                              .Forget();
 }
 
 }  // namespace Voredude::UI
