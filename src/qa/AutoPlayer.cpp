@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/GameServices.h"
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "engine/core/Engine.h"
@@ -22,13 +23,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerInjector.h"
+#include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
 #include "qa/AutoPlayClock.h"
 #include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
@@ -352,6 +356,14 @@ bool AutoPlayer::TapWorld() {
 }
 
 bool AutoPlayer::TapHotelGuest() {
+    // Only on the map with nothing over its HUD and no event of the map waiting to show (a map
+    // tutorial of the hotel, queued with the level that opened it, points at the first client
+    // itself).
+    auto* map = Idle::IdleSystem::Current();
+    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
+    if (!map || map->EventHandler().HasPendingEvents() || map->EventHandler().IsRunningIdleEvent() || !ui ||
+        !dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()))
+        return false;
     auto answer = _hotel->Next(Now());
     if (answer.advice == HotelTapPlanner::Advice::None) return false;
     if (answer.advice == HotelTapPlanner::Advice::Wait) return true;

@@ -165,14 +165,17 @@ TEST(AutoPlayProcess, PlaysTheFirstShopThroughIntoTheSecondAndTwoRunsWithOneSeed
     EXPECT_TRUE(tapped("DeliveryScreen/Panel/ReceiveButton"));
     EXPECT_GE(number("SELECT MAX(Level) FROM WorkstationDao WHERE PetShopKey = 'pet_shop_001'"), 1);
     // The hotel's guests came and one went: checked in, checked out.
-    EXPECT_TRUE(tapped("the hotel client at the desk (check-in)"));
+
     EXPECT_TRUE(tapped("the hotel guest whose stay is over (check-out)"));
     EXPECT_NE(log.find("transaction_source=HotelCheckoutPayment"), std::string::npos);
     // Fewer stays in the save than check-ins made: one at least was checked out and its row went.
+    // (The first client is checked in by the hotel's map tutorial's highlight, later ones by
+    // the player's own taps.)
     size_t checkIns = 0;
-    for (auto at = log.find("Taps the hotel client at the desk (check-in)"); at != std::string::npos;
-         at = log.find("Taps the hotel client at the desk (check-in)", at + 1))
-        ++checkIns;
+    for (const char* checkIn :
+         {"Taps the hotel client at the desk (check-in)", "Taps the highlight (TapClient)"})
+        for (auto at = log.find(checkIn); at != std::string::npos; at = log.find(checkIn, at + 1)) ++checkIns;
+    EXPECT_GE(checkIns, 1u);
     EXPECT_LT(number("SELECT COUNT(*) FROM HotelDao"), static_cast<int>(checkIns));
     // The gifts were opened and received: none waits.
     EXPECT_TRUE(tapped("GiftScreen/OpenedGift/ReceiveGiftButton"));
