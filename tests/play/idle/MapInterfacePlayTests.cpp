@@ -32,6 +32,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
+#include "idle/events/AnimatedBoosterEarnedEvent.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
@@ -53,6 +54,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/StruggleBundleView.h"
 #include "ui/idle/UIManager.h"
+#include "ui/idle/UiEntityAnimator.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
@@ -707,4 +709,51 @@ TEST(MapInterface, TheMapOpensOnTheWholeShop) {
         EXPECT_GE(on.y, 0);
         EXPECT_LE(on.y, engine::kDesignHeight);
     }
+}
+
+// Boosters a reward gave fly one by one from the middle of the screen to the HUD's boosters
+// button, which gives a small punch as each lands; the icons are gone once they have landed.
+TEST(MapInterface, EarnedBoostersFlyToTheBoostersButton) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Open<UI::IdleScreen>();
+            return hud && hud->IsShown() &&
+                   Voredude::Economy::CurrentSaveModule<Voredude::Boosters::Save::BoosterSaveData>() !=
+                       nullptr;
+        },
+        60 * 30));
+    run.Player()->SetEnabled(false);
+    auto* hud = Open<UI::IdleScreen>();
+    auto* save = Voredude::Economy::CurrentSaveModule<Voredude::Boosters::Save::BoosterSaveData>();
+    std::vector<Voredude::Boosters::Booster*> earned;
+    for (auto* booster : save->Boosters())
+        if (earned.size() < 2) earned.push_back(booster);
+    ASSERT_EQ(earned.size(), 2u);
+    auto* animator = hud->GetGameObject().Find("Content/BoosterAnimator");
+    ASSERT_NE(animator, nullptr);
+    auto icons = [&] {
+        std::vector<UI::AnimatedUiEntity*> found;
+        for (auto* child : animator->Children())
+            if (auto* entity = child->GetComponent<UI::AnimatedUiEntity>()) found.push_back(entity);
+        return found;
+    };
+    Voredude::Idle::Events::AnimatedBoosterEarnedEvent flight(earned);
+    GameServices::GetService<Voredude::IEventManager>()->DispatchEvent(flight);
+    EXPECT_TRUE(icons().empty()) << "the first icon comes a moment later";
+    ASSERT_TRUE(run.RunUntil([&] { return icons().size() == 2; }, 60));
+    ASSERT_TRUE(run.RunUntil([&] { return icons()[0]->Flying() && icons()[0]->Progress() > 0.3f; }, 120));
+    Shoot("boosters-flying.png");
+    auto* button = hud->_boosterAnimationTarget;
+    ASSERT_NE(button, nullptr);
+    bool punched = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            punched = punched || button->GetGameObject().LocalScale().x > 1.01f;
+            return icons().empty();
+        },
+        60 * 5))
+        << "both icons land";
+    EXPECT_TRUE(punched) << "the button gives a punch as an icon lands";
 }
