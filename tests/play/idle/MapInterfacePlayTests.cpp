@@ -18,6 +18,7 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "idle/events/AnimatedBoosterEarnedEvent.h"
 #include "idle/save/IdleSaveData.h"
@@ -43,9 +45,11 @@
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/tooltips/Tooltip.h"
+#include "ui/framework/tooltips/TooltipEvents.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
+#include "ui/idle/FlavourTextComponent.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/InfoScreen.h"
@@ -756,4 +760,72 @@ TEST(MapInterface, EarnedBoostersFlyToTheBoostersButton) {
         60 * 5))
         << "both icons land";
     EXPECT_TRUE(punched) << "the button gives a punch as an icon lands";
+}
+
+// A tap on the receptionist on the map (through the map's input) shows a speech bubble over her
+// with a line of her talk that the player's progress allows; the next tap says something else.
+TEST(MapInterface, ATapOnTheReceptionistOnTheMapShowsALineOfHerTalk) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    run.Start(AutoPlayMode::Idle);
+    engine::GameObject* receptionist = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Open<UI::IdleScreen>();
+            auto* cameras = GameServices::GetService<Voredude::Cameras::ICameraService>();
+            receptionist =
+                engine::Engine::Current()->Scenes().PersistentScene().Find("Level_pet_shop_001/Receptionist");
+            return hud && hud->IsShown() && cameras && !cameras->InTransition() && receptionist;
+        },
+        60 * 30));
+    run.Player()->SetEnabled(false);
+    run.RunFrames(60);
+    auto* talk = receptionist->GetComponent<Voredude::Idle::FlavourTextComponent>();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->_tooltip, nullptr);
+    EXPECT_FALSE(talk->_tooltip->GetGameObject().ActiveSelf());
+    // A finger lands where it taps (the pointer is there before it presses).
+    auto tapAt = [&](engine::Vector3 world) {
+        const auto at = engine::Camera::Main()->WorldToScreenPoint(world);
+        engine::input::InputInjector().MouseMove({at.x, at.y});
+        run.RunFrames(1);
+        engine::input::InputInjector().MousePress({at.x, at.y});
+        run.RunFrames(1);
+        engine::input::InputInjector().MouseRelease({at.x, at.y});
+        run.RunFrames(15);
+        return at;
+    };
+    auto tap = [&] { tapAt(receptionist->Position() + engine::Vector3{0, 0.8f, 0}); };
+    tap();
+    ASSERT_TRUE(talk->_tooltip->GetGameObject().ActiveSelf()) << "the tap shows her bubble";
+    const std::string first = talk->_tooltipText->GetText();
+    const std::string firstKey = talk->CurrentFlavourTextKey();
+    // Level 2 of the first shop: its lines from level 1 and 2 on, none of the later ones.
+    const std::vector<std::string> allowed{"first_day", "new_shop_smell", "keep_them_happy"};
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), firstKey), allowed.end()) << firstKey;
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(first, firstKey) << "the line's text, not its key";
+    run.RunFrames(20);
+    Shoot("flavour-text.png");
+    tap();
+    EXPECT_NE(talk->CurrentFlavourTextKey(), firstKey) << "never the same line twice in a row";
+    EXPECT_NE(talk->_tooltipText->GetText(), first);
+    // A station's card shows over the station the same way, whole on the screen.
+    auto& scene = engine::Engine::Current()->Scenes().PersistentScene();
+    auto* station = scene.Find("Level_pet_shop_001/Grooming_0");
+    auto* card = scene.Find("Level_pet_shop_001/LevelPopups/WorkstationTooltip_Grooming_0");
+    ASSERT_TRUE(station && card);
+    ASSERT_NE(station->GetComponent<engine::Collider2D>(), nullptr);
+    const auto body = station->GetComponent<engine::Collider2D>()->Bounds().center();
+    const auto at = tapAt({body.x, body.y, 0});
+    ASSERT_TRUE(card->ActiveSelf()) << "the tap shows the station's card";
+    auto* rect = card->GetComponent<engine::ui::RectTransform>();
+    const auto pivot = rect->GetGameObject().Position();
+    const auto size = rect->Size();
+    const float left = pivot.x - size.x * rect->Pivot().x, bottom = pivot.y - size.y * rect->Pivot().y;
+    EXPECT_GE(left, -1);
+    EXPECT_LE(left + size.x, engine::kDesignWidth + 1);
+    EXPECT_GE(bottom, -1);
+    EXPECT_LE(bottom + size.y, engine::kDesignHeight + 1);
+    EXPECT_GT(bottom + size.y / 2, at.y) << "over the station";
+    Shoot("station-tooltip.png");
 }
