@@ -122,6 +122,7 @@ const Entry kTable[] = {
     {"flag", "\xF0\x9F\x9A\xA9"},
     {"city", "\xF0\x9F\x8F\x99"},
     {"ticket", "\xF0\x9F\x8E\x9F"},
+    {"airplane", "\xE2\x9C\x88\xEF\xB8\x8F"},
     // Settings.
     {"music", "\xF0\x9F\x8E\xB5"},
     {"speaker", "\xF0\x9F\x94\x8A"},

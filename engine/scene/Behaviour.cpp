@@ -20,6 +20,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    if (owner_) owner_->MarkLayoutChanged();
     enabled_ = enabled;
     RefreshActivation();
 }

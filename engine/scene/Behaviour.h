@@ -25,6 +25,8 @@ public:
     ~Behaviour() override;
 
     GameObject& GetGameObject() const { return *owner_; }
+    // Null until the behaviour is added to an object (while its constructor runs).
+    GameObject* TryGetGameObject() const { return owner_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;

@@ -39,6 +39,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         child->activeInHierarchy_ = parent->activeInHierarchy_;
         GameObject* raw = child.get();
         parent->children_.push_back(std::move(child));
+        raw->MarkLayoutChanged();
         return raw;
     }
     return RequireEngine().Scenes().ActiveScene().CreateObject(std::move(name));
@@ -50,12 +51,14 @@ GameObject* GameObject::Create(std::string name, Scene& scene) {
 
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
+    object->MarkLayoutChanged();
     object->MarkDestroyRecursive();
     RequireEngine().QueueDestroy(object);
 }
 
 void GameObject::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->IsDestroyed()) return;
+    if (behaviour->owner_) behaviour->owner_->MarkLayoutChanged();
     behaviour->MarkDestroyRequested();
     RequireEngine().QueueDestroy(behaviour);
 }
@@ -75,6 +78,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    MarkLayoutChanged();
     activeSelf_ = active;
     UpdateActiveInHierarchy();
     RefreshActivationRecursive();
@@ -97,6 +101,17 @@ void GameObject::MarkWorldDirty() {
     for (auto& child : children_) {
         if (!child->worldDirty_) child->MarkWorldDirty();
     }
+}
+
+void GameObject::MarkLayoutChangedFrom(GameObject* from) {
+    for (GameObject* o = from; o && !o->layoutChanged_; o = o->parent_) o->layoutChanged_ = true;
+}
+
+void GameObject::ClearLayoutChanged() {
+    layoutChanged_ = false;
+    // An unmarked object's descendants are all unmarked.
+    for (auto& child : children_)
+        if (child->layoutChanged_) child->ClearLayoutChanged();
 }
 
 void GameObject::ComputeWorld() const {
@@ -155,6 +170,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     Vector3 world = Position();
     Vector3 worldScale = LossyScale();
+    // The old parent loses a child, the new one gains one (whatever this object's own mark).
+    if (parent_) parent_->MarkLayoutChanged();
     auto owned = DetachFromOwner();
     if (!owned) return;
     if (parent) {
@@ -164,6 +181,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     } else {
         scene_->AddRoot(std::move(owned));
     }
+    layoutChanged_ = true;
+    MarkLayoutChangedFrom(parent_);
     MarkWorldDirty();
     if (keepWorldPosition) {
         SetPosition(world);
@@ -194,6 +213,7 @@ void GameObject::SetSiblingIndex(size_t index) {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it == list.end()) return;
+    MarkLayoutChanged();
     auto owned = std::move(*it);
     list.erase(it);
     index = std::min(index, list.size());
@@ -226,6 +246,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> component, detail::ComponentC
     raw->hasUpdate_ = hasUpdate;
     raw->hasLateUpdate_ = hasLateUpdate;
     components_.push_back(std::move(component));
+    MarkLayoutChanged();
     if (scene_) scene_->RegisterBehaviour(raw);
     raw->RefreshActivation();
 }

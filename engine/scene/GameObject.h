@@ -2,6 +2,7 @@
 // A named scene object with a transform (parent, ordered children, position and scale), an
 // active flag and behaviours. Root objects are owned by their scene, children by their parent.
 // Destroy is deferred to the end of the frame.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -41,6 +42,7 @@ public:
     // parent (the same float operations as composing them afresh).
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
+        if (!layoutChanged_ && !SameBits(p, localPosition_)) MarkLayoutChanged();
         localPosition_ = p;
         if (!worldDirty_) MarkWorldDirty();
     }
@@ -76,6 +78,17 @@ public:
     void SetSiblingIndex(size_t index);
     // Finds a descendant by a path of names separated by '/' ("Panel/Button").
     GameObject* Find(std::string_view path) const;
+
+    // Whether something a canvas's layout reads (see LayoutInputs) may have changed at or below
+    // this object since the canvas holding it last looked. A mark goes up to the first parent
+    // already marked, so a marked object's parents are all marked and a canvas whose root is
+    // unmarked has nothing new to look at; the canvas clears the marks of its tree, top down.
+    bool LayoutChanged() const { return layoutChanged_; }
+    void MarkLayoutChanged() {
+        if (!layoutChanged_) MarkLayoutChangedFrom(this);
+    }
+    // This object and every marked descendant unmarked.
+    void ClearLayoutChanged();
 
     // Components.
     template <typename T, typename... Args>
@@ -142,6 +155,9 @@ private:
     // From the nearest parent whose world transform is kept, down to this object.
     void ComputeWorld() const;
     void MarkDestroyRecursive();
+    // Marks `from` and its parents up to the first one already marked.
+    static void MarkLayoutChangedFrom(GameObject* from);
+    static bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
     void RemoveDestroyedComponents();
@@ -159,6 +175,7 @@ private:
     mutable Vector3 worldPosition_{};
     mutable Vector3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    bool layoutChanged_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -20,6 +21,9 @@ namespace engine::ui {
 
 namespace {
 uint64_t g_canvasSequence = 0;
+bool g_checkUnmarkedSkips = false;
+uint64_t g_unmarkedSkipMisses = 0;
+uint64_t g_unmarkedSkipChecks = 0;
 
 std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> list;
@@ -196,7 +200,28 @@ void Canvas::UpdateLayout() {
         rt->SetSizeDelta(DesignSize());
         rt->SetPosition({kDesignWidth * 0.5f, kDesignHeight * 0.5f, 0});
     }
-    if (!rt->GetGameObject().ActiveInHierarchy()) return;
+    GameObject& root = rt->GetGameObject();
+    if (!root.ActiveInHierarchy()) return;
+    // The root's size comes from above the tree, where no mark of the tree tells a change.
+    const Vector2 rootSize = rt->Size();
+    const bool sameRootSize = std::memcmp(&rootSize, &laidOutRootSize_, sizeof rootSize) == 0;
+    laidOutRootSize_ = rootSize;
+    // Nothing in the tree was marked since this canvas last looked: the inputs are what they
+    // were, and so is the layout. (Only a canvas that clears the marks can trust them.)
+    if (inputsValid_ && sizesKnown_ && clearsMarks_ && sameRootSize && !root.LayoutChanged()) {
+        ++unmarkedSkips_;
+        if (!g_checkUnmarkedSkips) return;
+        ++g_unmarkedSkipChecks;
+        LayoutRebuilder::CollectInputs(*rt, currentInputs_);
+        if (currentInputs_.SameAs(laidOutInputs_)) return;
+        ++g_unmarkedSkipMisses;
+    }
+    // Marks are cleared only by a canvas that no other canvas reads a part of: not nested, and
+    // with no canvas in its tree (which would lay out that part, and clear its marks, itself).
+    auto lookedAt = [&](const LayoutInputs& inputs) {
+        clearsMarks_ = !nested && inputs.CanvasCount() <= 1;
+        if (clearsMarks_) root.ClearLayoutChanged();
+    };
     // A canvas that must be laid out anyway (new, marked dirty, or with inputs that cannot be
     // told) goes straight to the pass: comparing could not save anything.
     if (inputsValid_) {
@@ -212,12 +237,14 @@ void Canvas::UpdateLayout() {
                 sizesKnown_ = true;
                 inputsValid_ = !laidOutSizes_.Unknown();
             }
+            lookedAt(currentInputs_);
             return;
         }
         if (sizesKnown_) {
             LayoutRebuilder::CollectInputs(*rt, currentSizes_, true);
             if (currentSizes_.SameAs(laidOutSizes_)) {
                 laidOutInputs_.Swap(currentInputs_);
+                lookedAt(laidOutInputs_);
                 return;
             }
         }
@@ -230,6 +257,21 @@ void Canvas::UpdateLayout() {
     // A canvas is mostly built in the frame it appears: its next update lays out anew without
     // comparing first.
     inputsValid_ = !laidOutInputs_.Unknown() && enabledFrame_ != Time::FrameCount();
+    lookedAt(laidOutInputs_);
+}
+
+void Canvas::SetCheckUnmarkedSkips(bool check) {
+    g_checkUnmarkedSkips = check;
+    g_unmarkedSkipMisses = 0;
+    g_unmarkedSkipChecks = 0;
+}
+
+uint64_t Canvas::UnmarkedSkipChecks() {
+    return g_unmarkedSkipChecks;
+}
+
+uint64_t Canvas::UnmarkedSkipMisses() {
+    return g_unmarkedSkipMisses;
 }
 
 void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& hits) {

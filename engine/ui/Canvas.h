@@ -53,9 +53,19 @@ public:
     // Places the root, runs the layout controllers and applies anchor moves in this tree. The
     // pass is skipped while nothing it reads has changed since the last one (rectangles,
     // anchors, sizes, texts, layout settings, components, children, activity; see LayoutInputs).
+    // While nothing in the tree was even marked as changed (GameObject::LayoutChanged), the
+    // inputs are not gathered either.
     void UpdateLayout();
     // How many layout passes this canvas has run (skipped updates do not count).
     uint64_t LayoutPassCount() const { return layoutPasses_; }
+    // How many updates found nothing marked and so gathered nothing.
+    uint64_t UnmarkedSkipCount() const { return unmarkedSkips_; }
+    // A test switch: every update that finds nothing marked gathers the inputs all the same and
+    // counts those that differ from the last ones (a change that set no mark). Resets the counts.
+    static void SetCheckUnmarkedSkips(bool check);
+    static uint64_t UnmarkedSkipMisses();
+    // How many such updates were checked (of every canvas).
+    static uint64_t UnmarkedSkipChecks();
     // Makes the next update run the pass whatever the inputs say.
     void SetLayoutDirty() { inputsValid_ = false; }
     // Every pointer hit on this canvas at a screen point, top-most first.
@@ -88,6 +98,10 @@ private:
     bool sizesKnown_ = false;
     unsigned long long enabledFrame_ = 0;  // laidOutSizes_ describes the tree the last pass left
     uint64_t layoutPasses_ = 0;
+    // The root's size at the last update, and whether that update cleared the tree's marks.
+    Vector2 laidOutRootSize_{};
+    bool clearsMarks_ = false;
+    uint64_t unmarkedSkips_ = 0;
 };
 
 // The switch for pointer input on a canvas.

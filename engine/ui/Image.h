@@ -18,10 +18,16 @@ enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 class Image : public Graphic, public ILayoutElement {
 public:
     const SpritePtr& GetSprite() const { return sprite_; }
-    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
+    void SetSprite(SpritePtr s) {
+        if (s != sprite_) MarkLayoutChanged(*this);
+        sprite_ = std::move(s);
+    }
     // Shown instead of the sprite while set (sprite-swap transitions use it).
     const SpritePtr& OverrideSprite() const { return overrideSprite_; }
-    void SetOverrideSprite(SpritePtr s) { overrideSprite_ = std::move(s); }
+    void SetOverrideSprite(SpritePtr s) {
+        if (s != overrideSprite_) MarkLayoutChanged(*this);
+        overrideSprite_ = std::move(s);
+    }
     const SpritePtr& ActiveSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
 
     ImageType Type() const { return type_; }

@@ -20,6 +20,7 @@ public:
     void Clear() {
         values_.clear();
         unknown_ = false;
+        canvases_ = 0;
     }
     template <typename T>
     void Add(T value) {
@@ -43,6 +44,10 @@ public:
     }
     void MarkUnknown() { unknown_ = true; }
     bool Unknown() const { return unknown_; }
+    // How many nodes of the tree hold a canvas (the root's own included): one below the root
+    // lays out a part of the tree too.
+    void CountCanvas() { ++canvases_; }
+    int CanvasCount() const { return canvases_; }
     size_t Size() const { return values_.size(); }
     // Equal lists of known inputs.
     bool SameAs(const LayoutInputs& other) const {
@@ -51,11 +56,13 @@ public:
     void Swap(LayoutInputs& other) {
         values_.swap(other.values_);
         std::swap(unknown_, other.unknown_);
+        std::swap(canvases_, other.canvases_);
     }
 
 private:
     std::vector<uint64_t> values_;
     bool unknown_ = false;
+    int canvases_ = 0;
 };
 
 // Nine places in a rectangle, as used by layout groups (child alignment) and text.

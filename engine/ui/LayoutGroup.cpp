@@ -47,6 +47,7 @@ bool Live(const Behaviour* b) {
 void CollectNode(const RectTransform& rt, bool placed, bool leafSizes, LayoutInputs& in) {
     const GameObject& go = rt.GetGameObject();
     const NodeParts& parts = rt.Parts();
+    if (parts.canvas) in.CountCanvas();
     in.Add(rt.InstanceId());
     in.Add(rt.AnchorMin());
     in.Add(rt.AnchorMax());

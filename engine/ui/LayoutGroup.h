@@ -20,14 +20,38 @@ struct RectOffset {
 class LayoutElement : public Behaviour, public ILayoutElement {
 public:
     bool IgnoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool v) { ignoreLayout_ = v; }
-    void SetMinWidth(float v) { min_.x = v; }
-    void SetMinHeight(float v) { min_.y = v; }
-    void SetPreferredWidth(float v) { preferred_.x = v; }
-    void SetPreferredHeight(float v) { preferred_.y = v; }
-    void SetFlexibleWidth(float v) { flexible_.x = v; }
-    void SetFlexibleHeight(float v) { flexible_.y = v; }
-    void SetLayoutPriority(int p) { priority_ = p; }
+    void SetIgnoreLayout(bool v) {
+        ignoreLayout_ = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetMinWidth(float v) {
+        min_.x = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetMinHeight(float v) {
+        min_.y = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetPreferredWidth(float v) {
+        preferred_.x = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetPreferredHeight(float v) {
+        preferred_.y = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetFlexibleWidth(float v) {
+        flexible_.x = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetFlexibleHeight(float v) {
+        flexible_.y = v;
+        MarkLayoutChanged(*this);
+    }
+    void SetLayoutPriority(int p) {
+        priority_ = p;
+        MarkLayoutChanged(*this);
+    }
 
     float MinSize(Axis a) const override { return a == Axis::Horizontal ? min_.x : min_.y; }
     float PreferredSize(Axis a) const override { return a == Axis::Horizontal ? preferred_.x : preferred_.y; }
@@ -44,9 +68,15 @@ private:
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
 public:
     RectOffset Padding() const { return padding_; }
-    void SetPadding(RectOffset p) { padding_ = p; }
+    void SetPadding(RectOffset p) {
+        padding_ = p;
+        MarkLayoutChanged(*this);
+    }
     TextAnchor ChildAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAnchor a) { childAlignment_ = a; }
+    void SetChildAlignment(TextAnchor a) {
+        childAlignment_ = a;
+        MarkLayoutChanged(*this);
+    }
 
     float MinSize(Axis a) const override { return Totals(a).min; }
     float PreferredSize(Axis a) const override { return Totals(a).preferred; }
@@ -78,15 +108,30 @@ private:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s) {
+        spacing_ = s;
+        MarkLayoutChanged(*this);
+    }
     bool ChildForceExpandWidth() const { return forceExpand_[0]; }
-    void SetChildForceExpandWidth(bool v) { forceExpand_[0] = v; }
+    void SetChildForceExpandWidth(bool v) {
+        forceExpand_[0] = v;
+        MarkLayoutChanged(*this);
+    }
     bool ChildForceExpandHeight() const { return forceExpand_[1]; }
-    void SetChildForceExpandHeight(bool v) { forceExpand_[1] = v; }
+    void SetChildForceExpandHeight(bool v) {
+        forceExpand_[1] = v;
+        MarkLayoutChanged(*this);
+    }
     bool ChildControlWidth() const { return controlSize_[0]; }
-    void SetChildControlWidth(bool v) { controlSize_[0] = v; }
+    void SetChildControlWidth(bool v) {
+        controlSize_[0] = v;
+        MarkLayoutChanged(*this);
+    }
     bool ChildControlHeight() const { return controlSize_[1]; }
-    void SetChildControlHeight(bool v) { controlSize_[1] = v; }
+    void SetChildControlHeight(bool v) {
+        controlSize_[1] = v;
+        MarkLayoutChanged(*this);
+    }
 
     void SetLayout(Axis axis) override;
     void CollectLayoutInputs(LayoutInputs& inputs) const override;
@@ -120,17 +165,35 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vector2 CellSize() const { return cellSize_; }
-    void SetCellSize(Vector2 s) { cellSize_ = s; }
+    void SetCellSize(Vector2 s) {
+        cellSize_ = s;
+        MarkLayoutChanged(*this);
+    }
     Vector2 Spacing() const { return spacing_; }
-    void SetSpacing(Vector2 s) { spacing_ = s; }
+    void SetSpacing(Vector2 s) {
+        spacing_ = s;
+        MarkLayoutChanged(*this);
+    }
     Corner StartCorner() const { return startCorner_; }
-    void SetStartCorner(Corner c) { startCorner_ = c; }
+    void SetStartCorner(Corner c) {
+        startCorner_ = c;
+        MarkLayoutChanged(*this);
+    }
     StartAxis GetStartAxis() const { return startAxis_; }
-    void SetStartAxis(StartAxis a) { startAxis_ = a; }
+    void SetStartAxis(StartAxis a) {
+        startAxis_ = a;
+        MarkLayoutChanged(*this);
+    }
     Constraint GetConstraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) {
+        constraint_ = c;
+        MarkLayoutChanged(*this);
+    }
     int ConstraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) {
+        constraintCount_ = n < 1 ? 1 : n;
+        MarkLayoutChanged(*this);
+    }
 
     void SetLayout(Axis axis) override;
     void CollectLayoutInputs(LayoutInputs& inputs) const override;
@@ -151,9 +214,15 @@ class ContentSizeFitter : public Behaviour, public ILayoutController {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode HorizontalFit() const { return fit_[0]; }
-    void SetHorizontalFit(FitMode m) { fit_[0] = m; }
+    void SetHorizontalFit(FitMode m) {
+        fit_[0] = m;
+        MarkLayoutChanged(*this);
+    }
     FitMode VerticalFit() const { return fit_[1]; }
-    void SetVerticalFit(FitMode m) { fit_[1] = m; }
+    void SetVerticalFit(FitMode m) {
+        fit_[1] = m;
+        MarkLayoutChanged(*this);
+    }
 
     void SetLayout(Axis axis) override;
     bool ControlsSelf() const override { return true; }
@@ -168,9 +237,15 @@ class AspectRatioFitter : public Behaviour, public ILayoutController {
 public:
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
     AspectMode Mode() const { return mode_; }
-    void SetMode(AspectMode m) { mode_ = m; }
+    void SetMode(AspectMode m) {
+        mode_ = m;
+        MarkLayoutChanged(*this);
+    }
     float AspectRatio() const { return aspectRatio_; }  // width over height
-    void SetAspectRatio(float r) { aspectRatio_ = r > 0.001f ? r : 0.001f; }
+    void SetAspectRatio(float r) {
+        aspectRatio_ = r > 0.001f ? r : 0.001f;
+        MarkLayoutChanged(*this);
+    }
 
     void SetLayout(Axis axis) override;
     bool ControlsSelf() const override { return true; }

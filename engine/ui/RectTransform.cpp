@@ -51,6 +51,14 @@ RectTransform* RectTransform::ParentRect() const {
     return parentRect_;
 }
 
+void RectTransform::MarkLayoutChanged() {
+    ui::MarkLayoutChanged(*this);
+}
+
+void MarkLayoutChanged(const Behaviour& behaviour) {
+    if (GameObject* owner = behaviour.TryGetGameObject()) owner->MarkLayoutChanged();
+}
+
 const NodeParts& RectTransform::Parts() const {
     const GameObject& go = GetGameObject();
     auto& comps = go.Components();
@@ -156,6 +164,7 @@ Vector2 RectTransform::OffsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+    MarkLayoutChanged();
     Vector2 offset = v - OffsetMin();
     Vector2 ap = AnchoredPosition();
     sizeDelta_ -= offset;
@@ -163,6 +172,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+    MarkLayoutChanged();
     Vector2 offset = v - OffsetMax();
     Vector2 ap = AnchoredPosition();
     sizeDelta_ += offset;
@@ -170,6 +180,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 void RectTransform::Stretch() {
+    MarkLayoutChanged();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     Sync(false);
@@ -178,6 +189,7 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    MarkLayoutChanged();
     RectTransform* parent = ParentRect();
     Vector2 parentSize = parent ? parent->Size() : Vector2{};
     float span = axis == Axis::Horizontal ? anchorMax_.x - anchorMin_.x : anchorMax_.y - anchorMin_.y;
@@ -186,6 +198,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    MarkLayoutChanged();
     Axis axis = (edge == Edge::Left || edge == Edge::Right) ? Axis::Horizontal : Axis::Vertical;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float anchor = end ? 1.0f : 0.0f;

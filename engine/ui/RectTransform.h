@@ -12,6 +12,7 @@
 // Layout ignores rotation (hit tests use the unrotated rectangle); drawing turns a graphic by its
 // object's rotation about its pivot.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,17 +72,17 @@ public:
     static RectTransform* Of(const GameObject& object, RectTransform*& cache);
 
     Vector2 AnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
     Vector2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
     void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        Set(anchorMin_, min);
+        Set(anchorMax_, max);
     }
     Vector2 Pivot() const { return pivot_; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v) { Set(pivot_, v); }
     Vector2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     // Lower-left and upper-right corners relative to the lower-left and upper-right anchors.
@@ -123,6 +124,14 @@ protected:
 
 private:
     Vector2 AnchorReference() const;
+    // A setting the layout reads: a change (to the bit, as the layout's inputs compare) marks
+    // the object for its canvas.
+    void Set(Vector2& field, Vector2 value) {
+        if (std::memcmp(&field, &value, sizeof value) == 0) return;
+        field = value;
+        MarkLayoutChanged();
+    }
+    void MarkLayoutChanged();
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
@@ -133,6 +142,9 @@ private:
     mutable const GameObject* parentRectOwner_ = nullptr;
     mutable RectTransform* parentRect_ = nullptr;
 };
+
+// Marks the behaviour's object for its canvas's layout: a setting the layout reads changed.
+void MarkLayoutChanged(const Behaviour& behaviour);
 
 // A new UI object (GameObject with a RectTransform) under a parent, or at the root of a scene.
 RectTransform* CreateRect(std::string name, GameObject* parent);

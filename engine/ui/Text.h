@@ -77,7 +77,10 @@ public:
     void CollectLayoutInputs(LayoutInputs& inputs) const override;
 
 private:
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        MarkLayoutChanged(*this);
+    }
     void EnsureParsed() const;
     void EnsureLayout() const;
     Rect Area() const;  // the rectangle minus the margins, local

@@ -40,6 +40,8 @@
 #include "idle/petshop/PetShopDataSet.h"
 #include "idle/petshop/PetShopManager.h"
 #include "idle/playing/IdlePlayerManager.h"
+#include "idle/rescue/RescueCutscenesManager.h"
+#include "idle/rescue/RescuedPetManager.h"
 #include "idle/save/IdleSaveData.h"
 #include "idle/save/IdleSaveWrites.h"
 #include "level/controller/ControllerEvents.h"
@@ -51,6 +53,7 @@
 #include "persistence/save/SaveData.h"
 #include "services/analytics/hub/IAnalyticsService.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/idle/offers/MapOffers.h"
@@ -157,6 +160,8 @@ engine::Task<> IdleSystem::StartAsync() {
     if (!_petShopDataSet) _petShopDataSet = PetShop::PetShopDataSet::Load();
     _petShopManager = std::make_unique<PetShop::PetShopManager>(_petShopDataSet);
     _petShopManager->Setup(*this);
+    // A journey to another shop shows the airplane's loading screen.
+    _petShopManager->SetScreens(nullptr, ::Voredude::UI::ScreenData::Load("PetShopLoadingScreen"));
     _setupSteps.push_back("PetShopManager");
     _levelManager = std::make_unique<Levels::LevelManager>();
     // The level's tutorial, looked up at every begin (none when the player has seen it).
@@ -170,6 +175,15 @@ engine::Task<> IdleSystem::StartAsync() {
     _tutorialManager = std::make_unique<Tutorials::IdleTutorialManager>();
     _tutorialManager->Setup();
     _setupSteps.push_back("IdleTutorialManager");
+    // The rescue story, then its animal: both react to the shop the loader names below.
+    _rescueCutscenesManager = std::make_unique<Rescue::RescueCutscenesManager>();
+    _rescueCutscenesManager->Setup(
+        [this] { return _petShopManager ? _petShopManager->ActivePetShop() : nullptr; });
+    _setupSteps.push_back("RescueCutscenesManager");
+    if (_rescuedPetManager) {
+        _rescuedPetManager->Setup(_petShopDataSet);
+        _setupSteps.push_back("RescuedPetManager");
+    }
     // The gifts of the levels: the won level's index is the level progression's until it moves on.
     _connections->rewards = std::make_unique<Rewards::RewardManager>();
     _connections->rewards->Setup([this] { return _levelManager ? _levelManager->CurrentLevelIndex() : 0; });
@@ -296,6 +310,7 @@ void IdleSystem::Update(float deltaTime) {
     _livesManager->Tick(engine::Clock::Current().UtcNow());
     if (_connections->adGift) _connections->adGift->Tick();
     if (_playerManager) _playerManager->Tick(deltaTime);
+    if (_rescuedPetManager) _rescuedPetManager->Tick(deltaTime);
 }
 
 bool IdleSystem::ShouldProcessIdleEvent() const {
@@ -491,6 +506,7 @@ void IdleSystem::HandleLevelEnded(Gameplay::Events::LevelEndUIFinishedEvent*) {
         bus->DispatchEvent(Events::IdleEventTriggered(std::make_shared<TransitionToStoreFrontEvent>()));
     QueueDailyBonus();
     TryShowNamePlayerScreen();
+    if (_rescuedPetManager) _rescuedPetManager->HandleLevelEnded();
     if (_tutorialManager && _levelManager)
         _tutorialManager->HandleLevelEnd(_levelManager->CurrentLevelIndex());
 }
@@ -543,6 +559,8 @@ void IdleSystem::OnDestroy() {
     _connections->eventStarted = engine::ScopedConnection();
     _connections->eventFinished = engine::ScopedConnection();
     if (_tutorialManager) _tutorialManager->Dispose();
+    if (_rescueCutscenesManager) _rescueCutscenesManager->Dispose();
+    if (_rescuedPetManager) _rescuedPetManager->Dispose();
     if (_idleEventHandler) _idleEventHandler->Dispose();
     if (_playerManager) _playerManager->Dispose();
     if (_audioManager) _audioManager->Dispose();

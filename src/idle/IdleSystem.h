@@ -64,6 +64,10 @@ class IdleAudioManager;
 namespace Save {
 class IdleSaveData;
 }
+namespace Rescue {
+class RescueCutscenesManager;
+class RescuedPetManager;
+}  // namespace Rescue
 
 class IdleSystem : public engine::Behaviour {
 public:
@@ -81,6 +85,8 @@ public:
     IIdleUIManager* _uiManager = nullptr;
     std::unique_ptr<Playing::IdlePlayerManager> _playerManager;
     std::shared_ptr<PetShop::PetShopDataSet> _petShopDataSet;
+    // The loaded shop's rescued pet (a scene object of "Main"); none in scenes without one.
+    Rescue::RescuedPetManager* _rescuedPetManager = nullptr;
 
     const PetShop::PetShopDataSet& PetShopDataSet() const { return *_petShopDataSet; }
     bool ShouldTick() const;
@@ -139,6 +145,7 @@ private:
     std::unique_ptr<Lives::LivesManager> _livesManager;
     std::unique_ptr<IdleEventHandler> _idleEventHandler;
     std::unique_ptr<Tutorials::IdleTutorialManager> _tutorialManager;
+    std::unique_ptr<Rescue::RescueCutscenesManager> _rescueCutscenesManager;
     std::unique_ptr<IdleNotifications> _notifications;
     bool _isLevelInProgress = false;
     bool _isFirstTimeSetup = true;

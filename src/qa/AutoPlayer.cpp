@@ -19,9 +19,11 @@
 #include "engine/sdk/AdStandInPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
+#include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
@@ -46,6 +48,9 @@ constexpr ButtonPath kButtons[] = {
     {"GiftScreen/OpenedGift/ReceiveGiftButton"},
     {"NewPetAppearanceScreen/Panel/OkButton"},
     {"LostConnectionScreen/Panel/OkButton"},
+    // The name prompt: the field is tapped, a name typed into it (TypeName), then done.
+    {"PlayerNameScreen/Panel/DoneButton"},
+    {"PlayerNameScreen/Panel/NameField"},
     {"CertainScreen/Panel/ConfirmButton"},
     // A lost level's second chance is bought when the wallet holds its price, else refused.
     {"PostDefeatOfferScreen/Panel/BuyButton"},
@@ -60,7 +65,7 @@ constexpr ButtonPath kButtons[] = {
     // After a level: continue from the victory screen, back to the map from the lose screen.
     {"VictoryScreen/Content/Panel/ContinueButton"},
     {"LoseScreen/Content/Panel/CloseButton"},
-    {"PlainNewSceneryScreen/Panel/TravelButton"},
+    {"NewSceneryScreen/Content/Panel/ContinueButton"},
     // Out of lives: not now (a life comes back on the clock).
     {"BuyLivesScreen/Panel/CloseButton"},
     {"PreLevelScreen/Panel/BeginButton"},
@@ -86,6 +91,7 @@ constexpr ButtonPath kButtons[] = {
 constexpr const char* kTutorialScreenCloseButtons[] = {"AchievementsScreen/Panel/CloseButton",
                                                        "InfoScreen/Panel/CloseButton"};
 
+constexpr const char* kTypedName = "Robin";
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
 constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
@@ -98,6 +104,8 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
+// Screen pixels a walking guest moves between the pointer coming to it and the press.
+constexpr float kHoverTolerance = 12;
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -173,7 +181,8 @@ private:
 
 bool IsPressable(engine::GameObject* node) {
     if (!node || !node->ActiveInHierarchy()) return false;
-    auto* button = node->GetComponent<engine::ui::Button>();
+    // A button, or a text field to tap before typing.
+    auto* button = node->GetComponent<engine::ui::Selectable>();
     if (!button || !button->IsInteractable()) return false;
     return engine::ui::PointerInjector::IsReachable(*node);
 }
@@ -191,7 +200,9 @@ const char* ToString(AutoPlayMode mode) {
 }
 
 AutoPlayer::AutoPlayer()
-    : _planner(std::make_unique<LevelTapPlanner>()), _tutorial(std::make_unique<TutorialTapPlanner>()) {}
+    : _planner(std::make_unique<LevelTapPlanner>()),
+      _tutorial(std::make_unique<TutorialTapPlanner>()),
+      _hotel(std::make_unique<HotelTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
@@ -219,6 +230,8 @@ void AutoPlayer::Update(float) {
             return;
         }
         if (_closeTutorialScreens && CloseTutorialScreens()) return;
+        // The hotel's waiting guests are served before the map's play control starts a level.
+        if (TapHotelGuest()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -278,6 +291,14 @@ bool AutoPlayer::TapButton() {
         auto* node = &panel->CloseButton()->GetGameObject();
         return showing && showing->secondsLeft <= 0 && IsPressable(node) && press(node, kAdCloseButton);
     }
+    // A field that was tapped and waits for a name gets one, typed as the keyboard sends it.
+    if (auto* field = engine::ui::EventSystem::Current().TextFocus(); field && field->GetText().empty()) {
+        _lastButton = "typed name";
+        _nextButtonTime = now + kSecondsBetweenButtons;
+        engine::Log::Info(std::string("[AutoPlayer] Types the name ") + kTypedName);
+        engine::ui::EventSystem::Current().TextEntered(kTypedName);
+        return true;
+    }
     const bool doubledClaimFailed = _lastButton == kDoubledClaimButton;
     const ScreenRoots screens(*engine);
     for (size_t index = 0; index < std::size(kButtons); ++index) {
@@ -315,6 +336,25 @@ bool AutoPlayer::TapWorld() {
     _nextWorldTime = now + kSecondsBetweenWorldTaps;
     engine::Log::Info("[AutoPlayer] Taps " + _planner->LastReason());
     Press(*point);
+    return true;
+}
+
+bool AutoPlayer::TapHotelGuest() {
+    auto answer = _hotel->Next(Now());
+    if (answer.advice == HotelTapPlanner::Advice::None) return false;
+    if (answer.advice == HotelTapPlanner::Advice::Wait) return true;
+    // The map reads a press whose pointer jumps there as a drag from where the pointer was: the
+    // pointer comes to the point first, as a mouse does, and presses there in a later frame.
+    if (!_hotelHover || engine::Vector2::Distance(*_hotelHover, answer.point) > kHoverTolerance) {
+        _hotelHover = answer.point;
+        if (engine::input::InputSystem::Current()) engine::input::InputInjector().MouseMove(answer.point);
+        return true;
+    }
+    _hotelHover.reset();
+    _hotel->Tapped(Now());
+    ++_hotelTaps;
+    engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
+    Press(answer.point);
     return true;
 }
 
@@ -356,6 +396,11 @@ bool AutoPlayer::FollowDialogue() {
             return true;
         case TutorialTapPlanner::Advice::Tap:
             break;
+        case TutorialTapPlanner::Advice::Type:
+            // As the window hands typed text to the focused field.
+            engine::Log::Info("[AutoPlayer] Types into " + answer.reason);
+            engine::ui::EventSystem::Current().TextEntered(answer.text);
+            return true;
     }
     ++_tutorialTaps;
     engine::Log::Info("[AutoPlayer] Taps " + answer.reason);

@@ -37,6 +37,7 @@ enum class AutoPlayMode { Play, Idle };
 std::optional<AutoPlayMode> ParseAutoPlayMode(const std::string& text);
 const char* ToString(AutoPlayMode mode);
 
+class HotelTapPlanner;
 class LevelTapPlanner;
 class TutorialTapPlanner;
 
@@ -55,6 +56,8 @@ public:
     int WorldTaps() const { return _worldTaps; }
     // Taps that followed a dialogue (its balloons, highlights and skip button).
     int TutorialTaps() const { return _tutorialTaps; }
+    // Taps on the hotel's clients and guests on the map (check-ins, check-outs, treats).
+    int HotelTaps() const { return _hotelTaps; }
     // The last button tapped, by its path ("LoseScreen/Content/Panel/CloseButton").
     const std::string& LastButton() const { return _lastButton; }
     // Wall-clock seconds spent deciding what to tap (not the taps themselves, which are the
@@ -69,6 +72,8 @@ private:
     // An in-game booster of the HUD when the level calls for it.
     bool TapBooster();
     bool TapWorld();
+    // A hotel client or guest on the map that waits for a tap: true while busy with it.
+    bool TapHotelGuest();
     bool Settled(engine::GameObject* node, double now);
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
@@ -81,6 +86,9 @@ private:
     AutoPlayMode _mode = AutoPlayMode::Play;
     std::unique_ptr<LevelTapPlanner> _planner;
     std::unique_ptr<TutorialTapPlanner> _tutorial;
+    std::unique_ptr<HotelTapPlanner> _hotel;
+    int _hotelTaps = 0;
+    std::optional<engine::Vector2> _hotelHover;
     std::optional<engine::Vector2> _pressed;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;

@@ -5,8 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/RectTransform.h"
+#include "idle/rescue/cutscenes/InputView.h"
 #include "narrative/dialogue/DialogueData.h"
 #include "narrative/dialogue/DialogueManager.h"
 #include "narrative/dialogue/DialogueSystem.h"
@@ -53,7 +55,7 @@ TutorialTapPlanner::Answer TutorialTapPlanner::Next(double now, bool idle) {
     }
     if (!_dialogueSeen) _dialogueSeen = now;
 
-    if (idle) {
+    if (idle && sequencer->Data()->Skippable()) {
         auto* skip = sequencer->_skipButton ? &sequencer->_skipButton->GetGameObject() : nullptr;
         if (now - *_dialogueSeen >= IdleSecondsBeforeSkip && skip && skip->ActiveInHierarchy() &&
             engine::ui::PointerInjector::IsReachable(*skip))
@@ -89,6 +91,20 @@ TutorialTapPlanner::Answer TutorialTapPlanner::Next(double now, bool idle) {
             return tap(CentreOf(skip ? &skip->GetGameObject() : nullptr), "the balloon");
         }
         return tap(CentreOf(highlight->HighlightFrame()), "the highlight");
+    }
+    if (auto* naming = dynamic_cast<Idle::Rescue::Cutscenes::InputView*>(view)) {
+        auto* field = naming->_petNameInputField;
+        auto* done = naming->_doneButton;
+        if (!field || !done) return {Advice::Wait, {}, step};
+        if (field->GetText().empty()) {
+            if (field->IsFocused()) {
+                if (!settled) return {Advice::Wait, {}, step};
+                return {Advice::Type, {}, "the name field (" + step + ")", PetName};
+            }
+            return tap(CentreOf(&field->GetGameObject()), "the name field");
+        }
+        if (!done->IsInteractable()) return {Advice::Wait, {}, step};
+        return tap(CentreOf(&done->GetGameObject()), "Done");
     }
     if (auto* wait = dynamic_cast<Tutorials::WaitView*>(view)) {
         if (wait->_background && wait->_background->ActiveInHierarchy()) return {Advice::Wait, {}, step};

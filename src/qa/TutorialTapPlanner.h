@@ -5,7 +5,8 @@
 // highlight is dismissed on its balloon. A step that waits with the level's taps held tells
 // the player to wait; one that lets the level play tells it to play on. In the idle mode the
 // player only leaves the dialogue: it lets the first balloon stand for a while, then presses
-// the dialogue's own skip button.
+// the dialogue's own skip button; a dialogue without one (a rescue cutscene) it follows as in
+// play. A naming step is answered as a person would: a tap on the field, the name typed, Done.
 #include <map>
 #include <optional>
 #include <string>
@@ -21,12 +22,17 @@ public:
         PlayOn,  // a step waits and lets the level play
         Wait,    // a step holds the level's taps, or is not ready for a tap yet
         Tap,     // tap the point
+        Type,    // type the text into the focused field
     };
     struct Answer {
         Advice advice = Advice::None;
         engine::Vector2 point{};
         std::string reason;
+        std::string text;  // what to type (Type)
     };
+
+    // The name the test player gives a rescued pet.
+    static constexpr const char* PetName = "Whiskers";
 
     // How long the idle player lets a dialogue stand before it skips it (real seconds).
     static constexpr double IdleSecondsBeforeSkip = 6;

@@ -28,6 +28,7 @@
 #include "idle/playing/IdlePlayer.h"
 #include "idle/playing/IdlePlayerInputs.h"
 #include "idle/playing/IdlePlayerManager.h"
+#include "idle/rescue/RescuedPetManager.h"
 #include "idle/upgrades/UpgradeSystem.h"
 #include "level/controller/Selector.h"
 #include "level/scene/LevelSceneBuilder.h"
@@ -40,7 +41,6 @@
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/LoseScreen.h"
 #include "ui/idle/PlainConfirmationDialog.h"
-#include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/UIManager.h"
 #include "ui/idle/VictoryScreen.h"
@@ -49,9 +49,14 @@
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/hotel/HotelSceneBuilder.h"
 #include "ui/idle/hotel/UpgradeHotelScreen.h"
+#include "ui/idle/name/PlayerNameScreen.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
+#include "ui/idle/rescue/RescueSceneBuilder.h"
 #include "ui/idle/system/MapScreenRoutes.h"
 #include "ui/idle/system/SystemScreens.h"
+#include "ui/idle/travel/NewSceneryScreen.h"
+#include "ui/idle/travel/PetShopLoadingScreen.h"
+#include "ui/idle/travel/PetShopTransitionScreen.h"
 #include "ui/idle/travel/PetShopsScreen.h"
 #include "ui/idle/upgrades/DeliveryScreen.h"
 #include "ui/idle/upgrades/UpgradeDeliveryManager.h"
@@ -368,7 +373,12 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(UI::VictoryScreen::SceneName, &UI::VictoryScreen::Build);
     engine::SceneRegistry::Register(UI::LoseScreen::SceneName, &UI::LoseScreen::Build);
     engine::SceneRegistry::Register(UI::InfoScreen::SceneName, &UI::InfoScreen::Build);
-    engine::SceneRegistry::Register(UI::PlainNewSceneryScreen::SceneName, &UI::PlainNewSceneryScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::NewScenery::NewSceneryScreen::SceneName,
+                                    &Idle::UI::NewScenery::NewSceneryScreen::Build);
+    engine::SceneRegistry::Register(UI::PetShopTransitionScreen::SceneName,
+                                    &UI::PetShopTransitionScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PetShopLoadingScreen::SceneName,
+                                    &Idle::UI::PetShopLoadingScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::Upgrade::UpgradeScreen::SceneName,
                                     &Idle::UI::Upgrade::UpgradeScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::DeliveryScreen::SceneName, &Idle::UI::DeliveryScreen::Build);
@@ -384,6 +394,8 @@ void IdleScenes::RegisterScreens() {
     engine::SceneRegistry::Register(Idle::UI::LostConnectionScreen::SceneName,
                                     &Idle::UI::LostConnectionScreen::Build);
     engine::SceneRegistry::Register(Idle::UI::PetShopsScreen::SceneName, &Idle::UI::PetShopsScreen::Build);
+    engine::SceneRegistry::Register(Idle::UI::PlayerNameScreen::SceneName,
+                                    &Idle::UI::PlayerNameScreen::Build);
 }
 
 void IdleScenes::BuildMain(engine::Scene& scene) {
@@ -420,6 +432,11 @@ void IdleScenes::BuildMain(engine::Scene& scene) {
     player->_selector = selector;
     idle->_playerManager = std::make_unique<Idle::Playing::IdlePlayerManager>();
     idle->_playerManager->_player = player;
+    // The loaded shop's rescued pet, made by the map's root when the shop's rescue is complete.
+    auto* rescued = engine::GameObject::Create(Idle::Rescue::RescuedPetManager::ObjectName, scene)
+                        ->AddComponent<Idle::Rescue::RescuedPetManager>();
+    rescued->_instantiate = &Idle::Rescue::View::RescueSceneBuilder::MakePet;
+    idle->_rescuedPetManager = rescued;
     engine::GameObject::Create("UserSessionHandler", scene)->AddComponent<Idle::UserSessionHandler>();
     // The timed upgrades run by themselves every frame, during levels as well.
     auto* upgrades = engine::GameObject::Create(Idle::Upgrades::UpgradeSystem::ObjectName, scene)
@@ -451,6 +468,7 @@ void IdleScenes::BuildPetShop(engine::Scene& scene, const std::string& petShopKe
     BuildFacade(*root, *holder->Level, petShopKey, facade);
     BuildSurroundings(*root, *holder->Level, facade);
     BuildPedestrians(*root, *holder->Level, facade);
+    Idle::Rescue::View::RescueSceneBuilder::BuildWaypoints(*root, petShopKey);
     Idle::Hotel::View::HotelSceneBuilder::Build(*root, petShopKey);
 }
 

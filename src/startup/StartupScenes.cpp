@@ -29,6 +29,7 @@
 #include "ui/idle/front/FrontScreenScenes.h"
 #include "ui/idle/front/InitialScreen.h"
 #include "ui/idle/front/SaveDetectedScreen.h"
+#include "ui/idle/rescue/RescueDialogueViews.h"
 #include "ui/idle/settings/SettingsScreenScenes.h"
 #include "ui/idle/store/StoreScreenScenes.h"
 #include "ui/level/screens/LevelScreenScenes.h"
@@ -127,6 +128,7 @@ void StartupScenes::Register() {
     Survey::SurveyScreen::RegisterScene();
     Dialogues::DialogueViewTemplates::RegisterScene();
     Tutorials::RegisterIdleTutorialKinds();
+    Idle::Rescue::View::RegisterRescueDialogueKinds();
     engine::SceneRegistry::Register(Boot, &BuildBoot);
     Idle::UI::FrontScreenScenes::Register();
     Idle::UI::SettingsScreenScenes::Register();

@@ -73,6 +73,12 @@ std::shared_ptr<PetShopData> PetShopData::FromJson(const nlohmann::json& data) {
                                                         entry["amount"].get<int>());
         }
     }
+    if (auto it = data.find("rescueCutscenes"); it != data.end())
+        shop->_rescueCutscenes = Rescue::RescueCutscenesDataSet::FromJson(*it);
+    if (auto it = data.find("rescuedPet"); it != data.end())
+        shop->_rescuedPet = Rescue::RescuedPetTemplate::FromJson(*it);
+    if (!shop->_rescueCutscenes.IsEmpty() && !shop->_rescuedPet)
+        Bad("'rescueCutscenes' tell of an animal that 'rescuedPet' does not describe");
     return shop;
 }
 

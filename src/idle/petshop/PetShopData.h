@@ -5,13 +5,15 @@
 //     "levelsAmount": 12, "extraLevelsAmount": 1,
 //     "catalogueData": ["Grooming", "Shower"],
 //     "upgradeRecommendation": [ { "station": "Shower", "level": 1 } ],
-//     "completionReward": [ { "currency": "coins", "amount": 500 } ] }
+//     "completionReward": [ { "currency": "coins", "amount": 500 } ],
+//     "rescueCutscenes": { ... }, "rescuedPet": { ... } }
 //
 // `cameraData` and the catalogue's entries name assets of the same bundle, resolved by
 // Resolve(bundle) once the data is loaded. The level lists are not designer data: the loading
 // flow reads them from remote configuration (with their local defaults) and sets them.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "core/camera/PetShopCameraData.h"
 #include "economy/currencies/Cost.h"
 #include "engine/bundles/Asset.h"
+#include "idle/rescue/RescueCutscenesDataSet.h"
 
 namespace Voredude::Gameplay::Levels {
 class LevelCollection;
@@ -69,6 +72,10 @@ public:
     const UpgradeCatalogueData& CatalogueData() const { return _catalogueData; }
     // Given once when the shop is completed.
     const Currencies::Cost& CompletionReward() const { return _completionReward; }
+    // The rescue story (idle/rescue/RescueCutscenesDataSet.h); empty when the shop tells none.
+    const Rescue::RescueCutscenesDataSet& RescueCutscenes() const { return _rescueCutscenes; }
+    // The resident animal; none when the shop has no rescue story.
+    const std::optional<Rescue::RescuedPetTemplate>& RescuedPet() const { return _rescuedPet; }
 
     // The remote-tuned lists; empty until set.
     const std::shared_ptr<const Gameplay::Levels::LevelCollection>& Levels() const { return _levels; }
@@ -89,6 +96,10 @@ public:
     }
     void SetCompletionReward(Currencies::Cost reward) { _completionReward = std::move(reward); }
     void SetCatalogueData(UpgradeCatalogueData catalogue) { _catalogueData = std::move(catalogue); }
+    void SetRescue(Rescue::RescueCutscenesDataSet cutscenes, std::optional<Rescue::RescuedPetTemplate> pet) {
+        _rescueCutscenes = std::move(cutscenes);
+        _rescuedPet = std::move(pet);
+    }
 
 private:
     ::PetShopKey _petShopKey;
@@ -99,6 +110,8 @@ private:
     UpgradeCatalogueData _catalogueData;
     std::vector<std::pair<std::string, int>> _completionRewardEntries;  // currency id, amount
     Currencies::Cost _completionReward;
+    Rescue::RescueCutscenesDataSet _rescueCutscenes;
+    std::optional<Rescue::RescuedPetTemplate> _rescuedPet;
     std::shared_ptr<const Gameplay::Levels::LevelCollection> _levels;
     std::shared_ptr<const Gameplay::Levels::LevelCollection> _extraLevels;
 };

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "idle/events/IdleEvents.h"
+#include "idle/petshop/IPetShopLoadingScreen.h"
 #include "idle/petshop/PetShop.h"
 #include "idle/petshop/PetShopData.h"
 #include "idle/petshop/PetShopDataSet.h"
@@ -205,11 +206,19 @@ engine::Task<> PetShopManager::LoadAsync(std::shared_ptr<const PetShopBundleData
     _onPetShopLoadStarted.Emit();
     auto* ui = GameServices::GetService<UI::IUIService>();
     UI::ILoadingScreen* loading = ui ? ui->GetScreen<UI::ILoadingScreen>() : nullptr;
+    // A journey from the loaded shop to another has its own loading screen.
+    const std::string from = _activePetShopData ? _activePetShopData->PetShopKeyText() : std::string();
+    const bool journey = !from.empty() && from != bundleData->PetShopKeyText();
+    const UI::ScreenData* chosen =
+        journey && _petShopLoadingScreenData ? _petShopLoadingScreenData : _loadingScreenData;
     if (loading) {
         if (auto* screen = dynamic_cast<UI::IUIScreen*>(loading)) ui->ReactivateScreen(screen);
-    } else if (ui && _loadingScreenData) {
-        loading = co_await ui->OpenScreenAsync<UI::ILoadingScreen>(_loadingScreenData, true, true);
+    } else if (ui && chosen) {
+        loading = co_await ui->OpenScreenAsync<UI::ILoadingScreen>(chosen, true, true);
     }
+    if (auto* travel = dynamic_cast<IPetShopLoadingScreen*>(loading); travel && journey)
+        if (const auto* fromShop = _petShopDataSet->GetPetShop(from))
+            travel->SetPetShops(*fromShop, *bundleData);
     auto request = co_await _loader->LoadPetShop(bundleData);
     const float initial = loading ? loading->Progress() : 0;
     request->OnComplete([ui] {

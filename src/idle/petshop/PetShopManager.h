@@ -48,7 +48,13 @@ public:
     // `host` runs the loads (they end with it).
     void Setup(engine::Behaviour& host);
     void Dispose();
-    void SetScreens(const UI::ScreenData* loadingScreenData) { _loadingScreenData = loadingScreenData; }
+    // The loading screen of a load, and the one of a journey from the loaded shop to another
+    // (told both shops); either may be null (a loading screen already up is used again).
+    void SetScreens(const UI::ScreenData* loadingScreenData,
+                    const UI::ScreenData* petShopLoadingScreenData = nullptr) {
+        _loadingScreenData = loadingScreenData;
+        _petShopLoadingScreenData = petShopLoadingScreenData;
+    }
 
     void Load(std::shared_ptr<const PetShopBundleData> bundleData);
 
@@ -90,6 +96,7 @@ private:
     engine::Signal<> _onPetShopLoadStarted;
     engine::Signal<> _onPetShopLoadFinished;
     const UI::ScreenData* _loadingScreenData = nullptr;
+    const UI::ScreenData* _petShopLoadingScreenData = nullptr;
     std::shared_ptr<::Voredude::Idle::PetShop::PetShopDataSet> _petShopDataSet;
     std::unique_ptr<PetShopLoader> _loader;
     std::shared_ptr<PetShopData> _activePetShopData;

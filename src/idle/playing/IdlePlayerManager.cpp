@@ -4,6 +4,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Task.h"
+#include "engine/ui/InputField.h"
 #include "idle/events/IdleEvents.h"
 #include "idle/playing/IdlePlayer.h"
 #include "idle/playing/PlayerNameConstantProvider.h"
@@ -73,8 +74,28 @@ void IdlePlayerManager::SetPinchEnabled(bool enabled) {
     if (_player) _player->SetPinchEnabled(enabled);
 }
 
-void IdlePlayerManager::HandlePlayerNameSet(Events::PlayerNameSetEvent*) {
+void IdlePlayerManager::HandlePlayerNameSet(Events::PlayerNameSetEvent* e) {
+    // The name prompt sends the typed name; the language screen sends no event (only the
+    // constant follows the new language then).
+    if (e) {
+        std::string name = CleanPlayerName(e->PlayerName);
+        auto* service = GameServices::GetService<SaveService::ISaveService>();
+        auto* save = service ? service->SaveData() : nullptr;
+        auto* idle = save ? save->GetData<Save::IdleSaveData>() : nullptr;
+        if (!name.empty() && idle) idle->SetPlayerName(name);
+    }
     ApplyPlayerName();
+}
+
+std::string IdlePlayerManager::CleanPlayerName(std::string_view typed) {
+    // Plain text only: no characters the texts it is shown in would read as tags or
+    // placeholders, and no surrounding blanks.
+    std::string name = engine::ui::InputField::Clean(typed, PlayerNameMaxLength);
+    std::erase_if(name, [](char c) { return c == '<' || c == '>' || c == '{' || c == '}'; });
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return name == Save::IdleSaveDataSerializer::DefaultPlayerName ? std::string() : name;
 }
 
 void IdlePlayerManager::HandleEntered(Voredude::Events::PetShopEnteredEvent*) {
@@ -86,25 +107,38 @@ void IdlePlayerManager::HandleLeft(Voredude::Events::PetShopLeftEvent*) {
 }
 
 void IdlePlayerManager::ApplyPlayerName() {
+    auto* service = GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* idle = save ? save->GetData<Save::IdleSaveData>() : nullptr;
+    // A save without a name gets the default, which keeps the name prompt coming; a name the
+    // player gave is never replaced here.
+    if (idle && idle->PlayerName().empty())
+        idle->SetPlayerName(Save::IdleSaveDataSerializer::DefaultPlayerName);
+    const std::string stored = idle ? idle->PlayerName() : std::string();
+    const int request = ++_nameRequest;  // a lookup still running when a newer one starts does nothing
+    if (!stored.empty() && stored != Save::IdleSaveDataSerializer::DefaultPlayerName) {
+        if (_playerNameConstantProvider) {
+            _playerNameConstantProvider->Clear();
+            _playerNameConstantProvider->SetName(stored);
+        }
+        return;
+    }
+    // No name given yet: the texts call the player by the localized "boss".
     auto* localization = GameServices::GetService<Localization::ILocalizationService>();
     if (!localization) return;
     auto alive = _alive;
-    [](IdlePlayerManager* self, std::shared_ptr<bool> alive,
-       Localization::ILocalizationService* localization) -> engine::Task<> {
+    [](IdlePlayerManager* self, std::shared_ptr<bool> alive, Localization::ILocalizationService* localization,
+       int request) -> engine::Task<> {
         // Named first: g++ 12 destroys a temporary made inside co_await twice.
         std::string table = "Common";
         std::string id = "boss";
         std::string name = co_await localization->GetLocalizedStringAsync(std::move(table), std::move(id));
-        if (!*alive || name.empty()) co_return;
-        auto* service = GameServices::GetService<SaveService::ISaveService>();
-        auto* save = service ? service->SaveData() : nullptr;
-        if (auto* idle = save ? save->GetData<Save::IdleSaveData>() : nullptr) idle->SetPlayerName(name);
-        if (self->_playerNameConstantProvider) {
-            self->_playerNameConstantProvider->Clear();
-            self->_playerNameConstantProvider->SetName(name);
-        }
-    }(this, alive, localization)
-                                                                .Forget();
+        if (!*alive || name.empty() || !self->_playerNameConstantProvider || request != self->_nameRequest)
+            co_return;
+        self->_playerNameConstantProvider->Clear();
+        self->_playerNameConstantProvider->SetName(name);
+    }(this, alive, localization, request)
+                           .Forget();
 }
 
 }  // namespace Voredude::Idle::Playing

@@ -122,12 +122,23 @@ engine::Task<> CurrencyToHudAnimator::AnimateCurrency(Currencies::Cost amount, e
     // The burst's own numbers: the game's seeded sequence is left to the game.
     static std::minstd_rand scatter(7);
     std::uniform_real_distribution<float> angles(0.0f, 6.2832f), radii(40.0f, 160.0f);
+    // Flights of one currency at once share its counter: the first puts the wallet's amount up
+    // (the counter may not have followed the wallet while no flight ran), the later ones step
+    // back from what it shows.
+    struct InFlight {
+        std::map<std::string, int>& counts;
+        std::vector<std::string> ids;
+        ~InFlight() {
+            for (const auto& id : ids) --counts[id];
+        }
+    } inFlight{_inFlight, {}};
     for (const auto& entry : amount.CostData()) {
         if (!entry.Currency || entry.Cost <= 0) continue;
         auto* label = Label(entry.Currency->Id());
         if (!label) continue;
         const int inWallet = wallet ? wallet->GetAmount(entry.Currency) : label->Amount();
-        if (_running == 1) label->SetAmount(inWallet);
+        if (_inFlight[entry.Currency->Id()]++ == 0) label->SetAmount(inWallet);
+        inFlight.ids.push_back(entry.Currency->Id());
         label->SetAmount(label->Amount() - entry.Cost);
         batches.push_back(
             {label, entry.Currency->Id(), entry.Cost, std::clamp(entry.Cost, 1, _maxParticlesPerType)});

@@ -87,6 +87,8 @@ private:
     double _hideTime = 0;
     int _flights = 0;
     int _running = 0;
+    // Flights running per currency id.
+    std::map<std::string, int> _inFlight;
 };
 
 }  // namespace Voredude::UI

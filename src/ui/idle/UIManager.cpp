@@ -20,16 +20,19 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/VisibilityState.h"
+#include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/idle/LoseScreen.h"
-#include "ui/idle/PlainNewSceneryScreen.h"
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/OpenGiftEvent.h"
+#include "ui/idle/name/PlayerNameScreen.h"
+#include "ui/idle/store/NeedFundsScreen.h"
+#include "ui/idle/travel/NewSceneryScreen.h"
 
 namespace Voredude::UI {
 
@@ -56,7 +59,7 @@ const ScreenData& UIManager::LoseScreenData() {
     return data;
 }
 const ScreenData& UIManager::NewSceneryScreenData() {
-    static const ScreenData data{PlainNewSceneryScreen::SceneName};
+    static const ScreenData data{Idle::UI::NewScenery::NewSceneryScreen::SceneName};
     return data;
 }
 
@@ -102,10 +105,12 @@ void UIManager::Listen(bool on) {
     _listening = on;
     if (on) {
         bus->AddEventListener<Idle::Rewards::GiftEarnedEvent>(this, &UIManager::HandleGiftEarned);
+        bus->AddEventListener<NeedFundsEvent>(this, &UIManager::HandleFundsNeeded);
         bus->AddEventListener<Gameplay::Events::LevelEndTransitionFinishedEvent>(
             this, &UIManager::HandledLevelEndTransitionFinished);
     } else {
         bus->RemoveEventListener<Idle::Rewards::GiftEarnedEvent>(this, &UIManager::HandleGiftEarned);
+        bus->RemoveEventListener<NeedFundsEvent>(this, &UIManager::HandleFundsNeeded);
         bus->RemoveEventListener<Gameplay::Events::LevelEndTransitionFinishedEvent>(
             this, &UIManager::HandledLevelEndTransitionFinished);
     }
@@ -121,6 +126,20 @@ void UIManager::HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift) {
     // Opened by the idle queue: on the map at once, after a level once its end screen is done.
     bus->DispatchEvent(Idle::Events::IdleEventTriggered(
         std::make_shared<Idle::UI::OpenGiftEvent>(gift->Share(), &Idle::UI::OpenGiftEvent::ScreenData())));
+}
+
+void UIManager::HandleFundsNeeded(NeedFundsEvent* e) {
+    if (!e) return;
+    StartTask([this, cost = e->Cost()] { return OpenNeedFundsAsync(cost); }).Forget();
+}
+
+engine::Task<> UIManager::OpenNeedFundsAsync(Currencies::Cost cost) {
+    auto* ui = GameServices::GetService<IUIService>();
+    if (!ui) co_return;
+    // None while the popup is open or opening: a second shortfall then opens nothing.
+    auto open = ui->TryOpenScreenAsync<NeedFundsScreen>(&NeedFundsScreen::Data(), true, false);
+    auto* screen = co_await open;
+    if (screen) screen->Setup(cost);
 }
 
 void UIManager::Dispose() {
@@ -229,8 +248,18 @@ void UIManager::ShowNewScenery() {
 }
 
 void UIManager::NamePlayer() {
-    // The name prompt is a screen of its own, not built yet.
-    engine::Log::Info("[UIManager] The player keeps the default name: there is no name prompt yet");
+    auto* ui = GameServices::GetService<IUIService>();
+    if (!ui) return;
+    static const ScreenData data{Idle::UI::PlayerNameScreen::SceneName};
+    // Try-open: a pet-shop load and a level end close together ask once.
+    [](IUIService* ui) -> engine::Task<> {
+        auto* screen = co_await ui->TryOpenScreenAsync<Idle::UI::PlayerNameScreen>(&data, true, false);
+        if (!screen) co_return;
+        // (The screen service has set it up.) Done when the player has named the player (or another screen
+        // stands on top).
+        while (ui->ActiveScreen() == screen) co_await engine::NextFrame();
+    }(ui)
+                              .Forget();
 }
 
 }  // namespace Voredude::UI

@@ -9,6 +9,7 @@
 //
 // Screens: each screen of the map has a scene of its name, registered in
 // IdleScenes::RegisterScreens (one line per screen) and opened through its ScreenData.
+#include "economy/currencies/Cost.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
@@ -26,6 +27,7 @@ namespace Voredude::UI {
 class CurrencyToHudAnimator;
 class IdleScreen;
 class LevelEndUI;
+class NeedFundsEvent;
 struct ScreenData;
 
 class UIManager : public engine::Behaviour, public Idle::IIdleUIManager {
@@ -70,6 +72,8 @@ protected:
 private:
     void Listen(bool on);
     void HandleGiftEarned(Idle::Rewards::GiftEarnedEvent* gift);
+    void HandleFundsNeeded(NeedFundsEvent* e);
+    engine::Task<> OpenNeedFundsAsync(Currencies::Cost cost);
     void HandledLevelEndTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent*);
     engine::Task<> HandleTriedAgainAsync();
     void StartLoss(Gameplay::Goals::Goal* goal, Gameplay::Goals::IDefeatCondition* failed);

@@ -28,7 +28,10 @@ class LayoutDirtyTest : public uitest::UiTest {
 protected:
     // A canvas with a row (600 x 100 at the bottom-left) holding three children that prefer
     // 100 x 50, packed from the left with padding 10 and spacing 10: they sit at x 10, 120, 230.
+    // Every update that finds nothing marked also gathers the inputs, and each test ends with
+    // no update having found them changed (a change that set no mark).
     LayoutDirtyTest() {
+        Canvas::SetCheckUnmarkedSkips(true);
         canvas = CreateCanvas("Canvas", GetScene());
         row = Box(&canvas->GetGameObject(), "Row", {0, 0, 600, 100});
         group = row->GetGameObject().AddComponent<HorizontalLayoutGroup>();
@@ -46,6 +49,10 @@ protected:
         }
         loose = Box(&canvas->GetGameObject(), "Loose", {700, 700, 50, 50});
         engine_.RunFrame();
+    }
+    ~LayoutDirtyTest() override {
+        EXPECT_EQ(0u, Canvas::UnmarkedSkipMisses()) << "a change the marks missed";
+        Canvas::SetCheckUnmarkedSkips(false);
     }
     float X(RectTransform* rt) { return rt->WorldRect().x; }
     uint64_t Passes() const { return canvas->LayoutPassCount(); }
@@ -67,6 +74,17 @@ TEST_F(LayoutDirtyTest, NothingChangedRunsNoPass) {
     EventSystem::Current().RaycastAll({130, 30});
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(before, Passes());
+    // Nor is anything gathered to compare: nothing in the tree was marked.
+    const uint64_t skips = canvas->UnmarkedSkipCount();
+    engine_.RunFrames(3);
+    EXPECT_EQ(skips + 3, canvas->UnmarkedSkipCount());
+    // The world's objects move without marking any canvas.
+    auto* walker = GameObject::Create("Walker", GetScene());
+    for (int i = 0; i < 3; ++i) {
+        walker->SetLocalPosition({static_cast<float>(i), 0, 0});
+        engine_.RunFrame();
+    }
+    EXPECT_EQ(skips + 6, canvas->UnmarkedSkipCount());
 }
 
 TEST_F(LayoutDirtyTest, WhatLayoutDoesNotReadRunsNoPass) {
@@ -164,6 +182,19 @@ TEST_F(LayoutDirtyTest, EachKindOfChangeRunsOnePassWithItsResult) {
              children[1]->SetAnchoredPosition({300, 0});
          },
          [&] { return X(children[1]) != 120; }},
+        // An object that was never in a canvas (so its mark was never cleared) moved in.
+        {"an object from outside the canvas moved in",
+         [&] {
+             auto* outside = GameObject::Create("Outside", GetScene());
+             outside->AddComponent<RectTransform>();
+             outside->AddComponent<LayoutElement>()->SetPreferredWidth(40);
+             engine_.RunFrame();
+             outside->SetParent(&row->GetGameObject());
+             outside->SetSiblingIndex(0);
+         },
+         [&] { return X(children[0]) == 60; }},
+        {"the row's layout element component destroyed", [&] { GameObject::Destroy(elements[0]); },
+         [&] { return X(children[1]) == 20; }},
     };
     for (const Case& c : cases) {
         // A fresh screen for each change.
@@ -225,6 +256,75 @@ TEST_F(LayoutDirtyTest, TextChangesResizeAFittedLabel) {
     text->SetText("abcdef");  // the same text: nothing to do
     engine_.RunFrame();
     EXPECT_EQ(before + 2, Passes());
+}
+
+TEST_F(LayoutDirtyTest, AnImageSizedByItsSpriteFollowsANewSprite) {
+    auto* icon = CreateRect("Icon", &canvas->GetGameObject());
+    auto* image = icon->GetGameObject().AddComponent<Image>();
+    auto texture = Texture::Create(90, 40);
+    image->SetSprite(Sprite::Create(texture, {0, 0, 40, 40}));
+    auto* fitter = icon->GetGameObject().AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    engine_.RunFrames(3);
+    ASSERT_FLOAT_EQ(40, icon->Size().x);
+    const uint64_t before = Passes();
+    image->SetSprite(Sprite::Create(texture, {0, 0, 90, 40}));
+    engine_.RunFrame();
+    EXPECT_EQ(before + 1, Passes());
+    EXPECT_FLOAT_EQ(90, icon->Size().x);
+    image->SetOverrideSprite(Sprite::Create(texture, {0, 0, 30, 40}));
+    engine_.RunFrame();
+    EXPECT_FLOAT_EQ(30, icon->Size().x);
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::Unconstrained);
+    icon->SetSizeDelta({70, 40});
+    engine_.RunFrame();
+    EXPECT_FLOAT_EQ(70, icon->Size().x);
+}
+
+// A canvas that keeps its own sorting inside another lays out its part of the tree itself; the
+// outer canvas must still see what changes there.
+TEST_F(LayoutDirtyTest, ACanvasInsideAnotherLeavesBothUpToDate) {
+    auto* popup = Box(&children[1]->GetGameObject(), "Popup", {0, 0, 300, 60});
+    auto* inner = popup->GetGameObject().AddComponent<Canvas>();
+    inner->SetOverrideSorting(true);
+    auto* list = popup->GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    list->SetChildForceExpandWidth(false);
+    std::vector<LayoutElement*> items;
+    for (const char* name : {"P", "Q"}) {
+        auto* item = CreateRect(name, &popup->GetGameObject());
+        items.push_back(item->GetGameObject().AddComponent<LayoutElement>());
+        items.back()->SetPreferredWidth(50);
+    }
+    engine_.RunFrames(3);
+    auto* q = RectTransform::Of(&items[1]->GetGameObject());
+    ASSERT_FLOAT_EQ(X(popup) + 50, X(q));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> laidOut;
+    };
+    const Case cases[] = {
+        {"an item inside the inner canvas", [&] { items[0]->SetPreferredWidth(80); },
+         [&] { return X(q) == X(popup) + 80; }},
+        {"the outer row around it", [&] { elements[0]->SetPreferredWidth(150); },
+         [&] { return X(children[1]) == 170 && X(q) == X(popup) + 80; }},
+        {"the inner canvas switched off", [&] { inner->SetEnabled(false); },
+         [&] { return X(children[1]) == 170; }},
+        {"an item while the inner canvas is off", [&] { items[0]->SetPreferredWidth(20); },
+         [&] { return X(q) == X(popup) + 20; }},
+        {"the inner canvas destroyed, then an item",
+         [&] {
+             GameObject::Destroy(inner);
+             engine_.RunFrame();
+             items[0]->SetPreferredWidth(60);
+         },
+         [&] { return X(q) == X(popup) + 60; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        engine_.RunFrames(2);
+        EXPECT_TRUE(c.laidOut()) << c.name;
+    }
 }
 
 TEST_F(LayoutDirtyTest, AControllerOfUnknownInputsLaysOutEveryUpdate) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -450,3 +451,73 @@ TEST_F(ShippedContent, ABadPlacementFileIsRefusedNamingTheField) {
 }
 
 }  // namespace
+
+// The first shop's upgrades are within a player's reach there. What winning its levels is sure to
+// pay is the coin goals of its coin levels and the coins of its level gifts (other levels pay
+// too, but nothing fixed): the cheapest first upgrade fits what the first three levels are sure to
+// pay, the designer's whole list of suggested purchases what the whole shop is sure to pay; each
+// station's prices and delivery times rise with its level, and the first level's instant
+// delivery costs no more gems than the shop's gifts give.
+TEST_F(ShippedContent, TheFirstShopsUpgradesCanBeBoughtWithWhatItsLevelsAndGiftsPay) {
+    const auto bundle = PetShopContent::BundleName(1);
+    const auto* coins = Currencies::CurrencyProvider::Find("coins");
+    const auto* gems = Currencies::CurrencyProvider::Find("gems");
+    ASSERT_NE(coins, nullptr);
+    ASSERT_NE(gems, nullptr);
+    const auto levels = Default(1, Levels::Serialization::LevelCollectionJsonUtils::LevelFileName(1, false));
+    ASSERT_TRUE(levels.is_array());
+    const auto giftLevels = Default(1, "Shop_001_GiftLevels");
+    ASSERT_TRUE(giftLevels.is_object());
+    // The coins sure to be paid by the end of each level (index = levels won).
+    std::vector<int> sure(levels.size() + 1, 0);
+    int giftGems = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        int paid = 0;
+        if (levels[i]["Goal"]["Type"] == "EarnCoins") paid += levels[i]["Goal"]["Amount"].get<int>();
+        for (const auto& at : giftLevels["Levels"]) {
+            if (at.get<size_t>() != i + 1) continue;
+            char key[32];
+            std::snprintf(key, sizeof key, "Shop_001_Gift_%03zu", i + 1);
+            const auto gift = Default(1, key);
+            ASSERT_TRUE(gift.is_object()) << key;
+            for (const auto& reward : gift["CurrencyRewardList"]) {
+                if (reward["Id"] == "coins") paid += reward["Amount"].get<int>();
+                if (reward["Id"] == "gems") giftGems += reward["Amount"].get<int>();
+            }
+        }
+        sure[i + 1] = sure[i] + paid;
+    }
+    std::ifstream file(std::string(PETSHOP_SOURCE_DATA_DIR) + "/Bundles/Android/" + bundle +
+                       "/PetShopData.json");
+    const auto shop = nlohmann::json::parse(file);
+    int cheapestFirst = 1 << 30;
+    std::map<std::string, std::shared_ptr<Workstations::WorkstationDataSet>> stations;
+    for (const auto& name : shop["catalogueData"]) {
+        SCOPED_TRACE(name.get<std::string>());
+        auto set =
+            BundleResources::LoadAsset<Workstations::WorkstationDataSet>(bundle, name.get<std::string>());
+        ASSERT_NE(set, nullptr);
+        ASSERT_GE(set->MaxLevel(), 1);
+        stations[name.get<std::string>()] = set;
+        int price = 0, time = 0;
+        for (int level = 1; level <= set->MaxLevel(); ++level) {
+            const auto* data = set->GetWorkstationData(level);
+            const int next = data->UpgradeCost().GetCost(coins).Cost;
+            EXPECT_GT(next, price) << "level " << level;
+            EXPECT_GE(data->DeliveryTimeSeconds(), time) << "level " << level;
+            price = next;
+            time = data->DeliveryTimeSeconds();
+        }
+        cheapestFirst =
+            std::min(cheapestFirst, set->GetWorkstationData(1)->UpgradeCost().GetCost(coins).Cost);
+        EXPECT_LE(set->GetWorkstationData(1)->InstantDeliveryCost().GetCost(gems).Cost, giftGems);
+    }
+    EXPECT_LE(cheapestFirst, sure[3]) << "the first three levels are sure to pay " << sure[3];
+    int suggested = 0;
+    for (const auto& entry : shop["upgradeRecommendation"]) {
+        const auto& set = stations[entry["station"].get<std::string>()];
+        ASSERT_NE(set, nullptr) << entry.dump();
+        suggested += set->GetWorkstationData(entry["level"].get<int>())->UpgradeCost().GetCost(coins).Cost;
+    }
+    EXPECT_LE(suggested, sure.back()) << "the shop's levels are sure to pay " << sure.back();
+}

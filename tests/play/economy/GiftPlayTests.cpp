@@ -97,7 +97,9 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         ASSERT_TRUE(run.RunUntil([&] { return OpenGiftScreen() == nullptr; }, 120));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
         EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
-        EXPECT_TRUE(run.RunUntil([&] { return AutoPlayRun::IsPlaying() && levels.LevelIndex() == 3; }, 600));
+        // The next level follows the rescue cutscene this level plays (named by the test player).
+        EXPECT_TRUE(
+            run.RunUntil([&] { return AutoPlayRun::IsPlaying() && levels.LevelIndex() == 3; }, 60 * 60));
     }
     // The game killed before the opening: the gift is announced again at the start, opened once.
     {

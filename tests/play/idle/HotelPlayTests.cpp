@@ -12,6 +12,9 @@
 #include "core/navigation/ICanMove.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/input/InputInjector.h"
 #include "engine/render/Camera.h"
@@ -22,8 +25,12 @@
 #include "idle/hotel/IHotelService.h"
 #include "idle/hotel/clients/HotelClient.h"
 #include "idle/hotel/pets/HotelPet.h"
+#include "level/rules/pets/PetBreed.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "ui/idle/hotel/HotelPetAnimations.h"
+#include "ui/idle/hotel/HotelPetSoundEffects.h"
+#include "ui/idle/hotel/HotelPetView.h"
 #include "ui/idle/hotel/IdleHotelUI.h"
 
 namespace {
@@ -76,6 +83,33 @@ long long Ticks(const fs::path& file, const std::string& sql) {
 }
 int Coins(const fs::path& save) {
     return Number(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'coins'");
+}
+
+Voredude::Idle::Hotel::View::HotelPetView* ViewOf(Hotel::Pets::HotelPet& pet) {
+    return pet.GetGameObject().GetComponent<Voredude::Idle::Hotel::View::HotelPetView>();
+}
+// The animator state the guest's model is in, and what its body track plays.
+std::string AnimatorState(Hotel::Pets::HotelPet& pet) {
+    auto* view = ViewOf(pet);
+    auto* animations = view ? view->Animations() : nullptr;
+    return animations && animations->Animator() ? animations->Animator()->CurrentStateName() : "(none)";
+}
+std::string BodyAnimation(Hotel::Pets::HotelPet& pet) {
+    auto* view = ViewOf(pet);
+    auto* skeleton = view ? view->Skeleton() : nullptr;
+    auto* body =
+        skeleton && skeleton->IsInitialized() ? skeleton->GetAnimationState().GetCurrent(1) : nullptr;
+    return body ? body->AnimationName() : "(none)";
+}
+// How many of the guest's tap grunts the effects group has played.
+size_t TapGrunts(Hotel::Pets::HotelPet& pet) {
+    auto* view = ViewOf(pet);
+    auto* device = engine::AudioDevice::Null();
+    if (view == nullptr || view->_soundEffects == nullptr || device == nullptr) return 0;
+    size_t played = 0;
+    for (const auto& sound : view->_soundEffects->InteractionSounds())
+        if (!sound.empty()) played += device->CountPlayed("sounds/clips/" + sound, "Effects");
+    return played;
 }
 
 // The camera looks at the hotel, as a player's pan does.
@@ -149,7 +183,9 @@ fs::path KilledNow(const fs::path& save, const fs::path& into) {
 
 // Lets the test player close the level's end screens, and holds it once the map shows.
 bool BackOnTheMap(AutoPlayRun& run) {
-    const bool back = run.RunUntil([] { return !AutoPlayRun::IsPlaying() && HudShown(); }, kFramesPerLevel);
+    // Settled: what the map queues after a level (the affordable-upgrade nudge, a cutscene) is done.
+    const bool back =
+        run.RunUntil([] { return AutoPlayRun::IsSettledOnTheMap() && HudShown(); }, kFramesPerLevel);
     run.Player()->SetEnabled(false);
     map_popups::PassTheNewLooks(run);
     return back;
@@ -221,20 +257,31 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
         EXPECT_TRUE(row->ActiveSlots()[0]->_petIcon->GetGameObject().ActiveInHierarchy());
         EXPECT_FALSE(row->ActiveSlots()[0]->_emptyIcon->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(row->ActiveSlots()[0]->_timerText->GetText(), "01:00:00");
-
         // Its first wish for a treat comes after 360 ticks of a second of game time, not before.
         const double checkedInAt = engine::Engine::Current()->Time();
         ASSERT_TRUE(run.RunUntil([&] { return pet->IsDesiringTreat(); }, 370 * kFramesPerSecond));
         const double waited = engine::Engine::Current()->Time() - checkedInAt;
         EXPECT_GE(waited, 360.0);
         EXPECT_LT(waited, 363.0);
+        // Its animated model follows its states: roaming, it walks while it moves and idles
+        // while it stands.
+        EXPECT_EQ(AnimatorState(*pet), "Roaming");
+        EXPECT_TRUE(run.RunUntil([&] { return pet->IsMoving() && BodyAnimation(*pet) == "walk"; },
+                                 40 * kFramesPerSecond))
+            << "the guest's body plays " << BodyAnimation(*pet);
+        EXPECT_TRUE(run.RunUntil([&] { return !pet->IsMoving() && BodyAnimation(*pet) == "idle"; },
+                                 40 * kFramesPerSecond))
+            << "the guest's body plays " << BodyAnimation(*pet);
 
         // A tap on the roaming guest gives the treat: its stay ends ten minutes sooner, and that
         // is in the file at once; the stay still runs, so nothing is paid.
         const int coinsBefore = Coins(save);
         LookAtTheHotel(run);
+        const size_t gruntsBefore = TapGrunts(*pet);
         TapAt(run, pet->GetGameObject(), 0.4f);
         EXPECT_FALSE(pet->IsDesiringTreat());
+        // The tap is heard: one of its look's happy or idle grunts, in the effects group.
+        EXPECT_EQ(TapGrunts(*pet), gruntsBefore + 1);
         run.RunFrames(10);
         EXPECT_EQ(Ticks(save, "SELECT CheckInDate FROM HotelDao"), checkInTicks - 10LL * 60 * 10'000'000);
         EXPECT_EQ(Coins(save), coinsBefore);
@@ -245,6 +292,7 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
         ASSERT_TRUE(run.RunUntil([] { return AutoPlayRun::IsPlaying(); }, 60 * kFramesPerSecond));
         run.RunFrames(30);
         EXPECT_TRUE(pet->IsHiding());
+        EXPECT_EQ(AnimatorState(*pet), "Hiding");
         ASSERT_TRUE(BackOnTheMap(run));
         EXPECT_FALSE(pet->IsHiding());
         EXPECT_NE(dynamic_cast<Hotel::Pets::Roaming*>(pet->State()), nullptr);

@@ -126,7 +126,8 @@ TEST(Map, AFreshBootEntersMainSetsTheMapUpInOrderAndBeginsTheFirstLevelAfterASec
     EXPECT_TRUE(run.Log().Contains("[StartupManager] Game scene 'Main' is active"));
     EXPECT_TRUE(
         run.Log().Contains("[IdleSystem] The map is set up: LivesManager, PetShopManager, LevelManager, "
-                           "IdleTutorialManager, IdlePlayerManager, UIManager, IdleAudioManager, Load "
+                           "IdleTutorialManager, RescueCutscenesManager, RescuedPetManager, "
+                           "IdlePlayerManager, UIManager, IdleAudioManager, Load "
                            "pet_shop_001, IdleNotifications"));
     EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_001");
     EXPECT_EQ(run.Levels().LevelIndex(), 0);
@@ -144,8 +145,8 @@ TEST(Map, AFreshBootEntersMainSetsTheMapUpInOrderAndBeginsTheFirstLevelAfterASec
     EXPECT_FALSE(hudShown);
     run.RunFrames(30);
     const auto save = run.SaveFile();
-    // The idle module as the defaults give it, the name set to the localized "boss" at set-up.
-    EXPECT_EQ(Text(save, "SELECT PlayerName FROM IdleSaveDao"), "Boss");
+    // The idle module as the defaults give it: no name given yet (the texts say "Boss").
+    EXPECT_EQ(Text(save, "SELECT PlayerName FROM IdleSaveDao"), "PlayerName");
     EXPECT_EQ(Text(save, "SELECT ActivePetShop FROM IdleSaveDao"), "pet_shop_001");
     EXPECT_EQ(Column(save, "SELECT Lives FROM IdleSaveDao"), 5);
     EXPECT_EQ(Column(save, "SELECT PreviousLives FROM IdleSaveDao"), 5);
@@ -216,7 +217,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
             << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
         EXPECT_TRUE(run.Log().Contains("[PetShopUnlocked] The completion reward of pet_shop_001 was given"));
         EXPECT_EQ(run.Player()->LastButton(), "PreLevelScreen/Panel/BeginButton");
-        EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
+        EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps NewSceneryScreen/Content/Panel/ContinueButton"));
         run.RunFrames(30);
     }
     const auto save = folder / "SaveData.db";

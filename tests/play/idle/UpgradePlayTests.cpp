@@ -177,15 +177,23 @@ TEST(UpgradePlay, ABoughtUpgradeArrivesByTheClockAndTheNextLevelUsesItsLookAndNu
     {
         AutoPlayRun run(dir);
         run.Start(AutoPlayMode::Play);
-        ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1 && OnTheMap(); }, kFramesPerLevel));
+        // Settled: the rescue story's first cutscene after this level has played.
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Levels().Won() >= 1 && OnTheMap() && AutoPlayRun::IsSettledOnTheMap(); },
+            kFramesPerLevel));
         // The first level's shower is the base one.
         run.Player()->SetEnabled(false);
         run.RunFrames(120);  // the map's interface has faded in and takes taps
         // A tester's coins, enough for the first levels of the shower.
         Wallet()->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 1000, "QA");
         const int64_t before = Coins();
+        ASSERT_FALSE(Showers().empty());
+        const auto* coins = Voredude::Currencies::CurrencyProvider::Find("coins");
+        const int price =
+            Showers().front()->DataSet()->GetWorkstationData(1)->UpgradeCost().GetCost(coins).Cost;
+        ASSERT_GT(price, 0);
         ASSERT_TRUE(BuyShowerUpgrade(run, "upgrade-screen.png", "shower"));
-        EXPECT_EQ(before - Coins(), 150);  // level 1's price, taken once
+        EXPECT_EQ(before - Coins(), price);  // level 1's price, taken once
         EXPECT_EQ(PendingLevel(run.SaveFile()), "1");
         EXPECT_EQ(SavedLevel(run.SaveFile()), "0");  // read once, made at the base level
         // Not before its time...

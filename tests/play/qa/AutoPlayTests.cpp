@@ -16,6 +16,7 @@
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "idle/hotel/IHotelService.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/rules/events/InteractionEvents.h"
@@ -66,6 +67,12 @@ TEST(AutoPlay, TapsItsWayFromTheTitleIntoTheFirstLevelOfTheFirstShop) {
 // The second level has patience on and a pet with two services: the test player must start
 // each service at its station and bring every served pet to the play pen in time.
 TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoins) {
+    // Each screen update that skips the layout's inputs because nothing was marked checks that
+    // nothing they hold changed, through the map, two levels and their victory screens.
+    struct CheckedLayoutSkips {
+        CheckedLayoutSkips() { engine::ui::Canvas::SetCheckUnmarkedSkips(true); }
+        ~CheckedLayoutSkips() { engine::ui::Canvas::SetCheckUnmarkedSkips(false); }
+    } checkedLayoutSkips;
     AutoPlayRun run;
     run.Start(AutoPlayMode::Play);
     ASSERT_TRUE(run.RunIntoTheFirstLevel());
@@ -97,6 +104,8 @@ TEST(AutoPlay, WinsTheFirstTwoLevelsOfTheFirstShopAndTheSaveHoldsProgressAndCoin
                 engine::backend::BackendParameter::Text("transaction_source", "LevelReward");
     }
     EXPECT_EQ(rewards, 2);
+    EXPECT_GT(engine::ui::Canvas::UnmarkedSkipChecks(), 1000u);
+    EXPECT_EQ(engine::ui::Canvas::UnmarkedSkipMisses(), 0u) << "a change on a screen set no mark";
 }
 
 TEST(AutoPlay, IdleLosesTheFirstLevelThatHasPatienceOn) {
@@ -180,10 +189,13 @@ struct Residue {
 };
 
 // The shop's hotel and its row on the HUD are left out: its guests come and go on its own clock
-// (it opens after the fifth level), not with the levels.
+// (it opens after the fifth level), not with the levels. So is the rescued pet.
 size_t CountObjects(const engine::GameObject& object) {
     if (object.Name() == "Hotel" && object.Parent() && object.Parent()->Name() == "PetShop") return 0;
     if (object.Name() == "HotelRow") return 0;
+    // The rescued pet lives on the map from its rescue (after the third level) on.
+    if (object.Name() == "RescuedPet" && object.Parent() && object.Parent()->Name() == "RescuedPetManager")
+        return 0;
     size_t count = 1;
     for (auto* child : object.Children()) count += CountObjects(*child);
     return count;

@@ -73,7 +73,7 @@ TEST(DownloadableShop, TheSecondShopIsDownloadedThroughTheScreensBeforeTravel) {
         log.Contains("[AutoPlayer] Taps DownloadableContentScreen/Card/PreDownloadPanel/DownloadButton"));
     EXPECT_TRUE(log.Contains("[DLC]fetched assetbundle (pet_shop_002) from (Remote Server)."));
     EXPECT_TRUE(log.Contains("[LevelManager] Beginning level 1 of pet_shop_002"));
-    EXPECT_TRUE(log.Contains("[AutoPlayer] Taps PlainNewSceneryScreen/Panel/TravelButton"));
+    EXPECT_TRUE(log.Contains("[AutoPlayer] Taps NewSceneryScreen/Content/Panel/ContinueButton"));
     const fs::path bundles = run.Dir() / "Bundles" / "Android";
     EXPECT_TRUE(fs::exists(bundles / "pet_shop_002.bundle"));
     EXPECT_TRUE(fs::exists(bundles / "pet_shop_002" / "manifest.json"));

@@ -114,7 +114,8 @@ TEST(PetShopTravelPlay, TheActiveShopsCardOnlyClosesAndALockedCardTakesNoTap) {
     ASSERT_TRUE(run.RunUntil(
         [&] {
             auto* hud = Screens() ? Screens()->GetScreen<Voredude::UI::IdleScreen>() : nullptr;
-            return !autoplay_test::AutoPlayRun::IsPlaying() && hud && hud->IsShown();
+            // Settled: the rescue story's first cutscene after this level has played.
+            return autoplay_test::AutoPlayRun::IsSettledOnTheMap() && hud && hud->IsShown();
         },
         3000));
     run.Player()->SetEnabled(false);

@@ -1,37 +1,62 @@
 #include "ui/idle/hotel/HotelPetView.h"
 
 #include <map>
+#include <optional>
 #include <typeinfo>
 
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/Surface.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "idle/hotel/HotelEffects.h"
 #include "idle/hotel/pets/HotelPet.h"
 #include "level/rules/pets/PetBreed.h"
+#include "ui/framework/characters/CharacterRig.h"
 #include "ui/idle/hotel/CheckInFeedback.h"
+#include "ui/idle/hotel/HotelPetAnimations.h"
+#include "ui/idle/hotel/HotelPetSoundEffects.h"
 #include "ui/level/views/clients/ViewDataFile.h"
+#include "ui/level/views/pets/PetSoundEffects.h"
 
 namespace Voredude::Idle::Hotel::View {
 
 namespace {
 
-// data/views/PetModels.json: {"models": {model name: {"skin": picture}}}.
-std::string SkinOfModel(const std::string& model) {
-    static const std::map<std::string, std::string> skins = [] {
-        std::map<std::string, std::string> out;
+struct ModelLook {
+    std::string skin;
+    std::optional<engine::Color> tint;
+};
+
+// data/views/PetModels.json: {"models": {model name: {"skin": picture, "tint": "#RRGGBB"}}}.
+const ModelLook* LookOfModel(const std::string& model) {
+    static const std::map<std::string, ModelLook> looks = [] {
+        std::map<std::string, ModelLook> out;
         auto json = Gameplay::ViewData::ReadViewData("PetModels.json");
         if (!json.is_object()) return out;
         const auto models = json.value("models", nlohmann::json::object());
-        for (const auto& [name, entry] : models.items())
-            if (entry.is_object() && entry.value("skin", nlohmann::json()).is_string())
-                out[name] = entry["skin"].get<std::string>();
+        for (const auto& [name, entry] : models.items()) {
+            if (!entry.is_object() || !entry.value("skin", nlohmann::json()).is_string()) continue;
+            ModelLook look{entry["skin"].get<std::string>(), std::nullopt};
+            if (entry.contains("tint") && entry["tint"].is_string())
+                look.tint = Gameplay::ViewData::ParseHexColor(entry["tint"]);
+            out[name] = look;
+        }
         return out;
     }();
-    auto found = skins.find(model);
-    return found != skins.end() ? found->second : std::string();
+    auto found = looks.find(model);
+    return found != looks.end() ? &found->second : nullptr;
+}
+
+const Gameplay::Pets::PetAppearance* AppearanceOf(const Pets::HotelPet& pet) {
+    auto* breed = pet.Breed();
+    if (breed == nullptr || breed->PetAppearances().empty()) return nullptr;
+    const auto& appearances = breed->PetAppearances();
+    const int index = pet.Identity().AppearanceIndex;
+    return index >= 0 && index < static_cast<int>(appearances.size())
+               ? &appearances[static_cast<size_t>(index)]
+               : &appearances.front();
 }
 
 constexpr float kParticlesSeconds = 0.6f;
@@ -40,20 +65,35 @@ constexpr float kParticlesSeconds = 0.6f;
 
 std::string HotelPetView::PictureOf(const Pets::HotelPet& pet) {
     std::string skin;
-    if (auto* breed = pet.Breed()) {
-        const auto& appearances = breed->PetAppearances();
-        const int index = pet.Identity().AppearanceIndex;
-        if (index >= 0 && index < static_cast<int>(appearances.size()))
-            skin = SkinOfModel(appearances[static_cast<size_t>(index)].Model);
-        else if (!appearances.empty())
-            skin = SkinOfModel(appearances.front().Model);
-    }
+    if (const auto* appearance = AppearanceOf(pet))
+        if (const auto* look = LookOfModel(appearance->Model)) skin = look->skin;
     return !skin.empty() && engine::EmojiSprites::Has(skin) ? skin : std::string("paws");
+}
+
+void HotelPetView::CreateModel() {
+    const auto* appearance = AppearanceOf(*_pet);
+    const auto* look = appearance ? LookOfModel(appearance->Model) : nullptr;
+    auto rig = Gameplay::View::CharacterRig::Create("pet", {PictureOf(*_pet)}, &GetGameObject(), "Model");
+    if (rig.Root == nullptr) return;
+    _model = rig.Root;
+    _skeleton = rig.Skeleton;
+    _model->SetLocalPosition({0, 0, 0});
+    _model->SetLocalScale({_modelScale, _modelScale, 1});
+    if (look && look->tint) _skeleton->GetSkeleton().SetSlotColor("body", *look->tint);
+    auto* group = _model->AddComponent<engine::SortingGroup>();
+    group->SetSortingLayerName(_sortingLayer);
+    if (auto controller = HotelPetAnimations::Controller()) rig.Animator->SetController(controller);
+    _animations = _model->AddComponent<HotelPetAnimations>();
+    _animations->_animator = rig.Animator;
+    _animations->Setup(_pet, _skeleton);
+    if (_soundEffects && appearance)
+        if (const auto* sounds = Gameplay::Pets::View::PetSoundData::Find(appearance->SoundData))
+            _soundEffects->Setup(*sounds);
 }
 
 void HotelPetView::Start() {
     if (!_pet) return;
-    if (_model) _model->SetSprite(engine::EmojiSprites::Get(PictureOf(*_pet)));
+    CreateModel();
     if (_popup) _popup->SetEnabled(false);
     if (_cookieParticles) _cookieParticles->SetEnabled(false);
     auto& effects = _pet->StatusEffects();
@@ -65,6 +105,9 @@ void HotelPetView::Start() {
     _holder = _pet->OnContainerChanged.Connect(
         [this](Gameplay::IHasObject*, Gameplay::IHasObject*) { RefreshPopup(); });
     HandleEffectsChanged(false);
+    _interacted = _pet->OnInteracted.Connect([this] {
+        if (_soundEffects) _soundEffects->HandleInteracted();
+    });
 }
 
 bool HotelPetView::StandsOnFloor() const {
@@ -100,9 +143,10 @@ void HotelPetView::HandleEffectsChanged(bool treatEffectRemoved) {
 
 void HotelPetView::Update(float deltaTime) {
     if (!_pet) return;
-    if (auto* movement = _pet->Movement(); movement && movement->HasPath() && _model) {
+    // The pictures face left; a guest carried beside its owner is turned by its carried pose.
+    if (auto* movement = _pet->Movement(); movement && movement->HasPath() && _skeleton) {
         const auto velocity = movement->Velocity();
-        if (velocity.Magnitude() > 0.01f) _model->SetFlipX(velocity.x < 0);
+        if (velocity.Magnitude() > 0.01f) _skeleton->SetFlipX(velocity.x > 0);
     }
     if (_particlesLeft > 0) {
         _particlesLeft -= deltaTime;

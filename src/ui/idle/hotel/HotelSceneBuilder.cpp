@@ -22,7 +22,9 @@
 #include "level/rules/pets/PetBreed.h"
 #include "level/stations/queues/PetShopQueue.h"
 #include "ui/idle/hotel/CheckInFeedback.h"
+#include "ui/idle/hotel/HotelBirdView.h"
 #include "ui/idle/hotel/HotelClientView.h"
+#include "ui/idle/hotel/HotelPetSoundEffects.h"
 #include "ui/idle/hotel/HotelPetView.h"
 
 namespace Voredude::Idle::Hotel::View {
@@ -202,7 +204,12 @@ HotelSystem* HotelSceneBuilder::Build(engine::GameObject& petShopRoot, const std
     pets->_availablePetTemplates = dataSet->PetTemplates();
     pets->_waypointReferences = waypoints;
     pets->_hidingSpotReferences = hidingSpots;
-    pets->_instantiate = [petsObject](Gameplay::Pets::PetBreed& breed, engine::Vector3 position) {
+    // Birds take off and land along their paths: heights and durations from the layout's "bird".
+    const auto bird = layout.value("bird", nlohmann::json::object());
+    const float flyHeight = bird.value("flyHeight", 0.7f), takeOff = bird.value("takeOffDuration", 0.35f),
+                landing = bird.value("landingDuration", 0.45f);
+    pets->_instantiate = [petsObject, flyHeight, takeOff, landing](Gameplay::Pets::PetBreed& breed,
+                                                                   engine::Vector3 position) {
         auto* object = engine::GameObject::Create("HotelPet_" + breed.BreedName(), petsObject);
         object->SetPosition(position);
         object->AddComponent<Navigation::PathFollower>()->Speed().SetBaseValue(1.2f);
@@ -212,9 +219,19 @@ HotelSystem* HotelSceneBuilder::Build(engine::GameObject& petShopRoot, const std
         collider->SetLayer(InteractableLayer);
         auto* pet = object->AddComponent<Pets::HotelPet>();
         pet->_breed = &breed;
-        auto* view = object->AddComponent<HotelPetView>();
+        HotelPetView* view = nullptr;
+        if (breed.TypeAssetName() == "Bird") {
+            auto* birdView = object->AddComponent<HotelBirdView>();
+            birdView->_flyHeight = flyHeight;
+            birdView->_takeOffDuration = takeOff;
+            birdView->_landingDuration = landing;
+            view = birdView;
+        } else {
+            view = object->AddComponent<HotelPetView>();
+        }
         view->_pet = pet;
-        view->_model = Emoji(*object, "Model", "paws", {0.8f, 0.8f}, {0, 0.4f, 0}, kPetLayer, 0);
+        view->_soundEffects = object->AddComponent<HotelPetSoundEffects>();
+        view->_sortingLayer = kPetLayer;
         view->_popup = Emoji(*object, "TreatPopup", "bone", {0.55f, 0.55f}, {0, 1.15f, 0}, kIconLayer, 4);
         view->_cookieParticles =
             Emoji(*object, "TreatSparkles", "sparkles", {0.6f, 0.6f}, {0.3f, 0.9f, 0}, kIconLayer, 6);

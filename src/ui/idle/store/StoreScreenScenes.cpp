@@ -14,6 +14,7 @@
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/idle/store/IAPItemView.h"
+#include "ui/idle/store/NeedFundsScreen.h"
 #include "ui/idle/store/StoreScreen.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -257,6 +258,8 @@ void StoreScreenScenes::AddOpenButton(GameObject* parent, float x, float y) {
 
 void StoreScreenScenes::Register() {
     engine::SceneRegistry::Register(StoreScreen::SceneName, &BuildStoreScreen);
+    engine::SceneRegistry::Register(Voredude::UI::NeedFundsScreen::SceneName,
+                                    &Voredude::UI::NeedFundsScreen::Build);
 }
 
 }  // namespace Voredude::Idle::UI::Store
