@@ -51,6 +51,9 @@ void EffectView::UpdateCaption() {
     if (!_captionText) return;
     _captionText->GetGameObject().SetActive(shown);
     if (!shown) return;
+    // Light text over the dark shade, dark text over the light picture backdrop.
+    _captionText->SetColor(data->BackgroundType() == DialogueBackgroudType::Sprite ? CaptionOnPicture
+                                                                                   : CaptionOnShade);
     auto* localization = ServiceLocator::GameServices::GetService<Localization::ILocalizationService>();
     _captionText->SetText(localization
                               ? localization->GetLocalizedString(data->TableReference(), data->CaptionKey())

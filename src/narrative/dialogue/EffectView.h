@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/KVEvent.h"
+#include "engine/core/Math.h"
 #include "engine/core/TaskFwd.h"
 #include "engine/ui/EventInterfaces.h"
 #include "narrative/dialogue/DialogueData.h"
@@ -45,6 +46,9 @@ private:
 class EffectView : public DialogueView, public engine::ui::IPointerClickHandler {
 public:
     EffectViewData* Data() const;
+    static constexpr engine::Color CaptionOnShade{1, 1, 1, 1};
+    static constexpr engine::Color CaptionOnPicture{0.16f, 0.20f, 0.26f, 1};
+
     float TimeLeft() const { return _timeLeft; }
     void OnPointerClick(engine::ui::PointerEventData& data) override;
 

@@ -130,7 +130,19 @@ TEST(RescuePlay, TheRescueIsPlayedAfterItsLevelThePetIsNamedAndLivesOnTheMapAcro
         ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
         // Not rescued yet: no pet on the map.
         EXPECT_EQ(Pet(), nullptr);
-        // The level is won; after its end screens the rescue plays up to its naming step.
+        // The level is won; after its end screens the rescue plays; its caption over the light
+        // picture backdrop is dark, so it can be read.
+        ASSERT_TRUE(run.RunUntil([] { return Current<Voredude::Dialogues::EffectView>() != nullptr; },
+                                 kFramesPerLevel));
+        {
+            auto* effect = Current<Voredude::Dialogues::EffectView>();
+            ASSERT_NE(effect->_captionText, nullptr);
+            EXPECT_TRUE(effect->_captionText->GetGameObject().ActiveInHierarchy());
+            EXPECT_EQ(effect->_captionText->GetText(), "You carry the kitten into the warm shop.");
+            const auto colour = effect->_captionText->GetColor();
+            EXPECT_LT(colour.r + colour.g + colour.b, 1.0f) << "a light caption on the light backdrop";
+        }
+        // Then up to its naming step.
         ASSERT_TRUE(
             run.RunUntil([] { return Current<Rescue::Cutscenes::InputView>() != nullptr; }, kFramesPerLevel));
         EXPECT_TRUE(run.Log().Contains("[RescueCutscene] Playing 'Rescue001_Rescue' after level index 2"));
