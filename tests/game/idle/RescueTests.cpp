@@ -3,6 +3,11 @@
 // animal, its wandering picks, and what a typed name becomes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
 #include "IdleTestSupport.h"
 #include "core/navigation/Waypoint.h"
 #include "engine/core/Log.h"
@@ -19,7 +24,9 @@
 #include "idle/rescue/RescuedPet.h"
 #include "idle/rescue/RescuedPetManager.h"
 #include "idle/rescue/RescuedPetName.h"
+#include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/EffectView.h"
+#include "ui/idle/rescue/RescueDialogueViews.h"
 
 namespace {
 
@@ -271,4 +278,45 @@ TEST(RescuedPet, ATypedNameIsStoredCleanedAndAnsweredAndAnEmptyOneIsRefused) {
     EXPECT_EQ(f.manager->NameProvider()->GetConstants().at("RescuedPetName_001"), "Tom");
     f.idle.Restart();
     EXPECT_EQ(f.idle.Shops().GetData(kShop).RescuedPetName, "Tom");
+}
+
+// The shipped stories: every shop names an animal and cutscenes whose dialogues are shipped, the
+// one of its rescue level has the naming step (shown by the naming view), and its scene bundle
+// has the points its animal appears at, hides at and wanders between.
+TEST(RescueContent, EveryShopTellsItsRescueWithANamingStepAndHasItsAnimalsPoints) {
+    Voredude::Idle::Rescue::View::RegisterRescueDialogueKinds();
+    Voredude::Dialogues::DialogueLibrary library(std::filesystem::path(PETSHOP_SOURCE_DATA_DIR) /
+                                                 "dialogues");
+    for (const char* key : {"pet_shop_001", "pet_shop_002"}) {
+        SCOPED_TRACE(key);
+        const auto folder = std::filesystem::path(PETSHOP_SOURCE_DATA_DIR) / "Bundles/Android" / key;
+        std::ifstream file(folder / "PetShopData.json");
+        auto shop = PetShopData::FromJson(nlohmann::json::parse(file));
+        ASSERT_TRUE(shop->RescuedPet().has_value());
+        const auto& story = shop->RescueCutscenes();
+        bool rescued = false;
+        for (const auto& cutscene : story.CutsceneSet()) {
+            SCOPED_TRACE(cutscene.DialogueName());
+            auto* dialogue = library.Dialogue(cutscene.DialogueName());
+            ASSERT_NE(dialogue, nullptr);
+            EXPECT_FALSE(dialogue->Skippable()) << "a skipped rescue would leave the animal unnamed";
+            int naming = 0;
+            for (const auto& step : dialogue->Steps()) {
+                if (!dynamic_cast<Voredude::Dialogues::InputViewData*>(step.get())) continue;
+                ++naming;
+                ASSERT_NE(step->View(), nullptr);
+                EXPECT_EQ(step->View()->Name, "InputView");
+            }
+            const bool isRescue = cutscene.PlayAfterLevelIndex() == story.RescueLevelIndex();
+            EXPECT_EQ(naming, isRescue ? 1 : 0);
+            rescued = rescued || isRescue;
+        }
+        EXPECT_TRUE(rescued) << "no cutscene plays after the rescue level";
+        std::ifstream pointsFile(folder / "rescue.json");
+        ASSERT_TRUE(pointsFile.good());
+        const auto points = nlohmann::json::parse(pointsFile);
+        EXPECT_TRUE(points.contains("spawn"));
+        EXPECT_TRUE(points.contains("hide"));
+        EXPECT_GE(points.value("waypoints", nlohmann::json::array()).size(), 2u);
+    }
 }

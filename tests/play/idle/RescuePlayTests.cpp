@@ -154,7 +154,7 @@ TEST(RescuePlay, TheRescueIsPlayedAfterItsLevelThePetIsNamedAndLivesOnTheMapAcro
         auto* done = view->_doneButton;
         ASSERT_NE(field, nullptr);
         ASSERT_NE(done, nullptr);
-        EXPECT_EQ(view->_titleText->GetText(), "Give the kitten a name");
+        EXPECT_EQ(view->_titleText->GetText(), "Give your new friend a name");
         EXPECT_FALSE(done->IsInteractable()) << "Done waits for a name";
         Picture("rescue-name-step.png");
         // Spaces alone are no name; a tap on the field and typing give one.
