@@ -20,6 +20,7 @@
 #include "level/pets/Pet.h"
 #include "level/pets/effects/Markers.h"
 #include "level/rules/pets/PetPatience.h"
+#include "level/rules/pets/capital/PetAquarium.h"
 #include "level/rules/pets/services/IServiceable.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/stations/containers/ServicingStationPetContainer.h"
@@ -29,6 +30,7 @@
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/WorkerOrders.h"
+#include "level/workers/WorkerStates.h"
 #include "level/workstations/GameplayTask.h"
 #include "level/workstations/ICleanable.h"
 #include "level/workstations/IWorkstation.h"
@@ -117,6 +119,14 @@ bool WearsGloves(const Gameplay::Workers::Courier* courier) {
 bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet, bool gloves, bool* needsGloves = nullptr) {
     if (!pet || !pet->IsInContainer() || dynamic_cast<Gameplay::IObjectCarrier*>(pet->Container()))
         return false;
+    // A pet in an aquarium its owner still holds (in the line at the desk) is not in the shop
+    // yet: a tap on it lands on whatever stands there.
+    auto* slot = dynamic_cast<engine::Behaviour*>(pet->Container());
+    for (const engine::GameObject* at = slot ? &slot->GetGameObject() : nullptr; at; at = at->Parent())
+        if (auto* aquarium = at->GetComponent<Gameplay::Pets::Capital::PetAquarium>()) {
+            if (dynamic_cast<Gameplay::IObjectCarrier*>(aquarium->Container())) return false;
+            break;
+        }
     std::string blocked;
     if (pet->CanBePickedUp(nullptr, blocked)) return true;
     if (blocked != "WithoutGloves") return false;
@@ -296,8 +306,12 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // New work waits until the couriers have done what they were told: a tap queued behind
     // other orders is carried out later, when the pet it meant may have moved on and the
     // courier's hands may hold another pet, which the tapped station then refuses.
+    // A courier bending down for an object or busy at a station (putting on the gloves, serving)
+    // has no order left but is not done either: a tap then would be carried out after the food
+    // or the gloves are in hand, and undo them.
     const bool couriersIdle = std::all_of(couriers.begin(), couriers.end(), [](auto* courier) {
-        return courier->Orders().Count() == 0 && !courier->CarriedObject();
+        return courier->Orders().Count() == 0 && !courier->CarriedObject() &&
+               dynamic_cast<Gameplay::Workers::Idle*>(courier->CurrentState()) != nullptr;
     });
     if (!couriersIdle) return std::nullopt;
     // A station with work a worker can start now: a service, a cleaning, a check-in or out.

@@ -123,6 +123,8 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
                    Level()->Tappables(TappableKind::Pet).size() >= 2 && ACourierCarriesAPet();
         },
         20000));
+    // A client that came in this very frame is dressed by the scene's next update.
+    run.RunFrames(1);
 
     const Json dump = engine::SceneDump::Dump(run.Engine().Scenes(), 0);
     const auto entries = ByInstance(dump);
