@@ -30,6 +30,7 @@
 #include "idle/save/IdleSaveData.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/scene/LevelSceneBuilder.h"
+#include "level/stations/services/PetServiceStation.h"
 #include "persistence/DataMigration.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -126,6 +127,19 @@ public:
         auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
         return level ? level->Tappables(kind).size() : 0;
     }
+    // The shop's service stations, and how many of them hold a pet now.
+    static std::pair<size_t, size_t> ServiceStations() {
+        auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
+        size_t all = 0, busy = 0;
+        if (!level) return {0, 0};
+        for (const auto& t : level->Tappables(Voredude::Gameplay::Scene::TappableKind::Station)) {
+            auto* station = t.Object->GetComponent<Voredude::Gameplay::Stations::PetServiceStation>();
+            if (!station) continue;
+            ++all;
+            busy += station->ActivePet() != nullptr;
+        }
+        return {all, busy};
+    }
 
     engine::Engine& Engine() { return *engine_; }
 
@@ -137,6 +151,8 @@ private:
 
 // The level of "pet_shop_002" with the most clients (14, all in the shop within a minute).
 constexpr int kBusyLevelIndex = 10;
+// Service stations holding a pet when the measured frames begin.
+constexpr size_t kBusyStations = 2;
 
 // One frame; not inlined, so that scripts/callgrind-goals.sh can count its instructions.
 [[gnu::noinline]] void BusyFrame(engine::Engine& engine) {
@@ -156,25 +172,33 @@ void BM_BusyLevelFrame(benchmark::State& state) {
         return;
     }
     using Kind = Voredude::Gameplay::Scene::TappableKind;
-    // Until at least ten clients are in the shop and the player keeps the stations busy.
-    game.Engine().RunUntil([] { return BenchGame::Count(Kind::Client) >= 10 || !BenchGame::Running(); },
-                           60 * 90);
-    if (BenchGame::Count(Kind::Client) < 10) {
-        state.SkipWithError("fewer than ten clients came into the shop");
+    // The busiest this level gets in play: at least ten clients in the shop and two of its five
+    // service stations at work (its couriers carry one pet each, so the test player, like a
+    // player, never has more working at once).
+    auto busy = [] {
+        return BenchGame::Count(Kind::Client) >= 10 && BenchGame::ServiceStations().second >= kBusyStations;
+    };
+    game.Engine().RunUntil([&] { return busy() || !BenchGame::Running(); }, 60 * 90);
+    if (!busy()) {
+        state.SkipWithError("the shop never held ten clients with two stations at work");
         return;
     }
-    size_t clients = 0, frames = 0;
+
+    size_t clients = 0, frames = 0, working = 0;
     auto* player = BenchGame::Player();
     const double planningBefore = player ? player->PlanningSeconds() : 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         BusyFrame(game.Engine());
         clients += BenchGame::Count(Kind::Client);
+        working += BenchGame::ServiceStations().second;
         ++frames;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double planning = player ? player->PlanningSeconds() - planningBefore : 0;
     state.counters["clients"] = frames ? static_cast<double>(clients) / static_cast<double>(frames) : 0;
+    state.counters["stations_at_work"] =
+        frames ? static_cast<double>(working) / static_cast<double>(frames) : 0;
     state.counters["budget_ms"] = kFrameBudgetMs;
     // The game's own frame: the test player's deciding what to tap left out (its taps are not).
     state.counters["game_us"] = frames ? (wall - planning) / static_cast<double>(frames) * 1e6 : 0;

@@ -1,5 +1,7 @@
 #include "content/BundleLoadRequest.h"
 
+#include "engine/core/Task.h"
+
 namespace ZizivodiVuruv::AssetBundleSimplified {
 
 std::shared_ptr<BundleLoadRequest> BundleLoadRequest::Completed(std::shared_ptr<engine::AssetBundle> bundle) {

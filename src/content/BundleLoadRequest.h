@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/bundles/AssetBundle.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::AssetBundleSimplified {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "level/rules/events/GameplayForward.h"
 #include "level/rules/events/PlayerGameplayStats.h"
 
