@@ -193,7 +193,9 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
         } else {
             ++paid;
         }
-        if (kill.secondsLeft > 0) EXPECT_EQ(stays, 1);
+        if (kill.secondsLeft > 0) {
+            EXPECT_EQ(stays, 1);
+        }
         const bool leftUnpaid = stays == 1;
         // Started again, the game finishes what the kill left: a stay whose time is up is paid
         // once, a running one stays.
@@ -207,10 +209,11 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
         } else {
             EXPECT_EQ(guestStays(file), 0);
             EXPECT_EQ(Coins(file), coinsBefore + kSlotReward) << ReadFile(dir / "again.log").substr(0, 4000);
-            if (leftUnpaid)
+            if (leftUnpaid) {
                 EXPECT_NE(
                     ReadFile(dir / "again.log").find("[AutoPlayer] Taps the hotel guest whose stay is over"),
                     std::string::npos);
+            }
         }
         fs::remove_all(dir);
     }

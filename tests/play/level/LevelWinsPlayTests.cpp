@@ -148,8 +148,12 @@ TEST(LevelWinsTestPlayer, WinsTheLevelsThatAskForGlovesAWishOrASecondChance) {
         ASSERT_TRUE(outcome.begun);
         EXPECT_TRUE(outcome.won);
         EXPECT_LE(outcome.tries, 3);
-        if (c.gloves) EXPECT_TRUE(outcome.fetchedGloves);
-        if (c.food) EXPECT_TRUE(outcome.gaveFood);
+        if (c.gloves) {
+            EXPECT_TRUE(outcome.fetchedGloves);
+        }
+        if (c.food) {
+            EXPECT_TRUE(outcome.gaveFood);
+        }
         EXPECT_EQ(outcome.boughtSecondChance, c.secondChance);
     }
 }
