@@ -396,11 +396,6 @@ bool AutoPlayer::FollowDialogue() {
             return true;
         case TutorialTapPlanner::Advice::Tap:
             break;
-        case TutorialTapPlanner::Advice::Type:
-            // As the window hands typed text to the focused field.
-            engine::Log::Info("[AutoPlayer] Types into " + answer.reason);
-            engine::ui::EventSystem::Current().TextEntered(answer.text);
-            return true;
     }
     ++_tutorialTaps;
     engine::Log::Info("[AutoPlayer] Taps " + answer.reason);

@@ -97,10 +97,8 @@ TutorialTapPlanner::Answer TutorialTapPlanner::Next(double now, bool idle) {
         auto* done = naming->_doneButton;
         if (!field || !done) return {Advice::Wait, {}, step};
         if (field->GetText().empty()) {
-            if (field->IsFocused()) {
-                if (!settled) return {Advice::Wait, {}, step};
-                return {Advice::Type, {}, "the name field (" + step + ")", PetName};
-            }
+            // A focused empty field gets the test player's name typed (AutoPlayer::TapButton).
+            if (field->IsFocused()) return {Advice::Wait, {}, step};
             return tap(CentreOf(&field->GetGameObject()), "the name field");
         }
         if (!done->IsInteractable()) return {Advice::Wait, {}, step};

@@ -6,7 +6,8 @@
 // the player to wait; one that lets the level play tells it to play on. In the idle mode the
 // player only leaves the dialogue: it lets the first balloon stand for a while, then presses
 // the dialogue's own skip button; a dialogue without one (a rescue cutscene) it follows as in
-// play. A naming step is answered as a person would: a tap on the field, the name typed, Done.
+// play. A naming step is answered as a person would: a tap on the field, then (once the test
+// player has typed its name into the focused field) Done.
 #include <map>
 #include <optional>
 #include <string>
@@ -22,17 +23,12 @@ public:
         PlayOn,  // a step waits and lets the level play
         Wait,    // a step holds the level's taps, or is not ready for a tap yet
         Tap,     // tap the point
-        Type,    // type the text into the focused field
     };
     struct Answer {
         Advice advice = Advice::None;
         engine::Vector2 point{};
         std::string reason;
-        std::string text;  // what to type (Type)
     };
-
-    // The name the test player gives a rescued pet.
-    static constexpr const char* PetName = "Whiskers";
 
     // How long the idle player lets a dialogue stand before it skips it (real seconds).
     static constexpr double IdleSecondsBeforeSkip = 6;

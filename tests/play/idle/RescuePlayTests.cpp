@@ -29,6 +29,7 @@
 #include "idle/rescue/RescuedPet.h"
 #include "idle/rescue/RescuedPetManager.h"
 #include "idle/rescue/cutscenes/InputView.h"
+#include "idle/save/IdleSaveData.h"
 #include "narrative/dialogue/DialogueManager.h"
 #include "narrative/dialogue/DialogueSaveData.h"
 #include "narrative/dialogue/DialogueSystem.h"
@@ -110,10 +111,13 @@ void Picture(const char* name) {
     EXPECT_TRUE(renderer.SavePng((fs::path(kept) / name).string()));
 }
 
-std::string SavedName(const fs::path& save) {
-    const auto rows =
-        boot_test::Rows(save, "SELECT RescuedPetName FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'");
+std::string Saved(const fs::path& save, const std::string& petShopKey) {
+    const auto rows = boot_test::Rows(
+        save, "SELECT RescuedPetName FROM PetShopDao WHERE PetShopKey = '" + petShopKey + "'");
     return rows.empty() ? std::string("none") : rows[0].at(0);
+}
+std::string SavedName(const fs::path& save) {
+    return Saved(save, kShop);
 }
 
 }  // namespace
@@ -239,4 +243,37 @@ TEST(RescuePlay, TheRescueIsPlayedAfterItsLevelThePetIsNamedAndLivesOnTheMapAcro
     ASSERT_NE(localization, nullptr);
     EXPECT_EQ(localization->GetLocalizedString("RescueCutscenes", "home_settled"),
               name + " has made the shop a home. The clients love it!");
+}
+
+// The second shop's story through the test player: its rescue level won, the rescue cutscene
+// plays, the test player names the puppy on the naming step, the name is kept for that shop only
+// and the puppy is on the map.
+TEST(RescuePlay, TheSecondShopsRescueIsNamedByTheTestPlayerAndKeptForThatShop) {
+    AutoPlayRun run;
+    ASSERT_TRUE(run.StartAfter(
+        [] {
+            auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+            auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+            shops->GetData(kShop);
+            shops->GetData("pet_shop_002");
+            shops->SetLevelsCompleted(kShop, 12, 0, true);
+            shops->SetLevelsCompleted("pet_shop_002", 3, 0, false);
+            save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
+        },
+        AutoPlayMode::Play));
+    ASSERT_TRUE(run.RunIntoTheFirstLevel(6000));
+    EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_002");
+    EXPECT_EQ(Pet(), nullptr);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Levels().Won() >= 1; }, kFramesPerLevel));
+    ASSERT_TRUE(run.RunUntil([] { return Pet() != nullptr; }, 60 * 60));
+    EXPECT_TRUE(run.Log().Contains("[RescueCutscene] Playing 'Rescue002_Rescue' after level index 3"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps the name field (Name)"));
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps Done (Name)"));
+    run.RunUntil([&] { return Saved(run.SaveFile(), "pet_shop_002") != "PetName"; }, 300);
+    const std::string name = Saved(run.SaveFile(), "pet_shop_002");
+    EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Types the name " + name)) << name;
+    EXPECT_EQ(Saved(run.SaveFile(), kShop), "PetName");
+    auto* localization = GameServices::GetService<Voredude::Localization::ILocalizationService>();
+    EXPECT_EQ(localization->GetLocalizedString("RescueCutscenes", "puppy_home"),
+              name + " greets every client at the door. This shop feels like home now!");
 }
