@@ -1,5 +1,6 @@
 #include "level/movement/Flying.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -99,8 +100,10 @@ engine::Task<> Flying::Fly(engine::CancellationToken token) {
             if (!_isPaused) {
                 float deltaTime = engine::Time::DeltaTime();
                 elapsed += deltaTime;
-                // At the target already, the arc is complete (never a division by zero).
-                float t = total > 0 ? elapsed / total : 1.f;
+                // At the target already, the arc is complete (never a division by zero). The
+                // arc's point stops at the target: followed with a lag, a point that ran on past it
+                // drew a curved flight wide of the target, and the flyer never landed.
+                float t = total > 0 ? std::min(elapsed / total, 1.f) : 1.f;
                 Vector3 point{start.x + (target.x - start.x) * t,
                               start.y + (target.y - start.y) * t + _flyCurve.Evaluate(t) * _flyCurveHeight,
                               start.z + (target.z - start.z) * t};

@@ -65,6 +65,7 @@ public:
     void SetValidSurfaceTypes(Navigation::SurfaceKindList kinds) { _validSurfaceTypes = std::move(kinds); }
     void SetFlyCurve(engine::tween::AnimationCurve curve) { _flyCurve = std::move(curve); }
     void SetFlyCurveHeight(float height) { _flyCurveHeight = height; }
+    float FlyCurveHeight() const { return _flyCurveHeight; }
     float PathPointTolerance() const { return _pathPointTolerance; }
     void SetPathPointTolerance(float tolerance) { _pathPointTolerance = tolerance; }
 

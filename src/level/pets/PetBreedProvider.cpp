@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "level/movement/Flying.h"
 #include "level/pets/Pet.h"
 #include "level/pets/ServiceType.h"
 #include "level/rules/pets/PetPatienceLevel.h"
@@ -164,6 +165,20 @@ void RegisterPetTypes() {
                                   [](engine::GameObject& object) { return object.AddComponent<Pet>(); });
     PetTemplate::RegisterComponent(
         "PathFollower", [](engine::GameObject& object) { object.AddComponent<Navigation::PathFollower>(); });
+    // A flyer's arc from its template: {"Flying": {"flyCurve": [[time, height], ...],
+    // "flyCurveHeight": 1, "speed": 6, "pathPointTolerance": 0.1}}.
+    PetTemplate::RegisterConfiguredComponent(
+        "Flying", [](engine::GameObject& object, const nlohmann::json& settings) {
+            auto* flying = object.AddComponent<Flying>();
+            std::vector<engine::tween::Keyframe> keys;
+            for (const auto& key : settings.value("flyCurve", nlohmann::json::array()))
+                if (key.is_array() && key.size() == 2 && key[0].is_number() && key[1].is_number())
+                    keys.emplace_back(key[0].get<float>(), key[1].get<float>());
+            if (!keys.empty()) flying->SetFlyCurve(engine::tween::AnimationCurve(std::move(keys)));
+            flying->SetFlyCurveHeight(settings.value("flyCurveHeight", 1.0f));
+            flying->Speed().SetBaseValue(settings.value("speed", 6.0f));
+            flying->SetPathPointTolerance(settings.value("pathPointTolerance", 0.1f));
+        });
     PetTemplate::RegisterPetClass(
         "Reptile", [](engine::GameObject& object) { return object.AddComponent<Capital::Reptile>(); });
     PetTemplate::RegisterComponent("PetServices",

@@ -22,6 +22,11 @@ std::map<std::string, PetTemplate::ComponentMaker>& ComponentMakers() {
     return components;
 }
 
+std::map<std::string, PetTemplate::ConfiguredComponentMaker>& ConfiguredComponentMakers() {
+    static std::map<std::string, PetTemplate::ConfiguredComponentMaker> components;
+    return components;
+}
+
 }  // namespace
 
 PetTemplate PetTemplate::FromDescription(std::shared_ptr<engine::ObjectTemplateAsset> asset) {
@@ -40,8 +45,14 @@ PetTemplate PetTemplate::FromDescription(std::shared_ptr<engine::ObjectTemplateA
         result._decayMinMax = {patience.value("decayMin", 0.0f), patience.value("decayMax", 100.0f)};
     }
     if (description.contains("components")) {
-        for (const auto& name : description.at("components"))
-            result._components.push_back(name.get<std::string>());
+        for (const auto& entry : description.at("components")) {
+            if (entry.is_object() && entry.size() == 1) {
+                result._components.push_back(entry.begin().key());
+                result._componentSettings[entry.begin().key()] = entry.begin().value();
+            } else {
+                result._components.push_back(entry.get<std::string>());
+            }
+        }
     }
     return result;
 }
@@ -52,6 +63,10 @@ void PetTemplate::RegisterPetClass(const std::string& name, PetMaker maker) {
 
 void PetTemplate::RegisterComponent(const std::string& name, ComponentMaker maker) {
     ComponentMakers()[name] = std::move(maker);
+}
+
+void PetTemplate::RegisterConfiguredComponent(const std::string& name, ConfiguredComponentMaker maker) {
+    ConfiguredComponentMakers()[name] = std::move(maker);
 }
 
 bool PetTemplate::HasPetClass(const std::string& name) {
@@ -70,6 +85,13 @@ Pet* PetTemplate::Instantiate(engine::Vector3 position) const {
         patience->Initialize(_decayMinMax);
         for (const std::string& name : _components) {
             if (name == "PetPatience") continue;
+            if (auto configured = ConfiguredComponentMakers().find(name);
+                configured != ConfiguredComponentMakers().end()) {
+                auto settings = _componentSettings.find(name);
+                configured->second(*object, settings != _componentSettings.end() ? settings->second
+                                                                                 : nlohmann::json::object());
+                continue;
+            }
             auto component = ComponentMakers().find(name);
             if (component == ComponentMakers().end()) {
                 throw std::runtime_error("Pet template '" + _name + "' names unknown component '" + name +

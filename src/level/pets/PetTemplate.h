@@ -10,7 +10,9 @@
 // adds what it defines (this folder adds the pet class "Pet" and the components "PetPatience"
 // and "PathFollower"). Every pet object gets a PetPatience, listed or not.
 #include <functional>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,15 @@ class PetTemplate {
 public:
     using PetMaker = std::function<Pet*(engine::GameObject&)>;
     using ComponentMaker = std::function<void(engine::GameObject&)>;
+    // A component set up from its entry's settings: {"Flying": {...}} in "components".
+    using ConfiguredComponentMaker = std::function<void(engine::GameObject&, const nlohmann::json& settings)>;
 
     // Throws nlohmann::json::exception for a description of the wrong shape.
     static PetTemplate FromDescription(std::shared_ptr<engine::ObjectTemplateAsset> asset);
 
     static void RegisterPetClass(const std::string& name, PetMaker maker);
     static void RegisterComponent(const std::string& name, ComponentMaker maker);
+    static void RegisterConfiguredComponent(const std::string& name, ConfiguredComponentMaker maker);
     static bool HasPetClass(const std::string& name);
 
     const std::string& Name() const { return _name; }
@@ -56,6 +61,8 @@ private:
     std::string _breedName;
     Utilities::MinMax _decayMinMax{0, 100};
     std::vector<std::string> _components;
+    // The settings of the components written as {"Name": {...}}, by name.
+    std::map<std::string, nlohmann::json> _componentSettings;
 };
 
 }  // namespace Voredude::Gameplay::Pets

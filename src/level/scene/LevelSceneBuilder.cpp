@@ -116,6 +116,10 @@ constexpr engine::Color kRest{0.93f, 0.82f, 0.72f, 1};
 // Orders within the layers, back to front.
 constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1;
 
+// How far to the side it faces a client holds what it carries: with a line's spacing of 1.1 and a
+// pet about 0.7 wide, the pet stays clear of the next client's body.
+constexpr float kHeldReach = 0.12f;
+
 // The popups over the level's things draw under its interface (the HUD's order is 100).
 constexpr int kPopupSortingOrder = 50;
 
@@ -202,13 +206,14 @@ protected:
             auto& object = client->GetGameObject();
             if (!object.Find("Look")) Dress(*client, shared);
             // A client's carrier has no attach point, so what it holds is left at the scene's
-            // root; it is drawn in the client's arms, on the side the client faces, close enough
-            // not to reach the next client of a line.
+            // root; it is drawn in the client's arms, against its body on the side it faces: a
+            // pet held further out reached over the next client of the line.
             if (auto* carrier = object.GetComponent<Carrier>()) {
                 if (auto* held = carrier->Object(); held && held->transform().Parent() == nullptr) {
                     auto* view = object.GetComponent<Clients::View::ClientView>();
                     const float side = view && !view->FacingRight() ? -1.f : 1.f;
-                    held->transform().SetPosition(object.Position() + engine::Vector3{0.3f * side, 0.5f, 0});
+                    held->transform().SetPosition(object.Position() +
+                                                  engine::Vector3{kHeldReach * side, 0.45f, 0});
                 }
             }
         }

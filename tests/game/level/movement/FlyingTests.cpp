@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -151,4 +152,35 @@ TEST_F(FlyingTest, HeightFollowsTheCurveScaledByItsHeight) {
     engine.RunFrame();
     // The arc point is 2 above the straight line; a tenth of the gap is closed.
     EXPECT_NEAR(bird->Position().y, 0.2f, 1e-5f);
+}
+
+// An arc that rises and comes down again, followed with a lag: the flyer lands on its target
+// whatever the distance and speed, and is never carried past it (the arc's point stops at the
+// target; a short hop's point used to run on past it and the flyer flew off).
+TEST_F(FlyingTest, AnArcFlightLandsOnItsTargetAndNeverOvershootsIt) {
+    struct Case {
+        float to, speed, height;
+    };
+    DefaultSurface floor{{-20, 0, 0}, {20, 0, 0}};
+    for (const Case c : {Case{3, 3, 0.8f}, Case{2, 6, 1}, Case{11, 3, 0.8f}, Case{-4, 12, 2}}) {
+        SCOPED_TRACE("to " + std::to_string(c.to) + " at speed " + std::to_string(c.speed));
+        bird->SetPosition({0, 0, 0});
+        flying->Speed().SetBaseValue(c.speed);
+        flying->SetFlyCurve(engine::tween::AnimationCurve({{0, 0}, {0.5f, 1}, {1, 0}}));
+        flying->SetFlyCurveHeight(c.height);
+        ASSERT_TRUE(flying->SetDestination(PositionInSurface{&floor, {c.to, 0, 0}}));
+        float beyond = 0, highest = 0;
+        const bool landed = engine.RunUntil(
+            [&] {
+                beyond = std::max(beyond, (bird->Position().x - c.to) * (c.to > 0 ? 1.f : -1.f));
+                highest = std::max(highest, bird->Position().y);
+                return !flying->HasPath();
+            },
+            600);
+        EXPECT_TRUE(landed) << "still flying at " << bird->Position().x << ", " << bird->Position().y;
+        EXPECT_EQ(bird->Position().x, c.to);
+        EXPECT_EQ(bird->Position().y, 0.f);
+        EXPECT_LE(beyond, flying->PathPointTolerance());
+        EXPECT_GT(highest, 0.1f);
+    }
 }

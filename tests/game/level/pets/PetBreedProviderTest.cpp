@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BuildPaths.h"
+#include "core/navigation/PathFollower.h"
+#include "core/navigation/Surface.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "game/level/pets/PetTestWorld.h"
+#include "level/movement/Flying.h"
 #include "level/rules/pets/PetPatienceLevel.h"
 #include "level/rules/pets/PetSize.h"
 
@@ -65,3 +70,39 @@ TEST(PetBreedProvider, TheShippedBreedsLoadCompletely) {
 }
 
 }  // namespace
+
+// Birds carry the flying movement their templates describe, every other pet a walker; a shipped
+// bird let go flies its arc and lands where it was sent.
+TEST(PetBreedProvider, ShippedBirdsFlyAndOtherPetsWalk) {
+    engine::LogCapture log;
+    PetTestWorld world(std::filesystem::path(PETSHOP_FIXTURES_DIR) / ".." / ".." / "data");
+    for (PetBreed* breed : PetBreedProvider::Breeds()) {
+        SCOPED_TRACE(breed->BreedName());
+        const PetTemplate* shape = PetBreedProvider::GetTemplate(breed);
+        ASSERT_NE(shape, nullptr);
+        Pet* pet = shape->Instantiate({0, 0, 0});
+        ASSERT_NE(pet, nullptr);
+        auto& object = pet->GetGameObject();
+        const bool bird = breed->TypeAssetName() == "Bird";
+        auto* flying = object.GetComponent<Voredude::Gameplay::Flying>();
+        EXPECT_EQ(flying != nullptr, bird);
+        EXPECT_EQ(object.GetComponent<Voredude::Navigation::PathFollower>() != nullptr, !bird);
+        if (flying) {
+            // Up in an arc above the straight line, then down onto the target.
+            Voredude::Navigation::DefaultSurface floor({-10, 0, 0}, {10, 0, 0});
+            ASSERT_TRUE(flying->SetDestination(Voredude::Navigation::PositionInSurface{&floor, {3, 0, 0}}));
+            float highest = 0;
+            for (int frame = 0; frame < 600 && flying->HasPath(); ++frame) {
+                world.engine.RunFrame();
+                highest = std::max(highest, object.Position().y);
+            }
+            EXPECT_FALSE(flying->HasPath());
+            EXPECT_NEAR(object.Position().x, 3, 1e-4);
+            EXPECT_NEAR(object.Position().y, 0, 1e-4);
+            EXPECT_GT(highest, 0.2f);
+            EXPECT_EQ(flying->GetSurface(), &floor);
+        }
+        engine::GameObject::Destroy(&object);
+    }
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/navigation/PathFollower.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,7 @@
 #include "idle/save/IdleSaveData.h"
 #include "level/carrying/Carrier.h"
 #include "level/controller/GameplaySystem.h"
+#include "level/movement/Flying.h"
 #include "level/pets/ISkinService.h"
 #include "level/pets/Pet.h"
 #include "level/rules/pets/appearances/PetAppearanceManager.h"
@@ -176,6 +178,10 @@ TEST_P(LevelSceneCensus, EveryCharacterAndStationOfABusyRealPlayCarriesItsViews)
         ASSERT_NE(unlocked, nullptr);
         const auto& ids = unlocked->UnlockedIds();
         EXPECT_NE(std::find(ids.begin(), ids.end(), pet->Appearance().Id), ids.end()) << pet->Appearance().Id;
+        // Birds fly (their template's arc), every other pet walks.
+        const bool bird = pet->Breed() && pet->Breed()->TypeAssetName() == "Bird";
+        EXPECT_EQ(t.Object->GetComponent<Voredude::Gameplay::Flying>() != nullptr, bird);
+        EXPECT_EQ(t.Object->GetComponent<Voredude::Navigation::PathFollower>() != nullptr, !bird);
     }
     std::vector<WorkersView::WorkerOrderListView*> badgeLists;
     for (auto* scene : run.Engine().Scenes().AllScenes())
