@@ -88,8 +88,9 @@ constexpr ButtonPath kButtons[] = {
 
 // The screens a map tutorial opens, closed again once it has ended (and only then: a screen
 // the player opened himself is his).
-constexpr const char* kTutorialScreenCloseButtons[] = {"AchievementsScreen/Panel/CloseButton",
-                                                       "InfoScreen/Panel/CloseButton"};
+constexpr const char* kTutorialScreenCloseButtons[] = {
+    "AchievementsScreen/Panel/CloseButton", "InfoScreen/Panel/CloseButton", "UpgradeScreen/Panel/CloseButton",
+    "UpgradeHotelScreen/Panel/RefuseButton"};
 
 constexpr const char* kTypedName = "Robin";
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";

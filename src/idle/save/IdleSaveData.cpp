@@ -56,20 +56,20 @@ void IdleSaveData::UpdatePendingSceneEnd(bool state) {
     InvokeChanged();
 }
 
-const IdleSaveDao& IdleSaveDataSerializer::Default() {
-    static const IdleSaveDao row = [] {
-        const auto now = engine::Clock::Current().UtcNow();
-        IdleSaveDao dao;
-        dao.PlayerName = DefaultPlayerName;
-        dao.ActivePetShop = DefaultActivePetShop;
-        dao.Lives = DefaultLives;
-        dao.PreviousLives = DefaultLives;
-        dao.LivesReferenceTime = now;
-        dao.LastShutOffTime = now;
-        dao.HasPendingSceneEndReward = false;
-        return dao;
-    }();
-    return row;
+IdleSaveDao IdleSaveDataSerializer::Default() {
+    // Made afresh each time: a row made once per process would give a save started later (after
+    // a reset, or the next run of a long-lived process) the times of the first one, and with
+    // them a welcome back for an absence that never was.
+    const auto now = engine::Clock::Current().UtcNow();
+    IdleSaveDao dao;
+    dao.PlayerName = DefaultPlayerName;
+    dao.ActivePetShop = DefaultActivePetShop;
+    dao.Lives = DefaultLives;
+    dao.PreviousLives = DefaultLives;
+    dao.LivesReferenceTime = now;
+    dao.LastShutOffTime = now;
+    dao.HasPendingSceneEndReward = false;
+    return dao;
 }
 
 std::string IdleSaveDataSerializer::Describe(const IdleSaveDao& row) {
@@ -80,7 +80,7 @@ std::string IdleSaveDataSerializer::Describe(const IdleSaveDao& row) {
 }
 
 std::unique_ptr<IdleSaveData> IdleSaveDataSerializer::Deserialize(const std::vector<IdleSaveDao>& daos) {
-    const IdleSaveDao& row = daos.empty() ? Default() : daos.front();
+    const IdleSaveDao row = daos.empty() ? Default() : daos.front();
     if (daos.size() > 1) {
         std::string warning =
             "Multiple entries found in 'IdleSaveData' database. Only the first will be used:\n";

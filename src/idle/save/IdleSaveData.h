@@ -86,9 +86,8 @@ public:
     static constexpr const char* DefaultActivePetShop = "pet_shop_001";
     static constexpr int32_t DefaultLives = 5;
 
-    // The row of a save that has none: built once, at the first use, with that moment as both
-    // times.
-    static const IdleSaveDao& Default();
+    // The row of a save that has none, with the moment it is needed as both times.
+    static IdleSaveDao Default();
 
     // The first row (or the default row); more than one row is logged with a warning that lists
     // them (without the player's name) and only the first is used.

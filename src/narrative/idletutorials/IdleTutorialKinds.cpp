@@ -8,17 +8,33 @@
 #include "economy/SaveModules.h"
 #include "economy/boosters/BoosterSaveData.h"
 #include "economy/boosters/PreGameBooster.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "idle/hotel/IHotelService.h"
+#include "idle/hotel/clients/HotelClient.h"
+#include "idle/hotel/save/HotelSaveData.h"
+#include "idle/petshop/IPetShopDataProvider.h"
+#include "idle/petshop/PetShopData.h"
+#include "level/workstations/WorkstationData.h"
+#include "level/workstations/WorkstationDataSet.h"
+#include "level/workstations/save/UpgradeSaveData.h"
+#include "level/workstations/save/WorkstationSaveData.h"
 #include "narrative/achievements/AchievementsScreen.h"
 #include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/TutorialHighlight.h"
+#include "narrative/idletutorials/IdleTutorialSteps.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/InfoScreen.h"
 #include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/hotel/UpgradeHotelScreen.h"
+#include "ui/idle/upgrades/CatalogueItemHighlight.h"
+#include "ui/idle/upgrades/UpgradeCatalogue.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::Tutorials {
@@ -159,6 +175,123 @@ engine::Task<> BoosterTicketTutorialData::SetupKindAsync() {
         Bind(_boosterTicketView, EnsureScreenHighlight(*ticket));
     if (auto* icon = card->Find("Icon"); icon && _boosterIconView)
         Bind(_boosterIconView, EnsureScreenHighlight(*icon));
+}
+
+namespace {
+
+std::string ActivePetShopKey() {
+    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+    auto* shop = shops ? shops->ActivePetShop() : nullptr;
+    return shop ? shop->PetShopKeyText() : std::string();
+}
+
+}  // namespace
+
+void HotelTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    IdleTutorialData::Read(json, context);
+    if (json.contains("_waitCheckingInView")) {
+        auto* step = context.Step(*this, json["_waitCheckingInView"], "_waitCheckingInView");
+        _waitCheckingInView = dynamic_cast<WaitHotelClientCheckingInRequestViewData*>(step);
+        if (!_waitCheckingInView)
+            context.Fail("_waitCheckingInView",
+                         "the step '" + step->Name() + "' does not wait for a check-in");
+    }
+    _clientViews.clear();
+    if (json.contains("_clientViews")) {
+        if (!json["_clientViews"].is_array()) context.Fail("_clientViews", "must be a list");
+        for (const auto& name : json["_clientViews"]) {
+            auto* step = context.Step(*this, name, "_clientViews");
+            auto* client = dynamic_cast<IdleEntityInteractionViewData*>(step);
+            if (!client)
+                context.Fail("_clientViews",
+                             "the step '" + step->Name() + "' does not point at a map entity");
+            _clientViews.push_back(client);
+        }
+    }
+    _hotelButtonView = HighlightStep(*this, json, "_hotelButtonView", context);
+    _hotelUpgradeButtonView = HighlightStep(*this, json, "_hotelUpgradeButtonView", context);
+}
+
+bool HotelTutorialData::ShouldPlay() {
+    if (!IdleTutorialData::ShouldPlay()) return false;
+    auto* hotel = Economy::CurrentSaveModule<Idle::Hotel::HotelSaveData>();
+    return hotel && hotel->CheckIns().empty();
+}
+
+engine::Task<> HotelTutorialData::SetupKindAsync() {
+    Idle::Hotel::Clients::HotelClient* client = nullptr;
+    auto arrived = [&client] {
+        auto* hotel = GameServices::GetService<Idle::Hotel::IHotelService>();
+        client = hotel && !hotel->Clients().empty() ? hotel->Clients().front() : nullptr;
+        return client != nullptr;
+    };
+    co_await engine::WaitUntil(arrived);
+    if (_waitCheckingInView) _waitCheckingInView->SetClient(client);
+    for (auto* step : _clientViews)
+        if (step) step->Setup(static_cast<Idle::IIdleInteractable*>(client));
+    if (!_hotelButtonView) co_return;
+    auto atHotelButton = [this] { return CurrentView() == _hotelButtonView; };
+    co_await engine::WaitUntil(atHotelButton);
+    co_await WaitForScreen<Idle::UI::UpgradeHotelScreen>();
+}
+
+void UpgradeTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {
+    IdleTutorialData::Read(json, context);
+    _workstationDataSet = context.Text(json, "_workstationDataSet");
+    if (_workstationDataSet.empty()) context.Fail("_workstationDataSet", "names the taught station");
+    _closeButtonHighlight = context.Reference(json, "_closeButtonHighlight");
+    _catalogueItemView = HighlightStep(*this, json, "_catalogueItemView", context);
+    _buyUpgradeView = HighlightStep(*this, json, "_buyUpgradeView", context);
+    _instantDeliveryView = HighlightStep(*this, json, "_instantDeliveryView", context);
+}
+
+bool UpgradeTutorialData::ShouldPlay() {
+    if (!IdleTutorialData::ShouldPlay()) return false;
+    const std::string shop = ActivePetShopKey();
+    auto* stations = Economy::CurrentSaveModule<Gameplay::Save::WorkstationSaveData>();
+    auto* upgrades = Economy::CurrentSaveModule<Gameplay::Save::UpgradeSaveData>();
+    if (shop.empty() || !stations || !upgrades) return false;
+    if (stations->GetWorkstationLevel(_workstationDataSet, shop) != 0 ||
+        upgrades->HasUpgrade(_workstationDataSet, shop))
+        return false;
+    // The tutorial has the player buy the first level: it waits until the wallet can pay it.
+    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
+    auto* data = shops ? shops->ActivePetShop() : nullptr;
+    auto* wallet = Economy::CurrentSaveModule<Currencies::CurrencySaveData>();
+    if (!data || !wallet) return false;
+    for (const auto& item : data->CatalogueData().Items) {
+        if (!item.DataSet || item.DataSet->Id() != _workstationDataSet) continue;
+        auto* first = item.DataSet->GetWorkstationData(1);
+        return first && wallet->CanAfford(first->UpgradeCost());
+    }
+    return false;
+}
+
+engine::Task<> UpgradeTutorialData::SetupKindAsync() {
+    using Idle::UI::Upgrade::UpgradeScreen;
+    auto* screen = co_await WaitForScreen<UpgradeScreen>();
+    // The player leaves the screen through the tutorial, not halfway through it.
+    auto* close = _closeButtonHighlight ? _closeButtonHighlight->Highlight() : nullptr;
+    if (auto* rect = close ? dynamic_cast<Dialogues::ScreenHighlight*>(close) : nullptr) {
+        auto* object = rect->Rectangle() ? &rect->Rectangle()->GetGameObject() : &close->GetGameObject();
+        object->SetActive(false);
+        _hiddenCloseButton = object;
+    }
+    auto* targets = screen->ItemHighlight();
+    auto* tab = screen->SelectItem(_workstationDataSet);
+    if (!tab || !targets) {
+        engine::Log::Error("[IdleTutorial] " + Id() + ": the upgrade screen shows no " + _workstationDataSet);
+        co_return;
+    }
+    Bind(_catalogueItemView, tab->_highlight);
+    Bind(_buyUpgradeView, targets->Purchase());
+    Bind(_instantDeliveryView, targets->InstantDelivery());
+}
+
+void UpgradeTutorialData::Dispose() {
+    if (auto* close = _hiddenCloseButton.Get()) close->SetActive(true);
+    _hiddenCloseButton = {};
+    IdleTutorialData::Dispose();
 }
 
 }  // namespace Voredude::Tutorials

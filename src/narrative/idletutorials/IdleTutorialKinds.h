@@ -11,16 +11,25 @@
 // - AchievementsTutorialData: once the achievements screen is open, points at its first card.
 // - BoosterTicketTutorialData: once the booster information screen is open, points at the
 //   target booster's fragments (its tickets towards a whole booster) and its icon.
+// - UpgradeTutorialData: once the upgrade screen is open, selects the taught station and points
+//   at its tab, its purchase and its instant delivery; the screen's close button is hidden
+//   meanwhile. It plays only while the station is at its first level with nothing on its way,
+//   so no level the player owns is set back and no paid upgrade is taken away, and once the
+//   wallet can pay the station's first level.
+// - HotelTutorialData: plays while no pet stays in the hotel; binds its client steps to the
+//   first hotel client to come, then waits, once the hotel button's step is reached, for the
+//   hotel upgrade screen. The hotel button's and the upgrade button's steps find their controls
+//   through their named highlights.
 //
 // A control without a highlight of its own gets one on its object when it is bound.
 #include <string>
+#include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
 
-namespace engine {
-class GameObject;
-}
 namespace Voredude::Dialogues {
+class HighlightReference;
 class HighlightViewData;
 class ScreenHighlight;
 }  // namespace Voredude::Dialogues
@@ -74,6 +83,48 @@ public:
 
 protected:
     engine::Task<> SetupKindAsync() override;
+};
+
+class IdleEntityInteractionViewData;
+class WaitHotelClientCheckingInRequestViewData;
+
+class HotelTutorialData : public IdleTutorialData {
+public:
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    // Only while no pet is staying in the hotel.
+    bool ShouldPlay() override;
+
+    WaitHotelClientCheckingInRequestViewData* _waitCheckingInView = nullptr;
+    std::vector<IdleEntityInteractionViewData*> _clientViews;
+    Dialogues::HighlightViewData* _hotelButtonView = nullptr;
+    Dialogues::HighlightViewData* _hotelUpgradeButtonView = nullptr;
+
+protected:
+    engine::Task<> SetupKindAsync() override;
+};
+
+class UpgradeTutorialData : public IdleTutorialData {
+public:
+    void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
+    // Only while the station is at its first level with no upgrade on its way, and once the
+    // wallet can pay that level (the player is asked to buy it).
+    bool ShouldPlay() override;
+    // Shows the close button again when the tutorial hid it; an upgrade bought meanwhile and
+    // still on its way stays (it was paid for).
+    void Dispose() override;
+
+    Dialogues::HighlightViewData* _catalogueItemView = nullptr;
+    Dialogues::HighlightViewData* _buyUpgradeView = nullptr;
+    Dialogues::HighlightViewData* _instantDeliveryView = nullptr;
+    // The taught station's data-set id.
+    std::string _workstationDataSet;
+    Dialogues::HighlightReference* _closeButtonHighlight = nullptr;
+
+protected:
+    engine::Task<> SetupKindAsync() override;
+
+private:
+    engine::Ref<engine::GameObject> _hiddenCloseButton;
 };
 
 }  // namespace Voredude::Tutorials

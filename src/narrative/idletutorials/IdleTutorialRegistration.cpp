@@ -47,6 +47,8 @@ void RegisterIdleTutorialKinds() {
         Kind<PetPatienceExhaustedTutorialData>("PetPatienceExhaustedTutorialData");
         Kind<AchievementsTutorialData>("AchievementsTutorialData");
         Kind<BoosterTicketTutorialData>("BoosterTicketTutorialData");
+        Kind<UpgradeTutorialData>("UpgradeTutorialData");
+        Kind<HotelTutorialData>("HotelTutorialData");
 
         Step<ShowHideInterfaceViewData>("ShowHideInterfaceViewData", "ShowHideInterfaceView");
         DialogueLibrary::RegisterView(
@@ -60,6 +62,15 @@ void RegisterIdleTutorialKinds() {
         Step<WaitScreenCloseViewData>("WaitScreenCloseViewData", "WaitScreenCloseView");
         DialogueLibrary::RegisterView(
             {"WaitScreenCloseView", &DialogueViewTemplates::MakeWaitView<WaitScreenCloseView>});
+
+        Step<IdleEntityInteractionViewData>("IdleEntityInteractionViewData", "IdleEntityInteractionView");
+        DialogueLibrary::RegisterView({"IdleEntityInteractionView",
+                                       &DialogueViewTemplates::MakeHighlightView<IdleEntityInteractionView>});
+        Step<WaitHotelClientCheckingInRequestViewData>("WaitHotelClientCheckingInRequestViewData",
+                                                       "WaitHotelClientCheckingInRequestView");
+        DialogueLibrary::RegisterView(
+            {"WaitHotelClientCheckingInRequestView",
+             &DialogueViewTemplates::MakeWaitView<WaitHotelClientCheckingInRequestView>});
 
         // The idle events a step may name.
         Name<Idle::TransitionToStoreFrontEvent>("TransitionToStoreFrontEvent");

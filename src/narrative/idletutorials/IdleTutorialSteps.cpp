@@ -4,11 +4,20 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/camera/CameraState.h"
+#include "core/camera/ICameraService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "idle/events/IdleEventCommands.h"
+#include "idle/hotel/clients/HotelClient.h"
+#include "idle/hotel/clients/HotelClientStates.h"
+#include "idle/playing/IIdleInteractable.h"
 #include "narrative/dialogue/DialogueLibrary.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/IdleScreen.h"
@@ -106,6 +115,68 @@ void WaitScreenCloseView::OnEnter() {
         return;
     }
     _connections.emplace_back(screen->OnDisposed().Connect([this](UI::IUIScreen*) { Complete(); }));
+}
+
+void IdleEntityInteractionViewData::Setup(Idle::IIdleInteractable* interactable) {
+    EntityInteractionViewData::Setup(static_cast<Gameplay::IInteractable*>(interactable));
+}
+
+engine::Task<> IdleEntityInteractionView::Show() {
+    auto* data = Data();
+    auto* target = data ? data->MainObject() : nullptr;
+    auto* cameras = GameServices::GetService<Cameras::ICameraService>();
+    auto* camera = cameras ? cameras->GetCamera() : nullptr;
+    if (target && camera) {
+        const auto world = target->GetGameObject().Position();
+        const auto seen = camera->WorldToScreenPoint(world);
+        const auto screen = engine::DesignSize();
+        const float margin = 0.1f * screen.x;
+        if (seen.x < margin || seen.x > screen.x - margin || seen.y < margin || seen.y > screen.y - margin) {
+            const auto from = camera->GetGameObject().Position();
+            Cameras::CameraState state;
+            state.Position = engine::Vector3{world.x, world.y, from.z};
+            state.Width = 2 * camera->OrthographicSize() * camera->Aspect();
+            cameras->Transition(state);
+            auto still = [cameras] {
+                return GameServices::GetService<Cameras::ICameraService>() != cameras ||
+                       !cameras->InTransition();
+            };
+            co_await engine::WaitUntil(still);
+        }
+    }
+    co_await EntityInteractionView::Show();
+}
+
+Idle::Hotel::Clients::HotelClient* WaitHotelClientCheckingInRequestViewData::Client() const {
+    return _clientLife.IsAlive() ? _client : nullptr;
+}
+
+void WaitHotelClientCheckingInRequestViewData::SetClient(Idle::Hotel::Clients::HotelClient* client) {
+    _client = client;
+    _clientLife = engine::Ref<engine::Object>(client);
+}
+
+void WaitHotelClientCheckingInRequestView::OnEnter() {
+    auto* data = dynamic_cast<WaitHotelClientCheckingInRequestViewData*>(Data());
+    if (!data) return;
+    _hasBegunCheckIn = false;
+    // The client may not have come yet: looked for once per frame until the step is left.
+    StartViewTask([this, data]() -> engine::Task<> {
+        auto bound = [data] { return data->Client() != nullptr; };
+        co_await engine::WaitUntil(bound);
+        auto* checkingIn = data->Client()->GetState<Idle::Hotel::Clients::CheckingIn>();
+        if (!checkingIn) {
+            engine::Log::Error("[WaitHotelClientCheckingInRequestView] The hotel client cannot check in");
+            Complete();
+            co_return;
+        }
+        _hasBegunCheckIn = checkingIn->HasBegunCheckIn();
+        if (_hasBegunCheckIn) {
+            Complete();
+            co_return;
+        }
+        _connections.emplace_back(checkingIn->OnCheckInStarted.Connect([this] { Complete(); }));
+    }).Forget();
 }
 
 }  // namespace Voredude::Tutorials

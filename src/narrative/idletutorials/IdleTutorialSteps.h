@@ -4,12 +4,18 @@
 // - ForceRunIdleEventView: runs at once the first queued idle event of a class and moves on;
 // - WaitScreenOpenView: waits until a screen (by its scene's name) is open;
 // - WaitScreenCloseView: waits until an open screen closes (one that is not open is logged
-//   and the step moves on); with `_restrictInteraction` a faint cover keeps taps off the map.
+//   and the step moves on); with `_restrictInteraction` a faint cover keeps taps off the map;
+// - WaitHotelClientCheckingInRequestView: waits until its hotel client asks for its check-in at
+//   the desk (at once when it already has), the map kept out of reach meanwhile;
+// - IdleEntityInteractionView: points at a thing on the map (a hotel client) and completes at
+//   the first tap carried out on a thing of its class; the camera brings the thing into view.
 #include <optional>
 #include <string>
 #include <typeindex>
 
 #include "engine/core/Signal.h"
+#include "engine/scene/Object.h"
+#include "narrative/tutorials/EntityInteractionView.h"
 #include "narrative/tutorials/LevelControlViews.h"
 #include "narrative/tutorials/WaitViews.h"
 
@@ -17,6 +23,13 @@ namespace Voredude::UI {
 class IUIScreen;
 class IUIService;
 }  // namespace Voredude::UI
+
+namespace Voredude::Idle {
+class IIdleInteractable;
+}
+namespace Voredude::Idle::Hotel::Clients {
+class HotelClient;
+}
 
 namespace Voredude::Tutorials {
 
@@ -68,6 +81,44 @@ public:
 class WaitScreenCloseView : public WaitView {
 protected:
     void OnEnter() override;
+};
+
+class IdleEntityInteractionViewData : public EntityInteractionViewData {
+public:
+    using EntityInteractionViewData::Setup;
+    // Binds the step to the map entity's own highlight.
+    void Setup(Idle::IIdleInteractable* interactable);
+};
+// The map's camera does not pan while a map tutorial runs: a thing outside the view is brought
+// into the middle of it (the camera glides over to it, within its limits) before the step
+// shows, so the player can tap it clear of the map's interface.
+class IdleEntityInteractionView : public EntityInteractionView {
+protected:
+    engine::Task<> Show() override;
+};
+
+class WaitHotelClientCheckingInRequestViewData : public WaitViewData {
+public:
+    WaitHotelClientCheckingInRequestViewData() : WaitViewData(true, true) {}
+    // The client waited for; none while it is not set or gone.
+    Idle::Hotel::Clients::HotelClient* Client() const;
+    void SetClient(Idle::Hotel::Clients::HotelClient* client);
+    void Setup(Idle::Hotel::Clients::HotelClient* client) { SetClient(client); }
+
+private:
+    Idle::Hotel::Clients::HotelClient* _client = nullptr;
+    engine::Ref<engine::Object> _clientLife;
+};
+class WaitHotelClientCheckingInRequestView : public WaitView {
+public:
+    // The client had asked for its check-in when the step found it.
+    bool HasBegunCheckIn() const { return _hasBegunCheckIn; }
+
+protected:
+    void OnEnter() override;
+
+private:
+    bool _hasBegunCheckIn = false;
 };
 
 }  // namespace Voredude::Tutorials

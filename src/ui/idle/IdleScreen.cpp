@@ -286,6 +286,8 @@ void IdleScreen::Build(engine::Scene& scene) {
         if (auto* text = glyph->GetComponent<engine::ui::Text>()) text->SetFontSize(80);
     upgradeBadge->GetGameObject().SetActive(false);
     upgrades->OnClick().AddListener([screen] { screen->OpenUpgradeScreen(); });
+    upgrades->GetGameObject().AddComponent<Dialogues::ScreenHighlight>()->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::UpgradesButtonHighlight);
     screen->_upgradesButton = upgrades;
     // Above it, while upgrades are on their way: the time to the next delivery and their number.
     auto* delivery =

@@ -48,6 +48,7 @@ public:
     static constexpr const char* AchievementsButtonHighlight = "AchievementsButton";
     // The named highlight of the boosters button (the booster information screen).
     static constexpr const char* BoostersButtonHighlight = "BoostersButton";
+    static constexpr const char* UpgradesButtonHighlight = "UpgradesButton";
 
     void Setup(Idle::Levels::ILevelStarter& levelStarter, Idle::Lives::ILivesProvider& livesProvider,
                Idle::PetShop::IPetShopLoader& petShopLoader, const ScreenData* preLevelScreenData,

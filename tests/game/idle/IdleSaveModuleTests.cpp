@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "IdleTestSupport.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "idle/save/IdleSaveData.h"
 #include "idle/save/UserSaveData.h"
@@ -110,4 +111,18 @@ TEST(IdleSaveModules, SeveralRowsUseTheFirstAndTheWarningListsThemWithoutThePlay
     EXPECT_EQ(user->PlayedDays(), 3);
     EXPECT_TRUE(
         log.Contains("Multiple entries found in 'UserSaveDao' database. Only the first will be used:\n"));
+}
+
+// A fresh save takes the moment it is made as its lives and shut-off times, however long after
+// an earlier fresh save of the same process: no welcome back for an absence that never was.
+TEST(IdleSaveModules, EachFreshSaveTakesTheTimeItIsMade) {
+    engine::FakeClock clock(engine::DateTime(2024, 5, 1, 9, 0, 0, 0, engine::DateTimeKind::Utc));
+    engine::ScopedClockOverride useClock(clock);
+    IdleSaveDataSerializer serializer;
+    const auto first = serializer.Deserialize({});
+    EXPECT_EQ(first->LastShutOffTime(), clock.UtcNow());
+    clock.Advance(engine::TimeSpan::FromDays(31));
+    const auto later = serializer.Deserialize({});
+    EXPECT_EQ(later->LastShutOffTime(), clock.UtcNow());
+    EXPECT_EQ(later->LivesReferenceTime(), clock.UtcNow());
 }

@@ -15,6 +15,7 @@
 #include "narrative/dialogue/DialogueLibrary.h"
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/TextView.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "narrative/idletutorials/IdleTutorialData.h"
 #include "narrative/idletutorials/IdleTutorialKinds.h"
 #include "narrative/idletutorials/IdleTutorialMap.h"
@@ -122,7 +123,7 @@ TEST(ShippedMapTutorials, ReadAndEveryTextIsInTheEnglishTable) {
         while (std::getline(in, line))
             if (auto comma = line.find(','); comma != std::string::npos) keys.insert(line.substr(0, comma));
     }
-    ASSERT_GE(map.Tutorials().size(), 3u);
+    ASSERT_GE(map.Tutorials().size(), 5u);
     for (const auto& entry : map.Tutorials()) {
         SCOPED_TRACE(entry._data);
         auto* tutorial = map.Data(entry);
@@ -143,6 +144,19 @@ TEST(ShippedMapTutorials, ReadAndEveryTextIsInTheEnglishTable) {
         }
         if (auto* achievements = dynamic_cast<Voredude::Tutorials::AchievementsTutorialData*>(tutorial))
             EXPECT_NE(achievements->_achievementView, nullptr);
+        if (auto* upgrade = dynamic_cast<Voredude::Tutorials::UpgradeTutorialData*>(tutorial)) {
+            EXPECT_NE(upgrade->_catalogueItemView, nullptr);
+            EXPECT_NE(upgrade->_buyUpgradeView, nullptr);
+            EXPECT_NE(upgrade->_instantDeliveryView, nullptr);
+            EXPECT_EQ(upgrade->_workstationDataSet, "shower");
+            ASSERT_NE(upgrade->_closeButtonHighlight, nullptr);
+            EXPECT_EQ(upgrade->_closeButtonHighlight->Name(), "UpgradeScreenCloseButton");
+            EXPECT_FALSE(upgrade->BypassOpenedScreens()) << "it opens the upgrade screen itself";
+        }
+        if (auto* patience = dynamic_cast<Voredude::Tutorials::PetPatienceExhaustedTutorialData*>(tutorial)) {
+            EXPECT_NE(patience->_defeatConditionView, nullptr);
+            EXPECT_TRUE(patience->BypassOpenedScreens()) << "it plays over the level start screen";
+        }
         if (auto* tickets = dynamic_cast<Voredude::Tutorials::BoosterTicketTutorialData*>(tutorial)) {
             EXPECT_NE(tickets->_boosterTicketView, nullptr);
             EXPECT_EQ(tickets->_targetBooster, "courier_speed");

@@ -26,6 +26,7 @@
 #include "idle/hotel/clients/HotelClient.h"
 #include "idle/hotel/pets/HotelPet.h"
 #include "level/rules/pets/PetBreed.h"
+#include "narrative/dialogue/DialogueSaveData.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "ui/idle/hotel/HotelPetAnimations.h"
@@ -209,6 +210,10 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
                 auto* shops = save->SaveData()->GetData<Voredude::SaveService::PetShopSaveData>();
                 shops->GetData(kShop);
                 shops->SetLevelsCompleted(kShop, 4, 0, false);
+                // The test taps the first guest itself: the map tutorials of these levels are seen.
+                auto* played = save->SaveData()->GetData<Voredude::Dialogues::DialogueSaveData>();
+                for (const char* id : {"pet_shop_001_upgrade", "pet_shop_001_hotel"})
+                    if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
             },
             AutoPlayMode::Play));
         ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
@@ -257,11 +262,13 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
         EXPECT_TRUE(row->ActiveSlots()[0]->_petIcon->GetGameObject().ActiveInHierarchy());
         EXPECT_FALSE(row->ActiveSlots()[0]->_emptyIcon->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(row->ActiveSlots()[0]->_timerText->GetText(), "01:00:00");
-        // Its first wish for a treat comes after 360 ticks of a second of game time, not before.
+        // Its first wish for a treat comes after 360 ticks of a second of game time.
         const double checkedInAt = engine::Engine::Current()->Time();
         ASSERT_TRUE(run.RunUntil([&] { return pet->IsDesiringTreat(); }, 370 * kFramesPerSecond));
         const double waited = engine::Engine::Current()->Time() - checkedInAt;
-        EXPECT_GE(waited, 360.0);
+        // The hotel's one-second tick runs from its set-up, not from the check-in: the first
+        // tick of the stay comes within a second of it.
+        EXPECT_GE(waited, 359.0);
         EXPECT_LT(waited, 363.0);
         // Its animated model follows its states: roaming, it walks while it moves and idles
         // while it stands.

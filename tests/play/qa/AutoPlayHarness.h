@@ -194,6 +194,8 @@ private:
 struct SavedProgress {
     int levelsCompleted = 0;
     int coins = 0;
+    // Station levels owned or on their way (each one bought with coins).
+    int upgrades = 0;
 };
 inline SavedProgress ReadProgress(const fs::path& saveFile, const std::string& petShopKey = "pet_shop_001") {
     SavedProgress progress;
@@ -202,6 +204,10 @@ inline SavedProgress ReadProgress(const fs::path& saveFile, const std::string& p
         progress.levelsCompleted = std::stoi(row.at(0));
     for (const auto& row : boot_test::Rows(saveFile, "SELECT Amount FROM CurrencyDao WHERE Id = 'coins'"))
         progress.coins = std::stoi(row.at(0));
+    for (const auto& row : boot_test::Rows(saveFile, "SELECT Level FROM WorkstationDao"))
+        progress.upgrades += std::stoi(row.at(0));
+    progress.upgrades +=
+        static_cast<int>(boot_test::Rows(saveFile, "SELECT DataSetId FROM UpgradeDao").size());
     return progress;
 }
 

@@ -157,7 +157,11 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
             ASSERT_EQ(IntegrityOf(save), "ok") << "kill " << kill;
             auto now = ReadProgress(save);
             EXPECT_GE(now.levelsCompleted, committed.levelsCompleted) << "kill " << kill;
-            EXPECT_GE(now.coins, committed.coins) << "kill " << kill;
+            // Coins fall only when an upgrade was bought with them.
+            EXPECT_GE(now.upgrades, committed.upgrades) << "kill " << kill;
+            if (now.upgrades == committed.upgrades) {
+                EXPECT_GE(now.coins, committed.coins) << "kill " << kill;
+            }
             committed = now;
         }
         if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)

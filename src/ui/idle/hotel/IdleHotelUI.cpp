@@ -19,6 +19,8 @@
 #include "idle/hotel/pets/HotelPet.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"
+#include "narrative/dialogue/DialogueLibrary.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
@@ -220,6 +222,12 @@ void IdleHotelUI::RefreshSlots() {
     }
     for (size_t k = 0; k < _activeSlots.size(); ++k) _activeSlots[k]->Setup(current->Slots()[k].get());
     for (auto* slot : _inactiveSlots) slot->Setup(nullptr);
+    // A map tutorial finds the first offer of a bigger hotel through its named highlight.
+    if (!_inactiveSlots.empty() && _inactiveSlots.front()->_upgradeButton)
+        _inactiveSlots.front()
+            ->_upgradeButton->GetGameObject()
+            .AddComponent<Dialogues::ScreenHighlight>()
+            ->_highlightReference = Dialogues::DialogueLibrary::Shipped().Reference(HotelButtonHighlight);
 }
 
 void IdleHotelUI::Update(float) {

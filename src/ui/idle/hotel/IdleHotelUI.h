@@ -58,6 +58,8 @@ private:
 class IdleHotelUI : public engine::Behaviour {
 public:
     static constexpr const char* TableName = "IdleScreen";
+    // The named highlight of the first locked slot's button (a bigger hotel's offer).
+    static constexpr const char* HotelButtonHighlight = "HotelButton";
 
     // Designer fields.
     View::UIFader* _fader = nullptr;

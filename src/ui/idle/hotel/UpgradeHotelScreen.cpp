@@ -13,6 +13,8 @@
 #include "idle/hotel/HotelData.h"
 #include "idle/hotel/HotelEvents.h"
 #include "idle/hotel/IHotelService.h"
+#include "narrative/dialogue/DialogueLibrary.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -110,6 +112,9 @@ void UpgradeHotelScreen::Build(engine::Scene& scene) {
         Kit::PillButton(p, "PurchaseButton", "", {0.5f, 0}, {420, 130}, {0, 130}, Kit::kLeaf, Kit::kPaper);
     if (auto* label = screen->_purchaseButton->GetGameObject().Find("Label"))
         screen->_priceText = label->GetComponent<engine::ui::Text>();
+    // A map tutorial finds the purchase through its named highlight.
+    screen->_purchaseButton->GetGameObject().AddComponent<Dialogues::ScreenHighlight>()->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(PurchaseButtonHighlight);
     screen->_refuseButton =
         Kit::PillButton(p, "RefuseButton", "X", {1, 1}, {100, 100}, {-30, -20}, Kit::kStone, Kit::kPaper);
     root->SetActive(true);

@@ -22,6 +22,8 @@ namespace Voredude::Idle::UI {
 class UpgradeHotelScreen : public Voredude::UI::UIScreen {
 public:
     static constexpr const char* SceneName = "UpgradeHotelScreen";
+    // The named highlight of the purchase button, which a map tutorial points at.
+    static constexpr const char* PurchaseButtonHighlight = "HotelUpgradeButton";
     static constexpr const char* TransactionSource = "HotelUpgrade";
 
     void Setup() override;

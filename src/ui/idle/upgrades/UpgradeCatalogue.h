@@ -24,6 +24,9 @@ class Text;
 namespace Voredude::SaveService {
 class SaveData;
 }
+namespace Voredude::Dialogues {
+class TutorialHighlight;
+}
 namespace Voredude::Gameplay::Save {
 class UpgradeSaveData;
 class WorkstationSaveData;
@@ -96,6 +99,8 @@ public:
 
     engine::ui::Button* _button = nullptr;
     WorkstationUpgradeTabView* _visual = nullptr;
+    // On the tab's pressable visual.
+    Dialogues::TutorialHighlight* _highlight = nullptr;
 
     void Setup(const CatalogueItemData& item, SaveService::SaveData& saveData);
     bool IsSetUp() const { return _catalogueData != nullptr; }

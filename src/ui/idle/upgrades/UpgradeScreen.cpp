@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "level/workstations/save/UpgradeSaveData.h"
+#include "narrative/dialogue/DialogueLibrary.h"
+#include "narrative/dialogue/TutorialHighlight.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
@@ -22,6 +24,7 @@
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/framework/widgets/text/TimeLabel.h"
+#include "ui/idle/upgrades/CatalogueItemHighlight.h"
 #include "ui/idle/upgrades/WorkstationUpgradeInfoPanel.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -69,6 +72,7 @@ WorkstationUpgradeTab* BuildTab(engine::GameObject& content, int index) {
     button->SetTargetGraphic(image);
     Kit::AddClickSound(*v, ::Voredude::UI::ButtonSound::General);
     auto* view = v->AddComponent<WorkstationUpgradeTabView>();
+    tab->_highlight = v->AddComponent<Dialogues::ScreenHighlight>();
     view->_tabVisualRect = visualRect;
     view->_tabVisualImage = image;
     view->_selectedOutlineGO = &outline->GetGameObject();
@@ -334,6 +338,19 @@ void UpgradeScreen::Build(engine::Scene& scene) {
     screen->_infoPanel = BuildInfoPanel(*p);
     screen->_closeButton = Kit::PillButton(p, "CloseButton", Text("close", "Close"), {0.5f, 0}, {420, 120},
                                            {0, 110}, Kit::kStone, Kit::kPaper);
+    // What a tutorial points at: the purchase, the instant delivery and the close button.
+    auto* targets = root->AddComponent<CatalogueItemHighlight>();
+    targets->_purchase =
+        screen->_infoPanel->_purchaseButton
+            ? screen->_infoPanel->_purchaseButton->GetGameObject().AddComponent<Dialogues::ScreenHighlight>()
+            : nullptr;
+    targets->_instantDelivery = screen->_infoPanel->_instantDeliveryButton
+                                    ? screen->_infoPanel->_instantDeliveryButton->GetGameObject()
+                                          .AddComponent<Dialogues::ScreenHighlight>()
+                                    : nullptr;
+    screen->_catalogueItemHighlight = targets;
+    screen->_closeButton->GetGameObject().AddComponent<Dialogues::ScreenHighlight>()->_highlightReference =
+        Dialogues::DialogueLibrary::Shipped().Reference(CloseButtonHighlight);
     root->SetActive(true);
 }
 

@@ -18,12 +18,15 @@ class Button;
 namespace Voredude::Idle::UI::Upgrade {
 
 class WorkstationUpgradeInfoPanel;
+class CatalogueItemHighlight;
 
 class UpgradeScreen : public ::Voredude::UI::UIScreen {
 public:
     static constexpr const char* SceneName = "UpgradeScreen";
     static constexpr const char* TableName = "UpgradeScreen";
     static constexpr int TabSlots = 14;
+    // The close button's named highlight (a tutorial hides the button while it plays).
+    static constexpr const char* CloseButtonHighlight = "UpgradeScreenCloseButton";
 
     void Setup() override;
     void Setup(const std::string& petShopKey, const PetShop::UpgradeCatalogueData& catalogueData);
@@ -34,6 +37,7 @@ public:
 
     UpgradeCatalogue* Catalogue() const { return _catalogue; }
     WorkstationUpgradeInfoPanel* InfoPanel() const { return _infoPanel; }
+    CatalogueItemHighlight* ItemHighlight() const { return _catalogueItemHighlight; }
 
     static void Build(engine::Scene& scene);
     // Opens the screen for the loaded shop (additive, not persistent) and sets it up; none when
@@ -47,6 +51,7 @@ public:
     UpgradeCatalogue* _catalogue = nullptr;
     WorkstationUpgradeInfoPanel* _infoPanel = nullptr;
     engine::ui::Button* _closeButton = nullptr;
+    CatalogueItemHighlight* _catalogueItemHighlight = nullptr;
 
 private:
     uint64_t _closeListener = 0;
