@@ -34,6 +34,8 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/StruggleBundleView.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/idle/upgrades/WorkstationUpgradeInfoPanel.h"
 
@@ -231,4 +233,81 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
     }
     EXPECT_TRUE(balances);
     EXPECT_TRUE(preGameStock) << "the booster given and spent changes the stock";
+}
+
+namespace {
+
+// A player at `levels` levels won of the first shop who has seen the tutorials up to there.
+void LevelsWonWithTheTutorialsSeen(int levels) {
+    auto* save = Save();
+    auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+    shops->GetData("pet_shop_001");
+    shops->SetLevelsCompleted("pet_shop_001", levels, 0, false);
+    save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
+    auto* played = save->GetData<Voredude::Dialogues::DialogueSaveData>();
+    for (const char* id :
+         {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning",
+          "pet_shop_001_pregame_booster", "pet_shop_001_patience_exhausted", "pet_shop_001_booster_tickets",
+          "pet_shop_001_upgrade", "pet_shop_001_hotel", "pet_shop_001_achievements"})
+        if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
+}
+
+}  // namespace
+
+// The gift of the sixth level, opened by the test player's taps, gives a booster its first pieces:
+// the booster's "earned" event names it; then, at the hard last level, the struggle bundle of
+// the level start screen is bought by taps through the store stand-in: "struggle_bundle_purchased"
+// with its shop, level and place.
+TEST(FeatureAnalyticsPlay, AGiftWithBoosterPiecesAndABundleBoughtReachTheBackendFile) {
+    auto folder = boot_test::NewDataFolder();
+    {
+        AutoPlayRun run(folder);
+        ASSERT_TRUE(run.StartAfter([] { LevelsWonWithTheTutorialsSeen(5); }, AutoPlayMode::Play));
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                return run.Levels().Won() >= 1 &&
+                       run.Log().Contains("Taps GiftScreen/OpenedGift/ReceiveGiftButton");
+            },
+            2 * kFramesPerLevel))
+            << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
+        run.RunFrames(10);
+        const auto lines = Lines(folder / "backend-analytics.log");
+        auto earned = Calls(lines, "inGame_booster_earned");
+        for (const auto& line : Calls(lines, "PreGame_booster_earned")) earned.push_back(line);
+        ASSERT_FALSE(earned.empty()) << "the gift of this play gives pieces of a booster that had none";
+        EXPECT_NE(earned[0].find("source=\"Reward\" location=\"endLevel\" booster=\""), std::string::npos)
+            << earned[0];
+        EXPECT_EQ(earned[0].find("booster=\"\""), std::string::npos) << earned[0];
+    }
+    {
+        AutoPlayRun prepared(folder);
+        ASSERT_TRUE(prepared.StartAfter([] { LevelsWonWithTheTutorialsSeen(11); }, AutoPlayMode::Idle));
+        prepared.RunFrames(30);
+    }
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Idle);
+    Voredude::UI::StruggleBundleView* offer = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
+            auto* start = ui ? ui->GetScreen<Voredude::UI::PreLevelScreen>() : nullptr;
+            if (!start || start->CurrentLevel().empty()) return false;
+            offer = start->GetGameObject().GetComponentInChildren<Voredude::UI::StruggleBundleView>(true);
+            return true;
+        },
+        60 * 60));
+    ASSERT_NE(offer, nullptr);
+    run.Player()->SetEnabled(false);
+    engine::GameObject* buy = offer->GetGameObject().Find("ProductView/BuyButton");
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(run.RunUntil([&] { return Pressable(buy); }, 60 * 4));
+    Tap(run, *buy);
+    run.RunFrames(3);
+    ASSERT_TRUE(engine::ui::ClickNode(run.Engine().Scenes().PersistentScene(),
+                                      "StorePurchasePanel/Content/Card/BuyButton"));
+    run.RunFrames(10);
+    const auto bought = Calls(Lines(folder / "backend-analytics.log"), "struggle_bundle_purchased");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0],
+              "struggle_bundle_purchased world=\"pet_shop_001\" level=12 location=\"pre_level_screen\"");
 }

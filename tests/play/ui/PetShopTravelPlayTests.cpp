@@ -8,18 +8,22 @@
 
 #include "../qa/AutoPlayHarness.h"
 #include "core/GameServices.h"
+#include "engine/core/Clock.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
+#include "idle/hotel/save/CheckInData.h"
+#include "idle/hotel/save/HotelSaveData.h"
 #include "idle/petshop/IPetShopLoader.h"
 #include "idle/petshop/PetShopData.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/framework/widgets/text/TimeUtils.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/travel/PetShopsScreen.h"
 
@@ -136,4 +140,57 @@ TEST(PetShopTravelPlay, TheActiveShopsCardOnlyClosesAndALockedCardTakesNoTap) {
     EXPECT_EQ(Screens()->GetScreen<PetShopsScreen>(), nullptr);
     EXPECT_EQ(ActiveShop(), "pet_shop_001");
     EXPECT_FALSE(run.Log().Contains("[PetShopsScreen] Travelling"));
+}
+
+// The hotel on the active shop's card counts a guest's stay down to its slot's check-out (the
+// first slot's hour, as the hotel checks the guest out), not to a day after the check-in, and
+// reads "Ready!" once it has passed.
+TEST(PetShopTravelPlay, TheHotelCardCountsTheStayDownToItsSlotsCheckOut) {
+    const engine::DateTime start(2026, 3, 2, 9, 0, 0, 0, engine::DateTimeKind::Utc);
+    engine::FakeClock clock(start);
+    engine::ScopedClockOverride useClock(clock);
+    autoplay_test::AutoPlayRun run;
+    ASSERT_TRUE(run.StartAfter(
+        [&] {
+            auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+            auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+            shops->GetData("pet_shop_001");
+            shops->SetLevelsCompleted("pet_shop_001", 6, 0, false);
+            shops->SetHotelActive("pet_shop_001");
+            // A guest checked in 20 minutes ago into the first slot (a stay of 60 minutes).
+            auto stay = std::make_shared<Voredude::Idle::Hotel::CheckInData>();
+            stay->PetShopKey = "pet_shop_001";
+            stay->Pet = {1, "Beagle", 0};
+            stay->Client = {1, 0, 0};
+            stay->CheckInDate = start.AddMinutes(-20);
+            stay->LastTreatDate = stay->CheckInDate;
+            stay->SlotId = "pet_shop_001_slot_1";
+            save->GetData<Voredude::Idle::Hotel::HotelSaveData>()->Add(stay);
+        },
+        Voredude::QA::AutoPlayMode::Idle));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Screens() ? Screens()->GetScreen<Voredude::UI::IdleScreen>() : nullptr;
+            return autoplay_test::AutoPlayRun::IsSettledOnTheMap() && hud && hud->IsShown();
+        },
+        3000));
+    run.Player()->SetEnabled(false);
+    run.RunFrames(60);
+    ASSERT_TRUE(Tap(run, "IdleScreen/Content/PetShopsButton"));
+    ASSERT_TRUE(run.RunUntil([] { return Screens()->GetScreen<PetShopsScreen>() != nullptr; }, 120));
+    run.RunFrames(40);
+    auto* card = Screens()->GetScreen<PetShopsScreen>()->Cards()[0];
+    ASSERT_EQ(card->Guests().size(), 1u);
+    ASSERT_TRUE(card->TimerOn());
+    EXPECT_EQ(card->CheckOutDate(), start.AddMinutes(40));
+    EXPECT_EQ(
+        card->_timeText->GetText(),
+        Voredude::UI::TimeUtils::GetTimeLeftText(
+            static_cast<int64_t>((start.AddMinutes(40) - engine::Clock::Current().UtcNow()).TotalSeconds()),
+            false));
+    Shoot("pet-shops-hotel.png");
+    clock.Advance(engine::TimeSpan::FromMinutes(41));
+    run.RunFrames(2);
+    EXPECT_FALSE(card->TimerOn());
+    EXPECT_EQ(card->_timeText->GetText(), "Ready!");
 }

@@ -4,6 +4,7 @@
 
 #include "content/BundleResources.h"
 #include "core/GameServices.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
@@ -29,6 +30,8 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/widgets/text/TimeLabel.h"
+#include "ui/framework/widgets/text/TimeUtils.h"
 #include "ui/idle/appearance/NewPetAppearanceScreen.h"
 
 namespace Voredude::Idle {
@@ -61,8 +64,10 @@ std::string GuestPicture(const Hotel::CheckInData& checkIn) {
 
 void PetShopCardItem::Setup(const PetShop::PetShopBundleData& bundleData, int levelsCompleted,
                             bool hotelEnabled, std::function<void(const std::string&)> click,
-                            bool isCompleted, bool isUnlocked, std::optional<int> levelsToOpenHotel) {
+                            bool isCompleted, bool isUnlocked, std::optional<int> levelsToOpenHotel,
+                            const Hotel::HotelData* hotelData) {
     _petShopKey = bundleData.PetShopKeyText();
+    _timerOn = false;
     _unlocked = isUnlocked;
     if (_thumbnail) _thumbnail->SetText(Gameplay::UI::SpriteTag(bundleData.Thumbnail()));
     if (_hotelIcon) _hotelIcon->SetText(Gameplay::UI::SpriteTag(bundleData.SmallIcon()));
@@ -85,8 +90,10 @@ void PetShopCardItem::Setup(const PetShop::PetShopBundleData& bundleData, int le
     if (!isUnlocked) return;
     FillPetIcons();
     if (hotelEnabled) {
-        _timeText->SetText(_guests.empty() ? Text(CommonTableReference, EmptyKey, "Empty")
-                                           : Text(ScreenTableReference, "hotel_guests", "Hotel guests"));
+        if (_guests.empty())
+            _timeText->SetText(Text(CommonTableReference, EmptyKey, "Empty"));
+        else if (!StartTimer(hotelData))
+            _timeText->SetText(Text(ScreenTableReference, "hotel_guests", "Hotel guests"));
     } else if (levelsToOpenHotel) {
         const int left = std::max(1, *levelsToOpenHotel - levelsCompleted);
         // The count is written in by the card (the table's text holds no placeholder).
@@ -119,6 +126,40 @@ void PetShopCardItem::FillPetIcons() {
         slot->GetGameObject().SetActive(true);
         _guests.push_back(picture);
     }
+}
+
+bool PetShopCardItem::StartTimer(const Hotel::HotelData* hotelData) {
+    auto* service = GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* hotel = save ? save->GetData<Hotel::HotelSaveData>() : nullptr;
+    if (!hotel || !hotelData) return false;
+    std::vector<std::shared_ptr<Hotel::CheckInData>> checkIns;
+    hotel->GetAllCheckIns(_petShopKey, checkIns);
+    // A stay lasts as long as its slot says (the hotel checks the guest out then), not a day.
+    for (const auto& checkIn : checkIns) {
+        if (!checkIn) continue;
+        const auto* slot = hotelData->TryGetSlotById(checkIn->SlotId);
+        if (!slot) continue;
+        _checkOutDate = checkIn->CheckInDate.AddMinutes(slot->DurationInMinutes());
+        _timerOn = true;
+    }
+    if (_timerOn) Update(0);
+    return _timerOn;
+}
+
+void PetShopCardItem::Update(float) {
+    if (!_timerOn || !_timeText) return;
+    const double remaining = (_checkOutDate - engine::Clock::Current().UtcNow()).TotalSeconds();
+    if (remaining < 0) {
+        _timerOn = false;
+        _timeText->SetText(Text(CommonTableReference, ReadyKey, "Ready!"));
+        return;
+    }
+    if (_timeLabel)
+        _timeLabel->SetTime(static_cast<int64_t>(remaining));
+    else
+        _timeText->SetText(
+            ::Voredude::UI::TimeUtils::GetTimeLeftText(static_cast<int64_t>(remaining), false));
 }
 
 void PetShopCardItem::OnDestroy() {
@@ -178,12 +219,13 @@ void PetShopsScreen::Setup(PetShop::IPetShopLoader* petShopLoader) {
         std::optional<int> hotelThreshold;
         if (hotel && hotel->DataSet() && active && active->PetShopKeyText() == shop.PetShopKeyText())
             hotelThreshold = hotel->DataSet()->EnabledAfterLevels();
+        const bool isActive = active && active->PetShopKeyText() == shop.PetShopKeyText();
         auto* card = _petShopCardList[i];
         card->GetGameObject().SetActive(true);
         card->Setup(
             shop, record.LevelsCompleted, record.IsHotelEnabled,
             [this](const std::string& key) { HandleCardClicked(key); }, record.IsCompleted,
-            i == 0 || previousCompleted, hotelThreshold);
+            i == 0 || previousCompleted, hotelThreshold, isActive && hotel ? hotel->HotelData() : nullptr);
         previousCompleted = record.IsCompleted;
     }
     for (size_t i = shops.size(); i < _petShopCardList.size(); ++i)
@@ -257,6 +299,8 @@ void PetShopsScreen::Build(engine::Scene& scene) {
         card->_hotelIcon = Glyphs(c, "HotelIcon", {1, 1}, {80, 80}, {-520, -240}, 56);
         card->_timeText = Kit::Label(Kit::Place(c, "HotelText", {1, 1}, {440, 70}, {-250, -240}), "", 34,
                                      Kit::kDeepTeal, false, engine::ui::TextAnchor::MiddleLeft);
+        card->_timeLabel = card->_timeText->GetGameObject().AddComponent<::Voredude::UI::TimeLabel>();
+        card->_timeLabel->_text = card->_timeText;
         for (size_t s = 0; s < PetShopCardItem::GuestSlots; ++s)
             card->_petIconSlots.push_back(Glyphs(c, "Guest" + std::to_string(s + 1), {1, 1}, {90, 90},
                                                  {-480.0f + static_cast<float>(s) * 100, -330}, 64));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Signal.h"
 #include "ui/framework/screens/UIScreen.h"
 #include "ui/level/screens/LevelScreens.h"
@@ -24,6 +25,12 @@ namespace Voredude::Idle::PetShop {
 class IPetShopLoader;
 class PetShopBundleData;
 }  // namespace Voredude::Idle::PetShop
+namespace Voredude::Idle::Hotel {
+class HotelData;
+}
+namespace Voredude::UI {
+class TimeLabel;
+}
 
 namespace Voredude::Idle {
 
@@ -34,18 +41,24 @@ public:
     static constexpr const char* EmptyKey = "empty";
     static constexpr const char* SoonKey = "c_coming_soon";
     static constexpr const char* UnlockTooltipKey = "tooltip_hotel_unlock";
+    static constexpr const char* ReadyKey = "ready";
     static constexpr size_t GuestSlots = 3;
 
     engine::Signal<const std::string&> OnChangePetShopButtonClicked;
 
-    // `levelsToOpenHotel`: the levels its hotel needs (none when unknown).
+    // `levelsToOpenHotel`: the levels its hotel needs (none when unknown). `hotelData`: the
+    // shop's hotel level with its slots (the active shop's, from the hotel service), which
+    // gives each stay its length; none for another shop.
     void Setup(const PetShop::PetShopBundleData& bundleData, int levelsCompleted, bool hotelEnabled,
                std::function<void(const std::string&)> click, bool isCompleted, bool isUnlocked,
-               std::optional<int> levelsToOpenHotel);
+               std::optional<int> levelsToOpenHotel, const Hotel::HotelData* hotelData = nullptr);
     bool IsUnlocked() const { return _unlocked; }
     const std::string& PetShopKey() const { return _petShopKey; }
     // The guests' pictures shown.
     const std::vector<std::string>& Guests() const { return _guests; }
+    // The check-out countdown: on while a guest's stay runs; the check-out it counts to.
+    bool TimerOn() const { return _timerOn; }
+    engine::DateTime CheckOutDate() const { return _checkOutDate; }
 
     // Designer fields.
     engine::ui::Button* _changePetShopButton = nullptr;
@@ -55,18 +68,24 @@ public:
     engine::ui::Text* _hotelIcon = nullptr;
     std::vector<engine::ui::Text*> _petIconSlots;
     engine::ui::Text* _timeText = nullptr;
+    ::Voredude::UI::TimeLabel* _timeLabel = nullptr;
     engine::GameObject *_lockedGroup = nullptr, *_inProgressGroup = nullptr, *_completedGroup = nullptr;
 
 protected:
     void OnDestroy() override;
+    void Update(float deltaTime) override;
 
 private:
     void FillPetIcons();
+    // Counts to the check-out of the shop's last stay whose slot is known; false when none is.
+    bool StartTimer(const Hotel::HotelData* hotelData);
 
     std::string _petShopKey;
     std::vector<std::string> _guests;
     engine::Connection _click;
     bool _unlocked = false;
+    bool _timerOn = false;
+    engine::DateTime _checkOutDate;
 };
 
 }  // namespace Voredude::Idle

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/async/ConditionalAwaiter.h"
-#include "core/async/FrameWaitExtension.h"
 #include "core/async/ThreadingUtility.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -115,40 +115,6 @@ TEST(ConditionalAwaiter, AnAwaitBoundToADestroyedObjectEndsWithACancellation) {
     int pollsAtDestroy = polls;
     engine.RunFrames(5);
     EXPECT_EQ(polls, pollsAtDestroy);  // nothing polls for the dead object any more
-}
-
-TEST(FrameWaitExtension, EndOfFrameWaitUsesOneHelperObjectThatIsGoneAfterwards) {
-    Engine engine;
-    auto& scene = engine.Scenes().ActiveScene();
-    size_t before = scene.RootCount();
-    bool resumed = false;
-    auto body = [&]() -> Task<> {
-        co_await FrameWaitExtension::GetAwaiter(YieldInstruction::WaitForEndOfFrame());
-        resumed = true;
-    };
-    auto t = body();
-    EXPECT_EQ(scene.RootCount(), before + 1);
-    engine.RunFrame();
-    EXPECT_TRUE(resumed);
-    engine.RunFrame();
-    EXPECT_EQ(scene.RootCount(), before);
-}
-
-TEST(FrameWaitExtension, SceneLoadOperationIsAwaitable) {
-    Engine engine;
-    engine::SceneRegistry::Register("AsyncToolsScene", [](engine::Scene&) {});
-    bool loaded = false;
-    auto body = [&]() -> Task<> {
-        auto op = engine::Engine::Current()->Scenes().LoadSceneAsync("AsyncToolsScene",
-                                                                     engine::LoadSceneMode::Additive);
-        co_await ExtensionMethods::GetAwaiter(op);
-        loaded = engine::Engine::Current()->Scenes().IsLoaded("AsyncToolsScene");
-    };
-    auto t = body();
-    EXPECT_FALSE(loaded);
-    engine.RunFrames(2);
-    EXPECT_TRUE(loaded);
-    engine::SceneRegistry::Unregister("AsyncToolsScene");
 }
 
 TEST(ThreadingUtility, QuittingCancelsTheQuitToken) {

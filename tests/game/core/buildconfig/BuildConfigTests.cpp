@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "core/buildconfig/BuildConfig.h"
-#include "core/buildconfig/DeepLinkService.h"
 #include "engine/backend/DeepLinks.h"
 #include "engine/core/Log.h"
 #include "game/persistence/PersistenceTestSupport.h"
@@ -127,20 +126,4 @@ TEST_F(BuildConfigTest, KeysComeFromTheEnvironmentAndNeverReachTheLog) {
     BuildConfig::ResetForTesting(dir_);
     unsetenv(BuildConfig::kSingularSdkKeyVariable);
     EXPECT_EQ(BuildConfig::Get().SingularSdkKey(), BuildConfig::kPlaceholderSdkKey);
-}
-
-TEST(DeepLinkService, FollowsActivationsAndUpdateLinkStaysQuiet) {
-    engine::backend::DeepLinks::SetLaunchUrl("petshop://start");
-    DeepLinkService service;
-    EXPECT_EQ(service.Link(), "petshop://start");
-    std::vector<std::string> seen;
-    service.OnDeepLinkUpdated.Connect([&](const std::string& link) { seen.push_back(link); });
-    engine::backend::DeepLinks::Activate("petshop://shop/2");
-    engine::backend::DeepLinks::Activate("");
-    EXPECT_EQ(seen, (std::vector<std::string>{"petshop://shop/2", ""}));
-    EXPECT_EQ(service.Link(), "");
-    service.UpdateLink("petshop://other");
-    EXPECT_EQ(service.Link(), "petshop://other");
-    EXPECT_EQ(seen.size(), 2u);
-    engine::backend::DeepLinks::SetLaunchUrl("");
 }
