@@ -39,6 +39,8 @@
 #include "level/workstations/Workstation.h"
 #include "level/workstations/WorkstationDataSet.h"
 #include "ui/framework/tooltips/Tooltip.h"
+#include "ui/idle/FlavourTextComponent.h"
+#include "ui/idle/FlavourTextData.h"
 #include "ui/level/hud/WorkstationTooltip.h"
 #include "ui/level/views/clients/ClientPatienceMeter.h"
 #include "ui/level/views/clients/ClientView.h"
@@ -858,6 +860,14 @@ void SpeedBooster(CharacterBuild& c, const Json& o) {
         receptionist->_speedBoosterParticles = object;
 }
 
+// A speech bubble over the character on the map with a line of its talk, shown by a tap on it
+// (its tap area).
+void FlavourTexts(CharacterBuild& c, const Json&) {
+    if (!c.shared.popups) return;
+    static const auto data = Idle::FlavourTextData::Load();
+    Idle::FlavourTextComponent::Create(&c.shared.popups->GetGameObject(), c.object, data);
+}
+
 }  // namespace
 
 const std::map<std::string, CharacterPart>& CharacterParts() {
@@ -870,6 +880,7 @@ const std::map<std::string, CharacterPart>& CharacterParts() {
         {"WorkerOrderListView", OrderBadges},
         {"SpeedBoosterParticles", SpeedBooster},
         {"TapArea", TapArea},
+        {"FlavourTexts", FlavourTexts},
         {"PetEscapes", PetEscapes},
     };
     return table;

@@ -3,13 +3,17 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/IModularMechanicService.h"
+#include "economy/boosters/Booster.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "idle/events/AnimatedBoosterEarnedEvent.h"
 #include "idle/events/IdleEvents.h"
 #include "idle/upgrades/CanUpgradeReminder.h"
 #include "level/rules/events/LevelEvents.h"
@@ -24,6 +28,7 @@
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/InfoScreen.h"
+#include "ui/idle/UiEntityAnimator.h"
 #include "ui/idle/ads/AdScreens.h"
 #include "ui/idle/hotel/IdleHotelUI.h"
 #include "ui/idle/offers/OfferScreenScenes.h"
@@ -77,15 +82,40 @@ void IdleScreen::Listen(bool on) {
         bus->AddEventListener<Idle::BlockLevelStartEvent>(this, &IdleScreen::HandleBlock);
         bus->AddEventListener<Idle::UnblockLevelStartEvent>(this, &IdleScreen::HandleUnblock);
         bus->AddEventListener<LevelBeginEvent>(this, &IdleScreen::HandleLevelBegin);
+        bus->AddEventListener<Idle::Events::AnimatedBoosterEarnedEvent>(this,
+                                                                        &IdleScreen::HandleBoostersEarned);
         bus->AddEventListener<LevelEndTransitionFinishedEvent>(this,
                                                                &IdleScreen::HandleLevelEndTransitionFinished);
     } else {
         bus->RemoveEventListener<Idle::BlockLevelStartEvent>(this, &IdleScreen::HandleBlock);
         bus->RemoveEventListener<Idle::UnblockLevelStartEvent>(this, &IdleScreen::HandleUnblock);
         bus->RemoveEventListener<LevelBeginEvent>(this, &IdleScreen::HandleLevelBegin);
+        bus->RemoveEventListener<Idle::Events::AnimatedBoosterEarnedEvent>(this,
+                                                                           &IdleScreen::HandleBoostersEarned);
         bus->RemoveEventListener<LevelEndTransitionFinishedEvent>(
             this, &IdleScreen::HandleLevelEndTransitionFinished);
     }
+}
+
+void IdleScreen::HandleBoostersEarned(Idle::Events::AnimatedBoosterEarnedEvent* e) {
+    if (!e || !_uiEntityAnimator || !_boosterAnimationTarget) return;
+    std::vector<std::string> icons;
+    for (auto* booster : e->EarnedBoosters)
+        if (booster) icons.push_back(booster->Icon());
+    // Not awaited: several rewards may fly at once.
+    StartTask([this, icons = std::move(icons)]() mutable {
+        return AnimateBoosters(std::move(icons));
+    }).Forget();
+}
+
+engine::Task<> IdleScreen::AnimateBoosters(std::vector<std::string> icons) {
+    for (const auto& icon : icons) {
+        co_await engine::DelayRealtime(250);
+        if (!_uiEntityAnimator || !_boosterAnimationTarget) co_return;
+        _uiEntityAnimator->SpawnEntity(_boosterAnimationTarget, _uiEntityAnimator->GetGameObject().Position(),
+                                       icon);
+    }
+    co_await engine::DelayRealtime(1000);
 }
 
 void IdleScreen::HandleBlock(Idle::BlockLevelStartEvent*) {
@@ -319,6 +349,7 @@ void IdleScreen::Build(engine::Scene& scene) {
         Dialogues::DialogueLibrary::Shipped().Reference(IdleScreen::BoostersButtonHighlight);
     boosters->GetGameObject().SetActive(false);
     screen->_boosterUI = boosterUI;
+    screen->_boosterAnimationTarget = boosters->GetGameObject().GetComponent<engine::ui::RectTransform>();
     // The settings and language screens open from here, below the progress bar.
     Voredude::Idle::UI::SettingsScreenScenes::AddOpenButtons(c, 90, 440);
     // The store opens from the right, at the same height.
@@ -331,6 +362,9 @@ void IdleScreen::Build(engine::Scene& scene) {
     Voredude::Idle::UI::PetShopsScreen::AddOpenButton(c, 250, 610);
     // The hotel's slots, above the play control, once the shop's hotel has opened.
     Voredude::Idle::UI::IdleHotelUI::AddRow(c, 560);
+    // Earned boosters come out of the middle of the screen, over the rest of the HUD.
+    auto* animator = Kit::Place(c, "BoosterAnimator", {0.5f, 0.5f}, {1, 1}, {0, 100});
+    screen->_uiEntityAnimator = animator->GetGameObject().AddComponent<UiEntityAnimator>();
     root->SetActive(true);
 }
 

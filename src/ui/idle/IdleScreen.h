@@ -3,17 +3,25 @@
 // gems, the level progress bar with its levels label, and the play control. The interface hub
 // opens it once, additive and persistent, sets it up, and then only shows, hides and dims it.
 // The back key on the map asks to quit (ExitAttemptEvent), never during a level or a dialogue.
+// Boosters a player earned fly to its boosters button.
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 
 namespace engine::ui {
 class Button;
-}
+class RectTransform;
+}  // namespace engine::ui
 namespace Voredude::Idle {
 class BlockLevelStartEvent;
 class UnblockLevelStartEvent;
 }  // namespace Voredude::Idle
+namespace Voredude::Idle::Events {
+class AnimatedBoosterEarnedEvent;
+}
 namespace Voredude::Idle::Levels {
 class ILevelStarter;
 }
@@ -37,6 +45,7 @@ class BeginLevelButton;
 class CurrencyLabel;
 class IdleBoosterUI;
 class LivesUI;
+class UiEntityAnimator;
 class PlayerProgressionUI;
 struct ScreenData;
 
@@ -89,10 +98,15 @@ public:
     engine::ui::Button* _upgradesButton = nullptr;
     // Opens the booster information screen while the boosters are switched on.
     IdleBoosterUI* _boosterUI = nullptr;
+    // Earned boosters fly from the animator to the boosters button.
+    UiEntityAnimator* _uiEntityAnimator = nullptr;
+    engine::ui::RectTransform* _boosterAnimationTarget = nullptr;
 
 private:
     void Listen(bool on);
     void HandleBlock(Idle::BlockLevelStartEvent*);
+    void HandleBoostersEarned(Idle::Events::AnimatedBoosterEarnedEvent* e);
+    engine::Task<> AnimateBoosters(std::vector<std::string> icons);
     void HandleUnblock(Idle::UnblockLevelStartEvent*);
     void HandleLevelBegin(Gameplay::Events::LevelBeginEvent*) { SetUseBackKeyToReturn(false); }
     void HandleLevelEndTransitionFinished(Gameplay::Events::LevelEndTransitionFinishedEvent*) {

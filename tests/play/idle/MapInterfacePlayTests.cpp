@@ -18,6 +18,7 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
@@ -31,7 +32,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "idle/events/AnimatedBoosterEarnedEvent.h"
 #include "idle/save/IdleSaveData.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/rules/events/LevelEvents.h"
@@ -42,9 +45,11 @@
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/tooltips/Tooltip.h"
+#include "ui/framework/tooltips/TooltipEvents.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
+#include "ui/idle/FlavourTextComponent.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/InfoScreen.h"
@@ -53,6 +58,7 @@
 #include "ui/idle/PreLevelScreen.h"
 #include "ui/idle/StruggleBundleView.h"
 #include "ui/idle/UIManager.h"
+#include "ui/idle/UiEntityAnimator.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/idle/gifts/GiftScreen.h"
 #include "ui/idle/upgrades/UpgradeScreen.h"
@@ -707,4 +713,119 @@ TEST(MapInterface, TheMapOpensOnTheWholeShop) {
         EXPECT_GE(on.y, 0);
         EXPECT_LE(on.y, engine::kDesignHeight);
     }
+}
+
+// Boosters a reward gave fly one by one from the middle of the screen to the HUD's boosters
+// button, which gives a small punch as each lands; the icons are gone once they have landed.
+TEST(MapInterface, EarnedBoostersFlyToTheBoostersButton) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    run.Start(AutoPlayMode::Idle);
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Open<UI::IdleScreen>();
+            return hud && hud->IsShown() &&
+                   Voredude::Economy::CurrentSaveModule<Voredude::Boosters::Save::BoosterSaveData>() !=
+                       nullptr;
+        },
+        60 * 30));
+    run.Player()->SetEnabled(false);
+    auto* hud = Open<UI::IdleScreen>();
+    auto* save = Voredude::Economy::CurrentSaveModule<Voredude::Boosters::Save::BoosterSaveData>();
+    std::vector<Voredude::Boosters::Booster*> earned;
+    for (auto* booster : save->Boosters())
+        if (earned.size() < 2) earned.push_back(booster);
+    ASSERT_EQ(earned.size(), 2u);
+    auto* animator = hud->GetGameObject().Find("Content/BoosterAnimator");
+    ASSERT_NE(animator, nullptr);
+    auto icons = [&] {
+        std::vector<UI::AnimatedUiEntity*> found;
+        for (auto* child : animator->Children())
+            if (auto* entity = child->GetComponent<UI::AnimatedUiEntity>()) found.push_back(entity);
+        return found;
+    };
+    Voredude::Idle::Events::AnimatedBoosterEarnedEvent flight(earned);
+    GameServices::GetService<Voredude::IEventManager>()->DispatchEvent(flight);
+    EXPECT_TRUE(icons().empty()) << "the first icon comes a moment later";
+    ASSERT_TRUE(run.RunUntil([&] { return icons().size() == 2; }, 60));
+    ASSERT_TRUE(run.RunUntil([&] { return icons()[0]->Flying() && icons()[0]->Progress() > 0.3f; }, 120));
+    Shoot("boosters-flying.png");
+    auto* button = hud->_boosterAnimationTarget;
+    ASSERT_NE(button, nullptr);
+    bool punched = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            punched = punched || button->GetGameObject().LocalScale().x > 1.01f;
+            return icons().empty();
+        },
+        60 * 5))
+        << "both icons land";
+    EXPECT_TRUE(punched) << "the button gives a punch as an icon lands";
+}
+
+// A tap on the receptionist on the map (through the map's input) shows a speech bubble over her
+// with a line of her talk that the player's progress allows; the next tap says something else.
+TEST(MapInterface, ATapOnTheReceptionistOnTheMapShowsALineOfHerTalk) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    run.Start(AutoPlayMode::Idle);
+    engine::GameObject* receptionist = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Open<UI::IdleScreen>();
+            auto* cameras = GameServices::GetService<Voredude::Cameras::ICameraService>();
+            receptionist =
+                engine::Engine::Current()->Scenes().PersistentScene().Find("Level_pet_shop_001/Receptionist");
+            return hud && hud->IsShown() && cameras && !cameras->InTransition() && receptionist;
+        },
+        60 * 30));
+    run.Player()->SetEnabled(false);
+    run.RunFrames(60);
+    auto* talk = receptionist->GetComponent<Voredude::Idle::FlavourTextComponent>();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->_tooltip, nullptr);
+    EXPECT_FALSE(talk->_tooltip->GetGameObject().ActiveSelf());
+    // A finger lands where it taps (the pointer is there before it presses).
+    auto tapAt = [&](engine::Vector3 world) {
+        const auto at = engine::Camera::Main()->WorldToScreenPoint(world);
+        engine::input::InputInjector().MouseMove({at.x, at.y});
+        run.RunFrames(1);
+        engine::input::InputInjector().MousePress({at.x, at.y});
+        run.RunFrames(1);
+        engine::input::InputInjector().MouseRelease({at.x, at.y});
+        run.RunFrames(15);
+        return at;
+    };
+    auto tap = [&] { tapAt(receptionist->Position() + engine::Vector3{0, 0.8f, 0}); };
+    tap();
+    ASSERT_TRUE(talk->_tooltip->GetGameObject().ActiveSelf()) << "the tap shows her bubble";
+    const std::string first = talk->_tooltipText->GetText();
+    const std::string firstKey = talk->CurrentFlavourTextKey();
+    // Level 2 of the first shop: its lines from level 1 and 2 on, none of the later ones.
+    const std::vector<std::string> allowed{"first_day", "new_shop_smell", "keep_them_happy"};
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), firstKey), allowed.end()) << firstKey;
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(first, firstKey) << "the line's text, not its key";
+    run.RunFrames(20);
+    Shoot("flavour-text.png");
+    tap();
+    EXPECT_NE(talk->CurrentFlavourTextKey(), firstKey) << "never the same line twice in a row";
+    EXPECT_NE(talk->_tooltipText->GetText(), first);
+    // A station's card shows over the station the same way, whole on the screen.
+    auto& scene = engine::Engine::Current()->Scenes().PersistentScene();
+    auto* station = scene.Find("Level_pet_shop_001/Grooming_0");
+    auto* card = scene.Find("Level_pet_shop_001/LevelPopups/WorkstationTooltip_Grooming_0");
+    ASSERT_TRUE(station && card);
+    ASSERT_NE(station->GetComponent<engine::Collider2D>(), nullptr);
+    const auto body = station->GetComponent<engine::Collider2D>()->Bounds().center();
+    const auto at = tapAt({body.x, body.y, 0});
+    ASSERT_TRUE(card->ActiveSelf()) << "the tap shows the station's card";
+    auto* rect = card->GetComponent<engine::ui::RectTransform>();
+    const auto pivot = rect->GetGameObject().Position();
+    const auto size = rect->Size();
+    const float left = pivot.x - size.x * rect->Pivot().x, bottom = pivot.y - size.y * rect->Pivot().y;
+    EXPECT_GE(left, -1);
+    EXPECT_LE(left + size.x, engine::kDesignWidth + 1);
+    EXPECT_GE(bottom, -1);
+    EXPECT_LE(bottom + size.y, engine::kDesignHeight + 1);
+    EXPECT_GT(bottom + size.y / 2, at.y) << "over the station";
+    Shoot("station-tooltip.png");
 }

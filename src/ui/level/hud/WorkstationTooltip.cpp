@@ -179,6 +179,10 @@ WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent, engin
     constexpr float kWidth = 760, kHeader = 150, kUpgrades = 110, kRow = 84, kPad = 30;
     auto* rect = engine::ui::CreateRect("WorkstationTooltip", parent);
     rect->SetSizeDelta({kWidth, 400});
+    // Placed by screen point from the bottom left (the anchor over the station), its bottom at
+    // the point.
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0.5f, 0});
     auto* go = &rect->GetGameObject();
     go->SetActive(false);
     Kit::Panel(rect, Kit::kPaper, 44);
