@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/camera/ICameraService.h"
+#include "core/utilities/EventSystemExtensions.h"
 #include "engine/ui/EventSystem.h"
 #include "idle/playing/IIdleInteractable.h"
 #include "idle/playing/IdlePlayerInputs.h"
@@ -73,7 +74,7 @@ void IdlePlayer::SetObjectSelectorEnabled(bool enabled) {
 
 void IdlePlayer::HandleInteracted(engine::Vector2 position) {
     auto* bus = GameServices::GetService<IEventManager>();
-    if (engine::ui::EventSystem::Current().IsPointerOverUI(position)) {
+    if (Utilities::EventSystemExtensions::IsOverUI(engine::ui::EventSystem::Current(), position)) {
         if (bus) bus->DispatchEvent(UI::TrySelectTooltipEvent(position));
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "core/input/IInputService.h"
 #include "core/input/VoredudeInputActions.h"
+#include "core/utilities/EventSystemExtensions.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Voredude::Idle::Playing {
@@ -88,7 +89,8 @@ engine::Vector2 IdlePlayerInputs::InputPosition() const {
 
 void IdlePlayerInputs::HandlePanStarted() {
     // A drag that starts on the interface (a button, a panel) never moves the map.
-    _isPanning = !engine::ui::EventSystem::Current().IsPointerOverUI(InputPosition());
+    _isPanning =
+        !Utilities::EventSystemExtensions::IsOverUI(engine::ui::EventSystem::Current(), InputPosition());
 }
 
 void IdlePlayerInputs::HandlePanCancelled() {

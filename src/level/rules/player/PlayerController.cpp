@@ -7,6 +7,7 @@
 #include "core/IEventManager.h"
 #include "core/input/IInputService.h"
 #include "core/input/VoredudeInputActions.h"
+#include "core/utilities/EventSystemExtensions.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
@@ -162,7 +163,7 @@ void PlayerController::Dispose() {
 }
 
 void PlayerController::HandleSelected(engine::Vector2 screenPosition) {
-    if (engine::ui::EventSystem::Current().IsPointerOverUI(screenPosition)) {
+    if (Utilities::EventSystemExtensions::IsOverUI(engine::ui::EventSystem::Current(), screenPosition)) {
         if (auto* bus = Bus()) bus->DispatchEvent(Voredude::UI::TrySelectTooltipEvent(screenPosition));
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/utilities/EventSystemExtensions.h"
 #include "engine/ui/EventSystem.h"
 #include "level/controller/Selector.h"
 
@@ -53,8 +54,8 @@ void TooltipSelector::TrySelect(TrySelectTooltipEvent* e) {
     if (!e) return;
     std::vector<ITooltip*> found;
     auto& events = engine::ui::EventSystem::Current();
-    if (events.IsPointerOverUI(e->Position)) {
-        found = events.FindComponentsInUI<ITooltip>(e->Position);
+    if (Utilities::EventSystemExtensions::IsOverUI(events, e->Position)) {
+        Utilities::EventSystemExtensions::FindComponentsInUI(events, e->Position, found);
     } else if (!_selector || !_selector->TrySelectObject<ITooltip>(found, e->Position)) {
         return;
     }
