@@ -1,6 +1,7 @@
 #include "narrative/dialogue/DialogueSystem.h"
 
 #include "core/GameServices.h"
+#include "core/utilities/SceneExtensions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
@@ -119,12 +120,7 @@ engine::Task<> DialogueSystem::LoadDialogueSceneAsync() {
     co_await engine::Await(operation);
     auto* scene = scenes.GetSceneByName(DialogueSceneName);
     DialogueManager* sequencer = nullptr;
-    if (scene) {
-        for (auto* root : scene->GetRootGameObjects()) {
-            if ((sequencer = root->GetComponent<DialogueManager>())) break;
-        }
-    }
-    if (!sequencer) {
+    if (!scene || !Utilities::SceneExtensions::TryFindRootObjectOfType(*scene, sequencer)) {
         engine::Log::Error("Couldn't find DialogueManager object.");
         if (scene) {
             // Named first: g++ 12 destroys a temporary made inside co_await twice.

@@ -46,6 +46,7 @@
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/tooltips/Tooltip.h"
 #include "ui/framework/tooltips/TooltipEvents.h"
+#include "ui/framework/widgets/animations/IdleAdGiftButtonAnimation.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
@@ -760,6 +761,25 @@ TEST(MapInterface, EarnedBoostersFlyToTheBoostersButton) {
         60 * 5))
         << "both icons land";
     EXPECT_TRUE(punched) << "the button gives a punch as an icon lands";
+}
+
+// The HUD's ad-gift button plays its idle loop once it is shown (the gift hops, a glint sweeps
+// across it).
+TEST(MapInterface, TheAdGiftButtonPlaysItsIdleLoop) {
+    AutoPlayRun run(AfterTheFirstWin(5));
+    run.Start(AutoPlayMode::Idle);
+    IdleAdGiftButtonAnimation* loop = nullptr;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            auto* hud = Open<UI::IdleScreen>();
+            auto* button = hud ? hud->GetGameObject().Find("Content/IdleAdGiftButton") : nullptr;
+            loop = button ? button->GetComponent<IdleAdGiftButtonAnimation>() : nullptr;
+            return hud && hud->IsShown() && loop;
+        },
+        60 * 30));
+    ASSERT_TRUE(run.RunUntil([&] { return loop->Loop().IsActive(); }, 60));
+    EXPECT_NE(loop->_highlight, nullptr);
+    EXPECT_NE(loop->_buttonIcon, nullptr);
 }
 
 // A tap on the receptionist on the map (through the map's input) shows a speech bubble over her

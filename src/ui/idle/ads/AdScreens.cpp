@@ -38,6 +38,7 @@
 #include "ui/framework/screens/OpenScreenButton.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/widgets/animations/IdleAdGiftButtonAnimation.h"
 #include "ui/framework/widgets/text/TimeUtils.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/idle/ads/IdleAdGiftButton.h"
@@ -521,6 +522,22 @@ void AdScreenScenes::AddOpenButtons(engine::GameObject* parent, float x, float y
     auto* offer = go->AddComponent<IdleAdGiftButton>();
     offer->_uiFader = fader;
     offer->_button = giftButton;
+    // Its idle loop calls the eye: the button pulses, the gift stretches and hops, and a glint
+    // sweeps across it.
+    auto* glint = Kit::Place(go, "Highlight", {0.5f, 0.5f}, {26, 110}, {-48, 0});
+    Kit::Panel(glint, {1, 1, 1, 0.55f}, 13);
+    glint->GetGameObject().SetRotation(-20);
+    auto* glintEnd = Kit::Place(go, "HighlightEnd", {0.5f, 0.5f}, {1, 1}, {48, 0});
+    auto* loop = go->AddComponent<IdleAdGiftButtonAnimation>();
+    loop->_buttonBase = go;
+    loop->_buttonIcon = go->Find("Glyph");
+    loop->_highlight = &glint->GetGameObject();
+    loop->_highlightFinalPos = &glintEnd->GetGameObject();
+    loop->_buttonBaseFinalScale = {1.12f, 1.12f, 1};
+    loop->_buttonBaseTime = 0.15f;
+    loop->_buttonIconFinalScale = {1.15f, 0.9f, 1};
+    loop->_buttonIconTime = 0.35f;
+    loop->_highlightTime = 0.5f;
 }
 
 }  // namespace Voredude::Idle::UI

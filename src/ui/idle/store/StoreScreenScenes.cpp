@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/framework/widgets/animations/MoreOffersButtonAnimations.h"
 #include "ui/idle/store/IAPItemView.h"
 #include "ui/idle/store/NeedFundsScreen.h"
 #include "ui/idle/store/StoreScreen.h"
@@ -217,6 +218,10 @@ void BuildStoreScreen(engine::Scene& scene) {
     auto* more = moreRect->GetGameObject().AddComponent<MoreOffersButton>();
     more->_button = moreButton;
     featured->_moreOffersButton = more;
+    // It pulses now and then, a little: the button is as wide as a card.
+    auto* pulse = moreRect->GetGameObject().AddComponent<Voredude::UI::MoreOffersButtonAnimations>();
+    pulse->_buttonHolder = &moreButton->GetGameObject();
+    pulse->_scaleUpSize = 1.08f;
     for (const char* name : {"Page1", "Page2"}) {
         auto* page = Page<DefaultCataloguePage>(c, name);
         page->GetGameObject().SetActive(false);

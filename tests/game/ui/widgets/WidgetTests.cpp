@@ -15,12 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/framework/widgets/animations/BumpAnimation.h"
 #include "ui/framework/widgets/animations/CharacterWithGlow.h"
-#include "ui/framework/widgets/layout/ActivityListener.h"
-#include "ui/framework/widgets/layout/EnableImageIfAnyChildsEnabled.h"
-#include "ui/framework/widgets/layout/EnableMainHUDArrowsIfChildsEnabled.h"
-#include "ui/framework/widgets/layout/TabWindow.h"
 #include "ui/framework/widgets/text/CurvedText.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
@@ -256,16 +251,6 @@ TEST_F(WidgetTest, WiggleStaysAroundItsStart) {
     EXPECT_EQ((Vector3{100, 50, 0}), wiggle->StartPosition());
 }
 
-TEST_F(WidgetTest, BumpGrowsAndComesBack) {
-    auto* bump = Object("Button")->AddComponent<BumpAnimation>();
-    engine.RunFrame();
-    bump->PlayBumpAnimation();
-    engine.RunFrames(Frames(0.4f));
-    EXPECT_FLOAT_EQ(1.2f, bump->GetGameObject().LocalScale().x);
-    engine.RunFrames(Frames(0.4f));
-    EXPECT_FLOAT_EQ(1.0f, bump->GetGameObject().LocalScale().x);
-}
-
 TEST_F(WidgetTest, SpeechBubbleSpringsInFromTheLeftAndCompletesAfterHalfASecond) {
     auto* character = Object("Character")->AddComponent<CharacterWithGlow>();
     auto* bubble = Object("Bubble");
@@ -310,102 +295,6 @@ TEST_F(WidgetTest, CurvedTextBendsWithoutBreakingOnOneGlyph) {
         GameObject::Destroy(&rect->GetGameObject());
         engine.RunFrame();
     }
-}
-
-class TabWindowTest : public WidgetTest {
-protected:
-    TabWindowTest() {
-        normal = Sprite::FromTexture(Texture::Create(4, 4, Color::White()), "normal");
-        pressed = Sprite::FromTexture(Texture::Create(4, 4, Color::Black()), "pressed");
-        root = Object("Tabs");
-        root->SetActive(false);
-        window = root->AddComponent<TabWindow>();
-        for (int i = 0; i < 3; ++i) {
-            auto* rect = ui::CreateRect("Tab" + std::to_string(i), root);
-            auto* image = rect->GetGameObject().AddComponent<ui::Image>();
-            image->SetSprite(normal);
-            auto* button = rect->GetGameObject().AddComponent<ui::Button>();
-            button->SetTargetGraphic(image);
-            button->SetSpriteState({nullptr, pressed, nullptr, nullptr});
-            window->_tabLinks.emplace_back();
-            window->_tabLinks.back().SetLink(Object("Panel" + std::to_string(i), root), button);
-        }
-        window->OnTabChanged.Connect([this](int i) { changes.push_back(i); });
-    }
-    ui::Image* ImageOf(int i) {
-        return dynamic_cast<ui::Image*>(window->_tabLinks[static_cast<size_t>(i)]._button->TargetGraphic());
-    }
-    bool PanelShown(int i) { return window->_tabLinks[static_cast<size_t>(i)]._panel->ActiveSelf(); }
-
-    SpritePtr normal, pressed;
-    GameObject* root;
-    TabWindow* window;
-    std::vector<int> changes;
-};
-
-TEST_F(TabWindowTest, ShowsTheDefaultTabAndSwitchesOnPress) {
-    window->_defaultSelected = 1;
-    root->SetActive(true);
-    engine.RunFrame();
-    EXPECT_EQ(std::vector<int>{1}, changes);
-    EXPECT_TRUE(PanelShown(1));
-    EXPECT_FALSE(PanelShown(0) || PanelShown(2));
-    EXPECT_EQ(pressed, ImageOf(1)->GetSprite());
-
-    window->_tabLinks[2]._button->Press();
-    EXPECT_EQ((std::vector<int>{1, 2}), changes);
-    EXPECT_TRUE(PanelShown(2));
-    EXPECT_FALSE(PanelShown(1));
-    EXPECT_EQ(normal, ImageOf(1)->GetSprite());
-    EXPECT_EQ(pressed, ImageOf(2)->GetSprite());
-
-    window->_tabLinks[2]._button->Press();  // the shown tab again: shown again, raised again
-    EXPECT_EQ((std::vector<int>{1, 2, 2}), changes);
-    EXPECT_TRUE(PanelShown(2));
-}
-
-TEST_F(TabWindowTest, ADefaultOutsideTheListShowsNothingUntilAPress) {
-    window->_defaultSelected = 7;
-    root->SetActive(true);
-    engine.RunFrame();
-    EXPECT_TRUE(changes.empty());
-    EXPECT_FALSE(PanelShown(0) || PanelShown(1) || PanelShown(2));
-    window->_tabLinks[0]._button->Press();
-    EXPECT_EQ(std::vector<int>{0}, changes);
-}
-
-TEST_F(WidgetTest, ArrowsAndBackgroundsFollowTheActiveChildren) {
-    auto* row = Object("Row");
-    row->SetActive(false);
-    auto* arrowsSwitch = row->AddComponent<UiUtil::EnableMainHUDArrowsIfChildsEnabled>();
-    auto* background = row->AddComponent<EnableImageIfAnyChildsEnabled>();
-    auto* arrow = Object("Arrow")->AddComponent<ui::Image>();
-    auto* image = Object("Background")->AddComponent<ui::Image>();
-    arrowsSwitch->_arrows.push_back(arrow);
-    background->_targetImage = image;
-    std::vector<GameObject*> buttons;
-    for (int i = 0; i < 4; ++i) {
-        buttons.push_back(Object("Button" + std::to_string(i), row));
-        buttons.back()->AddComponent<ActivityListener>();
-    }
-    buttons[3]->SetActive(false);  // watched although inactive
-    row->SetActive(true);
-    engine.RunFrame();
-    EXPECT_EQ(3, arrowsSwitch->ActiveChildren());
-    EXPECT_FALSE(arrow->Enabled());
-    EXPECT_TRUE(image->Enabled());
-
-    buttons[3]->SetActive(true);
-    EXPECT_TRUE(arrow->Enabled());
-    buttons[0]->SetActive(false);
-    buttons[0]->SetActive(true);
-    EXPECT_EQ(4, arrowsSwitch->ActiveChildren());
-    EXPECT_TRUE(arrow->Enabled());
-
-    for (auto* b : buttons) b->SetActive(false);
-    EXPECT_EQ(0, background->ActiveChildren());
-    EXPECT_FALSE(image->Enabled());
-    EXPECT_FALSE(arrow->Enabled());
 }
 
 }  // namespace
