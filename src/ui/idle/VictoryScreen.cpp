@@ -26,6 +26,7 @@
 #include "ui/framework/screens/VisibilityState.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/framework/widgets/tweeners/ScalingTweener.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
 
 namespace Voredude::UI {
@@ -146,6 +147,7 @@ void VictoryScreen::Setup() {
     // Held faded out until the level's end has played out.
     SetVisibility(VisibilityState::Hidden);
     if (_uiFader) _uiFader->GetGameObject().SetActive(false);
+    if (_victoryPanelTweener) _victoryPanelTweener->Setup();
 }
 
 void VictoryScreen::Setup(const LevelWinFigures& figures, Idle::Levels::ILevelStarter&) {
@@ -179,6 +181,7 @@ bool VictoryScreen::AdOffered() const {
 void VictoryScreen::Show() {
     if (_uiFader) _uiFader->Show();
     SetVisibility(VisibilityState::Interactable);
+    if (_victoryPanelTweener) _victoryPanelTweener->Play();
     StartTask([this] { return PlaySequence(); }).Forget();
 }
 
@@ -302,6 +305,12 @@ void VictoryScreen::Build(engine::Scene& scene) {
     auto* panel = Kit::Place(c, "Panel", {0.5f, 0.5f}, {940, 1160});
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();
+    auto* scaleIn = p->AddComponent<Tweeners::ScalingTweener>();
+    scaleIn->_startValue = {0.6f, 0.6f, 1};
+    scaleIn->_endValue = {1, 1, 1};
+    scaleIn->_duration = 0.35f;
+    scaleIn->_ease = engine::tween::Ease::OutBack;
+    screen->_victoryPanelTweener = scaleIn;
     auto* ribbon = Kit::Place(p, "Ribbon", {0.5f, 1}, {800, 150}, {0, -10});
     Kit::Panel(ribbon, Kit::kLeaf, 75);
     screen->_levelText = Kit::Label(Kit::Place(&ribbon->GetGameObject(), "Title", {0.5f, 0.5f}, {760, 120}),

@@ -20,6 +20,9 @@ namespace Voredude::View {
 class UIFader;
 }
 
+namespace Voredude::UI::Tweeners {
+class ScalingTweener;
+}
 namespace Voredude::UI {
 
 class NumberAnimationUI;
@@ -80,6 +83,8 @@ public:
 
     // Designer fields.
     View::UIFader* _uiFader = nullptr;
+    // The panel's scale-in when the screen is revealed.
+    Tweeners::ScalingTweener* _victoryPanelTweener = nullptr;
     engine::ui::Text* _levelText = nullptr;
     engine::ui::Text* _baseRewardText = nullptr;
     engine::ui::Text* _doubleProfitText = nullptr;

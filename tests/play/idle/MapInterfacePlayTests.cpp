@@ -48,6 +48,8 @@
 #include "ui/framework/tooltips/TooltipEvents.h"
 #include "ui/framework/widgets/animations/IdleAdGiftButtonAnimation.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
+#include "ui/framework/widgets/transitions/UIFader.h"
+#include "ui/framework/widgets/tweeners/ScalingTweener.h"
 #include "ui/idle/BuyLivesScreen.h"
 #include "ui/idle/CurrencyToHudAnimator.h"
 #include "ui/idle/FlavourTextComponent.h"
@@ -170,10 +172,16 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
     EXPECT_EQ(OpenCount<UI::PreLevelScreen>(), 0) << "the very first level starts without the start screen";
     ends.Attach();
     int shownCoins = -1;
+    float smallestPanel = 2;
     ASSERT_TRUE(run.RunUntil(
         [&] {
             ends.Attach();
             auto* victory = Open<UI::VictoryScreen>();
+            // The panel scales in when the screen is revealed.
+            if (victory && victory->_victoryPanelTweener && victory->_uiFader &&
+                victory->_uiFader->GetGameObject().ActiveSelf())
+                smallestPanel =
+                    std::min(smallestPanel, victory->_victoryPanelTweener->GetGameObject().LocalScale().x);
             if (victory && victory->FinishedRegularAnimations()) {
                 shownCoins = victory->Figures().EarnedCoins();
                 return true;
@@ -184,6 +192,8 @@ TEST(MapInterface, TheFirstWinFliesTheCoinsToTheHudAndThePlayControlBeginsLevelT
         << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
     EXPECT_EQ(run.Levels().Won(), 1);
     EXPECT_GT(shownCoins, 0);
+    EXPECT_LT(smallestPanel, 0.9f) << "the panel grew in";
+    EXPECT_FLOAT_EQ(Open<UI::VictoryScreen>()->_victoryPanelTweener->GetGameObject().LocalScale().x, 1);
     auto* hub = Hub();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->CurrencyToHud(), nullptr);
