@@ -25,6 +25,7 @@
 #include "engine/ui/SdlPointerInput.h"
 #include "engine/ui/SdlTextInput.h"
 #include "persistence/DataFolderLock.h"
+#include "qa/AutoPlayClock.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 
@@ -189,6 +190,15 @@ bool DumpScene(engine::Engine& engine, const Options& options) {
     return true;
 }
 
+// A test player's run keeps the game's own wall clock (see AutoPlayClock): one for the process,
+// installed for its whole life; none without the test player.
+Voredude::QA::AutoPlayClock* AutoPlayClockOf(const Options& options) {
+    if (!options.autoplay) return nullptr;
+    static Voredude::QA::AutoPlayClock clock(engine::Folders::PersistentDataPath());
+    static engine::ScopedClockOverride installed(clock);
+    return &clock;
+}
+
 // Runs the frames headless and writes the last one as a PNG.
 int RunScreenshot(const Options& options) {
     std::filesystem::path file(options.screenshot);
@@ -200,7 +210,8 @@ int RunScreenshot(const Options& options) {
     }
     engine::Engine engine;
     Voredude::Startup::BeginGame(engine);
-    if (options.autoplay) Voredude::QA::AutoPlayer::Start(engine, *options.autoplay);
+    if (options.autoplay)
+        Voredude::QA::AutoPlayer::Start(engine, *options.autoplay, AutoPlayClockOf(options));
     engine.RunFrames(static_cast<int>(options.frames.value_or(1)));
     engine::OffscreenRenderer renderer;
     engine::RenderSystem::DrawFrame(renderer);
@@ -279,7 +290,8 @@ int main(int argc, char** argv) {
     game.frames = options.frames;
     if (options.autoplay) {
         auto mode = *options.autoplay;
-        game.onBegun = [mode](engine::Engine& e) { Voredude::QA::AutoPlayer::Start(e, mode); };
+        auto* clock = AutoPlayClockOf(options);
+        game.onBegun = [mode, clock](engine::Engine& e) { Voredude::QA::AutoPlayer::Start(e, mode, clock); };
     }
     bool dumped = true;
     if (!options.dumpScene.empty())

@@ -1,11 +1,13 @@
 #include "qa/AutoPlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/GameServices.h"
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "engine/core/Engine.h"
@@ -21,12 +23,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerInjector.h"
+#include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
+#include "qa/AutoPlayClock.h"
 #include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
 #include "qa/TutorialTapPlanner.h"
+#include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
+#include "ui/idle/IdleScreen.h"
 #include "ui/idle/VictoryScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
@@ -80,7 +86,9 @@ constexpr ButtonPath kButtons[] = {
     {"RateUsScreen/Panel/NotNowButton"},
     {"FeedbackSurveyScreen/Panel/NoButton"},
     {"FeedbackScreen/Panel/NoButton"},
-    // The upgrades the map opens on its own when one is affordable: not now.
+    // The upgrades the map opens on its own when one is affordable: the station it suggests is
+    // bought when the wallet holds its price (and then it is on its way), else not now.
+    {"UpgradeScreen/Panel/InfoPanel/PurchaseButton"},
     {"UpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
     {"IdleScreen/Content/PlayButton"},
@@ -94,7 +102,10 @@ constexpr const char* kTutorialScreenCloseButtons[] = {
 
 constexpr const char* kTypedName = "Robin";
 constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubledButton";
-constexpr const char* kSecondChanceButton = "PostDefeatOfferScreen/Panel/BuyButton";
+// Buttons that spend the wallet: pressed only in play, and only when the wallet holds the price.
+constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
+                                        "UpgradeScreen/Panel/InfoPanel/PurchaseButton"};
+constexpr const char* kPurchaseButton = "UpgradeScreen/Panel/InfoPanel/PurchaseButton";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
@@ -206,14 +217,16 @@ AutoPlayer::AutoPlayer()
       _hotel(std::make_unique<HotelTapPlanner>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
-AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode) {
+AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock) {
     auto* object = engine::GameObject::Create(ObjectName, engine.Scenes().PersistentScene());
     auto* player = object->AddComponent<AutoPlayer>();
     player->_mode = mode;
+    player->_clock = clock;
     return player;
 }
 
 void AutoPlayer::Update(float) {
+    if (_clock) _clock->Keep();
     if (_pressed) {
         Release();
         return;
@@ -311,9 +324,11 @@ bool AutoPlayer::TapButton() {
             auto* node = screens.Find(scene, index);
             if (!IsPressable(node)) continue;
             // Only in play: idle refuses what costs, and nobody buys what the wallet cannot pay.
-            if (std::string_view(button.path) == kSecondChanceButton) {
+            if (std::find(std::begin(kPaidButtons), std::end(kPaidButtons), std::string_view(button.path)) !=
+                std::end(kPaidButtons)) {
                 auto* cost = node->GetComponent<UI::CostButton>();
                 if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
+                if (!_buysUpgrades && std::string_view(button.path) == kPurchaseButton) continue;
             }
             // The victory screen is left once its coins have reached the HUD, as a person
             // watches them land.
@@ -341,6 +356,14 @@ bool AutoPlayer::TapWorld() {
 }
 
 bool AutoPlayer::TapHotelGuest() {
+    // Only on the map with nothing over its HUD and no event of the map waiting to show (a map
+    // tutorial of the hotel, queued with the level that opened it, points at the first client
+    // itself).
+    auto* map = Idle::IdleSystem::Current();
+    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
+    if (!map || map->EventHandler().HasPendingEvents() || map->EventHandler().IsRunningIdleEvent() || !ui ||
+        !dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()))
+        return false;
     auto answer = _hotel->Next(Now());
     if (answer.advice == HotelTapPlanner::Advice::None) return false;
     if (answer.advice == HotelTapPlanner::Advice::Wait) return true;

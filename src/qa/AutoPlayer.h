@@ -37,6 +37,7 @@ enum class AutoPlayMode { Play, Idle };
 std::optional<AutoPlayMode> ParseAutoPlayMode(const std::string& text);
 const char* ToString(AutoPlayMode mode);
 
+class AutoPlayClock;
 class HotelTapPlanner;
 class LevelTapPlanner;
 class TutorialTapPlanner;
@@ -49,9 +50,13 @@ public:
     ~AutoPlayer() override;
 
     // Puts a test player into the engine's persistent scene (it lives until the engine ends).
-    static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode);
+    // With a clock (the run's installed wall clock), the player keeps its reading as it plays.
+    static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock = nullptr);
 
     AutoPlayMode Mode() const { return _mode; }
+    // In the play mode the player buys the upgrade the map suggests when the wallet holds its
+    // price; a test that needs the wallet and the stations left alone turns that off.
+    void SetBuysUpgrades(bool buys) { _buysUpgrades = buys; }
     int ButtonTaps() const { return _buttonTaps; }
     int WorldTaps() const { return _worldTaps; }
     // Taps that followed a dialogue (its balloons, highlights and skip button).
@@ -84,6 +89,8 @@ private:
     void Release();
 
     AutoPlayMode _mode = AutoPlayMode::Play;
+    AutoPlayClock* _clock = nullptr;
+    bool _buysUpgrades = true;
     std::unique_ptr<LevelTapPlanner> _planner;
     std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::unique_ptr<HotelTapPlanner> _hotel;

@@ -4,6 +4,7 @@
 #include "core/camera/CameraState.h"
 #include "core/camera/ICameraService.h"
 #include "core/navigation/ICanMove.h"
+#include "engine/core/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +14,7 @@
 #include "idle/hotel/clients/HotelClient.h"
 #include "idle/hotel/clients/HotelClientStates.h"
 #include "idle/hotel/pets/HotelPet.h"
+#include "idle/hotel/save/CheckInData.h"
 
 namespace Voredude::QA {
 
@@ -21,6 +23,8 @@ namespace {
 constexpr float kLeft = 120, kRight = 960, kTop = 560, kBottom = 1400;
 // How the camera frames the hotel: its width in world units, and how far above the guest.
 constexpr float kLookWidth = 10, kLookAbove = 2;
+// Zoomed in this close at least (0 the closest, 1 the widest) before a tap at the hotel.
+constexpr float kCloseEnough = 0.25f;
 
 bool OnScreen(engine::Vector3 point) {
     return point.x > kLeft && point.x < kRight && point.y > kTop && point.y < kBottom;
@@ -60,7 +64,25 @@ std::optional<HotelTapPlanner::Target> HotelTapPlanner::FindTarget(double now) c
             if (pet->IsDesiringTreat())
                 return Target{&pet->GetGameObject(), 0.4f, "the hotel guest that wants a treat"};
         }
-    return coming;
+    if (coming) return coming;
+    return StayEndingSoon(*hotel);
+}
+
+std::optional<HotelTapPlanner::Target> HotelTapPlanner::StayEndingSoon(
+    const Idle::Hotel::IHotelService& hotel) {
+    auto* data = hotel.HotelData();
+    if (!data) return std::nullopt;
+    const auto now = engine::Clock::Current().UtcNow();
+    for (const auto& slot : data->Slots()) {
+        auto* pet = slot ? slot->Pet() : nullptr;
+        const auto& stay = slot ? slot->GetCheckInData() : nullptr;
+        if (!pet || !stay) continue;
+        const auto end =
+            stay->CheckInDate.AddMinutes(slot->DurationInMinutes()).SpecifyKind(engine::DateTimeKind::Utc);
+        if ((end - now).TotalSeconds() <= StaySecondsWorthWaitingFor)
+            return Target{&pet->GetGameObject(), 0.4f, "the hotel guest whose stay ends soon", true, true};
+    }
+    return std::nullopt;
 }
 
 void HotelTapPlanner::Tapped(double now) {
@@ -93,7 +115,7 @@ HotelTapPlanner::Answer HotelTapPlanner::Next(double now) {
     if (target->waitOnly) {
         // A client that never reaches the desk (its way blocked) does not hold the player forever.
         if (_waitingSince < 0) _waitingSince = now;
-        if (now - _waitingSince > SecondsToWaitForAClient) return {};
+        if (now - _waitingSince > (target->stay ? SecondsToWaitForAStay : SecondsToWaitForAClient)) return {};
         return {Advice::Wait, {}, "waits for " + target->reason};
     }
     _waitingSince = -1;
@@ -101,7 +123,9 @@ HotelTapPlanner::Answer HotelTapPlanner::Next(double now) {
     auto at = target->object->Position();
     at.y += target->lift;
     const auto screen = camera->WorldToScreenPoint(at);
-    if (!OnScreen(screen)) {
+    // From far out the hotel's figures are on the screen but too small for a finger: taps there
+    // miss them, so the camera comes close first.
+    if (!OnScreen(screen) || cameras->ZoomRatio() > kCloseEnough) {
         const auto z = camera->GetGameObject().Position().z;
         const auto& position = target->object->Position();
         cameras->Transition({{position.x, position.y + kLookAbove, z}, kLookWidth});

@@ -17,6 +17,9 @@
 namespace engine {
 class GameObject;
 }
+namespace Voredude::Idle::Hotel {
+class IHotelService;
+}
 
 namespace Voredude::QA {
 
@@ -41,6 +44,11 @@ public:
     // Seconds the player waits for a client walking to the desk before it turns to
     // other things (it comes back to the client once it stands there).
     static constexpr double SecondsToWaitForAClient = 30;
+    // A stay that ends within this many seconds is waited for too (its guest's treats bring
+    // the end sooner), at most SecondsToWaitForAStay from the last tap: a player who knows the
+    // coins come soon checks the guest out before the next level.
+    static constexpr double StaySecondsWorthWaitingFor = 25 * 60;
+    static constexpr double SecondsToWaitForAStay = 30 * 60;
     // A target still waiting after this many taps (another guest in front takes them) is left
     // alone for a while, so the player gets on with the map.
     static constexpr int TapsBeforeGivingUp = 3;
@@ -57,8 +65,11 @@ private:
         std::string reason;
         // Not to be tapped yet: the player only waits for it.
         bool waitOnly = false;
+        // Waited for as long as a stay, not as a client.
+        bool stay = false;
     };
     std::optional<Target> FindTarget(double now) const;
+    static std::optional<Target> StayEndingSoon(const Idle::Hotel::IHotelService& hotel);
     bool LeftAlone(const engine::GameObject& object, double now) const;
 
     double _settledAt = -1;

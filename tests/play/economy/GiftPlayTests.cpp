@@ -60,6 +60,7 @@ void Shoot(const std::string& name) {
 TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpening) {
     const fs::path killed = boot_test::NewDataFolder();
     int coinsAtAnnouncement = 0;
+    int spent = 0;
     {
         AutoPlayRun run;
         run.Start(AutoPlayMode::Play);
@@ -112,7 +113,9 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         EXPECT_TRUE(run.Log().Contains("[LevelManager] Beginning level 4 of pet_shop_001"));
         ASSERT_TRUE(run.RunUntil([&] { return PendingGifts(run.SaveFile(), "small_gift") == 0; }, 120));
         run.RunFrames(30);
-        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
+        // Less what the test player spent on an upgrade it could then pay.
+        spent = autoplay_test::CoinsSpentOnUpgrades(run.Log());
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins + spent, coinsAtAnnouncement + 100);
     }
     {
         AutoPlayRun run(killed);
@@ -120,7 +123,7 @@ TEST(GiftPlay, AGiftLevelsGiftIsOpenedAndGrantedOnceAlsoAfterAKillBeforeTheOpeni
         ASSERT_TRUE(run.RunIntoTheFirstLevel());
         run.RunFrames(120);
         EXPECT_FALSE(run.Log().Contains("Taps GiftScreen"));
-        EXPECT_EQ(ReadProgress(run.SaveFile()).coins, coinsAtAnnouncement + 100);
+        EXPECT_EQ(ReadProgress(run.SaveFile()).coins + spent, coinsAtAnnouncement + 100);
     }
     fs::remove_all(killed);
 }

@@ -94,8 +94,7 @@ void Tap(AutoPlayRun& run, engine::GameObject& node) {
     run.RunFrames(1);
 }
 
-// A player who won the first level and saw its tutorials, with coins and gems for an upgrade
-// and its instant delivery; the upgrades switched on.
+// A player who won the first level and saw its tutorials; the upgrades switched on.
 void OneLevelWonWithMoney() {
     auto* save = Save();
     auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
@@ -111,7 +110,12 @@ void OneLevelWonWithMoney() {
     }
     auto* boosters = save->GetData<Voredude::Boosters::Save::BoosterSaveData>();
     for (auto* booster : boosters->Boosters()) booster->SetAvailable(true);
-    auto* wallet = save->GetData<Voredude::Currencies::CurrencySaveData>();
+}
+
+// Coins and gems for an upgrade and its instant delivery (given once the test player stands
+// still: it buys the upgrade the map suggests whenever the wallet holds its price).
+void MoneyForAnUpgrade() {
+    auto* wallet = Save()->GetData<Voredude::Currencies::CurrencySaveData>();
     wallet->Add(Voredude::Currencies::CurrencyProvider::Find("coins"), 5000, "test");
     wallet->Add(Voredude::Currencies::CurrencyProvider::Find("gems"), 500, "test");
 }
@@ -161,6 +165,7 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
         << "won " << run.Levels().Won() << ", lost " << run.Levels().Lost();
     // The test player stands still; the upgrade is bought and delivered by taps.
     run.Player()->SetEnabled(false);
+    MoneyForAnUpgrade();
     run.RunFrames(120);
     map_popups::PassTheNewLooks(run);
     // The upgrades open by themselves when one is affordable; otherwise from the map's button.
@@ -237,12 +242,14 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
 
 namespace {
 
-// A player at `levels` levels won of the first shop who has seen the tutorials up to there.
+// A player at `levels` levels won of the first shop who has seen the tutorials (and named the
+// rescued kitten) up to there.
 void LevelsWonWithTheTutorialsSeen(int levels) {
     auto* save = Save();
     auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
     shops->GetData("pet_shop_001");
     shops->SetLevelsCompleted("pet_shop_001", levels, 0, false);
+    shops->SetRescuedPetName("pet_shop_001", "Tom");
     save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
     auto* played = save->GetData<Voredude::Dialogues::DialogueSaveData>();
     for (const char* id :

@@ -216,6 +216,9 @@ TEST(HotelPlay, OpensAtItsLevelChecksAGuestInByATapPausesForALevelKeepsItsStayAn
                     if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
             },
             AutoPlayMode::Play));
+        // No upgrade on its way: its delivery, come by the clock below, would open a screen over
+        // the guest.
+        run.Player()->SetBuysUpgrades(false);
         ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
         ASSERT_NE(HotelService(), nullptr);
         EXPECT_FALSE(HotelService()->IsOn());

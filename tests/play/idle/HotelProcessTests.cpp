@@ -23,6 +23,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "qa/AutoPlayClock.h"
 #include "qa/AutoPlayer.h"
 
 namespace {
@@ -104,6 +105,8 @@ fs::path KilledRun(const fs::path& prepared, const std::string& name, long long 
     fs::copy(prepared, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove(dir / "petshop.lock");
     EndStayIn(dir / "SaveData.db", secondsLeft);
+    // The test player's run keeps a clock of its own that follows the game's time: it starts now.
+    std::ofstream(dir / Voredude::QA::AutoPlayClock::FileName) << NowTicks() << "\n";
     pid_t pid = Spawn(
         {"--headless", "--autoplay", "idle", "--data-dir", dir.string(), "--seed", std::to_string(seed)},
         dir / "play.log");
@@ -162,6 +165,12 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
         {"at the check-out, after", -60, 3000},
     };
     int paid = 0, unpaid = 0;
+    // The guest's own stay (the test player's clock follows the game's time, so by the later
+    // kills a new client may have come and been checked in beside it).
+    auto guestStays = [&](const fs::path& file) {
+        return static_cast<int>(
+            boot_test::Rows(file, "SELECT PetId FROM HotelDao WHERE PetId = " + guest.at(0).at(0)).size());
+    };
     int seed = 0;
     for (const auto& kill : kills) {
         SCOPED_TRACE(kill.name);
@@ -170,7 +179,7 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
         const fs::path file = dir / "SaveData.db";
         ASSERT_EQ(boot_test::Rows(file, "PRAGMA integrity_check"),
                   (std::vector<std::vector<std::string>>{{"ok"}}));
-        const int stays = Stays(file), coins = Coins(file);
+        const int stays = guestStays(file), coins = Coins(file);
         // The stay unpaid, or paid and gone: never both, never neither.
         EXPECT_TRUE((stays == 1 && coins == coinsBefore) ||
                     (stays == 0 && coins == coinsBefore + kSlotReward))
@@ -178,7 +187,9 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
             << ReadFile(dir / "play.log").substr(0, 4000);
         if (stays == 1) {
             ++unpaid;
-            EXPECT_EQ(boot_test::Rows(file, "SELECT PetId, ClientId, SlotId FROM HotelDao"), guest);
+            EXPECT_EQ(boot_test::Rows(file, "SELECT PetId, ClientId, SlotId FROM HotelDao WHERE PetId = " +
+                                                guest.at(0).at(0)),
+                      guest);
         } else {
             ++paid;
         }
@@ -191,10 +202,10 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
                             dir / "again.log");
         ASSERT_EQ(Wait(again), 0) << ReadFile(dir / "again.log").substr(0, 4000);
         if (kill.secondsLeft > 0) {
-            EXPECT_EQ(Stays(file), 1);
+            EXPECT_EQ(guestStays(file), 1);
             EXPECT_EQ(Coins(file), coinsBefore);
         } else {
-            EXPECT_EQ(Stays(file), 0);
+            EXPECT_EQ(guestStays(file), 0);
             EXPECT_EQ(Coins(file), coinsBefore + kSlotReward) << ReadFile(dir / "again.log").substr(0, 4000);
             if (leftUnpaid)
                 EXPECT_NE(

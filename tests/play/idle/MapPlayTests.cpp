@@ -196,6 +196,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
     auto folder = boot_test::NewDataFolder();
     ScopedEnv tuning("PETSHOP_REMOTE_CONFIG", EasyFirstShop(folder).string());
     int coinsBefore = 0;
+    int spentOnUpgrades = 0;
     {
         AutoPlayRun run(folder);
         run.Start(AutoPlayMode::Idle);
@@ -219,6 +220,10 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
         EXPECT_EQ(run.Player()->LastButton(), "PreLevelScreen/Panel/BeginButton");
         EXPECT_TRUE(run.Log().Contains("[AutoPlayer] Taps NewSceneryScreen/Content/Panel/ContinueButton"));
         run.RunFrames(30);
+        // The test player buys the upgrades the map suggests when it can: what they cost is
+        // counted back below. The shop's reward is paid once.
+        spentOnUpgrades = autoplay_test::CoinsSpentOnUpgrades(run.Log());
+        EXPECT_EQ(run.Log().Count("credit_delta=500,\n    transaction_source=PetShopCompleted"), 1u);
     }
     const auto save = folder / "SaveData.db";
     EXPECT_EQ(Column(save, "SELECT IsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"), 1);
@@ -227,7 +232,7 @@ TEST(Map, WinningTheFirstShopsLastLevelUnlocksTheSecondRewardsOnceAndTravelsTher
     EXPECT_EQ(Text(save, "SELECT ActivePetShop FROM IdleSaveDao"), "pet_shop_002");
     // The first shop's reward (500 coins and 10 gems) on top of what the levels paid.
     EXPECT_EQ(Column(save, "SELECT Amount FROM CurrencyDao WHERE Id = 'gems'"), 10);
-    EXPECT_GE(autoplay_test::ReadProgress(save).coins, coinsBefore + 500);
+    EXPECT_GE(autoplay_test::ReadProgress(save).coins + spentOnUpgrades, coinsBefore + 500);
     // Both shops' progress survives a restart: the map opens on the second shop.
     AutoPlayRun again(folder);
     again.Start(AutoPlayMode::Idle);

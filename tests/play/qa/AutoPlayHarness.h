@@ -211,6 +211,20 @@ inline SavedProgress ReadProgress(const fs::path& saveFile, const std::string& p
     return progress;
 }
 
+// The coins the test player spent on upgrades in a run, from the wallet's transactions in its log
+// (in the play mode it buys the upgrade the map suggests whenever the wallet holds its price).
+inline int CoinsSpentOnUpgrades(const engine::LogCapture& log) {
+    int spent = 0;
+    for (const auto& entry : log.Entries()) {
+        if (entry.message.find("transaction_credit=coins") == std::string::npos ||
+            entry.message.find("transaction_source=UpgradeScreen") == std::string::npos)
+            continue;
+        const auto at = entry.message.find("credit_delta=-");
+        if (at != std::string::npos) spent += std::stoi(entry.message.substr(at + 14));
+    }
+    return spent;
+}
+
 // The lives "SaveData.db" holds (-1 without a row).
 inline int ReadLives(const fs::path& saveFile) {
     int lives = -1;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,17 +131,152 @@ TEST(AutoPlayProcess, TwoRunsWithTheSameSeedEndWithTheSameSave) {
     for (const auto& dir : dirs) fs::remove_all(dir);
 }
 
-TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverGoesBack) {
+// The whole first shop from a fresh save, played only by taps, then the travel and the second
+// shop's first level: levels, the gifts of the progress bar, the daily bonus of the next day
+// (the test player's clock follows the game's time, so a day begins during the play), the
+// upgrades the map suggests bought and their deliveries received, and the hotel's guest checked
+// in, given its treats and checked out. Two runs with one seed (side by side) end with the same
+// save.
+TEST(AutoPlayProcess, PlaysTheFirstShopThroughIntoTheSecondAndTwoRunsWithOneSeedEndTheSame) {
+    const std::vector<fs::path> dirs{Folder("shop-a"), Folder("shop-b")};
+    std::vector<pid_t> runs;
+    for (const auto& dir : dirs)
+        runs.push_back(Spawn(
+            {"--headless", "--autoplay", "--frames", "160000", "--data-dir", dir.string(), "--seed", "1"},
+            dir / "run.log"));
+    for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(Wait(runs[i]), 0) << ReadFile(dirs[i] / "run.log");
+    const fs::path save = dirs[0] / "SaveData.db";
+    const std::string log = ReadFile(dirs[0] / "run.log");
+    auto number = [&](const std::string& sql) {
+        auto rows = boot_test::Rows(save, sql);
+        return rows.empty() || rows[0].empty() || rows[0][0].empty() ? -1 : std::stoi(rows[0][0]);
+    };
+    auto tapped = [&](const std::string& what) {
+        return log.find("[AutoPlayer] Taps " + what) != std::string::npos;
+    };
+    // The first shop completed, the second one active with its first level won.
+    EXPECT_EQ(number("SELECT LevelsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"), 12);
+    EXPECT_EQ(number("SELECT IsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'"), 1);
+    EXPECT_GE(number("SELECT LevelsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_002'"), 1);
+    EXPECT_EQ(boot_test::Rows(save, "SELECT ActivePetShop FROM IdleSaveDao").at(0).at(0), "pet_shop_002");
+    EXPECT_GT(number("SELECT Amount FROM CurrencyDao WHERE Id = 'coins'"), 0);
+    // Upgrades bought and delivered: a station of the first shop above its base level.
+    EXPECT_TRUE(tapped("UpgradeScreen/Panel/InfoPanel/PurchaseButton"));
+    EXPECT_TRUE(tapped("DeliveryScreen/Panel/ReceiveButton"));
+    EXPECT_GE(number("SELECT MAX(Level) FROM WorkstationDao WHERE PetShopKey = 'pet_shop_001'"), 1);
+    // The hotel's guests came and one went: checked in, checked out.
+
+    EXPECT_TRUE(tapped("the hotel guest whose stay is over (check-out)"));
+    EXPECT_NE(log.find("transaction_source=HotelCheckoutPayment"), std::string::npos);
+    // Fewer stays in the save than check-ins made: one at least was checked out and its row went.
+    // (The first client is checked in by the hotel's map tutorial's highlight, later ones by
+    // the player's own taps.)
+    size_t checkIns = 0;
+    for (const char* checkIn :
+         {"Taps the hotel client at the desk (check-in)", "Taps the highlight (TapClient)"})
+        for (auto at = log.find(checkIn); at != std::string::npos; at = log.find(checkIn, at + 1)) ++checkIns;
+    EXPECT_GE(checkIns, 1u);
+    EXPECT_LT(number("SELECT COUNT(*) FROM HotelDao"), static_cast<int>(checkIns));
+    // The gifts were opened and received: none waits.
+    EXPECT_TRUE(tapped("GiftScreen/OpenedGift/ReceiveGiftButton"));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM RewardSaveDao"), 0);
+    // The next day's login bonus was claimed.
+    EXPECT_GE(number("SELECT CurrentBonusDay FROM DailyLoginDao"), 1);
+    EXPECT_EQ(Content(save), Content(dirs[1] / "SaveData.db"));
+    for (const auto& dir : dirs) fs::remove_all(dir);
+}
+
+namespace {
+
+// What a save holds that a kill must never take back: the progress of each shop, the level each
+// station has bought (delivered or on its way), the login bonus's day, counters that only grow,
+// and the coins together with what the bought levels cost (the test player spends coins only on
+// upgrades; second chances are paid in gems).
+struct Committed {
+    std::map<std::string, int> levelsCompleted;
+    std::map<std::string, int> stationBought;  // "shop/station"
+    std::map<std::string, int> counters;       // achievements that only grow
+    int bonusDay = 0;
+    long long coinsAndUpgrades = 0;
+};
+
+// The coins each station's levels cost, from the shops' designer data: "shop/station" -> the
+// price of level 1, 2, ...
+const std::map<std::string, std::vector<int>>& UpgradePrices() {
+    static const std::map<std::string, std::vector<int>> prices = [] {
+        std::map<std::string, std::vector<int>> all;
+        for (const char* shop : {"pet_shop_001", "pet_shop_002"})
+            for (const auto& file : fs::directory_iterator(fs::path(PETSHOP_SOURCE_DATA_DIR) /
+                                                           "Bundles/Android" / shop / "workstations")) {
+                const auto data = nlohmann::json::parse(ReadFile(file.path()));
+                auto& list = all[std::string(shop) + "/" + data.at("id").get<std::string>()];
+                for (const auto& level : data.at("levels")) {
+                    int coins = 0;
+                    for (const auto& cost : level.at("upgradeCost"))
+                        if (cost.at("currency") == "coins") coins += cost.at("amount").get<int>();
+                    list.push_back(coins);
+                }
+            }
+        return all;
+    }();
+    return prices;
+}
+
+Committed ReadCommitted(const fs::path& save) {
+    Committed c;
+    for (const auto& row : boot_test::Rows(save, "SELECT PetShopKey, LevelsCompleted FROM PetShopDao"))
+        c.levelsCompleted[row.at(0)] = std::stoi(row.at(1));
+    for (const auto& row : boot_test::Rows(save, "SELECT PetShopKey, DataSetId, Level FROM WorkstationDao"))
+        c.stationBought[row.at(0) + "/" + row.at(1)] = std::stoi(row.at(2));
+    for (const auto& row : boot_test::Rows(save, "SELECT PetShopKey, DataSetId, Level FROM UpgradeDao")) {
+        auto& bought = c.stationBought[row.at(0) + "/" + row.at(1)];
+        bought = std::max(bought, std::stoi(row.at(2)));
+    }
+    for (const auto& row : boot_test::Rows(save, "SELECT Id, Progress FROM AchievementDao"))
+        if (row.at(0) == "win_levels" || row.at(0) == "earn_coins" || row.at(0) == "upgrade_stations")
+            c.counters[row.at(0)] = std::stoi(row.at(1));
+    for (const auto& row : boot_test::Rows(save, "SELECT CurrentBonusDay FROM DailyLoginDao"))
+        c.bonusDay = std::stoi(row.at(0));
+    c.coinsAndUpgrades = ReadProgress(save).coins;
+    for (const auto& [station, level] : c.stationBought) {
+        const auto& prices = UpgradePrices();
+        auto it = prices.find(station);
+        if (it == prices.end()) continue;
+        for (int l = 1; l <= level && l < static_cast<int>(it->second.size()); ++l)
+            c.coinsAndUpgrades += it->second[l];
+    }
+    return c;
+}
+
+// Each value of `now` at least the one `before` held.
+template <typename Map>
+void ExpectNoneWentBack(const Map& before, const Map& now, const std::string& what, int kill) {
+    for (const auto& [key, value] : before) {
+        auto it = now.find(key);
+        EXPECT_TRUE(it != now.end() && it->second >= value)
+            << "kill " << kill << ": " << what << " " << key << " went back from " << value << " to "
+            << (it == now.end() ? std::string("nothing") : std::to_string(it->second));
+    }
+}
+
+}  // namespace
+
+// The whole play of the test above, killed thirty times: odd kills fall anywhere in the boot and
+// the first frames, even ones once a level has begun, at points spread over the play (every run
+// goes on from the save the last one left, on the clock the last one kept). After each kill the
+// save is whole and boots, and nothing it held goes back: no level, no bought or delivered
+// upgrade, no claimed login bonus, no coin that was not spent on an upgrade; the one new day of
+// the play pays its bonus once. A last run without a kill then ends the play as a whole play
+// ends: the first shop completed and the second shop's first level won.
+TEST(AutoPlayProcess, ThirtyKillsDuringTheWholePlayLeaveAWholeSaveThatBootsAndNeverGoesBackOrPaysTwice) {
     const fs::path dir = Folder("kills");
     const fs::path save = dir / "SaveData.db";
-    autoplay_test::SavedProgress committed;
+    Committed committed;
     int levelsSeen = 0;
-    for (int kill = 0; kill < 20; ++kill) {
+    for (int kill = 0; kill < 30; ++kill) {
         pid_t pid =
             Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
                   dir / "play.log");
-        // Odd kills fall anywhere in the boot; even ones once a level has begun, at points spread
-        // over the level (the machine's speed decides how far the boot gets in a given time).
         if (kill % 2 == 0) {
             for (int wait = 0; wait < 200; ++wait) {
                 if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
@@ -155,13 +291,13 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         // A kill before the save was first made leaves none; the boot below makes it.
         if (fs::exists(save)) {
             ASSERT_EQ(IntegrityOf(save), "ok") << "kill " << kill;
-            auto now = ReadProgress(save);
-            EXPECT_GE(now.levelsCompleted, committed.levelsCompleted) << "kill " << kill;
-            // Coins fall only when an upgrade was bought with them.
-            EXPECT_GE(now.upgrades, committed.upgrades) << "kill " << kill;
-            if (now.upgrades == committed.upgrades) {
-                EXPECT_GE(now.coins, committed.coins) << "kill " << kill;
-            }
+            const auto now = ReadCommitted(save);
+            ExpectNoneWentBack(committed.levelsCompleted, now.levelsCompleted, "levels of", kill);
+            ExpectNoneWentBack(committed.stationBought, now.stationBought, "bought level of", kill);
+            ExpectNoneWentBack(committed.counters, now.counters, "counter", kill);
+            EXPECT_GE(now.bonusDay, committed.bonusDay) << "kill " << kill;
+            EXPECT_LE(now.bonusDay, 1) << "kill " << kill << ": the play's one new day paid twice";
+            EXPECT_GE(now.coinsAndUpgrades, committed.coinsAndUpgrades) << "kill " << kill;
             committed = now;
         }
         if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
@@ -179,9 +315,19 @@ TEST(AutoPlayProcess, TwentyKillsDuringAutoplayLeaveAWholeSaveThatBootsAndNeverG
         EXPECT_TRUE(fs::exists(save)) << "kill " << kill;
     }
     // Half the kills at least came while a level was being played.
-    EXPECT_GE(levelsSeen, 10);
+    EXPECT_GE(levelsSeen, 15);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    // The rest of the play, uninterrupted.
+    pid_t pid =
+        Spawn({"--headless", "--autoplay", "--frames", "160000", "--data-dir", dir.string(), "--seed", "1"},
+              dir / "play.log");
+    ASSERT_EQ(Wait(pid), 0) << ReadFile(dir / "play.log");
+    auto end = ReadCommitted(save);
+    ExpectNoneWentBack(committed.levelsCompleted, end.levelsCompleted, "levels of", 30);
+    EXPECT_EQ(end.levelsCompleted["pet_shop_001"], 12);
+    EXPECT_GE(end.levelsCompleted["pet_shop_002"], 1);
+    EXPECT_EQ(end.bonusDay, 1);
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,215 @@
+// The map between levels, headless: one frame of the first shop's map with its pedestrians and a
+// hotel guest against the frame budget, and the whole first shop played by the test player from
+// a fresh save as game seconds per wall-clock second. Both run the real boot, scenes and data,
+// with the test player's own clock (it follows the game's time, as in `petshop --autoplay`).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameServices.h"
+#include "engine/backend/BackendAnalytics.h"
+#include "engine/backend/BackendAuth.h"
+#include "engine/backend/BackendDependencies.h"
+#include "engine/backend/CrashReports.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/net/FakeHttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/Attribution.h"
+#include "engine/sdk/MobileBackend.h"
+#include "engine/sdk/Notifications.h"
+#include "engine/sdk/StoreReview.h"
+#include "idle/IdleSystem.h"
+#include "idle/hotel/HotelData.h"
+#include "idle/hotel/IHotelService.h"
+#include "idle/pedestrians/PedestrianManager.h"
+#include "idle/pedestrians/PedestrianSpawner.h"
+#include "persistence/DataMigration.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "qa/AutoPlayClock.h"
+#include "qa/AutoPlayer.h"
+#include "startup/Game.h"
+#include "startup/ServicesInitializator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ServiceLocator::GameServices;
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// One booted game in a data folder of its own, on the test player's clock.
+class MapGame {
+public:
+    MapGame() {
+        std::string pattern = (fs::temp_directory_path() / "petshop-mapbench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+        engine::Folders::SetPersistentDataPath(dir_);
+        clock_ = std::make_unique<Voredude::QA::AutoPlayClock>(dir_);
+        useClock_ = std::make_unique<engine::ScopedClockOverride>(*clock_);
+        engine_ = std::make_unique<engine::Engine>();
+        http_ = std::make_unique<engine::FakeHttpClient>(*engine_);
+        http_->SetScript(
+            [](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
+        Voredude::Master::Base::ServicesInitializatorSettings settings;
+        settings.httpClient = http_.get();
+        Voredude::Master::Base::ServicesInitializator::Configure(settings);
+        Voredude::Startup::BeginGame(*engine_);
+    }
+    ~MapGame() {
+        Voredude::Startup::EndGame();
+        Voredude::Master::Base::ServicesInitializator::Configure({});
+        http_.reset();
+        engine_.reset();
+        useClock_.reset();
+        clock_.reset();
+        ZizivodiVuruv::Database::DataMigration::SetVersionSource(nullptr);
+        // The outside services' stand-ins are process-wide: the next game starts them afresh.
+        engine::backend::BackendDependencies::Reset();
+        engine::sdk::AdMediation::Instance().Reset();
+        engine::sdk::Notifications::Instance().Reset();
+        engine::sdk::StoreReview::Instance().Reset();
+        engine::sdk::MobileBackend::Instance().Reset();
+        engine::backend::BackendAuth::Reset();
+        engine::backend::BackendAnalytics::Reset();
+        engine::backend::CrashReports::Reset();
+        engine::sdk::Attribution::Instance().Reset();
+        engine::Folders::SetPersistentDataPath({});
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    Voredude::QA::AutoPlayer* StartPlayer() {
+        return Voredude::QA::AutoPlayer::Start(*engine_, Voredude::QA::AutoPlayMode::Play, clock_.get());
+    }
+    // Waits for the save, then marks `levels` levels of the first shop completed.
+    bool Prepare(int levels) {
+        auto ready = [] {
+            auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+            return save && save->SaveData();
+        };
+        if (!engine_->RunUntil(ready, 3000)) return false;
+        auto* shops = GameServices::GetService<Voredude::SaveService::ISaveService>()
+                          ->SaveData()
+                          ->GetData<Voredude::SaveService::PetShopSaveData>();
+        shops->GetData("pet_shop_001");
+        shops->SetLevelsCompleted("pet_shop_001", levels, 0, false);
+        return true;
+    }
+    static int LevelsCompleted(const std::string& shop) {
+        auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>();
+        auto* data = save ? save->SaveData() : nullptr;
+        auto* shops = data ? data->GetData<Voredude::SaveService::PetShopSaveData>() : nullptr;
+        if (!shops) return 0;
+        std::vector<Voredude::SaveService::PetShopSaveData::Data> all;
+        shops->GetAllData(all);
+        for (const auto& each : all)
+            if (each.PetShopKey == shop) return each.LevelsCompleted;
+        return 0;
+    }
+    static bool OnTheMap() {
+        auto* map = Voredude::Idle::IdleSystem::Current();
+        return map && !map->IsLevelInProgress();
+    }
+    static size_t Guests() {
+        auto* hotel = GameServices::GetService<Voredude::Idle::Hotel::IHotelService>();
+        auto* data = hotel ? hotel->HotelData() : nullptr;
+        return data ? data->GetOccupiedSlots().size() : 0;
+    }
+    static size_t Pedestrians() {
+        for (auto* scene : engine::Engine::Current()->Scenes().AllScenes())
+            for (auto* root : scene->GetRootGameObjects())
+                if (auto* manager =
+                        root->GetComponentInChildren<Voredude::Idle::Pedestrians::PedestrianManager>(true))
+                    return manager->Spawner() ? manager->Spawner()->Walking().size() : 0;
+        return 0;
+    }
+
+    engine::Engine& Engine() { return *engine_; }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<Voredude::QA::AutoPlayClock> clock_;
+    std::unique_ptr<engine::ScopedClockOverride> useClock_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::FakeHttpClient> http_;
+};
+
+// One frame; not inlined, so that a profiler can find it.
+[[gnu::noinline]] void MapFrame(engine::Engine& engine) {
+    engine.RunFrame();
+}
+
+void BM_MapFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    MapGame game;
+    // The fifth level to play: its win opens the hotel, whose first client the test player
+    // checks in on the map; then the player stands still on the map.
+    if (!game.Prepare(4)) {
+        state.SkipWithError("the save never came");
+        return;
+    }
+    auto* player = game.StartPlayer();
+    game.Engine().RunUntil([] { return MapGame::LevelsCompleted("pet_shop_001") >= 5; }, 60 * 60 * 10);
+    game.Engine().RunUntil([] { return MapGame::OnTheMap() && MapGame::Guests() > 0; }, 60 * 60 * 5);
+    player->SetEnabled(false);
+    if (!MapGame::OnTheMap() || MapGame::Guests() == 0) {
+        state.SkipWithError("no hotel guest on the map");
+        return;
+    }
+    // Until people walk the street.
+    game.Engine().RunUntil([] { return MapGame::Pedestrians() >= 2; }, 60 * 60);
+    size_t pedestrians = 0, frames = 0;
+    for (auto _ : state) {
+        MapFrame(game.Engine());
+        pedestrians += MapGame::Pedestrians();
+        ++frames;
+    }
+    state.counters["pedestrians"] =
+        frames ? static_cast<double>(pedestrians) / static_cast<double>(frames) : 0;
+    state.counters["hotel_guests"] = static_cast<double>(MapGame::Guests());
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    state.SetLabel("against the 16.7 ms frame budget");
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_FirstShopHeadless(benchmark::State& state) {
+    engine::LogCapture quiet;
+    for (auto _ : state) {
+        MapGame game;
+        auto* player = game.StartPlayer();
+        const double gameStart = game.Engine().Time();
+        const double planningBefore = player->PlanningSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        game.Engine().RunUntil([] { return MapGame::LevelsCompleted("pet_shop_001") >= 12; },
+                               60 * 60 * 60 * 3);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double planning = player->PlanningSeconds() - planningBefore;
+        const double gameSeconds = game.Engine().Time() - gameStart;
+        if (MapGame::LevelsCompleted("pet_shop_001") < 12) {
+            state.SkipWithError("the first shop was not completed within three hours of game time");
+            return;
+        }
+        state.counters["game_seconds"] = gameSeconds;
+        state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
+        // The game's own pace: the test player's deciding what to tap left out (its taps are not).
+        state.counters["game_only_s_per_wall_s"] = wall - planning > 0 ? gameSeconds / (wall - planning) : 0;
+        state.counters["planning_share"] = wall > 0 ? planning / wall : 0;
+        state.SetIterationTime(wall);
+    }
+}
+BENCHMARK(BM_FirstShopHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace
