@@ -5,6 +5,8 @@
 #include "engine/core/Task.h"
 #include "narrative/dialogue/DialogueData.h"
 #include "narrative/dialogue/IDialogueService.h"
+#include "ui/framework/screens/ILoadingScreen.h"
+#include "ui/framework/screens/IUIService.h"
 
 namespace Voredude::Idle::Rescue {
 
@@ -31,6 +33,13 @@ engine::Task<> RescueCutscene::ExecuteAsync() {
     }
     engine::Log::Info("[RescueCutscene] Playing '" + _cutsceneData.DialogueName() + "' after level index " +
                       std::to_string(LevelIndex()));
+    // Not under the loading screen: the start-up's last steps wait on game time, which a speaking
+    // step stops.
+    auto loading = [] {
+        auto* ui = GameServices::GetService<::Voredude::UI::IUIService>();
+        return ui && (ui->IsLoadingScreen() || ui->GetScreen<::Voredude::UI::ILoadingScreen>() != nullptr);
+    };
+    co_await engine::WaitWhile(loading);
     auto start = dialogues->StartDialogueAsync(dialogue);
     co_await start;
     // A start that failed has already ended (and announced it) before the await came back.

@@ -6,11 +6,15 @@
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
 #include "idle/events/IdleEventCommands.h"
+#include "idle/events/IdleEvents.h"
 #include "idle/events/PetRescuedEvent.h"
 #include "idle/petshop/PetShopData.h"
 #include "idle/rescue/RescueCutscene.h"
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelState.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveData.h"
 
 namespace Voredude::Idle::Rescue {
 
@@ -27,14 +31,18 @@ void RescueCutscenesManager::Setup(ActiveShop activeShop) {
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus || _listening) return;
     bus->AddEventListener<Gameplay::Events::LevelWonEvent>(this, &RescueCutscenesManager::HandleLevelWon);
+    bus->AddEventListener<Events::PetShopLoadedEvent>(this, &RescueCutscenesManager::HandlePetShopLoaded);
     _listening = true;
 }
 
 void RescueCutscenesManager::Dispose() {
     if (_listening) {
-        if (auto* bus = GameServices::GetService<IEventManager>())
+        if (auto* bus = GameServices::GetService<IEventManager>()) {
             bus->RemoveEventListener<Gameplay::Events::LevelWonEvent>(
                 this, &RescueCutscenesManager::HandleLevelWon);
+            bus->RemoveEventListener<Events::PetShopLoadedEvent>(
+                this, &RescueCutscenesManager::HandlePetShopLoaded);
+        }
         _listening = false;
     }
     _queued.clear();
@@ -44,10 +52,29 @@ void RescueCutscenesManager::HandleLevelWon(Gameplay::Events::LevelWonEvent* e) 
     if (e && e->LevelState()) PlayCutsceneAfter(e->LevelState()->LevelIndex());
 }
 
+void RescueCutscenesManager::HandlePetShopLoaded(Events::PetShopLoadedEvent* e) {
+    const auto* shop = e ? e->PetShop : nullptr;
+    if (!shop || shop->RescueCutscenes().IsEmpty()) return;
+    auto* save = GameServices::GetService<SaveService::ISaveService>();
+    auto* data = save ? save->SaveData() : nullptr;
+    auto* shops = data ? data->GetData<SaveService::PetShopSaveData>() : nullptr;
+    if (!shops) return;
+    const auto record = shops->GetData(shop->PetShopKeyText());
+    const int rescueLevel = shop->RescueCutscenes().RescueLevelIndex();
+    if (record.LevelsCompleted - 1 < rescueLevel ||
+        record.RescuedPetName != SaveService::PetShopSaveData::DefaultRescuedPetName)
+        return;
+    engine::Log::Info("[RescueCutscenesManager] The rescued pet of " + shop->PetShopKeyText() +
+                      " has no name yet: its rescue plays again");
+    Queue(*shop, rescueLevel);
+}
+
 void RescueCutscenesManager::PlayCutsceneAfter(int levelIndex) {
-    const auto* shop = _activeShop ? _activeShop() : nullptr;
-    if (!shop) return;
-    const auto& cutscenes = shop->RescueCutscenes().CutsceneSet();
+    if (const auto* shop = _activeShop ? _activeShop() : nullptr) Queue(*shop, levelIndex);
+}
+
+void RescueCutscenesManager::Queue(const PetShop::PetShopData& shop, int levelIndex) {
+    const auto& cutscenes = shop.RescueCutscenes().CutsceneSet();
     auto found = std::find_if(cutscenes.begin(), cutscenes.end(), [&](const auto& cutscene) {
         return cutscene.PlayAfterLevelIndex() == levelIndex;
     });

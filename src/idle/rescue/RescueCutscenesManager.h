@@ -4,6 +4,10 @@
 // shop's rescue level has ended it announces PetRescuedEvent (the animal appears; a second
 // announcement while it is there changes nothing). Set up and disposed by IdleSystem, just
 // before the rescued-pet manager.
+//
+// A game that ended between the rescue level's win and its cutscene would leave the animal
+// unnamed for good: a shop that loads with its rescue complete and its animal still without a
+// name plays the rescue cutscene again.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +19,9 @@ class LevelWonEvent;
 }
 namespace Voredude::Idle::PetShop {
 class PetShopData;
+}
+namespace Voredude::Idle::Events {
+class PetShopLoadedEvent;
 }
 
 namespace Voredude::Idle::Rescue {
@@ -35,6 +42,8 @@ public:
     // The won level's index is the event's level state's.
     void HandleLevelWon(Gameplay::Events::LevelWonEvent* e);
     void PlayCutsceneAfter(int levelIndex);
+    void HandlePetShopLoaded(Events::PetShopLoadedEvent* e);
+    void Queue(const PetShop::PetShopData& shop, int levelIndex);
 
 private:
     void HandleCutsceneFinished(RescueCutscene* cutscene);

@@ -6,6 +6,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/currencies/AnimateCurrencyEarnedEvent.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "economy/currencies/CurrencyType.h"
 #include "engine/core/Engine.h"
@@ -71,13 +72,18 @@ void CurrencyToHudAnimator::Setup() {
     if (!bus || _listening) return;
     _listening = true;
     bus->AddEventListener<AnimateCurrencyEarnedEvent>(this, &CurrencyToHudAnimator::HandleAnimateCurrency);
+    bus->AddEventListener<Currencies::AnimateCurrencyEarnedEvent>(
+        this, &CurrencyToHudAnimator::HandleEarnedCurrency);
 }
 
 void CurrencyToHudAnimator::Dispose() {
     auto* bus = GameServices::GetService<IEventManager>();
-    if (bus && _listening)
+    if (bus && _listening) {
         bus->RemoveEventListener<AnimateCurrencyEarnedEvent>(this,
                                                              &CurrencyToHudAnimator::HandleAnimateCurrency);
+        bus->RemoveEventListener<Currencies::AnimateCurrencyEarnedEvent>(
+            this, &CurrencyToHudAnimator::HandleEarnedCurrency);
+    }
     _listening = false;
 }
 
@@ -95,6 +101,15 @@ void CurrencyToHudAnimator::HandleAnimateCurrency(AnimateCurrencyEarnedEvent* e)
     if (!e) return;
     StartTask([this, amount = e->Amount(), origin = e->Origin(), done = e->CompleteCallback()]() mutable {
         return AnimateCurrency(std::move(amount), origin, std::move(done));
+    }).Forget();
+}
+
+void CurrencyToHudAnimator::HandleEarnedCurrency(Currencies::AnimateCurrencyEarnedEvent* e) {
+    if (!e) return;
+    const engine::Rect place = e->Origin();
+    const engine::Vector2 centre{place.x + place.width / 2, place.y + place.height / 2};
+    StartTask([this, amount = e->Amount(), centre, done = e->CompleteCallback()]() mutable {
+        return AnimateCurrency(std::move(amount), centre, std::move(done));
     }).Forget();
 }
 

@@ -20,6 +20,10 @@ namespace engine::ui {
 class Text;
 }
 
+namespace Voredude::Currencies {
+class AnimateCurrencyEarnedEvent;
+}
+
 namespace Voredude::UI {
 
 class AnimateCurrencyEarnedEvent : public PetShopEvent {
@@ -78,6 +82,9 @@ public:
 
 private:
     void HandleAnimateCurrency(AnimateCurrencyEarnedEvent* e);
+    // The rewards screens (gift, ad, welcome back, daily bonus, achievements) raise the economy's
+    // form of the request, with the place as a rectangle.
+    void HandleEarnedCurrency(Currencies::AnimateCurrencyEarnedEvent* e);
     engine::Task<> AnimateCurrency(Currencies::Cost amount, engine::Vector2 origin,
                                    std::function<void()> completed);
     engine::Task<> HideWhenIdle();

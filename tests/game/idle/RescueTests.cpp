@@ -320,3 +320,35 @@ TEST(RescueContent, EveryShopTellsItsRescueWithANamingStepAndHasItsAnimalsPoints
         EXPECT_GE(points.value("waypoints", nlohmann::json::array()).size(), 2u);
     }
 }
+
+// A game that ended between the rescue level's win and its cutscene: at the next load of that
+// shop the rescue plays again while its animal has no name; never before the rescue, never once
+// it is named.
+TEST(RescueCutscenes, AnUnnamedRescuedPetsRescuePlaysAgainWhenItsShopLoads) {
+    idle_test::IdleHarness idle;
+    Listener listener(idle);
+    auto shop = StoryShop();
+    Voredude::Idle::Rescue::RescueCutscenesManager manager;
+    manager.Setup([&] { return shop.get(); });
+    struct Case {
+        int levelsCompleted;
+        const char* name;
+        bool plays;
+    } cases[] = {{0, "PetName", false}, {2, "PetName", false}, {3, "PetName", true},
+                 {12, "PetName", true}, {3, "Tom", false},     {12, "Tom", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levelsCompleted) + " " + c.name);
+        idle.Shops().GetData(kShop);
+        idle.Shops().SetLevelsCompleted(kShop, c.levelsCompleted, 0, false);
+        idle.Shops().SetRescuedPetName(kShop, c.name);
+        listener.queued.clear();
+        Voredude::Idle::Events::PetShopLoadedEvent loaded(shop.get(), nullptr);
+        idle.Bus().DispatchEvent(loaded);
+        ASSERT_EQ(listener.queued.size(), c.plays ? 1u : 0u);
+        if (!c.plays) continue;
+        auto* cutscene = dynamic_cast<Voredude::Idle::Rescue::RescueCutscene*>(listener.queued[0].get());
+        ASSERT_NE(cutscene, nullptr);
+        EXPECT_EQ(cutscene->CutsceneData().DialogueName(), "Test_Rescue");
+    }
+    manager.Dispose();
+}

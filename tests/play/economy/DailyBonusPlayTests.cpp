@@ -13,10 +13,15 @@
 #include "core/GameServices.h"
 #include "economy/dailybonus/DailyBonusScreen.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "ui/framework/screens/IUIService.h"
+#include "ui/idle/CurrencyToHudAnimator.h"
+#include "ui/idle/UIManager.h"
 #include "ui/idle/daily/DailyLoginBonusItem.h"
 
 namespace {
@@ -40,6 +45,14 @@ int ClaimedDays(const fs::path& save) {
 Voredude::Idle::DailyLoginBonus::DailyBonusScreen* DailyScreen() {
     auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
     return ui ? ui->GetScreen<Voredude::Idle::DailyLoginBonus::DailyBonusScreen>() : nullptr;
+}
+
+// The map's currency flights to the HUD.
+Voredude::UI::CurrencyToHudAnimator* Flights() {
+    for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+        if (auto* object = scene->Find(Voredude::UI::UIManager::ObjectName))
+            if (auto* hub = object->GetComponent<Voredude::UI::UIManager>()) return hub->CurrencyToHud();
+    return nullptr;
 }
 
 // A picture of the frame when PETSHOP_SCENE_IMAGES names a folder.
@@ -96,10 +109,14 @@ TEST(DailyBonusPlay, TheNextDaysFirstStartOpensTheCardsAndTheDoubledClaimPaysOnc
         ASSERT_TRUE(run.RunUntil(
             [&] { return run.Log().Contains("Taps DailyBonusScreen/Panel/CollectDoubledButton"); }, 3000));
         coins = ReadProgress(run.SaveFile()).coins;
+        ASSERT_NE(Flights(), nullptr);
+        const int flightsBefore = Flights()->Flights();
         ASSERT_TRUE(run.RunUntil([&] { return run.Log().Contains("Taps AdStandInPanel"); }, 1200));
         // Claimed: the card's animations stop and, at the flash's peak, it shows its mark.
         ASSERT_TRUE(run.RunUntil([&] { return cards[0]->IsClaimedMarkShown(); }, 120));
         EXPECT_FALSE(cards[0]->Animator()->HasLoopingAnimations());
+        // The claimed coins fly from the card to the HUD's counter.
+        EXPECT_TRUE(run.RunUntil([&] { return Flights()->Flights() > flightsBefore; }, 120));
         run.RunFrames(20);
         Shoot("daily-bonus-claimed.png");
         ASSERT_TRUE(

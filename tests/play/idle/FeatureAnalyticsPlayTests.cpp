@@ -242,12 +242,14 @@ TEST(FeatureAnalyticsPlay, AScriptedPlayWritesTheEventsAndUserPropertiesIntoTheB
 
 namespace {
 
-// A player at `levels` levels won of the first shop who has seen the tutorials up to there.
+// A player at `levels` levels won of the first shop who has seen the tutorials (and named the
+// rescued kitten) up to there.
 void LevelsWonWithTheTutorialsSeen(int levels) {
     auto* save = Save();
     auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
     shops->GetData("pet_shop_001");
     shops->SetLevelsCompleted("pet_shop_001", levels, 0, false);
+    shops->SetRescuedPetName("pet_shop_001", "Tom");
     save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_001");
     auto* played = save->GetData<Voredude::Dialogues::DialogueSaveData>();
     for (const char* id :

@@ -40,12 +40,14 @@ void TopUpLives() {
 
 // The save of a player who has completed the levels before `level` (0-based) of `shop`, and the
 // whole first shop when the level is in the second, with `gems` in the wallet; the map opens on
-// that shop.
+// that shop. The shops' rescued pets are named (their rescues were played).
 std::function<void()> PreparedAt(const std::string& shop, int level, int gems) {
     return [shop, level, gems] {
         auto* shops = Save()->GetData<Voredude::SaveService::PetShopSaveData>();
         shops->GetData("pet_shop_001");
         shops->GetData("pet_shop_002");
+        shops->SetRescuedPetName("pet_shop_001", "Tom");
+        shops->SetRescuedPetName("pet_shop_002", "Rex");
         if (shop == "pet_shop_001") {
             shops->SetLevelsCompleted("pet_shop_001", level, 0, false);
         } else {

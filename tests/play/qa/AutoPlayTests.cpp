@@ -13,7 +13,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/backend/BackendAnalytics.h"
 #include "engine/backend/BackendAuth.h"
+#include "engine/core/Engine.h"
 #include "engine/render/EmojiSprites.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +31,8 @@
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
+#include "ui/idle/CurrencyToHudAnimator.h"
+#include "ui/idle/UIManager.h"
 
 namespace {
 
@@ -280,6 +284,17 @@ TEST(AutoPlay, TenLevelsInARowLeaveNothingBehind) {
             },
             6000))
             << "the level's clients and pets never left";
+        // A reward flown to the HUD just before (a gift's, an achievement's) holds its flight
+        // until the overlay hides a few seconds later: a running flight, not a leak.
+        EXPECT_TRUE(run.RunUntil(
+            [] {
+                for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
+                    if (auto* object = scene->Find(Voredude::UI::UIManager::ObjectName))
+                        if (auto* hub = object->GetComponent<Voredude::UI::UIManager>())
+                            return !hub->CurrencyToHud() || !hub->CurrencyToHud()->IsShowing();
+                return true;
+            },
+            900));
         run.RunFrames(60);
         Residue residue = Measure(run.Engine());
         for (int frame = 0; frame < 120; ++frame) {

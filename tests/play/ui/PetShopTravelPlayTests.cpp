@@ -75,10 +75,11 @@ void Shoot(const std::string& name) {
 TEST(PetShopTravelPlay, TheSecondShopIsReachedFromTheSelectionScreenOnceTheFirstIsCompleted) {
     autoplay_test::AutoPlayRun run;
     ASSERT_TRUE(run.StartAfter(CompleteTheFirstShop, Voredude::QA::AutoPlayMode::Idle));
+    // Settled: the unnamed kitten's rescue plays first at this start.
     ASSERT_TRUE(run.RunUntil(
         [&] {
             auto* hud = Screens() ? Screens()->GetScreen<Voredude::UI::IdleScreen>() : nullptr;
-            return hud && hud->IsShown();
+            return hud && hud->IsShown() && autoplay_test::AutoPlayRun::IsSettledOnTheMap();
         },
         3000));
     run.Player()->SetEnabled(false);
