@@ -151,8 +151,6 @@ private:
 
 // The level of "pet_shop_002" with the most clients (14, all in the shop within a minute).
 constexpr int kBusyLevelIndex = 10;
-// Service stations holding a pet when the measured frames begin.
-constexpr size_t kBusyStations = 2;
 
 // One frame; not inlined, so that scripts/callgrind-goals.sh can count its instructions.
 [[gnu::noinline]] void BusyFrame(engine::Engine& engine) {
@@ -172,18 +170,16 @@ void BM_BusyLevelFrame(benchmark::State& state) {
         return;
     }
     using Kind = Voredude::Gameplay::Scene::TappableKind;
-    // The busiest this level gets in play: at least ten clients in the shop and two of its five
-    // service stations at work (its couriers carry one pet each, so the test player, like a
-    // player, never has more working at once).
-    auto busy = [] {
-        return BenchGame::Count(Kind::Client) >= 10 && BenchGame::ServiceStations().second >= kBusyStations;
-    };
-    game.Engine().RunUntil([&] { return busy() || !BenchGame::Running(); }, 60 * 90);
-    if (!busy()) {
-        state.SkipWithError("the shop never held ten clients with two stations at work");
+    // The busiest this level gets in play: from the first frame with ten clients in the shop
+    // (of the level's 14). Not every station works at once: each courier carries one pet, and
+    // the test player, like a player, gives new work only once they are free; stations_at_work
+    // tells how many of the five service stations held a pet in the measured frames.
+    game.Engine().RunUntil([] { return BenchGame::Count(Kind::Client) >= 10 || !BenchGame::Running(); },
+                           60 * 90);
+    if (BenchGame::Count(Kind::Client) < 10) {
+        state.SkipWithError("fewer than ten clients came into the shop");
         return;
     }
-
     size_t clients = 0, frames = 0, working = 0;
     auto* player = BenchGame::Player();
     const double planningBefore = player ? player->PlanningSeconds() : 0;

@@ -133,7 +133,7 @@ dialog() {
 }
 
 frame() {
-  header "a busy level's frame headless (BM_BusyLevelFrame: level 11 of pet_shop_002, ten clients or more, two stations at work)"
+  header "a busy level's frame headless (BM_BusyLevelFrame: level 11 of pet_shop_002, ten clients or more)"
   local out="$work/frame.cg" calls ir
   # Only what runs inside the measured frames is counted.
   bench_callgrind "$out" '^BM_BusyLevelFrame' "--toggle-collect=(anonymous namespace)::BusyFrame(*"

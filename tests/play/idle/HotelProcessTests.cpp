@@ -162,7 +162,9 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
         {"at the check-out, before", -60, 0},
         {"at the check-out, soon", -60, 150},
         {"at the check-out, near", -60, 400},
-        {"at the check-out, after", -60, 3000},
+        // (The test player's clock follows the game's time: a second of play is minutes of it,
+        // and a later guest's stay must not end within the run.)
+        {"at the check-out, after", -60, 600},
     };
     int paid = 0, unpaid = 0;
     // The guest's own stay (the test player's clock follows the game's time, so by the later

@@ -110,6 +110,8 @@ int EnvNumber(const char* name) {
         AutoPlayRun run(dir);
         run.Start(Voredude::QA::AutoPlayMode::Play,
                   static_cast<uint64_t>(EnvNumber("PETSHOP_SAVE_FAULT_SEED")));
+        // The states told are the wins' and the gifts'; an upgrade bought meanwhile is not one.
+        run.Player()->SetBuysUpgrades(false);
         std::optional<engine::ScopedFileWriteFault> full;
         int won = 0;
         Progress told;

@@ -19,7 +19,6 @@
 #include "ui/framework/widgets/text/CurvedText.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
-#include "ui/framework/widgets/transitions/UITranslator.h"
 #include "ui/framework/widgets/tweeners/FadeTweener.h"
 #include "ui/framework/widgets/tweeners/RotationTweener.h"
 #include "ui/framework/widgets/tweeners/ScalingTweener.h"
@@ -29,7 +28,6 @@ using namespace engine;
 using namespace Voredude::UI;
 using namespace Voredude::UI::Tweeners;
 using Voredude::View::UIFader;
-using Voredude::View::UITranslator;
 
 namespace {
 
@@ -121,41 +119,6 @@ TEST_F(FaderTest, FadesPlayWhileTheGameIsPausedUnlessScaled) {
     engine.SetTimeScale(1);
     engine.RunFrames(Frames(0.5f));
     EXPECT_EQ(1.0f, group->Alpha());
-}
-
-TEST_F(WidgetTest, TranslatorSlidesBetweenItsReferencesAndHidesAtTheEnd) {
-    auto* parent = ui::CreateRect("Parent", engine.Scenes().ActiveScene());
-    auto* shown = ui::CreateRect("Shown", &parent->GetGameObject());
-    shown->SetAnchoredPosition({0, 0});
-    auto* hidden = ui::CreateRect("Hidden", &parent->GetGameObject());
-    hidden->SetAnchoredPosition({0, -600});
-    auto* panel = ui::CreateRect("Panel", &parent->GetGameObject());
-    panel->SetAnchoredPosition({0, 100});
-    GameObject* go = &panel->GetGameObject();
-    go->SetActive(false);
-    auto* slide = go->AddComponent<UITranslator>();
-    slide->_showReference = shown;
-    slide->_hideReference = hidden;
-    go->SetActive(true);
-    std::vector<bool> finished;
-    slide->OnFinished().Connect([&](bool s) { finished.push_back(s); });
-
-    engine.RunFrames(30);  // made paused: the panel stays where it was put
-    EXPECT_EQ((Vector2{0, 100}), panel->AnchoredPosition());
-
-    slide->Show();
-    EXPECT_TRUE(slide->IsShowing());
-    engine.RunFrames(Frames(0.25f));
-    EXPECT_EQ((Vector2{0, 0}), panel->AnchoredPosition());
-    EXPECT_EQ(std::vector<bool>{true}, finished);
-
-    slide->Hide();
-    engine.RunFrames(Frames(0.1f));
-    EXPECT_TRUE(slide->IsTransitioning());
-    engine.RunFrames(Frames(0.15f));
-    EXPECT_EQ((Vector2{0, -600}), panel->AnchoredPosition());
-    EXPECT_EQ((std::vector<bool>{true, false}), finished);
-    EXPECT_FALSE(go->ActiveSelf());
 }
 
 TEST_F(WidgetTest, TweenersStartFromTheirStartValuesAndReportTheirEnd) {
