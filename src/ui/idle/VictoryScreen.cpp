@@ -370,11 +370,12 @@ void VictoryScreen::Build(engine::Scene& scene) {
     screen->_starsItem = item("Hearts", "hearts", "hearts", Text("hearts", "Hearts").c_str(), "heart", 0);
     screen->_smilesItem = item("Smiles", "smiles", "smiles", Text("smiles", "Smiles").c_str(), "smile", 290);
     // The ad bonus, shown only where it can be paid.
-    auto* ad = Kit::Place(p, "AdGroup", {0.5f, 0}, {700, 130}, {0, 300});
+    // It fits between the cards (their lowest edge 335 above the panel's) and Continue (210).
+    auto* ad = Kit::Place(p, "AdGroup", {0.5f, 0}, {800, 110}, {0, 272});
     screen->_adButtonParentGroup = &ad->GetGameObject();
     screen->_adButton = Kit::PillButton(screen->_adButtonParentGroup, "AdButton",
                                         Text("double_coins", "Watch an ad: double coins"), {0.5f, 0.5f},
-                                        {700, 120}, {0, 0}, Kit::kSun, Kit::kInk);
+                                        {800, 100}, {0, 0}, Kit::kSun, Kit::kInk);
     screen->_adButtonParentGroup->SetActive(false);
     screen->_continueButton = Kit::PillButton(p, "ContinueButton", Text("continue", "Continue"), {0.5f, 0},
                                               {600, 160}, {0, 130}, Kit::kLeaf, Kit::kPaper);

@@ -512,6 +512,21 @@ TEST(MapInterface, TheVictoryAdBonusIsOfferedOnlyWithAnAdService) {
             kFramesPerLevel));
         EXPECT_EQ(victory->AdOffered(), withService);
         EXPECT_EQ(victory->_adButtonParentGroup->ActiveSelf(), withService);
+        if (withService) {
+            // The offer covers neither the cards' coin lines nor Continue.
+            auto rectOf = [](engine::GameObject& object) {
+                return object.GetComponent<engine::ui::RectTransform>()->WorldRect();
+            };
+            const engine::Rect offer = rectOf(*victory->_adButtonParentGroup);
+            for (engine::GameObject* other :
+                 {&victory->_clientsItem->GetGameObject(), &victory->_continueButton->GetGameObject()}) {
+                const engine::Rect r = rectOf(*other);
+                EXPECT_TRUE(offer.yMin() >= r.yMax() || offer.yMax() <= r.yMin())
+                    << other->Name() << " " << r.yMin() << ".." << r.yMax() << " under the offer "
+                    << offer.yMin() << ".." << offer.yMax();
+            }
+            Shoot("victory-ad-offer.png");
+        }
         // Left as usual, the map comes back.
         ASSERT_TRUE(run.RunUntil([&] { return Hub() && Hub()->Hud()->IsShown(); }, 60 * 20));
     }
