@@ -71,7 +71,6 @@ void CurrencyToHudAnimator::Setup() {
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus || _listening) return;
     _listening = true;
-    bus->AddEventListener<AnimateCurrencyEarnedEvent>(this, &CurrencyToHudAnimator::HandleAnimateCurrency);
     bus->AddEventListener<Currencies::AnimateCurrencyEarnedEvent>(
         this, &CurrencyToHudAnimator::HandleEarnedCurrency);
 }
@@ -79,8 +78,6 @@ void CurrencyToHudAnimator::Setup() {
 void CurrencyToHudAnimator::Dispose() {
     auto* bus = GameServices::GetService<IEventManager>();
     if (bus && _listening) {
-        bus->RemoveEventListener<AnimateCurrencyEarnedEvent>(this,
-                                                             &CurrencyToHudAnimator::HandleAnimateCurrency);
         bus->RemoveEventListener<Currencies::AnimateCurrencyEarnedEvent>(
             this, &CurrencyToHudAnimator::HandleEarnedCurrency);
     }
@@ -95,13 +92,6 @@ AnimatedCurrencyLabel* CurrencyToHudAnimator::Label(const std::string& currencyI
     for (auto* label : _labels)
         if (label && label->_currencyId == currencyId) return label;
     return nullptr;
-}
-
-void CurrencyToHudAnimator::HandleAnimateCurrency(AnimateCurrencyEarnedEvent* e) {
-    if (!e) return;
-    StartTask([this, amount = e->Amount(), origin = e->Origin(), done = e->CompleteCallback()]() mutable {
-        return AnimateCurrency(std::move(amount), origin, std::move(done));
-    }).Forget();
 }
 
 void CurrencyToHudAnimator::HandleEarnedCurrency(Currencies::AnimateCurrencyEarnedEvent* e) {

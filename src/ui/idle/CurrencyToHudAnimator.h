@@ -26,22 +26,6 @@ class AnimateCurrencyEarnedEvent;
 
 namespace Voredude::UI {
 
-class AnimateCurrencyEarnedEvent : public PetShopEvent {
-public:
-    AnimateCurrencyEarnedEvent(Currencies::Cost amount, engine::Vector2 origin,
-                               std::function<void()> completeCallback)
-        : _amount(std::move(amount)), _origin(origin), _completeCallback(std::move(completeCallback)) {}
-    const Currencies::Cost& Amount() const { return _amount; }
-    // The centre of the place the reward was shown, in design-space pixels from the bottom left.
-    engine::Vector2 Origin() const { return _origin; }
-    const std::function<void()>& CompleteCallback() const { return _completeCallback; }
-
-private:
-    Currencies::Cost _amount;
-    engine::Vector2 _origin;
-    std::function<void()> _completeCallback;
-};
-
 // One overlay counter.
 class AnimatedCurrencyLabel : public engine::Behaviour {
 public:
@@ -81,9 +65,6 @@ public:
     std::vector<AnimatedCurrencyLabel*> _labels;
 
 private:
-    void HandleAnimateCurrency(AnimateCurrencyEarnedEvent* e);
-    // The rewards screens (gift, ad, welcome back, daily bonus, achievements) raise the economy's
-    // form of the request, with the place as a rectangle.
     void HandleEarnedCurrency(Currencies::AnimateCurrencyEarnedEvent* e);
     engine::Task<> AnimateCurrency(Currencies::Cost amount, engine::Vector2 origin,
                                    std::function<void()> completed);

@@ -5,6 +5,7 @@
 #include "core/IModularMechanicService.h"
 #include "core/ModularMechanic.h"
 #include "economy/ads/IAdvertisementService.h"
+#include "economy/currencies/AnimateCurrencyEarnedEvent.h"
 #include "economy/currencies/CurrencyLocation.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
@@ -205,15 +206,15 @@ engine::Task<> VictoryScreen::PlaySequence() {
         _finishedRegularAnimations = true;
         co_return;
     }
-    engine::Vector2 origin{Kit::kDesignSize.x / 2, Kit::kDesignSize.y / 2};
+    engine::Rect origin(Kit::kDesignSize.x / 2, Kit::kDesignSize.y / 2, 0, 0);
     if (_baseRewardText) {
         const auto p = _baseRewardText->GetGameObject().GetComponent<engine::ui::RectTransform>()->Position();
-        origin = {p.x, p.y};
+        origin = engine::Rect(p.x, p.y, 0, 0);
     }
     engine::Ref<VictoryScreen> self(this);
     if (auto* bus = GameServices::GetService<IEventManager>()) {
-        bus->DispatchEvent(
-            AnimateCurrencyEarnedEvent(Currencies::Cost({{coins, _figures.EarnedCoins()}}), origin, [self] {
+        bus->DispatchEvent(Currencies::AnimateCurrencyEarnedEvent(
+            Currencies::Cost({{coins, _figures.EarnedCoins()}}), origin, [self] {
                 if (auto* live = self.Get()) {
                     live->_finishedRegularAnimations = true;
                     if (live->_adPending) live->PayAdBonus();
@@ -259,9 +260,9 @@ void VictoryScreen::PayAdBonus() {
     if (_adBonusPaid <= 0) return;
     wallet->Add(coins, _adBonusPaid, Currencies::CurrencyLocation::RewardedAd(AdPlacementId));
     if (auto* bus = GameServices::GetService<IEventManager>())
-        bus->DispatchEvent(AnimateCurrencyEarnedEvent(Currencies::Cost({{coins, _adBonusPaid}}),
-                                                      {Kit::kDesignSize.x / 2, Kit::kDesignSize.y / 2},
-                                                      nullptr));
+        bus->DispatchEvent(Currencies::AnimateCurrencyEarnedEvent(
+            Currencies::Cost({{coins, _adBonusPaid}}),
+            engine::Rect(Kit::kDesignSize.x / 2, Kit::kDesignSize.y / 2, 0, 0), nullptr));
 }
 
 void VictoryScreen::Leave() {

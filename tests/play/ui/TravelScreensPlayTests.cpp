@@ -16,6 +16,7 @@
 #include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/currencies/AnimateCurrencyEarnedEvent.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
@@ -72,7 +73,7 @@ struct ScopedEnv {
 // The amounts flown to the HUD, in order ("coins 500").
 struct Flights {
     std::vector<std::string> seen;
-    void Heard(Voredude::UI::AnimateCurrencyEarnedEvent* e) {
+    void Heard(Voredude::Currencies::AnimateCurrencyEarnedEvent* e) {
         if (!e) return;
         for (const auto& entry : e->Amount().CostData())
             seen.push_back((entry.Currency ? entry.Currency->Id() : "?") + " " + std::to_string(entry.Cost));
@@ -109,7 +110,7 @@ TEST(TravelScreensPlay, TheLastLevelOfTheFirstShopLeadsThroughTheNewSceneryTheBa
     auto* bus = GameServices::GetService<Voredude::IEventManager>();
     ASSERT_TRUE(run.RunIntoTheFirstLevel(3000));
     bus = GameServices::GetService<Voredude::IEventManager>();
-    bus->AddEventListener<Voredude::UI::AnimateCurrencyEarnedEvent>(&flights, &Flights::Heard);
+    bus->AddEventListener<Voredude::Currencies::AnimateCurrencyEarnedEvent>(&flights, &Flights::Heard);
 
     // The new scenery: the reward's two currencies, the next shop by name.
     ASSERT_TRUE(run.RunUntil([] { return Screen<NewSceneryScreen>() != nullptr; }, kFramesPerLevel));
@@ -162,6 +163,6 @@ TEST(TravelScreensPlay, TheLastLevelOfTheFirstShopLeadsThroughTheNewSceneryTheBa
     EXPECT_TRUE(loading->IsFlying());
     ASSERT_TRUE(run.RunUntil([&] { return run.Levels().PetShopKey() == "pet_shop_002"; }, 3000));
     ASSERT_TRUE(run.RunUntil([] { return Screen<PetShopLoadingScreen>() == nullptr; }, 600));
-    bus->RemoveEventListener<Voredude::UI::AnimateCurrencyEarnedEvent>(&flights, &Flights::Heard);
+    bus->RemoveEventListener<Voredude::Currencies::AnimateCurrencyEarnedEvent>(&flights, &Flights::Heard);
     fs::remove_all(folder);
 }

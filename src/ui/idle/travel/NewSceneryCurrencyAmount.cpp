@@ -2,6 +2,7 @@
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/currencies/AnimateCurrencyEarnedEvent.h"
 #include "engine/core/Format.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
@@ -33,9 +34,10 @@ void NewSceneryCurrencyAmount::Setup(const Currencies::CurrencyType* currency, i
 void NewSceneryCurrencyAmount::Fly() {
     auto* bus = GameServices::GetService<IEventManager>();
     if (!bus || !_rewardData.Currency || !_image) return;
-    const engine::Vector2 origin = engine::ui::PointerInjector::CenterOf(_image->GetGameObject());
-    bus->DispatchEvent(
-        ::Voredude::UI::AnimateCurrencyEarnedEvent(Currencies::Cost({_rewardData}), origin, {}));
+    const engine::Vector2 centre = engine::ui::PointerInjector::CenterOf(_image->GetGameObject());
+    Currencies::AnimateCurrencyEarnedEvent flight(Currencies::Cost({_rewardData}),
+                                                  engine::Rect(centre.x, centre.y, 0, 0), nullptr);
+    bus->DispatchEvent(flight);
 }
 
 NewSceneryCurrencyAmount* NewSceneryCurrencyAmount::Create(engine::GameObject* parent) {
