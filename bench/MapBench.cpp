@@ -11,11 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameSupport.h"
 #include "core/GameServices.h"
-#include "engine/backend/BackendAnalytics.h"
-#include "engine/backend/BackendAuth.h"
-#include "engine/backend/BackendDependencies.h"
-#include "engine/backend/CrashReports.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -24,11 +21,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sdk/AdMediation.h"
-#include "engine/sdk/Attribution.h"
-#include "engine/sdk/MobileBackend.h"
-#include "engine/sdk/Notifications.h"
-#include "engine/sdk/StoreReview.h"
 #include "idle/IdleSystem.h"
 #include "idle/hotel/HotelData.h"
 #include "idle/hotel/IHotelService.h"
@@ -59,33 +51,15 @@ public:
         clock_ = std::make_unique<Voredude::QA::AutoPlayClock>(dir_);
         useClock_ = std::make_unique<engine::ScopedClockOverride>(*clock_);
         engine_ = std::make_unique<engine::Engine>();
-        http_ = std::make_unique<engine::FakeHttpClient>(*engine_);
-        http_->SetScript(
-            [](const engine::HttpRequest&) { return engine::FakeHttpClient::Reply::Status(204); });
-        Voredude::Master::Base::ServicesInitializatorSettings settings;
-        settings.httpClient = http_.get();
-        Voredude::Master::Base::ServicesInitializator::Configure(settings);
-        Voredude::Startup::BeginGame(*engine_);
+        bench_support::BeginBenchGame(*engine_, http_);
     }
     ~MapGame() {
-        Voredude::Startup::EndGame();
-        Voredude::Master::Base::ServicesInitializator::Configure({});
+        bench_support::EndBenchGame();
         http_.reset();
         engine_.reset();
         useClock_.reset();
         clock_.reset();
-        ZizivodiVuruv::Database::DataMigration::SetVersionSource(nullptr);
-        // The outside services' stand-ins are process-wide: the next game starts them afresh.
-        engine::backend::BackendDependencies::Reset();
-        engine::sdk::AdMediation::Instance().Reset();
-        engine::sdk::Notifications::Instance().Reset();
-        engine::sdk::StoreReview::Instance().Reset();
-        engine::sdk::MobileBackend::Instance().Reset();
-        engine::backend::BackendAuth::Reset();
-        engine::backend::BackendAnalytics::Reset();
-        engine::backend::CrashReports::Reset();
-        engine::sdk::Attribution::Instance().Reset();
-        engine::Folders::SetPersistentDataPath({});
+        bench_support::ResetStandIns();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
