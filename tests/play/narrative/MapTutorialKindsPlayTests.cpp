@@ -477,8 +477,9 @@ TEST(MapTutorialKindsPlay, TheHotelTutorialGoesOnWhenItsClientWasDealtWithAnothe
             run.RunFrames(10);
             ASSERT_EQ(Stays(run.SaveFile()), 1u) << "the tap checked the pet in";
         }
-        if (c.before == Before::TappedAndGone)
+        if (c.before == Before::TappedAndGone) {
             ASSERT_TRUE(run.RunUntil([] { return FirstHotelClient() == nullptr; }, 3000));
+        }
         if (c.before == Before::SentAwayOnItsWay) client->Leave();  // as a level's start does
 
         auto* dialogues = GameServices::GetService<Voredude::Dialogues::IDialogueService>();
