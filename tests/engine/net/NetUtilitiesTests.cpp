@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "engine/net/Network.h"
 #include "engine/net/Url.h"
 

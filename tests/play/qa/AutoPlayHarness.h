@@ -11,7 +11,7 @@
 #include "core/IEventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "idle/levels/LevelManager.h"

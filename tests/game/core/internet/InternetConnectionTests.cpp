@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "engine/net/Network.h"
 
 using namespace ZizivodiVuruv::Internet;
