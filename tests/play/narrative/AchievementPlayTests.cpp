@@ -96,6 +96,16 @@ void Tap(AutoPlayRun& run, engine::Vector2 point) {
     engine::ui::EventSystem::Current().PointerUp(point);
     run.RunFrames(1);
 }
+// A picture of the frame into PETSHOP_SCENE_IMAGES, when set.
+void Shoot(AutoPlayRun& run, const char* file) {
+    const char* kept = std::getenv("PETSHOP_SCENE_IMAGES");
+    if (!kept || !*kept) return;
+    run.RunFrames(30);
+    engine::EmojiSprites::RegisterAll();
+    engine::OffscreenRenderer renderer;
+    engine::RenderSystem::DrawFrame(renderer);
+    EXPECT_TRUE(renderer.SavePng((fs::path(kept) / file).string()));
+}
 // A player who has seen the first levels' tutorials and the map's, with the achievements
 // switched on as a tester switches a feature on.
 void Prepare(const fs::path& folder) {
@@ -171,14 +181,7 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
         300));
     // The reached one comes first (tiers left, closest to its goal) with its claim button.
     ASSERT_FALSE(screen->Views().empty()) << "no cards";
-    // A picture of the screen for PETSHOP_SCENE_IMAGES ("achievements-screen.png") when set.
-    if (const char* kept = std::getenv("PETSHOP_SCENE_IMAGES"); kept && *kept) {
-        run.RunFrames(30);
-        engine::EmojiSprites::RegisterAll();
-        engine::OffscreenRenderer renderer;
-        engine::RenderSystem::DrawFrame(renderer);
-        EXPECT_TRUE(renderer.SavePng((fs::path(kept) / "achievements-screen.png").string()));
-    }
+    Shoot(run, "achievements-screen.png");
     auto* card = screen->Views().front();
     ASSERT_NE(card->Item(), nullptr);
     const int claimedBefore = card->Item()->GetClaimedRewardsCount();
@@ -275,13 +278,7 @@ TEST(AchievementPlay, AGoButtonOpensTheUpgradeScreenOrTheLevelStart) {
                 300))
                 << "no upgrade screen set up for the shop after the go button";
             EXPECT_EQ(ui->ActiveScreen(), upgrades);
-            if (const char* kept = std::getenv("PETSHOP_SCENE_IMAGES"); kept && *kept) {
-                run.RunFrames(30);
-                engine::EmojiSprites::RegisterAll();
-                engine::OffscreenRenderer renderer;
-                engine::RenderSystem::DrawFrame(renderer);
-                EXPECT_TRUE(renderer.SavePng((fs::path(kept) / "achievements-go-upgrades.png").string()));
-            }
+            Shoot(run, "achievements-go-upgrades.png");
         } else {
             ASSERT_TRUE(
                 run.RunUntil([&] { return ui->GetScreen<Voredude::UI::PreLevelScreen>() != nullptr; }, 300))
