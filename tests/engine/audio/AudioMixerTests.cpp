@@ -62,17 +62,26 @@ TEST(AudioMixer, SnapshotTransitionsBlendOverRealTimeAndRestartFromWhereTheyAre)
     Engine engine(EngineConfig{.fixedDeltaTime = 0.1f});
     auto mixer = MakeMixer();
     EXPECT_EQ(mixer->TargetSnapshot(), "Default");
+    // A group's gain (kept between changes) follows the blend at every step below.
+    auto effectsGainFollows = [&] {
+        EXPECT_FLOAT_EQ(mixer->FindGroup("Effects")->EffectiveGain(),
+                        AudioMixer::DecibelsToLinear(mixer->SnapshotLevel("Effects")));
+    };
+    effectsGainFollows();
 
     mixer->TransitionTo("Quiet", 1.0f);
     EXPECT_TRUE(mixer->IsTransitioning());
     engine.RunFrames(5);
     EXPECT_NEAR(mixer->SnapshotLevel("Effects"), -10.0f, 1e-3);
+    effectsGainFollows();
     // Game time stopped does not hold a blend up.
     engine.SetTimeScale(0);
     engine.RunFrames(5);
     EXPECT_FALSE(mixer->IsTransitioning());
     EXPECT_FLOAT_EQ(mixer->SnapshotLevel("Effects"), -20.0f);
     EXPECT_FLOAT_EQ(mixer->SnapshotLevel("Music"), -80.0f);
+    effectsGainFollows();
+    effectsGainFollows();
 
     mixer->TransitionTo("Default", 2.0f);
     engine.RunFrames(10);
@@ -82,9 +91,13 @@ TEST(AudioMixer, SnapshotTransitionsBlendOverRealTimeAndRestartFromWhereTheyAre)
     EXPECT_NEAR(mixer->SnapshotLevel("Effects"), -10.0f, 1e-3);
     engine.RunFrames(5);
     EXPECT_NEAR(mixer->SnapshotLevel("Effects"), -15.0f, 1e-3);
+    effectsGainFollows();
 
     mixer->TransitionTo("Default", 0.0f);
     EXPECT_FLOAT_EQ(mixer->SnapshotLevel("Effects"), 0.0f);
+    effectsGainFollows();
+    mixer->SetFloat("EffectsVolume", -6.0f);
+    EXPECT_NEAR(mixer->FindGroup("Effects")->EffectiveGain(), AudioMixer::DecibelsToLinear(-6.0f), 1e-6);
     EXPECT_THROW(mixer->TransitionTo("Missing", 1.0f), std::invalid_argument);
 }
 
