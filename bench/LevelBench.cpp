@@ -15,7 +15,6 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +31,7 @@
 #include "startup/Game.h"
 #include "startup/IdleScenes.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 
 namespace {
 
