@@ -27,6 +27,7 @@
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 
 namespace Voredude::Achievements {
 
@@ -166,13 +167,9 @@ void AchievementView::HandleGoButtonClicked() {
 }
 
 void AchievementView::OpenUpgradeScreen() {
-    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
-    if (!shops || !shops->ActivePetShop()) {
-        engine::Log::Error("Cannot open upgrades, because there are no active pet shops");
-        return;
-    }
-    // The workstation upgrade screen belongs to the map's interface, which does not have one yet.
-    engine::Log::Warning("[AchievementView] There is no workstation upgrade screen to open");
+    // The card goes with the achievements screen it has just closed: the opening runs on its
+    // own, not as a task of the card. It logs "Cannot open upgrades..." without an active shop.
+    Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShopAsync().Forget();
 }
 
 // ---- the screen ----
