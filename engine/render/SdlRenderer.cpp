@@ -52,10 +52,14 @@ void SdlRenderer::ReleaseTextures() {
     for (auto& [id, up] : textures_) Destroy(up);
     textures_.clear();
     DropComposites(true);
+    DropScaled(true);
 }
 
 void SdlRenderer::SetDirectDrawing(bool direct) {
-    if (direct != directDrawing_) DropComposites(true);
+    if (direct != directDrawing_) {
+        DropComposites(true);
+        DropScaled(true);
+    }
     directDrawing_ = direct;
 }
 
@@ -87,6 +91,7 @@ void SdlRenderer::PrepareFrame() {
     ResetCounts();
     ++frame_;
     if (frame_ % 32 == 0 || compositePixels_ > kCompositeBudgetPixels) DropComposites(false);
+    if (frame_ % 32 == 0 || scaledPixels_ > kCompositeBudgetPixels) DropScaled(false);
     UpdateViewport();
 }
 
@@ -266,6 +271,8 @@ bool SdlRenderer::TryBlitQuad(SDL_Texture* sdlTexture, const Texture* texture, c
             sdlTexture = tinted;
             c = {255, 255, 255, 255};
         }
+    } else if (q.flip == SDL_FLIP_NONE && TryBlitScaled(*texture, sdlTexture, q, c)) {
+        return true;
     }
     SetModulation(sdlTexture, c);
     if (q.flip == SDL_FLIP_NONE) {
@@ -275,6 +282,75 @@ bool SdlRenderer::TryBlitQuad(SDL_Texture* sdlTexture, const Texture* texture, c
                           static_cast<SDL_RendererFlip>(q.flip));
     }
     return true;
+}
+
+bool SdlRenderer::TryBlitScaled(const Texture& texture, SDL_Texture* sdlTexture, const QuadBlit& q,
+                                SDL_Color c) {
+    // The software renderer draws a scaled, blended picture by scaling it into a new surface
+    // of the destination's size and blending that in, every time; the scaled surface is made
+    // the same way here once and kept. Only where nothing cuts the picture (the blitter
+    // scales a cut picture from where the cut starts) and straight into the output surface.
+    if (!directTarget_ || !directDrawing_) return false;
+    // As the software renderer turns the destination into whole pixels.
+    SDL_Rect d{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y), static_cast<int>(q.dst.w),
+               static_cast<int>(q.dst.h)};
+    if (d.w <= 0 || d.h <= 0 || (d.w == q.src.w && d.h == q.src.h)) return false;
+    if (d.x < std::max(clipRect_.x, 0) || d.y < std::max(clipRect_.y, 0) ||
+        d.x + d.w > std::min(clipRect_.x + clipRect_.w, directTarget_->w) ||
+        d.y + d.h > std::min(clipRect_.y + clipRect_.h, directTarget_->h))
+        return false;
+    SDL_Surface* source = texture.Surface();
+    if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(source)) return false;
+    if (q.src.x < 0 || q.src.y < 0 || q.src.x + q.src.w > source->w || q.src.y + q.src.h > source->h)
+        return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_GetTextureBlendMode(sdlTexture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
+        SDL_GetTextureScaleMode(sdlTexture, &scale) != 0 || scale != SDL_ScaleModeLinear)
+        return false;
+    const ScaledKey key{texture.Id(), texture.Version(), q.src.x, q.src.y, q.src.w, q.src.h, d.w, d.h};
+    uint64_t hash = 1469598103934665603ull;
+    for (int64_t v : {static_cast<int64_t>(key.id), int64_t{key.version}, int64_t{key.sx}, int64_t{key.sy},
+                      int64_t{key.sw}, int64_t{key.sh}, int64_t{key.dw}, int64_t{key.dh}})
+        hash = (hash ^ static_cast<uint64_t>(v)) * 1099511628211ull;
+    auto it = scaled_.find(hash);
+    if (it != scaled_.end() && !(it->second.key == key)) return false;  // a collision: left to SDL
+    if (it == scaled_.end()) {
+        if (scaledPixels_ > kCompositeBudgetPixels) return false;
+        Scaled made;
+        made.key = key;
+        made.surface = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!made.surface) return false;
+        SDL_Rect src = q.src;
+        if (SDL_SoftStretchLinear(source, &src, made.surface, nullptr) != 0) {
+            SDL_FreeSurface(made.surface);
+            return false;
+        }
+        scaledPixels_ += static_cast<size_t>(d.w) * d.h;
+        it = scaled_.emplace(hash, made).first;
+    }
+    Scaled& entry = it->second;
+    entry.lastUsed = frame_;
+    // Whatever SDL still holds goes first, so the order of drawing stays.
+    SDL_RenderFlush(renderer_);
+    SDL_SetSurfaceColorMod(entry.surface, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(entry.surface, c.a);
+    SDL_SetSurfaceBlendMode(entry.surface, SDL_BLENDMODE_BLEND);
+    SDL_Rect whole{0, 0, d.w, d.h};
+    SDL_LowerBlit(entry.surface, &whole, directTarget_, &d);
+    return true;
+}
+
+void SdlRenderer::DropScaled(bool all) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (all || frame_ - it->second.lastUsed > kCompositeLifetimeFrames) {
+            scaledPixels_ -= static_cast<size_t>(it->second.key.dw) * it->second.key.dh;
+            SDL_FreeSurface(it->second.surface);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::SetModulation(SDL_Texture* texture, SDL_Color c) {

@@ -128,6 +128,22 @@ private:
     void BlendRuns(const Composite& composite, int x0, int y0, uint8_t alpha);
     // Drops composites unused for a while (or all).
     void DropComposites(bool all);
+    // Scaled pictures, kept as the software renderer would make them for each draw.
+    struct ScaledKey {
+        uint64_t id = 0;
+        uint32_t version = 0;
+        int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct Scaled {
+        ScaledKey key;
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    bool TryBlitScaled(const Texture& texture, SDL_Texture* sdlTexture, const QuadBlit& q, SDL_Color c);
+    void DropScaled(bool all);
+    std::unordered_map<uint64_t, Scaled> scaled_;
+    size_t scaledPixels_ = 0;
     bool clipped_ = false;
     bool scissored_ = false;
     PixelRect scissor_;

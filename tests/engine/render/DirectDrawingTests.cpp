@@ -1,5 +1,6 @@
 // The offscreen renderer's fast paths (opaque fills written into its surface, repeated glyph
-// batches drawn as composed pictures) must leave the pixels SDL's own software renderer would.
+// batches drawn as composed pictures, scaled pictures kept once scaled) must leave the pixels SDL's own
+// software renderer would.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -209,6 +211,49 @@ TEST_F(DirectDrawingTest, TranslucentFillsBlendAsSdlBlends) {
         }
         Difference d = Compare(reference_, fast_);
         EXPECT_EQ(0, d.pixels) << "alpha " << tint.a << ": differing by up to " << d.largest;
+    }
+}
+
+TEST_F(DirectDrawingTest, ScaledPicturesComeOutAsSdlScalesThem) {
+    // A picture of every alpha and colour, as an emoji's edges have them.
+    auto picture = Texture::Create(136, 128, Color::Clear());
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 136; ++x) {
+            picture->SetPixel(
+                x, y, {x / 135.0f, y / 127.0f, ((x * 7 + y * 3) % 11) / 10.0f, ((x + y) % 17) / 16.0f});
+        }
+    }
+    struct Case {
+        const char* what;
+        Rect destination;
+        Color tint;
+        const Rect* clip;
+    };
+    const Rect cut{300, 300, 50, 40};
+    const Case cases[] = {
+        {"halved", {100, 100, 68, 64}, Color::White(), nullptr},
+        {"at fractions, smaller", {200.6f, 400.3f, 45.7f, 41.2f}, Color::White(), nullptr},
+        {"larger", {500, 900, 300, 260}, Color::White(), nullptr},
+        {"fading", {100.5f, 1300.5f, 90, 85}, {1, 1, 1, 0.45f}, nullptr},
+        {"tinted and translucent", {700, 300, 120, 110}, {0.5f, 0.8f, 1, 0.7f}, nullptr},
+        {"cut by a clip", {280, 290, 100, 90}, Color::White(), &cut},
+    };
+    for (const Case& c : cases) {
+        for (int frame = 0; frame < 2; ++frame) {  // made, then kept
+            for (OffscreenRenderer* r : {&reference_, &fast_}) {
+                r->BeginFrame(Color::White());
+                for (int i = 0; i < 64; ++i) {
+                    float f = i / 63.0f;
+                    r->FillRect({i * 16.0f, 0, 16, 1920}, {f, 1 - f, (i % 7) / 6.0f, 1});
+                }
+                r->SetClipRect(c.clip);
+                r->DrawTexture(*picture, {0, 0, 136, 128}, c.destination, c.tint);
+                r->SetClipRect(nullptr);
+                r->EndFrame();
+            }
+            Difference d = Compare(reference_, fast_);
+            EXPECT_EQ(0, d.pixels) << c.what << ", frame " << frame << ": differing by up to " << d.largest;
+        }
     }
 }
 
