@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/survey/game/SurveyServiceWrapper.h"
+#include "ui/framework/screens/CloseScreenButton.h"
 #include "ui/framework/screens/LocalizedEntryLabel.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
@@ -130,7 +131,8 @@ void BuildLoginScreen(Scene& scene) {
     pair->GetGameObject().SetActive(false);
     screen->_googleButton = login;
     auto* close = Pill(p, "CloseButton", "close", "Close", {0.5f, 0}, {400, 120}, {0, 90}, Kit::kTeal);
-    close->OnClick().AddListener([screen = screen] { screen->Return(); });
+    // The screen has no close button of its own: the button returns from it by itself.
+    close->GetGameObject().AddComponent<Voredude::UI::CloseScreenButton>()->_closeButton = close;
     root->SetActive(true);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "services/dlc/ui/DownloadableContentScreen.h"
+#include "ui/framework/screens/CloseScreenButton.h"
 #include "ui/framework/screens/LocalizedEntryLabel.h"
 #include "ui/framework/screens/OpenScreenButton.h"
 #include "ui/framework/screens/ScreenData.h"
@@ -175,7 +176,8 @@ void BuildLanguageScreen(Scene& scene) {
     Glyph(&check->GetGameObject(), "Glyph", "check", 90, {0.5f, 0.5f}, {0, 0});
     screen->_checkmark = &check->GetGameObject();
     auto* close = Pill(p, "CloseButton", "close", "Close", {0.5f, 0}, {400, 120}, {0, 90}, Kit::kTeal);
-    close->OnClick().AddListener([screen = screen] { screen->Return(); });
+    // The screen has no close button of its own: the button returns from it by itself.
+    close->GetGameObject().AddComponent<Voredude::UI::CloseScreenButton>()->_closeButton = close;
     root->SetActive(true);
 }
 
