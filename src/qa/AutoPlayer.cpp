@@ -116,8 +116,6 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
-// Screen pixels a walking guest moves between the pointer coming to it and the press.
-constexpr float kHoverTolerance = 12;
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -367,14 +365,6 @@ bool AutoPlayer::TapHotelGuest() {
     auto answer = _hotel->Next(Now());
     if (answer.advice == HotelTapPlanner::Advice::None) return false;
     if (answer.advice == HotelTapPlanner::Advice::Wait) return true;
-    // The map reads a press whose pointer jumps there as a drag from where the pointer was: the
-    // pointer comes to the point first, as a mouse does, and presses there in a later frame.
-    if (!_hotelHover || engine::Vector2::Distance(*_hotelHover, answer.point) > kHoverTolerance) {
-        _hotelHover = answer.point;
-        if (engine::input::InputSystem::Current()) engine::input::InputInjector().MouseMove(answer.point);
-        return true;
-    }
-    _hotelHover.reset();
     _hotel->Tapped(Now());
     ++_hotelTaps;
     engine::Log::Info("[AutoPlayer] Taps " + answer.reason);

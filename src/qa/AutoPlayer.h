@@ -95,7 +95,6 @@ private:
     std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::unique_ptr<HotelTapPlanner> _hotel;
     int _hotelTaps = 0;
-    std::optional<engine::Vector2> _hotelHover;
     std::optional<engine::Vector2> _pressed;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;
