@@ -25,7 +25,14 @@
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
+#include "idle/petshop/IPetShopLoader.h"
+#include "idle/petshop/PetShopData.h"
+#include "idle/petshop/PetShopDataSet.h"
+#include "idle/save/IdleSaveData.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveData.h"
 #include "qa/AutoPlayClock.h"
 #include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
@@ -107,6 +114,9 @@ constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
                                         "UpgradeScreen/Panel/InfoPanel/PurchaseButton"};
 constexpr const char* kPurchaseButton = "UpgradeScreen/Panel/InfoPanel/PurchaseButton";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
+// The way from a completed shop to the next one by hand: the map's shops button, then the card.
+constexpr const char* kPetShopsButton = "IdleScreen/Content/PetShopsButton";
+constexpr const char* kPetShopsScreen = "PetShopsScreen";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
 // as a person would, and never twice in quick succession.
@@ -244,6 +254,7 @@ void AutoPlayer::Update(float) {
         if (_closeTutorialScreens && CloseTutorialScreens()) return;
         // The hotel's waiting guests are served before the map's play control starts a level.
         if (TapHotelGuest()) return;
+        if (TravelOn()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -370,6 +381,63 @@ bool AutoPlayer::TapHotelGuest() {
     engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
     Press(answer.point);
     return true;
+}
+
+// The next shop's card on the shops screen, by its path; none while no travel is due: the active
+// shop is completed, its celebration (which travels by itself) is not pending any more, and the
+// next shop is not completed (a game that ended between the celebration's reward and its travel
+// is left on the completed shop, whose extra levels would otherwise be played for ever).
+std::optional<std::string> AutoPlayer::DueTravelCard() {
+    auto* loader = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopLoader>();
+    auto* service = ServiceLocator::GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* active = loader ? loader->ActivePetShop() : nullptr;
+    auto* shops = save ? save->GetData<SaveService::PetShopSaveData>() : nullptr;
+    auto* idle = save ? save->GetData<Idle::Save::IdleSaveData>() : nullptr;
+    if (!active || !shops || !idle || idle->HasPendingSceneEndReward()) return std::nullopt;
+    const auto& all = loader->PetShopDataSet().PetShops();
+    const int index = loader->PetShopDataSet().GetPetShopIndex(active->PetShopKeyText());
+    if (index < 0 || index + 1 >= static_cast<int>(all.size())) return std::nullopt;
+    std::vector<SaveService::PetShopSaveData::Data> records;
+    shops->GetAllData(records);
+    auto completed = [&](const std::string& key) {
+        for (const auto& record : records)
+            if (record.PetShopKey == key) return record.IsCompleted;
+        return false;
+    };
+    if (!completed(active->PetShopKeyText()) ||
+        completed(all[static_cast<size_t>(index) + 1]->PetShopKeyText()))
+        return std::nullopt;
+    return std::string(kPetShopsScreen) + "/Panel/Card" + std::to_string(index + 2) + "/ChangePetShopButton";
+}
+
+bool AutoPlayer::TravelOn() {
+    auto* map = Idle::IdleSystem::Current();
+    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
+    auto* engine = engine::Engine::Current();
+    if (!map || map->IsLevelInProgress() || map->EventHandler().HasPendingEvents() ||
+        map->EventHandler().IsRunningIdleEvent() || !ui || ui->IsLoadingScreen() || !engine)
+        return false;
+    const auto card = DueTravelCard();
+    if (!card) return false;
+    const double now = Now();
+    const bool onTheMap = dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()) != nullptr;
+    for (const std::string path : {*card, std::string(kPetShopsButton)}) {
+        if (path == kPetShopsButton && !onTheMap) continue;
+        for (auto* scene : engine->Scenes().LoadedScenes()) {
+            auto* node = scene->Find(path);
+            if (!IsPressable(node)) continue;
+            if (now < _nextButtonTime || !Settled(node, now)) return true;
+            _seenButtons.clear();
+            _lastButton = path;
+            ++_buttonTaps;
+            _nextButtonTime = now + kSecondsBetweenButtons;
+            engine::Log::Info("[AutoPlayer] Taps " + path);
+            Press(engine::ui::PointerInjector::CenterOf(*node));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::CloseTutorialScreens() {

@@ -80,6 +80,10 @@ private:
     // A hotel client or guest on the map that waits for a tap: true while busy with it.
     bool TapHotelGuest();
     bool Settled(engine::GameObject* node, double now);
+    // Leaves a completed shop for the next one through the shops screen when its celebration
+    // will not (see DueTravelCard): true while busy with it.
+    bool TravelOn();
+    static std::optional<std::string> DueTravelCard();
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
     static bool IsMapTutorialRunning();
