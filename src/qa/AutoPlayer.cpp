@@ -387,7 +387,7 @@ bool AutoPlayer::TapHotelGuest() {
 // shop is completed, its celebration (which travels by itself) is not pending any more, and the
 // next shop is not completed (a game that ended between the celebration's reward and its travel
 // is left on the completed shop, whose extra levels would otherwise be played for ever).
-std::optional<std::string> AutoPlayer::DueTravelCard() {
+std::optional<std::string> AutoPlayer::DueTravelCard() const {
     auto* loader = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopLoader>();
     auto* service = ServiceLocator::GameServices::GetService<SaveService::ISaveService>();
     auto* save = service ? service->SaveData() : nullptr;
@@ -405,8 +405,9 @@ std::optional<std::string> AutoPlayer::DueTravelCard() {
             if (record.PetShopKey == key) return record.IsCompleted;
         return false;
     };
-    if (!completed(active->PetShopKeyText()) ||
-        completed(all[static_cast<size_t>(index) + 1]->PetShopKeyText()))
+    const std::string next = all[static_cast<size_t>(index) + 1]->PetShopKeyText();
+    // Once a run: a shop that could not be set up hands the map back to this one.
+    if (!completed(active->PetShopKeyText()) || completed(next) || _travelsTried.count(next))
         return std::nullopt;
     return std::string(kPetShopsScreen) + "/Panel/Card" + std::to_string(index + 2) + "/ChangePetShopButton";
 }
@@ -432,12 +433,24 @@ bool AutoPlayer::TravelOn() {
             _lastButton = path;
             ++_buttonTaps;
             _nextButtonTime = now + kSecondsBetweenButtons;
+            if (path == *card) _travelsTried.insert(NextPetShopKey());
             engine::Log::Info("[AutoPlayer] Taps " + path);
             Press(engine::ui::PointerInjector::CenterOf(*node));
             return true;
         }
     }
     return false;
+}
+
+std::string AutoPlayer::NextPetShopKey() {
+    auto* loader = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopLoader>();
+    auto* active = loader ? loader->ActivePetShop() : nullptr;
+    if (!active) return {};
+    const auto& all = loader->PetShopDataSet().PetShops();
+    const int index = loader->PetShopDataSet().GetPetShopIndex(active->PetShopKeyText());
+    return index >= 0 && index + 1 < static_cast<int>(all.size())
+               ? all[static_cast<size_t>(index) + 1]->PetShopKeyText()
+               : std::string();
 }
 
 bool AutoPlayer::CloseTutorialScreens() {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -83,7 +84,8 @@ private:
     // Leaves a completed shop for the next one through the shops screen when its celebration
     // will not (see DueTravelCard): true while busy with it.
     bool TravelOn();
-    static std::optional<std::string> DueTravelCard();
+    std::optional<std::string> DueTravelCard() const;
+    static std::string NextPetShopKey();
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
     static bool IsMapTutorialRunning();
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<HotelTapPlanner> _hotel;
     int _hotelTaps = 0;
     std::optional<engine::Vector2> _pressed;
+    std::set<std::string> _travelsTried;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;
     double _nextBoosterTime = 0;
