@@ -9,7 +9,6 @@
 #include "engine/backend/CrashReports.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MobileBackend.h"
@@ -18,6 +17,7 @@
 #include "persistence/DataMigration.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 
 namespace bench_support {
 

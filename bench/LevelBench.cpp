@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
-#include "engine/net/FakeHttpClient.h"
+#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -26,24 +26,33 @@
 #include "persistence/DataMigration.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
+#include "qa/AutoPlayClock.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/IdleScenes.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr uint64_t kSeed = 11;
 
-// One booted game whose map plays the chosen level of a shop next.
+// One booted game whose map plays the chosen level of a shop next, on the test player's clock
+// (which follows the game's time): on the machine's clock a slower run (a loaded machine, a
+// profiler) would meet the map's timed events at other frames and play another game.
 class BenchGame {
 public:
     BenchGame() {
         std::string pattern = (fs::temp_directory_path() / "petshop-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
         engine::Folders::SetPersistentDataPath(dir_);
+        // Seeded, as the play tests are: every run plays the same level, frame for frame.
+        engine::Random::Default().Seed(kSeed);
+        clock_ = std::make_unique<Voredude::QA::AutoPlayClock>(dir_);
+        useClock_ = std::make_unique<engine::ScopedClockOverride>(*clock_);
         engine_ = std::make_unique<engine::Engine>();
         bench_support::BeginBenchGame(*engine_, http_);
     }
@@ -51,6 +60,8 @@ public:
         bench_support::EndBenchGame();
         http_.reset();
         engine_.reset();
+        useClock_.reset();
+        clock_.reset();
         bench_support::ResetStandIns();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
@@ -77,7 +88,7 @@ public:
             ->SaveData()
             ->GetData<Voredude::Idle::Save::IdleSaveData>()
             ->ChangeActivePetShop("pet_shop_002");
-        Voredude::QA::AutoPlayer::Start(*engine_, Voredude::QA::AutoPlayMode::Play);
+        Voredude::QA::AutoPlayer::Start(*engine_, Voredude::QA::AutoPlayMode::Play, clock_.get());
         return engine_->RunUntil([] { return Running(); }, 6000);
     }
 
@@ -119,6 +130,8 @@ public:
 
 private:
     fs::path dir_;
+    std::unique_ptr<Voredude::QA::AutoPlayClock> clock_;
+    std::unique_ptr<engine::ScopedClockOverride> useClock_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::FakeHttpClient> http_;
 };

@@ -17,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +32,7 @@
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 
 namespace {
 

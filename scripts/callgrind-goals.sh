@@ -157,6 +157,24 @@ frame() {
 
 level() {
   header "a whole level headless (BM_WholeLevelHeadless: the first level of pet_shop_002)"
+  # Instructions of the level itself (the boot before it left out). The benchmark plays on the
+  # test player's clock with a fixed seed, so this run plays the same frames as a native one.
+  local out="$work/level.cg" ir player press cgseconds
+  bench_callgrind "$out" '^BM_WholeLevelHeadless' "--toggle-collect=(anonymous namespace)::PlayToTheEnd(*"
+  ir=$(total_ir "$out")
+  read -r _ _ player < <(per_call "$out" "^Voredude::QA::AutoPlayer::Update[(]")
+  read -r _ _ press < <(per_call "$out" "^Voredude::QA::AutoPlayer::Press[(]")
+  cgseconds=$(grep -o 'game_seconds=[0-9.]*' "$out.log" | head -1 | cut -d= -f2)
+  if [ -z "$cgseconds" ]; then
+    row "instructions of the level" "647,800,000 (66.7 s)" "$(grep -o 'ERROR.*' "$out.log" | head -1)" "" "NOT MET"
+  else
+    local planning perSecond
+    planning=$(awk -v p="$player" -v t="$press" 'BEGIN { printf "%.0f", p - t }')
+    perSecond=$(awk -v i="$ir" -v s="$cgseconds" 'BEGIN { printf "%.0f", i / s }')
+    row "instructions of the level ($cgseconds game s)" "647,800,000 (66.7 s)" "$(commas "$ir")" "" ""
+    row "  of which the test player's planning" "249,200,000 (its Update)" "$(commas "$planning")" "" ""
+    row "  instructions per game second" "9,712,000" "$(commas "$perSecond")" "" ""
+  fi
   local rate own share seconds
   IFS=, read -r _ rate own share seconds _ < <(bench_median '^BM_WholeLevelHeadless' 5 \
     "game_s_per_wall_s game_only_s_per_wall_s planning_share game_seconds")

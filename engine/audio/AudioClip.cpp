@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -56,13 +57,34 @@ SynthRecipe SynthRecipe::FromJson(const nlohmann::json& j) {
     return r;
 }
 
-AudioClip Synthesize(const std::string& name, const SynthRecipe& recipe) {
+AudioClip::AudioClip(std::string clipName, int rate, std::vector<int16_t> samples)
+    : name(std::move(clipName)), sampleRate(rate), samples_(std::move(samples)), count_(samples_.size()) {}
+
+AudioClip AudioClip::Deferred(std::string clipName, SynthRecipe recipe) {
     AudioClip clip;
-    clip.name = name;
+    clip.name = std::move(clipName);
     clip.sampleRate = recipe.sampleRate;
-    const auto total = static_cast<size_t>(
+    clip.count_ = SynthesisedSampleCount(recipe);
+    clip.pending_ = std::make_unique<SynthRecipe>(std::move(recipe));
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (pending_) {
+        samples_ = Synthesize(name, *pending_).samples_;
+        pending_.reset();
+    }
+    return samples_;
+}
+
+size_t SynthesisedSampleCount(const SynthRecipe& recipe) {
+    return static_cast<size_t>(
         std::max(1.0, std::round(static_cast<double>(recipe.duration) * recipe.sampleRate)));
-    clip.samples.resize(total);
+}
+
+AudioClip Synthesize(const std::string& name, const SynthRecipe& recipe) {
+    const size_t total = SynthesisedSampleCount(recipe);
+    std::vector<int16_t> samples(total);
 
     const size_t noteCount = recipe.notes.empty() ? 1 : recipe.notes.size();
     const size_t perNote = std::max<size_t>(1, total / noteCount);
@@ -89,9 +111,9 @@ AudioClip Synthesize(const std::string& name, const SynthRecipe& recipe) {
         if (recipe.attack > 0) env = std::min(env, secondsIn / recipe.attack);
         if (recipe.release > 0) env = std::min(env, secondsLeft / recipe.release);
         float value = WaveAt(recipe.wave, phase, noiseState) * static_cast<float>(env) * volume;
-        clip.samples[i] = static_cast<int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+        samples[i] = static_cast<int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
     }
-    return clip;
+    return AudioClip(name, recipe.sampleRate, std::move(samples));
 }
 
 }  // namespace engine

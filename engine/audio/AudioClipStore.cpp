@@ -18,7 +18,7 @@ AudioClipStore& AudioClipStore::Default() {
 void AudioClipStore::RegisterRecipe(const std::string& address, SynthRecipe recipe) {
     recipes_[address] = std::move(recipe);
     if (auto it = kept_.find(address); it != kept_.end()) {
-        keptBytes_ -= it->second->samples.size() * sizeof(int16_t);
+        keptBytes_ -= it->second->SampleCount() * sizeof(int16_t);
         kept_.erase(it);
     }
 }
@@ -32,10 +32,10 @@ std::shared_ptr<const AudioClip> AudioClipStore::Load(const std::string& address
     std::shared_ptr<const AudioClip> clip;
     if (auto kept = kept_.find(address); kept != kept_.end()) {
         clip = std::move(kept->second);
-        keptBytes_ -= clip->samples.size() * sizeof(int16_t);
+        keptBytes_ -= clip->SampleCount() * sizeof(int16_t);
         kept_.erase(kept);
     } else if (auto r = recipes_.find(address); r != recipes_.end()) {
-        clip = std::make_shared<const AudioClip>(Synthesize(address, r->second));
+        clip = std::make_shared<const AudioClip>(AudioClip::Deferred(address, r->second));
     } else {
         auto path = SafeJoin(Folders::StreamingAssetsPath(), address + ".wav");
         if (!path) throw AudioClipLoadError("invalid clip address '" + address + "'");
@@ -54,7 +54,7 @@ void AudioClipStore::Release(const std::shared_ptr<const AudioClip>& clip) {
     auto it = loaded_.find(clip->name);
     if (it == loaded_.end() || it->second.clip != clip) return;
     if (--it->second.references > 0) return;
-    const size_t bytes = clip->samples.size() * sizeof(int16_t);
+    const size_t bytes = clip->SampleCount() * sizeof(int16_t);
     if (recipes_.count(clip->name) && bytes <= kKeptSynthesisedBytes) {
         if (keptBytes_ + bytes > kKeptSynthesisedBytes) {
             kept_.clear();
@@ -92,12 +92,9 @@ AudioClip LoadWavFile(const std::string& path, const std::string& name) {
         throw AudioClipLoadError("cannot convert '" + path + "': " + SDL_GetError());
     }
     size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-    AudioClip clip;
-    clip.name = name;
-    clip.sampleRate = spec.freq;
-    clip.samples.resize(bytes / sizeof(int16_t));
-    std::memcpy(clip.samples.data(), data.data(), clip.samples.size() * sizeof(int16_t));
-    return clip;
+    std::vector<int16_t> samples(bytes / sizeof(int16_t));
+    std::memcpy(samples.data(), data.data(), samples.size() * sizeof(int16_t));
+    return AudioClip(name, spec.freq, std::move(samples));
 }
 
 }  // namespace engine

@@ -11,11 +11,17 @@
 namespace engine {
 
 float AudioMixerGroup::EffectiveGain() const {
+    const bool blending = mixer_->IsTransitioning();
+    if (!blending && keptAt_ == mixer_->version_) return keptGain_;
     float gain = 1.0f;
     for (const AudioMixerGroup* g = this; g; g = g->parent_) {
         float db = mixer_->SnapshotLevel(g->name_);
         if (!g->volumeParameter_.empty()) db += mixer_->GetFloat(g->volumeParameter_).value_or(0.0f);
         gain *= AudioMixer::DecibelsToLinear(db);
+    }
+    if (!blending) {
+        keptGain_ = gain;
+        keptAt_ = mixer_->version_;
     }
     return gain;
 }
@@ -68,6 +74,7 @@ AudioMixerGroup& AudioMixer::AddGroup(const std::string& name, AudioMixerGroup* 
     group->volumeParameter_ = volumeParameter;
     group->mixer_ = this;
     if (!volumeParameter.empty()) parameters_.emplace(volumeParameter, 0.0f);
+    ++version_;
     groups_.push_back(std::move(group));
     return *groups_.back();
 }
@@ -83,6 +90,7 @@ AudioMixerSnapshot& AudioMixer::AddSnapshot(AudioMixerSnapshot snapshot) {
     if (FindSnapshot(snapshot.name))
         throw std::invalid_argument("snapshot '" + snapshot.name + "' exists already");
     snapshots_.push_back(std::move(snapshot));
+    ++version_;
     if (snapshots_.size() == 1) {
         target_ = snapshots_.front().name;
         to_ = snapshots_.front().levels;
@@ -102,6 +110,7 @@ bool AudioMixer::SetFloat(const std::string& parameter, float decibels) {
     auto it = parameters_.find(parameter);
     if (it == parameters_.end()) return false;
     it->second = decibels;
+    ++version_;
     return true;
 }
 
@@ -122,6 +131,7 @@ void AudioMixer::TransitionTo(const std::string& snapshot, float seconds) {
     transitionStart_ = Now();
     transitionSeconds_ = std::max(0.0f, seconds);
     target_ = s->name;
+    ++version_;
 }
 
 bool AudioMixer::IsTransitioning() const {

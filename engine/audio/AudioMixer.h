@@ -6,6 +6,7 @@
 // dB-to-linear(exposed volume parameter + snapshot level). A parameter at or below -80 dB is
 // silence. Snapshot blends are evaluated from the engine's unscaled time, so they need no
 // tick and run while the game's time scale is 0.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -35,6 +36,10 @@ private:
     AudioMixerGroup* parent_ = nullptr;
     std::string volumeParameter_;
     AudioMixer* mixer_ = nullptr;
+    // The gain worked out at the mixer's `version_` while no snapshot blend ran (every playing
+    // source asks each frame; the answer changes only with a parameter or a transition).
+    mutable float keptGain_ = 1.0f;
+    mutable uint64_t keptAt_ = 0;
 };
 
 struct AudioMixerSnapshot {
@@ -76,6 +81,7 @@ public:
     static float DecibelsToLinear(float decibels);
 
 private:
+    friend class AudioMixerGroup;
     double Now() const;
     float LevelOf(const std::map<std::string, float>& levels, const std::string& group) const;
 
@@ -87,6 +93,8 @@ private:
     double transitionStart_ = 0;
     double transitionSeconds_ = 0;
     std::string target_;
+    // Moves on with every change a group's gain may follow (a parameter, a transition, a group).
+    uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -44,8 +44,9 @@ void SdlMixerBackend::Free(Voice& v) {
 }
 
 int SdlMixerBackend::Start(const VoiceRequest& request) {
-    if (!request.clip || request.clip->samples.empty()) return 0;
+    if (!request.clip || request.clip->SampleCount() == 0) return 0;
     const AudioClip& clip = *request.clip;
+    const std::vector<int16_t>& samples = clip.Samples();
     float pitch = std::clamp(request.pitch, 0.1f, 4.0f);
     int sourceRate = std::max(1000, static_cast<int>(std::lround(clip.sampleRate * pitch)));
 
@@ -55,9 +56,9 @@ int SdlMixerBackend::Start(const VoiceRequest& request) {
         return 0;
     }
     Voice v;
-    size_t bytes = clip.samples.size() * sizeof(int16_t);
+    size_t bytes = samples.size() * sizeof(int16_t);
     v.buffer.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(v.buffer.data(), clip.samples.data(), bytes);
+    std::memcpy(v.buffer.data(), samples.data(), bytes);
     cvt.buf = v.buffer.data();
     cvt.len = static_cast<int>(bytes);
     size_t converted = bytes;

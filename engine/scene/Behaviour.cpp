@@ -60,6 +60,14 @@ void Behaviour::DoDisable() {
     Invoke("OnDisable", [this] { OnDisable(); });
 }
 
+void Behaviour::SetUpdateResting(bool resting) {
+    if (updateResting_ == resting) return;
+    updateResting_ = resting;
+    // In the walks only between OnEnable and OnDisable; the next OnEnable follows the flag.
+    if (!enableCalled_ || destroyed_ || !owner_ || !owner_->GetScene()) return;
+    owner_->GetScene()->SetUpdateWalked(this, !resting);
+}
+
 void Behaviour::DoStartIfNeeded() {
     if (started_ || destroyed_ || IsDestroyed()) return;
     started_ = true;

@@ -85,6 +85,14 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // A behaviour whose Update has nothing to do until something it owns starts again (a fade,
+    // a watched clip) may let its Update rest: the frame loop passes it by until it wakes. It
+    // wakes in its place (the walk keeps the order of registration), so a wake during a walk is
+    // seen by that walk when the behaviour comes after the one that woke it, as a check at the
+    // top of its Update would have seen it. LateUpdate is not affected.
+    void SetUpdateResting(bool resting);
+    bool UpdateResting() const { return updateResting_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -128,6 +136,7 @@ private:
     int32_t startSlot_ = -1;
     bool hasUpdate_ = false;
     bool hasLateUpdate_ = false;
+    bool updateResting_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

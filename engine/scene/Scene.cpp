@@ -129,13 +129,21 @@ void Scene::UnregisterBehaviour(Behaviour* b) {
 }
 
 void Scene::AddToWalks(Behaviour* b) {
-    if (b->hasUpdate_) updates_.Add(b, b->sequence_);
+    if (b->hasUpdate_ && !b->updateResting_) updates_.Add(b, b->sequence_);
     if (b->hasLateUpdate_) lateUpdates_.Add(b, b->sequence_);
 }
 
 void Scene::RemoveFromWalks(Behaviour* b) {
     if (b->hasUpdate_) updates_.Remove(b, b->sequence_);
     if (b->hasLateUpdate_) lateUpdates_.Remove(b, b->sequence_);
+}
+
+void Scene::SetUpdateWalked(Behaviour* b, bool walked) {
+    if (!b->hasUpdate_) return;
+    if (walked)
+        updates_.Add(b, b->sequence_);
+    else
+        updates_.Remove(b, b->sequence_);
 }
 
 // A behaviour in a walk is active and enabled; one whose destruction was asked for during the

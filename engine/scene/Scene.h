@@ -56,6 +56,8 @@ private:
     // A behaviour became active and enabled, or stopped being so.
     void AddToWalks(Behaviour* b);
     void RemoveFromWalks(Behaviour* b);
+    // A behaviour in the walks whose Update rests (false) or wakes (true).
+    void SetUpdateWalked(Behaviour* b, bool walked);
     void RunUpdates(float deltaTime);
     void RunLateUpdates(float deltaTime);
     void CompactBehaviours();

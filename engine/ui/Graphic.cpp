@@ -29,6 +29,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
         return;
     }
     colorFade_ = {tint_, target, 0, duration, ignoreTimeScale, true};
+    SetUpdateResting(false);
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
@@ -38,6 +39,7 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
         return;
     }
     alphaFade_ = {Color(0, 0, 0, rendererAlpha_), Color(0, 0, 0, alpha), 0, duration, ignoreTimeScale, true};
+    SetUpdateResting(false);
 }
 
 void Graphic::Update(float) {
@@ -50,6 +52,7 @@ void Graphic::Update(float) {
     };
     if (colorFade_.active) tint_ = Color::Lerp(colorFade_.from, colorFade_.to, step(colorFade_));
     if (alphaFade_.active) rendererAlpha_ = Lerp(alphaFade_.from.a, alphaFade_.to.a, step(alphaFade_));
+    if (!colorFade_.active && !alphaFade_.active) SetUpdateResting(true);
 }
 
 Color Graphic::DrawColor(float groupAlpha) const {

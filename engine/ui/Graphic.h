@@ -51,8 +51,12 @@ public:
     Rect RenderRect() const;
     float WorldRotation() const;
 
+    Graphic() { SetUpdateResting(true); }
+
 protected:
-    void Update(float deltaTime) override;
+    // Steps the fades; rests while none runs (final: a class with an Update of its own would
+    // rest with it).
+    void Update(float deltaTime) final;
 
 private:
     struct Fade {

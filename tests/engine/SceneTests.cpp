@@ -363,6 +363,58 @@ TEST(Scene, TheWalkKeepsCreationOrderAsBehavioursComeAndGo) {
     EXPECT_EQ(engine.Scenes().ActiveScene().UpdateWalkSize(), 5u);
 }
 
+namespace {
+struct Rester : Tracer {
+    using Tracer::Tracer;
+    void Rest(bool resting) { SetUpdateResting(resting); }
+};
+}  // namespace
+
+// A resting Update is passed by and wakes in its place: woken by one before it in the walk, it is
+// called in the same frame; by one after it, from the next. Resting survives a disable, and a
+// wake while disabled is walked once enabled again.
+TEST(Scene, ARestingUpdateIsPassedByUntilItWakesInItsPlace) {
+    std::vector<std::string> trace;
+    Engine engine;
+    std::vector<Rester*> r;
+    for (int i = 0; i < 5; ++i)
+        r.push_back(GameObject::Create("O" + std::to_string(i))
+                        ->AddComponent<Rester>(&trace, "r" + std::to_string(i)));
+    engine.RunFrame();  // every one starts
+    r[1]->Rest(true);
+    r[3]->Rest(true);
+    r[4]->Rest(true);
+    r[4]->SetEnabled(false);
+    r[0]->Rest(true);
+    r[0]->SetEnabled(false);
+    r[0]->Rest(false);
+    r[2]->act = [&](int frame) {
+        if (frame == 2) {
+            r[1]->Rest(false);  // before the caller: from the next frame
+            r[3]->Rest(false);  // after it: this frame
+        }
+        if (frame == 3) {
+            r[4]->SetEnabled(true);  // still resting
+            r[0]->SetEnabled(true);  // woken while disabled
+        }
+        if (frame == 5) r[2]->Rest(true);  // from its own Update: called no more after this one
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"r2"},
+        {"r2", "r3"},
+        {"r1", "r2", "r3"},
+        {"r0", "r1", "r2", "r3"},
+        {"r0", "r1", "r2", "r3"},
+        {"r0", "r1", "r3"},
+    };
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        trace.clear();
+        engine.RunFrame();
+        EXPECT_EQ(trace, expected[frame]) << "frame " << frame + 1;
+    }
+    EXPECT_EQ(engine.Scenes().ActiveScene().UpdateWalkSize(), 3u);
+}
+
 // The kept world transforms agree, to the bit, with composing the parents afresh after any mix of
 // moves, scalings and changes of parent.
 TEST(Scene, KeptWorldTransformsMatchFreshlyComposedOnes) {

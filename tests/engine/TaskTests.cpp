@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
-#include "engine/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 
 using namespace engine;
 

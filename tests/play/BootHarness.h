@@ -18,7 +18,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +31,7 @@
 #include "persistence/DataMigration.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 
 namespace boot_test {
 

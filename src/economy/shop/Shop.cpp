@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/ILogger.h"
+#include "core/PrettyPrint.h"
 #include "engine/core/Log.h"
 
 namespace ZizivodiVuruv::Shop {
@@ -20,10 +21,14 @@ const std::string& CreditBuyable::StrategyID() const {
 }
 
 std::string BuyResult::ToString() const {
-    std::string text = "Purchase of <b><color=yellow>" +
-                       (Buyable ? Buyable->ToString() : std::string("nothing")) + "</color></b> - Result: ";
-    if (Success()) return text + "<b><color=green>SUCCESS.</color></b>";
-    return text + "<b><color=red>FAILED.</color></b> Reason: <color=red>" + FailureReason + "</color>.";
+    using ZizivodiVuruv::Logging::PrettyPrint;
+    std::string text =
+        "Purchase of " +
+        PrettyPrint::Bold(PrettyPrint::Yellow(Buyable ? Buyable->ToString() : std::string("nothing"))) +
+        " - Result: ";
+    if (Success()) return text + PrettyPrint::Bold(PrettyPrint::Green("SUCCESS."));
+    return text + PrettyPrint::Bold(PrettyPrint::Red("FAILED.")) +
+           " Reason: " + PrettyPrint::Red(FailureReason) + ".";
 }
 
 const std::string& CreditBuyStrategy::StrategyID() const {
@@ -103,7 +108,10 @@ engine::Task<> Shop::ReadBuyables() {
 
 engine::Task<BuyResult> Shop::Buy(std::shared_ptr<IBuyable> buyable) {
     if (!buyable) co_return BuyResult{nullptr, Reasons::NoStrategy};
-    Log(logger, "Initiating shop purchase of <b><color=yellow>" + buyable->ToString() + "</color></b>.");
+    Log(logger, "Initiating shop purchase of " +
+                    ZizivodiVuruv::Logging::PrettyPrint::Bold(
+                        ZizivodiVuruv::Logging::PrettyPrint::Yellow(buyable->ToString())) +
+                    ".");
     auto strategy = strategies.find(buyable->StrategyID());
     if (strategy == strategies.end()) {
         // Answered as a failed sale: an unknown strategy must not end the caller's task.

@@ -49,6 +49,7 @@
 #include "level/rules/events/LevelEvents.h"
 #include "level/rules/levels/LevelCollection.h"
 #include "level/rules/levels/SerializedLevelData.h"
+#include "level/rules/objectives/LevelRules.h"
 #include "level/rules/objectives/ObjectiveManager.h"
 #include "level/rules/pets/PetBreed.h"
 #include "level/rules/pets/PetType.h"
@@ -1003,7 +1004,7 @@ private:
         managers.BoosterManager = s_.objects->boosters.get();
         s_.objects->playerManager->SetPlayerParent(managers_);
         s_.objects->playerManager->SetSelectionLayerMask(engine::LayerBit(TapLayer));
-        managers.ClientManager = BuildClients();
+        BuildClients(managers);
         // The level's interface (HUD, intro, pause and offer screens, floating feedback) and
         // its music and task sounds.
         // Each is left out where the game runs without the service it stands on.
@@ -1043,18 +1044,18 @@ private:
 
     // Clients come in from the street, queue at the desk, wait for their pets by the door and
     // walk off down the street.
-    Clients::ClientManager* BuildClients() {
+    void BuildClients(LevelManagers& managers) {
         auto* object = engine::GameObject::Create("Clients", s_.root);
-        auto* clients = object->AddComponent<Clients::ClientManager>();
         auto* entrance = engine::GameObject::Create("ShopEntrance", s_.root);
         entrance->SetPosition({InsideLeft() + 0.7f, 0, 0});
-        clients->SetStoreExit(s_.At(s_.data.StoreExit));
-        clients->SetShopEnterPosition(entrance->AddComponent<Waypoint>());
-        clients->SetReturnPosition(s_.At(s_.data.ReturnPoints.front()));
-        clients->SetDespawnPoint(s_.At(s_.data.DespawnPoints.front()));
+        Goals::ClientPlaces places;
+        places.StoreExit = s_.At(s_.data.StoreExit);
+        places.ShopEnterPosition = entrance->AddComponent<Waypoint>();
+        places.ReturnPosition = s_.At(s_.data.ReturnPoints.front());
+        places.DespawnPoint = s_.At(s_.data.DespawnPoints.front());
+        auto* clients = Goals::AddClientManager(*object, managers, places);
         s_.clientManager = clients;
         s_.objects->clients = clients;
-        return clients;
     }
 
     // The inside of the shop: from the walkways' ends (the walls stand just outside), up to the

@@ -27,6 +27,7 @@
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 
 namespace Voredude::Achievements {
 
@@ -166,13 +167,9 @@ void AchievementView::HandleGoButtonClicked() {
 }
 
 void AchievementView::OpenUpgradeScreen() {
-    auto* shops = GameServices::GetService<Idle::PetShop::IPetShopDataProvider>();
-    if (!shops || !shops->ActivePetShop()) {
-        engine::Log::Error("Cannot open upgrades, because there are no active pet shops");
-        return;
-    }
-    // The workstation upgrade screen belongs to the map's interface, which does not have one yet.
-    engine::Log::Warning("[AchievementView] There is no workstation upgrade screen to open");
+    // The card goes with the achievements screen it has just closed: the opening runs on its
+    // own, not as a task of the card. It logs "Cannot open upgrades..." without an active shop.
+    Idle::UI::Upgrade::UpgradeScreen::OpenForLoadedShopAsync().Forget();
 }
 
 // ---- the screen ----
@@ -342,13 +339,7 @@ AchievementView* MakeCard(engine::GameObject* parent) {
 }  // namespace
 
 void AchievementsScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<AchievementsScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
+    auto [root, screen] = Kit::ScreenRoot<AchievementsScreen>(scene, SceneName, kSortingOrder);
     screen->_itemTemplate = &MakeCard;
     Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.6f});
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1000, 1640});

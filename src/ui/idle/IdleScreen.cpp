@@ -183,20 +183,12 @@ void IdleScreen::Dispose() {
 }
 
 void IdleScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<IdleScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    // Everything under one object the fader shows and hides. Only the panels take taps; the map
-    // between them stays free for panning.
-    auto* content = Kit::Fill(root, "Content");
-    engine::GameObject* c = &content->GetGameObject();
-    auto* fader = c->AddComponent<View::UIFader>();
-    fader->_canvasGroup = c->AddComponent<engine::ui::CanvasGroup>();
-    fader->_fadeDuration = 0.3f;
+    auto [root, screen] = Kit::ScreenRoot<IdleScreen>(scene, SceneName, kSortingOrder);
+    // Everything under one object the fader shows and hides, inside the safe area (the bars sit
+    // at the screen's edges). Only the panels take taps; the map between them stays free for
+    // panning.
+    auto [c, fader] = Kit::FadedContent(root, "Content", 0.3f);
+    Kit::KeepInSafeArea(*c);
     screen->_fader = fader;
 
     // The top bar: lives on the left, coins and gems on the right.

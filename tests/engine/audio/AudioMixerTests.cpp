@@ -35,7 +35,7 @@ std::unique_ptr<AudioMixer> MakeMixer() {
 std::shared_ptr<const AudioClip> Tone(const std::string& name, float seconds) {
     SynthRecipe r;
     r.duration = seconds;
-    return std::make_shared<const AudioClip>(Synthesize(name, r));
+    return std::make_shared<const AudioClip>(AudioClip::Deferred(name, r));
 }
 
 }  // namespace
@@ -62,17 +62,26 @@ TEST(AudioMixer, SnapshotTransitionsBlendOverRealTimeAndRestartFromWhereTheyAre)
     Engine engine(EngineConfig{.fixedDeltaTime = 0.1f});
     auto mixer = MakeMixer();
     EXPECT_EQ(mixer->TargetSnapshot(), "Default");
+    // A group's gain (kept between changes) follows the blend at every step below.
+    auto effectsGainFollows = [&] {
+        EXPECT_FLOAT_EQ(mixer->FindGroup("Effects")->EffectiveGain(),
+                        AudioMixer::DecibelsToLinear(mixer->SnapshotLevel("Effects")));
+    };
+    effectsGainFollows();
 
     mixer->TransitionTo("Quiet", 1.0f);
     EXPECT_TRUE(mixer->IsTransitioning());
     engine.RunFrames(5);
     EXPECT_NEAR(mixer->SnapshotLevel("Effects"), -10.0f, 1e-3);
+    effectsGainFollows();
     // Game time stopped does not hold a blend up.
     engine.SetTimeScale(0);
     engine.RunFrames(5);
     EXPECT_FALSE(mixer->IsTransitioning());
     EXPECT_FLOAT_EQ(mixer->SnapshotLevel("Effects"), -20.0f);
     EXPECT_FLOAT_EQ(mixer->SnapshotLevel("Music"), -80.0f);
+    effectsGainFollows();
+    effectsGainFollows();
 
     mixer->TransitionTo("Default", 2.0f);
     engine.RunFrames(10);
@@ -82,9 +91,13 @@ TEST(AudioMixer, SnapshotTransitionsBlendOverRealTimeAndRestartFromWhereTheyAre)
     EXPECT_NEAR(mixer->SnapshotLevel("Effects"), -10.0f, 1e-3);
     engine.RunFrames(5);
     EXPECT_NEAR(mixer->SnapshotLevel("Effects"), -15.0f, 1e-3);
+    effectsGainFollows();
 
     mixer->TransitionTo("Default", 0.0f);
     EXPECT_FLOAT_EQ(mixer->SnapshotLevel("Effects"), 0.0f);
+    effectsGainFollows();
+    mixer->SetFloat("EffectsVolume", -6.0f);
+    EXPECT_NEAR(mixer->FindGroup("Effects")->EffectiveGain(), AudioMixer::DecibelsToLinear(-6.0f), 1e-6);
     EXPECT_THROW(mixer->TransitionTo("Missing", 1.0f), std::invalid_argument);
 }
 
@@ -133,6 +146,8 @@ TEST_F(AudioSourceTest, PlaysOnTheDeviceInItsGroupAndEndsAfterItsLength) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_FLOAT_EQ(source->Time(), source->Clip()->Length());  // stays at the end, never back to 0
     EXPECT_TRUE(device->Played()[0].stopped);
+    // The null device mixes nothing, so the clip's samples were never made.
+    EXPECT_FALSE(source->Clip()->SamplesMade());
 }
 
 TEST_F(AudioSourceTest, PauseHoldsThePositionAndLoopsNeverEnd) {
@@ -212,8 +227,13 @@ TEST(AudioClipStore, CountsOneReferencePerLoadAndRefusesUnknownOrUnsafeAddresses
     auto a = store.Load("sounds/clips/beep_1");
     auto b = store.Load("sounds/clips/beep_1");
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a->samples.size(), 1000u);
+    // Its length is known at once; the samples are made when first asked for, as synthesised.
+    EXPECT_EQ(a->SampleCount(), 1000u);
     EXPECT_NEAR(a->Length(), 0.1f, 1e-6);
+    EXPECT_FALSE(a->SamplesMade());
+    EXPECT_EQ(a->Samples(), Synthesize("sounds/clips/beep_1", recipe).Samples());
+    EXPECT_TRUE(a->SamplesMade());
+    EXPECT_EQ(a->Samples().size(), 1000u);
     EXPECT_EQ(store.ReferenceCount("sounds/clips/beep_1"), 2);
     store.Release(a);
     EXPECT_EQ(store.LoadedCount(), 1u);
@@ -244,13 +264,14 @@ TEST(Synthesize, IsDeterministicAndShapesEveryWave) {
         auto recipe = SynthRecipe::FromJson({{"Wave", wave}, {"Duration", 0.05}, {"Notes", {440, 660}}});
         AudioClip a = Synthesize("x", recipe);
         AudioClip b = Synthesize("x", recipe);
-        EXPECT_EQ(a.samples, b.samples) << wave;
-        EXPECT_EQ(a.samples.size(), 1103u) << wave;
+        EXPECT_EQ(a.Samples(), b.Samples()) << wave;
+        EXPECT_EQ(a.Samples().size(), 1103u) << wave;
+        EXPECT_EQ(a.SampleCount(), 1103u) << wave;
         int peak = 0;
-        for (auto s : a.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (auto s : a.Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 1000) << wave;
-        EXPECT_LE(peak, 32767 / 2 + 1) << wave;   // volume 0.5
-        EXPECT_EQ(a.samples.front(), 0) << wave;  // the attack starts from silence
+        EXPECT_LE(peak, 32767 / 2 + 1) << wave;     // volume 0.5
+        EXPECT_EQ(a.Samples().front(), 0) << wave;  // the attack starts from silence
     }
     EXPECT_THROW(SynthRecipe::FromJson({{"Wave", "Organ"}}), std::invalid_argument);
     EXPECT_THROW(SynthRecipe::FromJson({{"Duration", 0}}), std::invalid_argument);

@@ -110,3 +110,26 @@ TEST(CsvReader, AnUnbalancedQuoteLosesOnlyItsRowAndNamesItsLine) {
     CsvReader wide(wideHeader + "\nk,text\n", ',', '"', "wide.csv");
     EXPECT_EQ(wide.ReadAllCSV().size(), CsvReader::MaxLanguages);
 }
+
+TEST(CsvReader, ReadsTheLanguagesOfWholeFiles) {
+    struct Case {
+        const char* input;
+        size_t languages;
+        const char* language;
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Key,en,pt\nhello,Hello,Olá\n", 2, "pt", "hello", "Olá"},
+        {"Key,en\r\nmulti,\"line one\r\nline two\"\r\n", 1, "en", "multi", "line one\nline two"},
+        {"Key,en\nwide,Text,Overflow,More\n", 1, "en", "wide", "Text"},
+        {"title\nKey,en\nk,v\n", 1, "en", "k", "v"},
+        {"Key,en\nq,\"say \"\"hi\"\", ok\"\n", 1, "en", "q", "say \"hi\", ok"},
+    };
+    for (const auto& c : cases) {
+        CsvReader reader{std::string(c.input)};
+        auto all = reader.ReadAllCSV();
+        EXPECT_EQ(all.size(), c.languages) << c.input;
+        EXPECT_EQ(all[c.language][c.key], c.text) << c.input;
+    }
+}

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/net/Network.h"
 #include "engine/net/Url.h"
+#include "support/FakeHttpClient.h"
 
 using namespace engine;
 

@@ -13,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MobileBackend.h"
@@ -22,6 +21,7 @@
 #include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/DataMigration.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 
 namespace startup_test {
 

@@ -11,6 +11,7 @@
 #include "core/IModularMechanicService.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "engine/core/TypeName.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "idle/save/IdleSaveData.h"
 #include "narrative/achievements/Achievement.h"
 #include "narrative/achievements/AchievementsScreen.h"
@@ -29,6 +31,9 @@
 #include "persistence/save/SaveData.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/IdleScreen.h"
+#include "ui/idle/PreLevelScreen.h"
+#include "ui/idle/upgrades/UpgradeCatalogue.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 
 namespace {
 
@@ -90,6 +95,16 @@ void Tap(AutoPlayRun& run, engine::Vector2 point) {
     run.RunFrames(1);
     engine::ui::EventSystem::Current().PointerUp(point);
     run.RunFrames(1);
+}
+// A picture of the frame into PETSHOP_SCENE_IMAGES, when set.
+void Shoot(AutoPlayRun& run, const char* file) {
+    const char* kept = std::getenv("PETSHOP_SCENE_IMAGES");
+    if (!kept || !*kept) return;
+    run.RunFrames(30);
+    engine::EmojiSprites::RegisterAll();
+    engine::OffscreenRenderer renderer;
+    engine::RenderSystem::DrawFrame(renderer);
+    EXPECT_TRUE(renderer.SavePng((fs::path(kept) / file).string()));
 }
 // A player who has seen the first levels' tutorials and the map's, with the achievements
 // switched on as a tester switches a feature on.
@@ -166,14 +181,7 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
         300));
     // The reached one comes first (tiers left, closest to its goal) with its claim button.
     ASSERT_FALSE(screen->Views().empty()) << "no cards";
-    // A picture of the screen for PETSHOP_SCENE_IMAGES ("achievements-screen.png") when set.
-    if (const char* kept = std::getenv("PETSHOP_SCENE_IMAGES"); kept && *kept) {
-        run.RunFrames(30);
-        engine::EmojiSprites::RegisterAll();
-        engine::OffscreenRenderer renderer;
-        engine::RenderSystem::DrawFrame(renderer);
-        EXPECT_TRUE(renderer.SavePng((fs::path(kept) / "achievements-screen.png").string()));
-    }
+    Shoot(run, "achievements-screen.png");
     auto* card = screen->Views().front();
     ASSERT_NE(card->Item(), nullptr);
     const int claimedBefore = card->Item()->GetClaimedRewardsCount();
@@ -191,4 +199,93 @@ TEST(AchievementPlay, PlayedLevelsRaiseTheCountersTheBadgeShowsAndAClaimPaysOnce
               card->Item()->GetAvailableRewardsCount() > 0);
     run.RunFrames(60);
     EXPECT_EQ(Coins() - coinsBefore, reward);
+}
+
+// The go button of a card leads where the achievement progresses: the upgrade-stations card to
+// the workstation upgrade screen of the shop on the map, a level card to the level start
+// screen. Each through a real tap on the map's star button and on the card's go button,
+// scrolled into the list's view.
+TEST(AchievementPlay, AGoButtonOpensTheUpgradeScreenOrTheLevelStart) {
+    struct Case {
+        const char* achievement;
+        bool upgrades;  // else the level start screen
+    };
+    const Case cases[] = {{"upgrade_stations", true}, {"win_levels", false}};
+    auto folder = boot_test::NewDataFolder();
+    Prepare(folder);
+    AutoPlayRun run(folder);
+    run.Start(AutoPlayMode::Play);
+    ASSERT_TRUE(run.RunIntoTheFirstLevel());
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            TopUpLives();
+            return run.Levels().Won() >= 1 && AutoPlayRun::IsSettledOnTheMap();
+        },
+        2 * kFramesPerLevel));
+    run.Player()->SetEnabled(false);
+    // Switched on as a tester switches a feature on (a level end sets the switches again).
+    GameServices::GetService<Voredude::IModularMechanicService>()->ToggleMechanic("achievements", true);
+    auto* ui = GameServices::GetService<Voredude::UI::IUIService>();
+    ASSERT_NE(ui, nullptr);
+    using Voredude::Idle::UI::Upgrade::UpgradeScreen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.achievement);
+        engine::GameObject* button = nullptr;
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                button = FindNamed("AchievementsButton");
+                return AutoPlayRun::IsSettledOnTheMap() && button && button->ActiveInHierarchy();
+            },
+            600))
+            << "won " << run.Levels().Won() << " settled " << AutoPlayRun::IsSettledOnTheMap() << " button "
+            << (button ? button->ActiveInHierarchy() : -1) << " on top "
+            << (ui->ActiveScreen() ? engine::ShortTypeName(typeid(*ui->ActiveScreen()))
+                                   : std::string("none"));
+        run.RunFrames(120);  // the map's interface has faded in and takes taps
+        Tap(run, Centre(*button));
+        AchievementsScreen* screen = nullptr;
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                screen = ui->GetScreen<AchievementsScreen>();
+                return screen && screen->IsFilled();
+            },
+            300));
+        Voredude::Achievements::AchievementView* card = nullptr;
+        for (auto* view : screen->Views())
+            if (view->Item() && view->Item()->GetId() == c.achievement) card = view;
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->Item()->GetAvailableRewardsCount(), 0) << "a card with a reward shows Claim, not Go";
+        // Scroll the list until the card's go button is drawn and takes the tap.
+        auto* scroll = card->GetGameObject().Parent()->Parent()->GetComponent<engine::ui::ScrollRect>();
+        ASSERT_NE(scroll, nullptr);
+        const auto& go = card->_goButton->GetGameObject();
+        auto reachable = [&] {
+            return go.ActiveInHierarchy() && engine::ui::PointerInjector::IsReachable(go);
+        };
+        for (float y = 1; y >= -0.01f && !reachable(); y -= 0.05f) {
+            scroll->SetVerticalNormalizedPosition(y);
+            run.RunFrames(2);
+        }
+        ASSERT_TRUE(reachable());
+        Tap(run, Centre(card->_goButton->GetGameObject()));
+        if (c.upgrades) {
+            UpgradeScreen* upgrades = nullptr;
+            ASSERT_TRUE(run.RunUntil(
+                [&] {
+                    upgrades = ui->GetScreen<UpgradeScreen>();
+                    return upgrades && upgrades->Catalogue() && upgrades->Catalogue()->SelectedTab();
+                },
+                300))
+                << "no upgrade screen set up for the shop after the go button";
+            EXPECT_EQ(ui->ActiveScreen(), upgrades);
+            Shoot(run, "achievements-go-upgrades.png");
+        } else {
+            ASSERT_TRUE(
+                run.RunUntil([&] { return ui->GetScreen<Voredude::UI::PreLevelScreen>() != nullptr; }, 300))
+                << "no level start screen after the go button";
+            EXPECT_EQ(ui->GetScreen<UpgradeScreen>(), nullptr);
+        }
+        EXPECT_EQ(ui->GetScreen<AchievementsScreen>(), nullptr) << "the achievements screen closes first";
+        ui->CloseActiveScreen();
+    }
 }

@@ -11,7 +11,6 @@
 #include "core/IEventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/net/FakeHttpClient.h"
 #include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "idle/levels/LevelManager.h"
@@ -22,6 +21,7 @@
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
+#include "support/FakeHttpClient.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/IdleScreen.h"
 

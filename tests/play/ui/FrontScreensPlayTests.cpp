@@ -23,6 +23,7 @@
 #include "play/BootHarness.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/StartupManager.h"
+#include "ui/framework/screens/CloseScreenButton.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/front/InitialScreen.h"
@@ -158,7 +159,11 @@ TEST(FrontScreens, TheFirstSignInPaysTheLoginBonusOnceAndTheBubbleFollowsIt) {
         ASSERT_TRUE(title.Tap(login, "SignInButton"));
         EXPECT_EQ(Gems(), gems + 20);
 
-        // The screen closes by its button; the title's Play, tapped twice, starts the game once.
+        // The screen closes by its button (the framework's close button, which returns from the
+        // screen); the title's Play, tapped twice, starts the game once.
+        EXPECT_NE(
+            login->GetGameObject().Find("Panel/CloseButton")->GetComponent<Voredude::UI::CloseScreenButton>(),
+            nullptr);
         ASSERT_TRUE(engine::ui::ClickNode(*login->Scene(), "LoginScreen/Panel/CloseButton"));
         ASSERT_TRUE(
             title.launch.RunUntil([] { return Screens()->GetScreen<LoginScreen>() == nullptr; }, 120));

@@ -26,6 +26,7 @@
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 #include "ui/framework/localization/ILocalizationService.h"
+#include "ui/framework/screens/CloseScreenButton.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/front/InitialScreen.h"
@@ -198,7 +199,13 @@ TEST(SettingsPlay, EverySwitchWorksByTapsAndARestartKeepsThem) {
         EXPECT_FALSE(language->_localeButtons[1]._button->Interactable());
         EXPECT_TRUE(language->_localeButtons[0]._button->Interactable());
         EXPECT_EQ(language->_checkmark->Parent(), &language->_localeButtons[1]._button->GetGameObject());
+        // Its close button is the framework's, returning from the screen.
+        EXPECT_NE(language->GetGameObject()
+                      .Find("Panel/CloseButton")
+                      ->GetComponent<Voredude::UI::CloseScreenButton>(),
+                  nullptr);
         game.Close(language, "LanguageScreen");
+        ASSERT_EQ(Screens()->GetScreen<LanguageScreen>(), nullptr);
         settings = game.Open<SettingsScreen>("SettingsButton");
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->GetGameObject().Find("Panel/Title")->GetComponent<engine::ui::Text>()->GetText(),

@@ -1,6 +1,7 @@
 #include "level/rules/levels/LevelContent.h"
 
 #include "economy/currencies/CurrencyProvider.h"
+#include "level/rules/objectives/LevelRules.h"
 
 namespace Voredude::Gameplay::Levels {
 
@@ -8,6 +9,8 @@ LevelContent& LevelContent::Current() {
     static LevelContent content = [] {
         LevelContent c;
         c.FindCurrency = [](const std::string& id) { return Currencies::CurrencyProvider::Find(id); };
+        // The game's own content knows its goals, level ends and defeat conditions from the start.
+        Goals::InstallLevelRules(c);
         return c;
     }();
     return content;

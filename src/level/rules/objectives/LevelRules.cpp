@@ -62,12 +62,4 @@ Clients::ClientManager* AddClientManager(engine::GameObject& managersObject, Lev
     return clients;
 }
 
-namespace {
-// The game's own content knows these rules from the start.
-const bool kInstalled = [] {
-    InstallLevelRules(Levels::LevelContent::Current());
-    return true;
-}();
-}  // namespace
-
 }  // namespace Voredude::Gameplay::Goals

@@ -1,6 +1,6 @@
 #pragma once
 // Fills a level content's rule builders with the goals, the level ends with their client
-// spawning and the defeat conditions. The process-wide content is filled at start-up.
+// spawning and the defeat conditions. The process-wide content is filled when first asked for.
 namespace Voredude::Gameplay::Levels {
 struct LevelContent;
 }

@@ -51,6 +51,7 @@ void SoundPlayer::StartClip(size_t index) {
     audioSource_->SetPitch(engine::Random::Default().Range(p.PitchRange.x, p.PitchRange.y));
     audioSource_->Play();
     watching_ = true;
+    SetUpdateResting(false);
 }
 
 void SoundPlayer::Pause() {
@@ -92,7 +93,11 @@ void SoundPlayer::Reset() {
 
 void SoundPlayer::Update(float) {
     if (fade_.active) StepFade();
-    if (!watching_ || !audioSource_) return;
+    if (!watching_ || !audioSource_) {
+        // A pooled player with nothing to watch rests until it plays or fades again.
+        if (!fade_.active && !watching_) SetUpdateResting(true);
+        return;
+    }
     // Until the clip has started, then while it plays or the player is paused.
     if (audioSource_->Time() == 0.0f && !isPaused_) return;
     if (audioSource_->IsPlaying() || isPaused_) return;
@@ -112,6 +117,7 @@ void SoundPlayer::BeginFade(float start, float target, float time, bool stopAtEn
     fade_.stopAtEnd = stopAtEnd;
     fade_.startedAt = engine::Time::RealtimeSinceStartup();
     shared_->fadeRunning = true;
+    SetUpdateResting(false);
     if (audioSource_) audioSource_->SetVolume(start);
     if (time <= 0) StepFade();
 }

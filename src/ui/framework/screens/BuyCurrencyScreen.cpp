@@ -62,15 +62,9 @@ void PurchaseScreenScenes::BuildBuyCurrencyScreen(engine::Scene& scene) {
     using namespace engine;
     using namespace engine::ui;
     using Kit = ScreenLayoutKit;
-    Canvas* canvas = CreateCanvas(BuyCurrencyScreenScene, scene, 400);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<CanvasGroup>();
-    auto* screen = root->AddComponent<BuyCurrencyScreen>();
-    screen->_graphicRaycaster = root->GetComponent<GraphicRaycaster>();
-    screen->_canvasGroup = group;
+    auto [root, screen] = Kit::ScreenRoot<BuyCurrencyScreen>(scene, BuyCurrencyScreenScene, 400);
 
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 760});
     Kit::Panel(panel, Kit::kPaper, 56);
     GameObject* p = &panel->GetGameObject();

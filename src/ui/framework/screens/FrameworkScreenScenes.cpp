@@ -103,20 +103,6 @@ ObjectTemplateReference FigureReference(FrameworkScreenScenes::PetFigure kind, c
     return {"ui", asset, [kind] { return FrameworkScreenScenes::MakePetFigure(kind); }};
 }
 
-// Builds the screen's root inactive and activates it at the end, so every designer field is
-// in place before the lifecycle of its components starts.
-template <typename TScreen>
-std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name, int sortingOrder) {
-    Canvas* canvas = CreateCanvas(name, scene, sortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    return {root, screen};
-}
-
 // The self-localizing label on the text's object: a missing entry is logged and leaves the
 // designer text.
 Localization::LocalizationComponent* Localized(Text* text) {
@@ -148,7 +134,7 @@ void FrameworkScreenScenes::Register() {
 }
 
 void FrameworkScreenScenes::BuildLoadingScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<LoadingScreen>(scene, LoadingScreenScene, kLoadingSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<LoadingScreen>(scene, LoadingScreenScene, kLoadingSortingOrder);
 
     // Background: a deep band at the bottom under the bar, the brighter sky above.
     Kit::Panel(Kit::Fill(root, "Background"), Kit::kTeal);
@@ -196,10 +182,10 @@ void FrameworkScreenScenes::BuildLoadingScreen(Scene& scene) {
 }
 
 void FrameworkScreenScenes::BuildCertainScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<CertainScreen>(scene, CertainScreenScene, kDialogSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<CertainScreen>(scene, CertainScreenScene, kDialogSortingOrder);
 
     // The dim layer takes every tap outside the dialog, so nothing below reacts.
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    Kit::Shade(root);
 
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 800});
     Kit::Panel(panel, Kit::kPaper, 56);

@@ -1,16 +1,51 @@
 #include "ui/framework/screens/ScreenLayoutKit.h"
 
+#include "core/display/SafeAreaAnchor.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/audio/ButtonAudioPlayer.h"
+#include "ui/framework/screens/UIScreen.h"
+#include "ui/framework/widgets/transitions/UIFader.h"
 
 namespace Voredude::UI {
 
 using namespace engine;
 using namespace engine::ui;
+
+GameObject* ScreenLayoutKit::InactiveCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+    GameObject* root = &CreateCanvas(name, scene, sortingOrder)->GetGameObject();
+    root->SetActive(false);
+    root->AddComponent<CanvasGroup>();
+    return root;
+}
+
+void ScreenLayoutKit::BindToCanvas(GameObject& root, UIScreen& screen) {
+    screen._graphicRaycaster = root.GetComponent<GraphicRaycaster>();
+    screen._canvasGroup = root.GetComponent<CanvasGroup>();
+}
+
+Image* ScreenLayoutKit::Shade(GameObject* parent, const std::string& name) {
+    return Panel(Fill(parent, name), kShade);
+}
+
+void ScreenLayoutKit::KeepInSafeArea(GameObject& fillingRect) {
+    fillingRect.AddComponent<Utilities::SafeAreaAnchor>();
+}
+
+std::pair<GameObject*, View::UIFader*> ScreenLayoutKit::FadedContent(GameObject* parent,
+                                                                     const std::string& name,
+                                                                     float fadeDuration) {
+    GameObject* content = &Fill(parent, name)->GetGameObject();
+    auto* fader = content->AddComponent<View::UIFader>();
+    fader->_canvasGroup = content->AddComponent<CanvasGroup>();
+    fader->_fadeDuration = fadeDuration;
+    return {content, fader};
+}
 
 RectTransform* ScreenLayoutKit::Place(GameObject* parent, const std::string& name, Vector2 anchor,
                                       Vector2 size, Vector2 offset) {

@@ -1,13 +1,16 @@
 #pragma once
-// Small helpers the screen scene builders share: rectangles placed in the 1080x1920 design
-// space, flat rounded panels, DejaVu labels and pill buttons, in the framework's palette.
+// Small helpers the screen scene builders share: the screen's root, rectangles placed in the
+// 1080x1920 design space, flat rounded panels, DejaVu labels and pill buttons, in the framework's
+// palette.
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
-class GameObject;
+class Scene;
 }
 namespace engine::ui {
 class Button;
@@ -15,8 +18,13 @@ class Image;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
+namespace Voredude::View {
+class UIFader;
+}
 
 namespace Voredude::UI {
+
+class UIScreen;
 
 // The sound a click on a button plays: "click_generalButton", "click_playButton" (a button that
 // starts or resumes play: Play, Next level, Retry), or none.
@@ -35,6 +43,30 @@ public:
     static constexpr engine::Color kLeaf{0.30f, 0.69f, 0.42f, 1};
     static constexpr engine::Color kStone{0.62f, 0.66f, 0.70f, 1};
     static constexpr engine::Color kMist{0.86f, 0.93f, 0.93f, 1};
+    // The shade a popup lays over the screens below it.
+    static constexpr engine::Color kShade{0.03f, 0.06f, 0.08f, 0.62f};
+
+    // The root of a screen's scene: a canvas object named after the scene at the sorting order,
+    // carrying the screen with its canvas group and input ray caster. It is built inactive, so
+    // every designer field is in place before the components' lifecycle starts: the builder
+    // activates it when done.
+    template <typename TScreen>
+    static std::pair<engine::GameObject*, TScreen*> ScreenRoot(engine::Scene& scene, const std::string& name,
+                                                               int sortingOrder) {
+        engine::GameObject* root = InactiveCanvas(scene, name, sortingOrder);
+        auto* screen = root->AddComponent<TScreen>();
+        BindToCanvas(*root, *screen);
+        return {root, screen};
+    }
+    // The shade over the whole screen, behind a popup's panel.
+    static engine::ui::Image* Shade(engine::GameObject* parent, const std::string& name = "Dim");
+    // Keeps a rectangle that fills the screen inside its safe area (the part no notch or rounded
+    // corner covers; the whole window on the desktop): for content anchored to the screen's edges.
+    static void KeepInSafeArea(engine::GameObject& fillingRect);
+    // A rectangle filling its parent, shown and hidden by a fader of its own canvas group.
+    static std::pair<engine::GameObject*, View::UIFader*> FadedContent(engine::GameObject* parent,
+                                                                       const std::string& name,
+                                                                       float fadeDuration);
 
     // A rectangle anchored and pivoted at one point of its parent (0..1 each way), its centre
     // `offset` away from that point.
@@ -55,6 +87,11 @@ public:
                                           engine::Color labelColor, ButtonSound sound = ButtonSound::General);
     // Gives a button made some other way its click sound.
     static void AddClickSound(engine::GameObject& button, ButtonSound sound);
+
+private:
+    static engine::GameObject* InactiveCanvas(engine::Scene& scene, const std::string& name,
+                                              int sortingOrder);
+    static void BindToCanvas(engine::GameObject& root, UIScreen& screen);
 };
 
 }  // namespace Voredude::UI

@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
@@ -126,10 +125,8 @@ engine::Task<> NewPetAppearanceScreen::AnimateStart() {
 void NewPetAppearanceScreen::SetPetAppearance() {
     _itemScalesForSizes = {_itemScaleForSize1, _itemScaleForSize2, _itemScaleForSize3};
     for (auto& size : _itemScalesForSizes)
-        if (!size.PetSize && !size.PetSizeReference.empty())
-            size.PetSize = ZizivodiVuruv::AssetBundleSimplified::BundleResources::LoadAsset<Pets::PetSize>(
-                               "pet-breeds", size.PetSizeReference)
-                               .get();
+        if (!size.PetSize && !size.PetSizeReference.AssetName.empty())
+            size.PetSize = size.PetSizeReference.Load().get();
     if (!_petAppearanceFactory || !_petGraphic) return;
     const Pets::PetAppearance appearance = _petAppearanceFactory->GetAppearance(_petAppearanceId);
     const Pets::PetSize* petSize = _petAppearanceFactory->GetSize(_petAppearanceId);
@@ -190,14 +187,8 @@ void NewPetAppearanceScreen::Dispose() {
 }
 
 void NewPetAppearanceScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<NewPetAppearanceScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] = Kit::ScreenRoot<NewPetAppearanceScreen>(scene, SceneName, kSortingOrder);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1180});
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();
@@ -228,9 +219,16 @@ void NewPetAppearanceScreen::Build(engine::Scene& scene) {
     screen->_petGraphic->SetRaycastTarget(false);
     screen->_itemText =
         Kit::Label(Kit::Place(s, "Name", {0.5f, 0}, {700, 90}, {0, 40}), "", 56, Kit::kDeepTeal, true);
-    screen->_itemScaleForSize1 = {"Small", 0.8f, nullptr};
-    screen->_itemScaleForSize2 = {"Medium", 1.0f, nullptr};
-    screen->_itemScaleForSize3 = {"Large", 1.25f, nullptr};
+    auto sizeScale = [](const char* size, float scale) {
+        SizeScale entry;
+        entry.PetSizeReference.BundleName = "pet-breeds";
+        entry.PetSizeReference.AssetName = size;
+        entry.Scale = scale;
+        return entry;
+    };
+    screen->_itemScaleForSize1 = sizeScale("Small", 0.8f);
+    screen->_itemScaleForSize2 = sizeScale("Medium", 1.0f);
+    screen->_itemScaleForSize3 = sizeScale("Large", 1.25f);
     screen->_okButton = Kit::PillButton(p, "OkButton", Text("ok", "OK"), {0.5f, 0}, {560, 160}, {0, 130},
                                         Kit::kLeaf, Kit::kPaper);
     root->SetActive(true);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/AssetReference.h"
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
@@ -39,9 +40,12 @@ struct ScreenData;
 
 namespace Voredude::Idle::UI {
 
+// A pet size asset named by its bundle and asset name.
+struct PetSizeReference : ZizivodiVuruv::AssetBundleSimplified::AssetReference<Gameplay::Pets::PetSize> {};
+
 // A pet size and the scale its pets are shown at.
 struct SizeScale {
-    std::string PetSizeReference;  // the size asset's name in "pet-breeds/sizes"
+    ::Voredude::Idle::UI::PetSizeReference PetSizeReference;
     float Scale = 1;
     Gameplay::Pets::PetSize* PetSize = nullptr;  // loaded when the pet is shown
 };

@@ -33,18 +33,6 @@ namespace {
 constexpr int kHudSortingOrder = 100;
 constexpr int kPopupSortingOrder = 300;
 
-template <typename TScreen>
-std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name, int sortingOrder) {
-    Canvas* canvas = CreateCanvas(name, scene, sortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    return {root, screen};
-}
-
 View::UIFader* AddFader(GameObject* root, float duration) {
     auto* fader = root->AddComponent<View::UIFader>();
     fader->_canvasGroup = root->GetComponent<CanvasGroup>();
@@ -52,13 +40,12 @@ View::UIFader* AddFader(GameObject* root, float duration) {
     return fader;
 }
 
-const Color kShade{0.03f, 0.06f, 0.08f, 0.62f};
 const Color kBar{0.09f, 0.27f, 0.30f, 0.88f};
 const Color kRed{0.90f, 0.42f, 0.30f, 1};
 
 // A white card with a title, in the middle of the screen.
 GameObject* Card(GameObject* root, Vector2 size, const std::string& title) {
-    Kit::Panel(Kit::Fill(root, "Dim"), kShade);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, size);
     Kit::Panel(panel, Kit::kPaper, 56);
     auto* p = &panel->GetGameObject();
@@ -119,7 +106,7 @@ void LevelScreenScenes::Register() {
 }
 
 void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<GameplayScreen>(scene, "GameplayScreen", kHudSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<GameplayScreen>(scene, "GameplayScreen", kHudSortingOrder);
     screen->_fader = AddFader(root, 0.3f);
     screen->_root = root;
 
@@ -238,7 +225,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
 }
 
 void LevelScreenScenes::BuildIntroGameScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<IntroGameScreen>(scene, "IntroGameScreen", kPopupSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<IntroGameScreen>(scene, "IntroGameScreen", kPopupSortingOrder);
     screen->_fader = AddFader(root, 0.35f);
     auto* p = Card(root, {940, 640}, "");
     auto* title = p->Find("Title")->GetComponent<Text>();
@@ -276,7 +263,7 @@ void LevelScreenScenes::BuildIntroGameScreen(Scene& scene) {
 }
 
 void LevelScreenScenes::BuildPauseScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<PauseScreen>(scene, "PauseScreen", kPopupSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<PauseScreen>(scene, "PauseScreen", kPopupSortingOrder);
     auto* p = Card(root, {900, 1040}, "Level");
     screen->_titleTextLocalized = p->Find("Title")->GetComponent<Text>();
     screen->_musicToggle =
@@ -294,7 +281,7 @@ void LevelScreenScenes::BuildPauseScreen(Scene& scene) {
 }
 
 void LevelScreenScenes::BuildLeaveScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<LeaveScreen>(scene, "LeaveScreen", kPopupSortingOrder + 10);
+    auto [root, screen] = Kit::ScreenRoot<LeaveScreen>(scene, "LeaveScreen", kPopupSortingOrder + 10);
     auto* p = Card(root, {900, 900}, LocalizedText("LeaveScreen", "title", "Leave the level?"));
     Kit::Label(Kit::Place(p, "Question", {0.5f, 1}, {780, 160}, {0, -250}),
                LocalizedText("LeaveScreen", "question", "You will lose a heart."), 48, Kit::kInk);
@@ -314,9 +301,9 @@ void LevelScreenScenes::BuildLeaveScreen(Scene& scene) {
 }
 
 void LevelScreenScenes::BuildFailGameScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<FailGameScreen>(scene, "FailGameScreen", kPopupSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<FailGameScreen>(scene, "FailGameScreen", kPopupSortingOrder);
     screen->_fader = AddFader(root, 0.3f);
-    Kit::Panel(Kit::Fill(root, "Dim"), kShade);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 760});
     Kit::Panel(panel, Kit::kPaper, 56);
     auto* p = &panel->GetGameObject();
@@ -335,7 +322,7 @@ void LevelScreenScenes::BuildFailGameScreen(Scene& scene) {
 
 void LevelScreenScenes::BuildPostDefeatOfferScreen(Scene& scene) {
     auto [root, screen] =
-        ScreenRoot<PostDefeatOfferScreen>(scene, "PostDefeatOfferScreen", kPopupSortingOrder);
+        Kit::ScreenRoot<PostDefeatOfferScreen>(scene, "PostDefeatOfferScreen", kPopupSortingOrder);
     screen->_fader = AddFader(root, 0.25f);
     auto* p = Card(root, {940, 1120}, LocalizedText(screen->_tableReference, "title", "One more chance!"));
     screen->_titleText = p->Find("Title")->GetComponent<Text>();

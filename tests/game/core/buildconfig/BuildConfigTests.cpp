@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "core/buildconfig/BuildConfig.h"
-#include "engine/backend/DeepLinks.h"
 #include "engine/core/Log.h"
 #include "game/persistence/PersistenceTestSupport.h"
 

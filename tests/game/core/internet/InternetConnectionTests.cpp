@@ -13,8 +13,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/FakeHttpClient.h"
 #include "engine/net/Network.h"
+#include "support/FakeHttpClient.h"
 
 using namespace ZizivodiVuruv::Internet;
 using engine::FakeHttpClient;

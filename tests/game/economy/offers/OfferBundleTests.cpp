@@ -282,11 +282,21 @@ TEST(Shop, ASaleItCannotMakeIsAFailedResultAndOneItemIsNeverSoldTwiceAtOnce) {
     std::shared_ptr<ZizivodiVuruv::Shop::IBuyable> tokens;
     ASSERT_TRUE(shop->TryGetBuyableById("tokens", tokens));
     auto first = shop->Buy(tokens);
-    EXPECT_TRUE(save_test::Await(engine, first).Success());
+    const auto bought = save_test::Await(engine, first);
+    EXPECT_TRUE(bought.Success());
     EXPECT_EQ(wallet.tokens, 1);
     EXPECT_EQ(wallet.placement, "shop_buy_tokens");
     auto second = shop->Buy(tokens);
-    EXPECT_EQ(save_test::Await(engine, second).FailureReason, "NotEnoughCredits");
+    const auto refused = save_test::Await(engine, second);
+    EXPECT_EQ(refused.FailureReason, "NotEnoughCredits");
+    // The results' log lines: the item in bold yellow, the outcome in bold green or red.
+    EXPECT_EQ(
+        bought.ToString(),
+        "Purchase of <b><color=#FFEB04>tokens</color></b> - Result: <b><color=#00FF00>SUCCESS.</color></b>");
+    EXPECT_EQ(
+        refused.ToString(),
+        "Purchase of <b><color=#FFEB04>tokens</color></b> - Result: <b><color=#FF0000>FAILED.</color></b>"
+        " Reason: <color=#FF0000>NotEnoughCredits</color>.");
     // No strategy under the item's id: a failed result, no exception.
     auto nowhere = std::make_shared<Nowhere>();
     auto lost = shop->Buy(nowhere);

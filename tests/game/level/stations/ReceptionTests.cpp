@@ -17,7 +17,6 @@
 #include "level/stations/containers/ReservableContainer.h"
 #include "level/stations/reception/NewReception.h"
 #include "level/stations/reception/PetReception.h"
-#include "level/stations/reception/SplitDesks.h"
 #include "level/stations/resting/RestingStations.h"
 #include "level/workstations/WorkstationManager.h"
 #include "level/workstations/save/WorkstationSaveData.h"
@@ -378,84 +377,4 @@ TEST_F(ReceptionDesks, TheMetropolisReceptionSwitchesToItsLevelledColliderFromIt
     auto [upgraded, upgradedCollider] = make(2);  // set up above the level
     (void)upgraded;
     EXPECT_EQ(upgradedCollider->Size().x, leveledSize.x);
-}
-
-TEST_F(ReceptionDesks, TheSplitDesksCheckInAndOutByTheirOwnRules) {
-    auto* petReception = MakePetReception();
-    auto* checkInQueue = engine::GameObject::Create("CheckInLine")->AddComponent<PetShopQueue>();
-    auto* desk = engine::GameObject::Create("CheckInDesk")->AddComponent<ClientReception>();
-    desk->SetDataSet(bundle_.Set("Reception"));
-    desk->Setup(0);  // client patience 30 s
-    auto* wiring = engine::GameObject::Create("Reception")->AddComponent<Reception>();
-    wiring->SetQueue(checkInQueue);
-    wiring->SetDropOffPoints({petReception});
-    EXPECT_FALSE(wiring->IsSetup());
-    wiring->Setup(petReception, desk, nullptr);
-    EXPECT_TRUE(wiring->IsSetup());
-    EXPECT_EQ(wiring->CheckInStation(), desk);
-    DeskSignals signals;
-    bus_.Bus().AddEventListener<Events::CheckInFinishedEvent>(&signals, &DeskSignals::Finished);
-
-    StationPet pet({}, "Cat", cat);
-    pet->Breed()->SetDesiredDropOff(engine::TypeRef("PetReception"));
-    auto* client = MakeClient(pet.get(), desk);
-    auto* patience = client->GetGameObject().AddComponent<Voredude::Gameplay::Patience>();
-    patience->Setup(60.f);
-    const float normal = patience->PatienceDecay().Value();
-    desk->Join(client);
-    EXPECT_FLOAT_EQ(patience->PatienceDecay().Value(), normal * 60.f / 30.f);
-
-    desk->BeginCheckIn(&client->checkingInState);
-    EXPECT_EQ(desk->CurrentDropOff(), petReception);  // the class alone decides here
-    auto* behind = MakeClient(nullptr, desk, "Behind");
-    desk->Join(behind);
-    desk->Leave(behind);  // gives up: the check-in under way goes on
-    EXPECT_TRUE(desk->HasClient());
-    std::vector<GameplayTask*> tasks;
-    desk->GetAvailableTasks(tasks);
-    ASSERT_EQ(tasks, (std::vector<GameplayTask*>{desk->CheckInTask()}));
-    desk->CheckInTask()->Begin();
-    EXPECT_EQ(client->started, 1);
-    EXPECT_FALSE(petReception->Container()->HasReservation());  // reserved only at the end
-    desk->CheckInTask()->Perform(1.f);
-    EXPECT_EQ(client->dropOff, petReception->Container());
-    EXPECT_TRUE(petReception->Container()->HasReservation());
-    EXPECT_FALSE(desk->HasClient());
-    EXPECT_EQ(signals.finished, (std::vector<void*>{nullptr}));
-    EXPECT_FLOAT_EQ(patience->PatienceDecay().Value(), normal);  // left the line
-    bus_.Bus().RemoveEventListener<Events::CheckInFinishedEvent>(&signals, &DeskSignals::Finished);
-    desk->Join(client);
-    desk->Stop();  // the level ends with the client in the line: its patience is its own again
-    EXPECT_FLOAT_EQ(patience->PatienceDecay().Value(), normal);
-    EXPECT_TRUE(checkInQueue->Members().empty());
-
-    auto* checkOutQueue = engine::GameObject::Create("CheckOutLine")->AddComponent<PetShopQueue>();
-    auto* counter = engine::GameObject::Create("CheckOutDesk")->AddComponent<ClientCheckOut>();
-    counter->SetDataSet(bundle_.Set("Reception"));
-    counter->Setup(2);  // smile multiplier 1.5
-    auto* checkOut = engine::GameObject::Create("CheckOut")->AddComponent<CheckOut>();
-    checkOut->SetClientCheckOut(counter);
-    checkOut->SetQueue(checkOutQueue);
-    checkOut->Setup();
-    EXPECT_EQ(checkOut->CheckOutStation(), counter);
-    client->desk = counter;
-    client->checkingOut = true;
-    counter->Join(client);
-    EXPECT_EQ(counter->Queue(), checkOutQueue);
-    EXPECT_EQ(checkOutQueue->Members().size(), 1u);
-    counter->BeginCheckOut(&client->checkingOutState);
-    tasks.clear();
-    counter->GetAvailableTasks(tasks);
-    ASSERT_EQ(tasks, (std::vector<GameplayTask*>{counter->CheckOutTask()}));
-    counter->CheckOutTask()->Begin();
-    EXPECT_EQ(client->started, 1);  // this desk does not stop the client's patience
-    counter->CheckOutTask()->Perform(1.f);
-    EXPECT_EQ(client->paidWith, (std::vector<float>{1.5f}));
-    EXPECT_FALSE(counter->HasClient());
-
-    counter->Join(client);
-    counter->BeginCheckOut(&client->checkingOutState);
-    counter->Stop();
-    EXPECT_FALSE(counter->HasClient());
-    EXPECT_TRUE(checkOutQueue->Members().empty());
 }

@@ -24,7 +24,6 @@
 #include "ui/framework/screens/ReturnScreenButton.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
-#include "ui/framework/widgets/text/DateTimeExtensions.h"
 
 using namespace screentest;
 using namespace Voredude::UI;
@@ -255,7 +254,7 @@ TEST_F(FrameworkScreenTest, DialogEntriesGoThroughTheLocalizedLabelsAndResetOnDi
 // The game's own wiring: the shipped tables in the localization service; the dialog's labels
 // localize themselves. A missing entry keeps the designer text and logs the table error.
 TEST_F(FrameworkScreenTest, AMissingEntryOfTheShippedTablesKeepsTheDesignerText) {
-    auto& package = UseShippedTexts();
+    UseShippedTexts();
 
     auto* dialog = Open<CertainScreen>(*certain, true, false);
     engine::LogCapture log;
@@ -267,12 +266,6 @@ TEST_F(FrameworkScreenTest, AMissingEntryOfTheShippedTablesKeepsTheDesignerText)
     EXPECT_EQ("Yes", label(dialog->_confirmButton));
     EXPECT_EQ("No", label(dialog->_cancelButton));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Table 'CertainScreenTable' not found"));
-
-    // The time letters of a table that lacks them stay empty rather than showing their keys.
-    EXPECT_EQ("02h 05m 03s",
-              Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
-    package.AddTableCsv("DateTimeTable", "Key,en\ndays_char,d\n");
-    EXPECT_EQ("02 05 03", Utilities::DateTimeExtensions::ToLabelString(engine::TimeSpan::FromSeconds(7503)));
 }
 
 TEST_F(FrameworkScreenTest, VisibleScreensShowButTakeNoTaps) {

@@ -2,15 +2,11 @@
 
 #include <string>
 
-#include "core/GameServices.h"
 #include "engine/core/DateTime.h"
-#include "ui/framework/screens/ScreenDependencies.h"
-#include "ui/framework/widgets/text/DateTimeExtensions.h"
 #include "ui/framework/widgets/text/TimeUtils.h"
 
 using engine::TimeSpan;
 using Voredude::UI::TimeUtils;
-using Voredude::UI::Utilities::DateTimeExtensions;
 
 namespace {
 
@@ -59,34 +55,6 @@ TEST(TimeUtils, SpanCountDownsKeepTheirDays) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, TimeUtils::GetTimeLeftText(c.span, c.standard)) << c.span.ToString();
-}
-
-class Letters : public Voredude::UI::ILocalizedTextSource {
-public:
-    std::string GetLocalizedString(const std::string& table, const std::string& entry) override {
-        if (table != "DateTimeTable") return "?";
-        return entry.substr(0, 1);  // "d", "h", "m", "s"
-    }
-    std::string SelectedLocaleName() const override { return "English"; }
-    engine::Signal<>& OnLocaleChanged() override { return changed; }
-    engine::Signal<> changed;
-};
-
-TEST(DateTimeExtensions, LabelsUseTheLocalizedLettersAndWholeDays) {
-    Letters letters;
-    ServiceLocator::GameServices::RegisterService<Voredude::UI::ILocalizedTextSource>(&letters);
-    const std::pair<TimeSpan, const char*> cases[] = {
-        {TimeSpan(2, 5, 3), "02h 05m 03s"},
-        {TimeSpan(1, 0, 0, 7), "01d 07s"},
-        {TimeSpan(0, 0, 42), "42s"},
-        {TimeSpan(0, 3, 0), "03m 00s"},
-        {TimeSpan(1, 14, 20, 9), "01d 14h 20m"},  // one day and fourteen hours is not two days
-        {TimeSpan(12, 0, 5, 0), "12d 05m"},
-    };
-    for (auto& [span, text] : cases)
-        EXPECT_EQ(text, DateTimeExtensions::ToLabelString(span)) << span.ToString();
-    EXPECT_EQ("d", DateTimeExtensions::CalendarLocalizedChars()[DateTimeExtensions::DayCharKey]);
-    ServiceLocator::GameServices::DeregisterService<Voredude::UI::ILocalizedTextSource>();
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/widgets/animations/CharacterWithGlow.h"
-#include "ui/framework/widgets/text/CurvedText.h"
 #include "ui/framework/widgets/text/NumberAnimationUI.h"
 #include "ui/framework/widgets/transitions/UIFader.h"
 #include "ui/framework/widgets/tweeners/FadeTweener.h"
@@ -228,36 +227,6 @@ TEST_F(WidgetTest, SpeechBubbleSpringsInFromTheLeftAndCompletesAfterHalfASecond)
     ASSERT_TRUE(engine.RunUntil([&] { return task.IsCompleted(); }, 5));
     EXPECT_FLOAT_EQ(40, bubble->LocalPosition().x);
     EXPECT_FLOAT_EQ(1, character->_speechBubbleGroup->Alpha());
-}
-
-TEST_F(WidgetTest, CurvedTextBendsWithoutBreakingOnOneGlyph) {
-    for (const char* content : {"i", "CURVED TITLE"}) {
-        SCOPED_TRACE(content);
-        auto* rect = ui::CreateRect("Curved", engine.Scenes().ActiveScene());
-        rect->SetSizeDelta({600, 120});
-        auto* text = rect->GetGameObject().AddComponent<ui::Text>();
-        text->SetText(content);
-        auto* curved = rect->GetGameObject().AddComponent<CurvedText>();
-        curved->SetCurveScale(20);
-        text->ForceMeshUpdate();
-        auto laidOut = text->CharacterQuads();
-        ASSERT_TRUE(curved->Warp());
-        auto& bent = text->CharacterQuads();
-        ASSERT_EQ(laidOut.size(), bent.size());
-        float highest = 0;
-        for (size_t i = 0; i < bent.size(); ++i) {
-            for (int k = 0; k < 4; ++k) {
-                EXPECT_TRUE(std::isfinite(bent[i].vertices[k].x) && std::isfinite(bent[i].vertices[k].y));
-                highest = std::max(highest, bent[i].vertices[k].y - laidOut[i].vertices[k].y);
-            }
-        }
-        // The default curve rises to 2 a quarter along the line: 40 units at scale 20.
-        if (std::string(content).size() > 1) {
-            EXPECT_GT(highest, 20.0f);
-        }
-        GameObject::Destroy(&rect->GetGameObject());
-        engine.RunFrame();
-    }
 }
 
 }  // namespace

@@ -107,7 +107,6 @@ private:
 };
 
 // Stations whose view shows nothing beyond the add-ons, the tooltip and the upgrade.
-class ClientReceptionView : public WorkstationView {};
 class NewReceptionView : public WorkstationView {};
 class CushionView : public WorkstationView {};
 

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/scene/GameObject.h"
-#include "ui/framework/localization/roduvo/BaseLocalize.h"
-#include "ui/framework/localization/roduvo/CSVFileReader.h"
+#include "ui/framework/localization/roduvo/Localization.h"
+#include "ui/framework/localization/roduvo/LocalizationDao.h"
 #include "ui/framework/localization/roduvo/RoduvoLocalizationWrapper.h"
 #include "ui/framework/localization/roduvo/TextAssetProvider.h"
 
@@ -133,60 +133,5 @@ TEST_F(MakerLocalization, TheShippedConsentTextsAndBundleLoad) {
                             "gdpr_learn_more_privacy", "gdpr_terms_of_service"}) {
         EXPECT_TRUE(wrapper.Library().Contains(key)) << key;
         EXPECT_FALSE(wrapper.Get(key).empty()) << key;
-    }
-}
-
-namespace {
-class Sink : public engine::Behaviour, public Voredude::Localization::ITextSink {
-public:
-    explicit Sink(Kind kind) : kind_(kind) {}
-    void SetText(const std::string& t) override { text = t; }
-    std::string GetText() const override { return text; }
-    Kind TextKind() const override { return kind_; }
-    std::string text = "designed";
-    Kind kind_;
-};
-}  // namespace
-
-TEST_F(MakerLocalization, TextLocalizeShowsKeysAndFollowsTheLanguage) {
-    provider.assets[0].text = R"({"en": {"two": "one\\ntwo {0}"}, "pt": {"two": "um\\ndois {0}"}})";
-    RoduvoLocalizationWrapper wrapper(provider, store);
-    auto* object = engine::GameObject::Create("Label");
-    auto* plain = object->AddComponent<Sink>(Voredude::Localization::ITextSink::Kind::Plain);
-    auto* rich = object->AddComponent<Sink>(Voredude::Localization::ITextSink::Kind::Rendered);
-    auto* localize = object->AddComponent<TextLocalize>();
-    EXPECT_EQ(plain->text, "designed");  // an empty key never changes the text
-    localize->SetKey("two");
-    EXPECT_EQ(plain->text, "um\\ndois {0}");
-    EXPECT_EQ(rich->text, "um\ndois {0}");
-    localize->InsertValue("!");
-    EXPECT_EQ(rich->text, "um\ndois !");
-    wrapper.Library().SetCurrentLanguage("en");
-    EXPECT_EQ(rich->text, "one\ntwo !");
-    localize->ClearValues();
-    EXPECT_EQ(rich->text, "one\ntwo {0}");
-}
-
-// The maker reader on a few whole files (the line-level cases live with the engine reader).
-TEST(CSVFileReader, ReadsLanguagesFromAHeader) {
-    struct Case {
-        const char* input;
-        size_t languages;
-        const char* language;
-        const char* key;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"Key,en,pt\nhello,Hello,Olá\n", 2, "pt", "hello", "Olá"},
-        {"Key,en\r\nmulti,\"line one\r\nline two\"\r\n", 1, "en", "multi", "line one\nline two"},
-        {"Key,en\nwide,Text,Overflow,More\n", 1, "en", "wide", "Text"},
-        {"title\nKey,en\nk,v\n", 1, "en", "k", "v"},
-        {"Key,en\nq,\"say \"\"hi\"\", ok\"\n", 1, "en", "q", "say \"hi\", ok"},
-    };
-    for (const auto& c : cases) {
-        CSVFileReader reader{std::string(c.input)};
-        auto all = reader.ReadAllCSV();
-        EXPECT_EQ(all.size(), c.languages) << c.input;
-        EXPECT_EQ(all[c.language][c.key], c.text) << c.input;
     }
 }

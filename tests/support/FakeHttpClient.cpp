@@ -1,4 +1,4 @@
-#include "engine/net/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 
 #include <algorithm>
 
