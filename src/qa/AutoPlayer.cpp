@@ -41,6 +41,8 @@
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/VictoryScreen.h"
+#include "ui/idle/upgrades/UpgradeCatalogue.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
@@ -93,8 +95,9 @@ constexpr ButtonPath kButtons[] = {
     {"RateUsScreen/Panel/NotNowButton"},
     {"FeedbackSurveyScreen/Panel/NoButton"},
     {"FeedbackScreen/Panel/NoButton"},
-    // The upgrades the map opens on its own when one is affordable: the station it suggests is
-    // bought when the wallet holds its price (and then it is on its way), else not now.
+    // The upgrades the map opens on its own when one is affordable: the station it shows is bought
+    // when the wallet holds its price (and then it is on its way), else the other stations' tabs
+    // are looked at in turn for one it pays, and then not now.
     {"UpgradeScreen/Panel/InfoPanel/PurchaseButton"},
     {"UpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
@@ -113,6 +116,9 @@ constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubl
 constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
                                         "UpgradeScreen/Panel/InfoPanel/PurchaseButton"};
 constexpr const char* kPurchaseButton = "UpgradeScreen/Panel/InfoPanel/PurchaseButton";
+constexpr const char* kUpgradeCloseButton = "UpgradeScreen/Panel/CloseButton";
+// The upgrade screen's station tabs, by index: a tab shows its station in the information panel.
+constexpr const char* kUpgradeTabs = "UpgradeScreen/Panel/Viewport/Content/Tab";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
 // The way from a completed shop to the next one by hand: the map's shops button, then the card.
 constexpr const char* kPetShopsButton = "IdleScreen/Content/PetShopsButton";
@@ -339,6 +345,18 @@ bool AutoPlayer::TapButton() {
                 if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
                 if (!_buysUpgrades && std::string_view(button.path) == kPurchaseButton) continue;
             }
+            // Before the upgrades are left, the other stations' tabs are looked at for one the
+            // wallet pays (the screen opens on the suggested station, or on the first tab once
+            // the suggestions are done).
+            if (std::string_view(button.path) == kUpgradeCloseButton && _mode == AutoPlayMode::Play &&
+                _buysUpgrades)
+                if (auto* tab = NextUpgradeTab(*scene)) {
+                    // Looked at once it is pressed (a tab just come on view is waited for).
+                    const bool pressed =
+                        press(tab, std::string(kUpgradeTabs) + std::to_string(_upgradeTabsSeen) + "/Visual");
+                    if (pressed) ++_upgradeTabsSeen;
+                    return pressed;
+                }
             // The victory screen is left once its coins have reached the HUD, as a person
             // watches them land.
             auto* root = scene->Find(UI::VictoryScreen::SceneName);
@@ -350,6 +368,31 @@ bool AutoPlayer::TapButton() {
     }
     _seenButtons.clear();
     return false;
+}
+
+engine::GameObject* AutoPlayer::NextUpgradeTab(engine::Scene& scene) {
+    auto* root = scene.Find(kUpgradeCloseButton);
+    if (!root) return nullptr;
+    // A new opening of the screen: every tab is worth a look again.
+    const int screen = scene.Handle();
+    if (screen != _upgradeScreenSeen) {
+        _upgradeScreenSeen = screen;
+        _upgradeTabsSeen = 0;
+    }
+    // Tabs in order, each once an opening; the one shown is not pressed again.
+    for (; _upgradeTabsSeen < Idle::UI::Upgrade::UpgradeScreen::TabSlots; ++_upgradeTabsSeen) {
+        auto* tab = scene.Find(std::string(kUpgradeTabs) + std::to_string(_upgradeTabsSeen) + "/Visual");
+        auto* slot = tab ? tab->Parent() : nullptr;
+        auto* selection = slot ? slot->GetComponent<Idle::UI::Upgrade::WorkstationUpgradeTab>() : nullptr;
+        if (!selection || !selection->IsSetUp() || !IsPressable(tab)) continue;
+        auto* screenObject = scene.Find(Idle::UI::Upgrade::UpgradeScreen::SceneName);
+        auto* shown = screenObject
+                          ? screenObject->GetComponentInChildren<Idle::UI::Upgrade::UpgradeScreen>(false)
+                          : nullptr;
+        if (shown && shown->Catalogue() && shown->Catalogue()->SelectedTab() == selection) continue;
+        return tab;
+    }
+    return nullptr;
 }
 
 bool AutoPlayer::TapWorld() {
