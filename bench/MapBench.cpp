@@ -20,11 +20,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
 #include "idle/hotel/HotelData.h"
 #include "idle/hotel/IHotelService.h"
 #include "idle/pedestrians/PedestrianManager.h"
 #include "idle/pedestrians/PedestrianSpawner.h"
+#include "narrative/dialogue/IDialogueService.h"
 #include "persistence/DataMigration.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -96,6 +98,15 @@ public:
         auto* map = Voredude::Idle::IdleSystem::Current();
         return map && !map->IsLevelInProgress();
     }
+    // On the map with its time running: no map tutorial, cut-scene or other idle event runs or
+    // waits (a tutorial's balloon stops the game's time, and with it the street).
+    static bool Settled() {
+        auto* map = Voredude::Idle::IdleSystem::Current();
+        auto* dialogues = GameServices::GetService<Voredude::Dialogues::IDialogueService>();
+        return OnTheMap() && !map->EventHandler().HasPendingEvents() &&
+               !map->EventHandler().IsRunningIdleEvent() && !(dialogues && dialogues->RunningDialogue()) &&
+               engine::Time::TimeScale() > 0;
+    }
     static size_t Guests() {
         auto* hotel = GameServices::GetService<Voredude::Idle::Hotel::IHotelService>();
         auto* data = hotel ? hotel->HotelData() : nullptr;
@@ -136,14 +147,20 @@ void BM_MapFrame(benchmark::State& state) {
     }
     auto* player = game.StartPlayer();
     game.Engine().RunUntil([] { return MapGame::LevelsCompleted("pet_shop_001") >= 5; }, 60 * 60 * 10);
-    game.Engine().RunUntil([] { return MapGame::OnTheMap() && MapGame::Guests() > 0; }, 60 * 60 * 5);
+    // The guest is checked in within the hotel tutorial, which the player follows to its end:
+    // measured while a balloon of it shows, the map would stand still.
+    game.Engine().RunUntil([] { return MapGame::Settled() && MapGame::Guests() > 0; }, 60 * 60 * 5);
     player->SetEnabled(false);
-    if (!MapGame::OnTheMap() || MapGame::Guests() == 0) {
-        state.SkipWithError("no hotel guest on the map");
+    if (!MapGame::Settled() || MapGame::Guests() == 0) {
+        state.SkipWithError("no hotel guest on a settled map");
         return;
     }
     // Until people walk the street.
     game.Engine().RunUntil([] { return MapGame::Pedestrians() >= 2; }, 60 * 60);
+    if (MapGame::Pedestrians() == 0) {
+        state.SkipWithError("nobody walks the street");
+        return;
+    }
     size_t pedestrians = 0, frames = 0;
     for (auto _ : state) {
         MapFrame(game.Engine());

@@ -267,7 +267,7 @@ bool AutoPlayer::TapBooster() {
     if (!wanted) return false;
     auto* engine = engine::Engine::Current();
     if (!engine) return false;
-    const std::string path = "GameplayScreen/Boosters/InGameBoosterButton_" + *wanted;
+    const std::string path = "GameplayScreen/Content/Boosters/InGameBoosterButton_" + *wanted;
     for (auto* scene : engine->Scenes().LoadedScenes()) {
         auto* node = scene->Find(path);
         if (!IsPressable(node)) continue;

@@ -52,7 +52,7 @@ constexpr double kSecondsBeforePuttingDown = 8.0;
 std::optional<engine::Vector2> ReleaseButton() {
     auto* engine = engine::Engine::Current();
     auto* scene = engine ? engine->Scenes().GetSceneByName("GameplayScreen") : nullptr;
-    auto* button = scene ? scene->Find("GameplayScreen/ReleaseButton") : nullptr;
+    auto* button = scene ? scene->Find("GameplayScreen/Content/ReleaseButton") : nullptr;
     auto* selectable = button ? button->GetComponent<engine::ui::Button>() : nullptr;
     if (!button || !button->ActiveInHierarchy() || !selectable || !selectable->IsInteractable() ||
         !engine::ui::PointerInjector::IsReachable(*button))

@@ -612,7 +612,9 @@ engine::Task<> ServicesInitializator::InitializeSaveService() {
     // again, so their next write does not bring the device's old timers into it.
     auto* clocks = s.clocks;
     Keep(std::make_unique<engine::ScopedConnection>(
-        save->OnLocalSaveReplaced.Connect([clocks] { clocks->ReloadFromStore().Forget(); })));
+        save->OnLocalSaveReplaced.Connect([clocks](Voredude::SaveService::SaveService::Reloads& reloads) {
+            reloads.push_back(clocks->ReloadFromStore());
+        })));
     // The player hears of saving that fails, and of a cloud save that could not be taken over.
     Keep(std::make_unique<engine::ScopedConnection>(
         Voredude::Master::Startup::SaveProblemNotice::Watch(*save)));
@@ -713,6 +715,14 @@ engine::Task<> ServicesInitializator::InitOfferBundlesServiceAndShop() {
         });
     Voredude::Idle::Bundles::OfferBundleBuyStrategy::WithdrawWhenPaidOut(*iap, *shop);
     bundlesSave->InitializeBundlesSave(bundleIds);
+    // A cloud copy taken over brings its own bundle rows and credits: both are read again from
+    // it before the game plays, so neither the offers nor their next writes use the device's.
+    if (auto* save = s.saveService)
+        Keep(std::make_unique<engine::ScopedConnection>(save->OnLocalSaveReplaced.Connect(
+            [bundlesSave, credits](Voredude::SaveService::SaveService::Reloads& reloads) {
+                reloads.push_back(bundlesSave->ReloadFromStore());
+                reloads.push_back(credits->Reset());
+            })));
 }
 
 void ServicesInitializator::InitNotificationService() {

@@ -59,28 +59,15 @@ const UI::ScreenData& TermsScreenData() {
     return data;
 }
 
-// The root of a screen scene, inactive until its fields are set.
-template <typename TScreen>
-std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name, int sortingOrder) {
-    auto* canvas = engine::ui::CreateCanvas(name, scene, sortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    return {root, screen};
-}
-
 engine::ui::Text* LabelOf(engine::ui::Button* button) {
     return button->GetGameObject().Find("Label")->GetComponent<engine::ui::Text>();
 }
 
 void BuildTermsScreen(Scene& scene) {
     auto [root, screen] =
-        ScreenRoot<GDPR::TermsScreen>(scene, GDPR::TermsScreen::SceneName, kTermsSortingOrder);
+        Kit::ScreenRoot<GDPR::TermsScreen>(scene, GDPR::TermsScreen::SceneName, kTermsSortingOrder);
     // The dim layer takes every tap outside the panel: the player must choose.
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1180});
     Kit::Panel(panel, Kit::kPaper, 56);
     GameObject* p = &panel->GetGameObject();

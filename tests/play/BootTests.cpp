@@ -7,6 +7,10 @@
 
 #include "BootHarness.h"
 #include "core/GameServices.h"
+#include "economy/credits/Credits.h"
+#include "economy/offers/BundleFactory.h"
+#include "economy/shop/Shop.h"
+#include "economy/shop/bundles/OfferBundles.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
 #include "engine/render/EmojiSprites.h"
@@ -422,6 +426,96 @@ TEST_P(PlayWithASaveConflict, OpensTheSaveChoiceAndAppliesThePick) {
             },
             600));
     }
+}
+
+// The offers' bundle and the shop's named credit, as the game holds them in memory.
+std::shared_ptr<ZizivodiVuruv::Shop::OfferBundles::IBundle> Bundle(const char* id) {
+    auto* shop = GameServices::GetService<ZizivodiVuruv::Shop::IShop>();
+    std::shared_ptr<ZizivodiVuruv::Shop::OfferBundles::IBundle> bundle;
+    if (!shop || !shop->TryGetBuyableById(id, bundle)) ADD_FAILURE() << "no bundle " << id;
+    return bundle;
+}
+ZizivodiVuruv::ICredits& Credits() {
+    auto* credits =
+        dynamic_cast<ZizivodiVuruv::ICredits*>(GameServices::GetService<ZizivodiVuruv::Shop::IShop>());
+    if (!credits) throw std::runtime_error("no credits");
+    return *credits;
+}
+constexpr const char* kTokens = "shop_tokens";
+// The same as a save file holds them ("none" without a row).
+std::string BoughtFlag(const boot_test::fs::path& file, const char* id) {
+    const auto rows = boot_test::Rows(
+        file, std::string("SELECT WasPreviouslyPurchased FROM OfferBundleDao WHERE BundleId = '") + id + "'");
+    return rows.empty() ? "none" : rows[0][0];
+}
+double Tokens(const boot_test::fs::path& file) {
+    const auto rows = boot_test::Rows(
+        file, std::string("SELECT CreditValue FROM CreditsDAO WHERE CreditId = '") + kTokens + "'");
+    return rows.empty() ? -1 : std::stod(rows[0][0]);
+}
+
+// Taking the cloud save over replaces the whole save file, and with it every copy of it the game
+// holds in memory: the offers' bundle rows (a bundle bought on the other device) and the named
+// credits are the cloud's once the game plays, and their next writes bring none of the device's
+// old rows back into the file.
+TEST(Boot, ATakenOverCloudSavesOffersAndCreditsAreTheOnesInPlayAndStayInTheFile) {
+    using Voredude::Idle::Bundles::BundleIds;
+    const auto cloud = boot_test::NewDataFolder();
+    CloudFolderSetting setting(cloud);
+    const auto cloudFile = cloud / "user" / "local-player" / "SaveData.db";
+    {
+        // The other device bought the welcome-back bundle and holds 5 tokens.
+        Launch other;
+        StoreEarlierAnswer(other, ConsentStatus::Agreed);
+        BootToTitle(other);
+        PlayLevels(7);
+        Bundle(BundleIds::WelcomeBack)->SetWasPreviouslyPurchased();
+        Credits().AddCredits(std::map<std::string, double>{{kTokens, 5}}, "test");
+        PressPlay(other);
+        ASSERT_TRUE(other.RunUntil([&] { return Manager(other)->IsGameStarted(); }, 300));
+        ASSERT_TRUE(other.RunUntil(
+            [&] {
+                return boot_test::fs::exists(cloudFile) &&
+                       BoughtFlag(cloudFile, BundleIds::WelcomeBack) == "1" && Tokens(cloudFile) == 5;
+            },
+            900));
+        other.RunFrames(10);
+    }
+
+    // This device never bought it and holds 2 tokens; the player takes the cloud save.
+    Launch launch;
+    StoreEarlierAnswer(launch, ConsentStatus::Agreed);
+    BootToTitle(launch);
+    PlayLevels(3);
+    Credits().AddCredits(std::map<std::string, double>{{kTokens, 2}}, "test");
+    launch.RunFrames(10);
+    const auto file = launch.Dir() / "SaveData.db";
+    ASSERT_EQ(BoughtFlag(file, BundleIds::WelcomeBack), "0");
+    ASSERT_EQ(Tokens(file), 2);
+    PressPlay(launch);
+    ASSERT_TRUE(launch.RunUntil([] { return Screens()->GetScreen<SaveDetectedScreen>() != nullptr; }, 300));
+    auto* choice = Screens()->GetScreen<SaveDetectedScreen>();
+    launch.RunFrames(3);
+    ASSERT_TRUE(engine::ui::ClickNode(*choice->Scene(), "SaveDetectedScreen/Panel/CloudConfirmButton"));
+    ASSERT_TRUE(launch.RunUntil([&] { return Manager(launch)->IsGameStarted(); }, 600));
+    EXPECT_EQ(Save()
+                  ->SaveData()
+                  ->GetData<PetShopSaveData>()
+                  ->GetData(PetShopSaveData::DefaultPetShopKey)
+                  .LevelsCompleted,
+              7);
+
+    // In play: the cloud's bundle and credit.
+    EXPECT_TRUE(Bundle(BundleIds::WelcomeBack)->WasPreviouslyPurchased()) << "bought on the other device";
+    EXPECT_EQ(Credits().GetCreditValue(kTokens), 5);
+    // Another bundle's change and a credit's change write their tables again.
+    Bundle(BundleIds::Milestone)->ForgetWasPreviouslyPurchased();
+    Credits().AddCredits(std::map<std::string, double>{{kTokens, 1}}, "test");
+    launch.RunUntil(
+        [&] { return !dynamic_cast<Voredude::SaveService::SaveService*>(Save())->HasUnsavedChanges(); }, 300);
+    launch.RunFrames(10);
+    EXPECT_EQ(BoughtFlag(file, BundleIds::WelcomeBack), "1") << "the device's old row came back";
+    EXPECT_EQ(Tokens(file), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boot, PlayWithASaveConflict, ::testing::Values(Pick::DeviceSave, Pick::CloudSave),

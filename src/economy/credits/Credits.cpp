@@ -65,12 +65,17 @@ engine::Task<std::unique_ptr<CreditsPersistenceManager>> CreditsPersistenceManag
 }
 
 engine::Task<> CreditsPersistenceManager::Load() {
+    // Built apart and taken whole: a load after the file was replaced (a cloud save taken
+    // over) keeps none of the balances read from the file before.
+    std::map<std::string, double> loaded;
     for (const auto& entry : creditsConfigProvider.GetCreditsConfig().credits)
-        playerCredits[entry.Name] = entry.Value;
+        loaded[entry.Name] = entry.Value;
     auto read = database.GetTable<CreditsDAO>();
     auto rows = co_await read;
     // A stored balance replaces the configured start value.
-    for (const auto& row : rows) playerCredits[row.CreditId] = row.CreditValue;
+    for (const auto& row : rows) loaded[row.CreditId] = row.CreditValue;
+    std::lock_guard lock(creditsLock);
+    playerCredits = std::move(loaded);
 }
 
 engine::Task<> CreditsPersistenceManager::Init() {

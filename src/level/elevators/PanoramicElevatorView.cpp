@@ -1,6 +1,8 @@
 #include "level/elevators/PanoramicElevatorView.h"
 
 #include <algorithm>
+#include <iterator>
+#include <typeindex>
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
@@ -81,26 +83,79 @@ void PanoramicElevatorView::EndRide(bool resume) {
     if (resume && rider.IsAlive()) rider.Data.Movement->PauseMovement(false);
 }
 
+bool PanoramicElevatorView::MayRide(const ICanMove& movement) {
+    const auto& kinds = movement.ValidSurfaceTypes();
+    return std::find(kinds.begin(), kinds.end(), std::type_index(typeid(Navigation::ElevatorSurface))) !=
+           kinds.end();
+}
+
+bool PanoramicElevatorView::IsServed(const ICanMove* movement) const {
+    return _currentPassenger && _currentPassenger->Movement == movement;
+}
+
+bool PanoramicElevatorView::WillUseElevator(ICanMove& movement) const {
+    Navigation::Path* path = movement.GetPath();
+    int currentIndex = -1;
+    int elevatorIndex = -1;
+    if (path) {
+        std::vector<Navigation::PositionInSurface> points;
+        path->GetPositions(points);
+        auto* grounded = dynamic_cast<Navigation::IGrounded*>(&movement);
+        Navigation::Surface* current = grounded ? grounded->GetSurface() : nullptr;
+        for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+            if (currentIndex < 0 && points[i].Surface == current) currentIndex = i;
+            if (elevatorIndex < 0 && points[i].Surface && points[i].Surface->IsAutomatic()) elevatorIndex = i;
+        }
+    }
+    return currentIndex < elevatorIndex;
+}
+
+void PanoramicElevatorView::Serve(const TriggerEntry& entry) {
+    _currentPassenger = entry.Passenger.Data;
+    _currentEntity = entry.Passenger.Entity;
+    MovePlatformToFloor(entry.Passenger.Data.Waypoint);
+}
+
+void PanoramicElevatorView::ServeNextWaiting() {
+    if (_currentPassenger || _carried) return;
+    // The earliest arrival that waits at a closed approach or whose route takes the lift.
+    for (const TriggerEntry& entry : _waypointTriggers) {
+        if (!entry.Passenger.IsAlive()) continue;
+        ICanMove& movement = *entry.Passenger.Data.Movement;
+        if (movement.IsPaused() || WillUseElevator(movement)) {
+            Serve(entry);
+            return;
+        }
+    }
+}
+
 void PanoramicElevatorView::HandleEntityEnteredCollider(const WaypointTrigger::Data& data) {
-    if (!data.Movement || !data.Entity) return;
+    if (!data.Movement || !data.Entity || !MayRide(*data.Movement)) return;
     ForgetDeadRiders();
-    // Someone else arriving while a rider is carried would take over the lift: the carried
-    // rider is let go first, so it is never left paused in the shaft.
-    // The platform, stopped where the ride ended, then goes to fetch the newcomer.
-    bool rideEnded = _carried && _carried->Data.Movement != data.Movement;
-    if (rideEnded) EndRide(true);
-    // The carried rider rising into the next floor's trigger needs no platform sent for it.
-    bool carriedArrives = _carried && _carried->Data.Movement == data.Movement;
-    if ((!_currentPassenger || rideEnded) && !carriedArrives) MovePlatformToFloor(data.Waypoint);
-    _currentPassenger = data;
-    _currentEntity = engine::Ref<engine::GameObject>(data.Entity);
+    auto it = std::find_if(_waypointTriggers.begin(), _waypointTriggers.end(),
+                           [&data](const TriggerEntry& entry) { return entry.Passenger.Data == data; });
     // Entering the same trigger again without leaving it is one stay: one entry, one listener.
-    bool known = std::any_of(_waypointTriggers.begin(), _waypointTriggers.end(),
-                             [&data](const TriggerEntry& entry) { return entry.Passenger.Data == data; });
-    if (known) return;
-    TriggerEntry entry{Rider{data, engine::Ref<engine::GameObject>(data.Entity)}, {}};
-    entry.PathStarted = data.Movement->OnPathStarted().Connect([this] { HandlePassengerPathStarted(); });
-    _waypointTriggers.push_back(std::move(entry));
+    if (it == _waypointTriggers.end()) {
+        TriggerEntry entry{Rider{data, engine::Ref<engine::GameObject>(data.Entity)}, {}};
+        ICanMove* movement = data.Movement;
+        entry.PathStarted =
+            movement->OnPathStarted().Connect([this, movement] { HandlePassengerPathStarted(movement); });
+        _waypointTriggers.push_back(std::move(entry));
+        it = std::prev(_waypointTriggers.end());
+    }
+    // The rider served (or carried) reaching another floor's area: that floor is its floor now.
+    // The carried rider rising into the next floor's trigger needs no platform sent for it.
+    const bool carriedArrives = _carried && _carried->Data.Movement == data.Movement;
+    if (carriedArrives || IsServed(data.Movement)) {
+        _currentPassenger = data;
+        _currentEntity = engine::Ref<engine::GameObject>(data.Entity);
+        return;
+    }
+    // The lift serves someone else: this rider waits its turn at its floor.
+    if (_currentPassenger || _carried) return;
+    // A mover whose route plainly does not take the lift only passes by.
+    if (data.Movement->HasPath() && !data.Movement->IsPaused() && !WillUseElevator(*data.Movement)) return;
+    Serve(*it);
 }
 
 void PanoramicElevatorView::HandleEntityExitedCollider(const WaypointTrigger::Data& data) {
@@ -111,10 +166,27 @@ void PanoramicElevatorView::HandleEntityExitedCollider(const WaypointTrigger::Da
             floor->Waypoint->GetSurface()->SetCanWalk(false);
     }
     if (it != _waypointTriggers.end()) _waypointTriggers.erase(it);
-    if (_waypointTriggers.empty()) {
+    ForgetDeadRiders();
+    if (IsServed(data.Movement)) {
+        auto inside = std::find_if(
+            _waypointTriggers.begin(), _waypointTriggers.end(),
+            [&data](const TriggerEntry& entry) { return entry.Passenger.Data.Movement == data.Movement; });
+        const bool carried = _carried && _carried->Data.Movement == data.Movement;
+        if (inside != _waypointTriggers.end()) {
+            // Still in another floor's area: that floor is its floor.
+            if (_currentPassenger->Waypoint == data.Waypoint) _currentPassenger = inside->Passenger.Data;
+        } else if (!carried) {
+            // It has left the lift's floors: the lift is free for the next rider.
+            _currentPassenger.reset();
+            _currentEntity = {};
+            _waitingForPassenger = false;
+        }
+    }
+    if (_waypointTriggers.empty() && !_carried) {
         _currentPassenger.reset();
         _currentEntity = {};
     }
+    ServeNextWaiting();
 }
 
 void PanoramicElevatorView::ForgetDeadRiders() {
@@ -125,34 +197,26 @@ void PanoramicElevatorView::ForgetDeadRiders() {
     if (_carried && !_carried->IsAlive()) EndRide(false);
     if (_currentPassenger && !_currentEntity.IsAlive()) {
         _waitingForPassenger = false;
-        if (_waypointTriggers.empty()) {
-            _currentPassenger.reset();
-            _currentEntity = {};
-        } else {
-            _currentPassenger = _waypointTriggers.back().Passenger.Data;
-            _currentEntity = _waypointTriggers.back().Passenger.Entity;
-        }
+        _currentPassenger.reset();
+        _currentEntity = {};
+        ServeNextWaiting();
     }
 }
 
-void PanoramicElevatorView::HandlePassengerPathStarted() {
+void PanoramicElevatorView::HandlePassengerPathStarted(ICanMove* movement) {
     ForgetDeadRiders();
-    if (!_currentPassenger) return;
-    ICanMove* movement = _currentPassenger->Movement;
-    Navigation::Path* path = movement->GetPath();
-    int currentIndex = -1;
-    int elevatorIndex = -1;
-    if (path) {
-        std::vector<Navigation::PositionInSurface> points;
-        path->GetPositions(points);
-        auto* grounded = dynamic_cast<Navigation::IGrounded*>(movement);
-        Navigation::Surface* current = grounded ? grounded->GetSurface() : nullptr;
-        for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-            if (currentIndex < 0 && points[i].Surface == current) currentIndex = i;
-            if (elevatorIndex < 0 && points[i].Surface && points[i].Surface->IsAutomatic()) elevatorIndex = i;
+    if (!IsServed(movement)) {
+        // A rider waiting its turn is fetched at once when the lift is free and its new route
+        // takes the lift.
+        if (_currentPassenger || _carried || !WillUseElevator(*movement)) return;
+        for (auto it = _waypointTriggers.rbegin(); it != _waypointTriggers.rend(); ++it) {
+            if (it->Passenger.Data.Movement != movement) continue;
+            Serve(*it);
+            return;
         }
+        return;
     }
-    bool willUseElevator = currentIndex < elevatorIndex;
+    bool willUseElevator = WillUseElevator(*movement);
     bool onPlatform = IsOnPlatform(*_currentPassenger);
     if (willUseElevator) {
         if (onPlatform)
@@ -246,6 +310,8 @@ void PanoramicElevatorView::MovePassenger() {
     _waitingForPassenger = false;
     EndRide(false);
     movement->PauseMovement(true);
+    // The platform leaves this floor: no approach leads onto it until a door opens again.
+    SetApproachSurfacesWalkable(false);
     Rider rider{*_currentPassenger, _currentEntity};
     _carried = rider;
 

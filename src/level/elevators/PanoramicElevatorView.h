@@ -4,9 +4,15 @@
 // walkable), paused once on the platform, carried to the floor its route continues on, and
 // let walk on after the door there opens.
 //
-// A rider is never left paused: a second rider arriving during a ride, a new route that no
-// longer needs the lift, the end of the level, the rider's destruction or the view's own
-// destruction end the ride and resume the rider where it is.
+// One rider at a time. A mover that may not walk a lift shaft (a pet, a client) is no rider.
+// Another rider arriving while the lift serves one waits at its floor (its approach stays
+// closed) and is fetched, in order of arrival, once the lift is free: once the rider served
+// leaves the floors' areas, or starts a route that no longer takes the lift. A mover whose
+// route plainly does not take the lift claims nothing by passing through.
+//
+// A rider is never left paused: a new route that no longer needs the lift, the end of the
+// level, the rider's destruction or the view's own destruction end the ride and resume the
+// rider where it is.
 #include <optional>
 #include <vector>
 
@@ -70,7 +76,12 @@ private:
         engine::ScopedConnection PathStarted;
     };
 
-    void HandlePassengerPathStarted();
+    void HandlePassengerPathStarted(ICanMove* movement);
+    void Serve(const TriggerEntry& entry);
+    void ServeNextWaiting();
+    bool IsServed(const ICanMove* movement) const;
+    static bool MayRide(const ICanMove& movement);
+    bool WillUseElevator(ICanMove& movement) const;
     void MovePlatformToFloor(Voredude::Waypoint* waypoint);
     void WelcomePassenger();
     void OpenDoorForPassenger(float closeDelay);

@@ -36,6 +36,7 @@
 #include "level/controller/Selector.h"
 #include "level/elevators/Elevator.h"
 #include "level/elevators/ElevatorView.h"
+#include "level/elevators/PanoramicElevatorView.h"
 #include "level/equipment/EquipmentComponent.h"
 #include "level/equipment/EquipmentSlotType.h"
 #include "level/equipment/Item.h"
@@ -130,6 +131,17 @@ constexpr float kRoomHeight = 3.4f;
 constexpr const char* kBoosterMechanicAsset = "BoosterMechanic";
 // The walls and the lift shaft, world units.
 constexpr float kSideWall = 0.25f, kShaftWidth = 1.25f;
+// Room the building keeps right of a lift shaft's middle.
+constexpr float kShaftBeside = 0.85f;
+// A panoramic lift: where a rider waits on its floor's approach (left of the shaft's middle),
+// the floor's area in which a rider is met (a rider's tap area reaches into it from the
+// approach's start), and its cabin.
+constexpr float kApproachWaitOffset = 0.25f, kAboardOffset = 0.35f;
+constexpr engine::Vector2 kLiftAreaSize{0.7f, 2.0f};
+constexpr float kLiftAreaOffsetX = 0.1f;
+constexpr engine::Color kCabinGlass{0.70f, 0.86f, 0.96f, 0.45f};
+constexpr engine::Color kCabinFloor{0.45f, 0.50f, 0.58f, 1};
+constexpr engine::Color kLiftGate{0.55f, 0.75f, 0.90f, 0.65f};
 // The HUD's top bar (with the defeat conditions under it) and its bottom row of buttons, design
 // pixels: the shop is framed between them.
 constexpr float kHudTopPixels = 355, kHudBottomPixels = 225;
@@ -593,9 +605,15 @@ private:
         auto* wall = AddShape(*shell, "Wall", {width, top}, kWall, kOrderWall - 1);
         wall->SetCornerRadius(0);
         wall->GetGameObject().SetPosition({centre, 0, 0});
+        std::vector<float> floorsDrawn;
         for (auto* surface : surfaces_) {
             auto a = surface->StartPosition(), b = surface->EndPosition();
             if (IsStreet(*surface)) continue;
+            // A floor made of several walkways (a lift's approach beside the floor) is one strip.
+            const bool drawn = std::any_of(floorsDrawn.begin(), floorsDrawn.end(),
+                                           [&a](float y) { return std::abs(y - a.y) < 0.01f; });
+            if (std::abs(a.x - b.x) >= 0.01f && drawn) continue;
+            if (std::abs(a.x - b.x) >= 0.01f) floorsDrawn.push_back(a.y);
             if (std::abs(a.x - b.x) < 0.01f) {
                 auto* shaft = AddShape(*shell, "Shaft", {kShaftWidth, std::abs(b.y - a.y) + 0.02f}, kShaft,
                                        kOrderWall + 1);
@@ -857,15 +875,14 @@ private:
     void BuildElevator() {
         const auto& lift = s_.data.Elevator;
         auto* root = engine::GameObject::Create("Elevator", s_.root);
+        if (lift.Kind == "PanoramicElevator") {
+            BuildPanoramicElevator(*root);
+            return;
+        }
         for (const auto& stopName : lift.Stops) {
             const auto stop = s_.PositionOf(stopName);
             auto* stopObject = engine::GameObject::Create("Stop_" + stopName, root);
             stopObject->SetPosition(stop);
-            if (lift.Kind != "DoorElevator") {
-                AddShape(*stopObject, "Glass", {kShaftWidth, 2.3f}, {0.78f, 0.88f, 0.95f, 0.55f}, 0,
-                         {0.5f, 0.f}, Looks::Doors);
-                continue;
-            }
             // The two door leaves slide apart by their own width.
             const float leaf = kShaftWidth / 2 - 0.02f;
             auto* left = engine::GameObject::Create("LeftDoor", stopObject);
@@ -903,6 +920,58 @@ private:
             settings.ExternalWaypoint = outside->AddComponent<Waypoint>();
             stopObject->AddComponent<ElevatorView>()->Configure(settings);
         }
+    }
+
+    // A glass cabin that fetches its rider at the rider's floor and carries it up or down the
+    // automatic shaft. Each stop has its floor's approach (the short walkway between the floor
+    // and the shaft, closed unless the cabin waits there for a rider), a gate and the area in
+    // which a rider is met.
+    void BuildPanoramicElevator(engine::GameObject& root) {
+        const auto& lift = s_.data.Elevator;
+        const float shaftX = LiftX().value_or(s_.PositionOf(lift.Stops.front()).x);
+        auto* cabin = engine::GameObject::Create("Cabin", &root);
+        cabin->SetPosition({shaftX, s_.PositionOf(lift.Stops.front()).y, 0});
+        auto* glass = AddShape(*cabin, "Glass", {kShaftWidth - 0.1f, 2.3f}, kCabinGlass, 0, {0.5f, 0.f},
+                               Looks::ElevatorLayer);
+        glass->SetCornerRadius(0.12f);
+        AddShape(*cabin, "CabinFloor", {kShaftWidth - 0.1f, 0.14f}, kCabinFloor, 1, {0.5f, 0.5f},
+                 Looks::ElevatorLayer);
+        PanoramicElevatorView::Settings settings;
+        // A rider counts as aboard within half a unit of this point: right of the shaft's
+        // middle, so it stands inside the glass when the cabin moves off. The point rides with
+        // the cabin and is not snapped onto the shaft.
+        auto* onPlatform = engine::GameObject::Create("OnPlatform", cabin);
+        onPlatform->SetLocalPosition({kAboardOffset, 0, 0});
+        settings.PlatformWaypoint = onPlatform->AddComponent<Waypoint>();
+        settings.PlatformWaypoint->SetEnabled(false);
+        settings.ElevatorTransform = cabin;
+        for (const auto& stopName : lift.Stops) {
+            const auto stop = s_.PositionOf(stopName);
+            auto* stopObject = engine::GameObject::Create("Stop_" + stopName, &root);
+            stopObject->SetPosition({shaftX, stop.y, 0});
+            auto* approach = engine::GameObject::Create("Approach", stopObject);
+            approach->SetPosition({shaftX - kApproachWaitOffset, stop.y, 0});
+            auto* waypoint = approach->AddComponent<Waypoint>();
+            if (!waypoint->GetSurface() || waypoint->GetSurface()->IsAutomatic())
+                throw LevelSceneError("[LevelScene] " + s_.petShopKey + ": elevator stop '" + stopName +
+                                      "' has no approach walkway beside the shaft");
+            // The gate slides a unit into the shaft to let a rider on or off.
+            auto* gateFrame = engine::GameObject::Create("GateFrame", stopObject);
+            gateFrame->SetPosition({shaftX - kShaftWidth / 2, stop.y, 0});
+            auto* gate = engine::GameObject::Create("Gate", gateFrame);
+            auto* gateSprite =
+                AddShape(*gate, "GatePane", {0.12f, 2.2f}, kLiftGate, 2, {0.5f, 0.f}, Looks::Doors);
+            gateSprite->SetCornerRadius(0.04f);
+            auto* area = stopObject->AddComponent<engine::BoxCollider2D>();
+            area->SetIsTrigger(true);
+            area->SetSize(kLiftAreaSize);
+            area->SetOffset({kLiftAreaOffsetX, kLiftAreaSize.y / 2});
+            area->SetLayer(HidingLayer);
+            auto* trigger = stopObject->AddComponent<WaypointTrigger>(waypoint);
+            settings.ElevatorFloors.emplace_back(waypoint, gate);
+            settings.ProximityTriggers.push_back(trigger);
+        }
+        root.AddComponent<PanoramicElevatorView>()->Configure(std::move(settings));
     }
 
     // The exits and the points clients and escaping pets walk to: marked, not furnished.
@@ -1072,6 +1141,8 @@ private:
         float x = -1e9f;
         for (auto* surface : surfaces_)
             if (!IsStreet(*surface)) x = std::max({x, surface->StartPosition().x, surface->EndPosition().x});
+        // A lift at the end of the floors keeps a shaft's width and a step of room beside it.
+        if (auto lift = LiftX()) x = std::max(x, *lift + kShaftBeside);
         return x + 0.2f;
     }
     float TopFloor() const {

@@ -148,6 +148,7 @@ constexpr const char* Characters = "Characters";
 constexpr const char* Pets = "Pets";
 constexpr const char* Effects = "Effects";
 constexpr const char* Doors = "Doors";
+constexpr const char* ElevatorLayer = "Elevator";
 // The selection layer of everything a tap may find; hiding spots and lift doors lie on another.
 constexpr int TapLayer = 0;
 constexpr int HidingLayer = 1;

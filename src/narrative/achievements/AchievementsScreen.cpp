@@ -339,13 +339,7 @@ AchievementView* MakeCard(engine::GameObject* parent) {
 }  // namespace
 
 void AchievementsScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<AchievementsScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
+    auto [root, screen] = Kit::ScreenRoot<AchievementsScreen>(scene, SceneName, kSortingOrder);
     screen->_itemTemplate = &MakeCard;
     Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.6f});
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1000, 1640});

@@ -218,12 +218,23 @@ bool HotelTutorialData::ShouldPlay() {
     return hotel && hotel->CheckIns().empty();
 }
 
+void HotelTutorialData::UnbindClient() {
+    if (_waitCheckingInView) _waitCheckingInView->ResetClient();
+    for (auto* step : _clientViews)
+        if (step) step->Unbind();
+}
+
 engine::Task<> HotelTutorialData::SetupKindAsync() {
+    // An earlier play's client is not this play's.
+    UnbindClient();
     Idle::Hotel::Clients::HotelClient* client = nullptr;
+    // A pet may be staying already (its client checked in before the tutorial could show, and
+    // may have left the map): then no client needs to come, the check-in steps are over.
     auto arrived = [&client] {
         auto* hotel = GameServices::GetService<Idle::Hotel::IHotelService>();
         client = hotel && !hotel->Clients().empty() ? hotel->Clients().front() : nullptr;
-        return client != nullptr;
+        auto* stays = Economy::CurrentSaveModule<Idle::Hotel::HotelSaveData>();
+        return client != nullptr || (stays && !stays->CheckIns().empty());
     };
     co_await engine::WaitUntil(arrived);
     if (_waitCheckingInView) _waitCheckingInView->SetClient(client);
@@ -233,6 +244,11 @@ engine::Task<> HotelTutorialData::SetupKindAsync() {
     auto atHotelButton = [this] { return CurrentView() == _hotelButtonView; };
     co_await engine::WaitUntil(atHotelButton);
     co_await WaitForScreen<Idle::UI::UpgradeHotelScreen>();
+}
+
+void HotelTutorialData::Dispose() {
+    IdleTutorialData::Dispose();
+    UnbindClient();
 }
 
 void UpgradeTutorialData::Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) {

@@ -93,6 +93,8 @@ public:
     void Read(const nlohmann::json& json, Dialogues::DialogueReadContext& context) override;
     // Only while no pet is staying in the hotel.
     bool ShouldPlay() override;
+    // Lets go of the play's client.
+    void Dispose() override;
 
     WaitHotelClientCheckingInRequestViewData* _waitCheckingInView = nullptr;
     std::vector<IdleEntityInteractionViewData*> _clientViews;
@@ -101,6 +103,9 @@ public:
 
 protected:
     engine::Task<> SetupKindAsync() override;
+
+private:
+    void UnbindClient();
 };
 
 class UpgradeTutorialData : public IdleTutorialData {

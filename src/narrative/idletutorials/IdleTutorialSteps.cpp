@@ -118,7 +118,46 @@ void WaitScreenCloseView::OnEnter() {
 }
 
 void IdleEntityInteractionViewData::Setup(Idle::IIdleInteractable* interactable) {
+    _bound = true;
+    _target = interactable;
+    _targetLife = engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(interactable));
     EntityInteractionViewData::Setup(static_cast<Gameplay::IInteractable*>(interactable));
+}
+
+void IdleEntityInteractionViewData::Unbind() {
+    _bound = false;
+    _target = nullptr;
+    _targetLife = engine::Ref<engine::Object>();
+    EntityInteractionViewData::Setup(static_cast<Gameplay::IInteractable*>(nullptr));
+}
+
+bool IdleEntityInteractionViewData::IsTargetGone() const {
+    return _bound && (!_target || !_targetLife.IsAlive() || !_target->IsInteractable());
+}
+
+bool IdleEntityInteractionViewData::Initialized() const {
+    return EntityInteractionViewData::Initialized() || IsTargetGone();
+}
+
+void IdleEntityInteractionView::Enter() {
+    auto* data = dynamic_cast<IdleEntityInteractionViewData*>(Data());
+    if (data && data->IsTargetGone()) {
+        engine::Log::Info("[IdleEntityInteractionView] The step '" + data->Name() +
+                          "' points at a thing that can no longer be tapped; it is left");
+        Skip();
+        return;
+    }
+    EntityInteractionView::Enter();
+    if (!data || HasExited()) return;
+    // The thing may stop answering taps while the step shows (a client sent away): nothing is
+    // left to tap, so the step ends rather than point at it for ever.
+    StartViewTask([this, data]() -> engine::Task<> {
+        auto gone = [data] { return data->IsTargetGone(); };
+        co_await engine::WaitUntil(gone);
+        engine::Log::Info("[IdleEntityInteractionView] The thing of the step '" + data->Name() +
+                          "' can no longer be tapped; the step is left");
+        Skip();
+    }).Forget();
 }
 
 engine::Task<> IdleEntityInteractionView::Show() {
@@ -152,8 +191,15 @@ Idle::Hotel::Clients::HotelClient* WaitHotelClientCheckingInRequestViewData::Cli
 }
 
 void WaitHotelClientCheckingInRequestViewData::SetClient(Idle::Hotel::Clients::HotelClient* client) {
+    _bound = true;
     _client = client;
     _clientLife = engine::Ref<engine::Object>(client);
+}
+
+void WaitHotelClientCheckingInRequestViewData::ResetClient() {
+    _bound = false;
+    _client = nullptr;
+    _clientLife = engine::Ref<engine::Object>();
 }
 
 void WaitHotelClientCheckingInRequestView::OnEnter() {
@@ -162,9 +208,18 @@ void WaitHotelClientCheckingInRequestView::OnEnter() {
     _hasBegunCheckIn = false;
     // The client may not have come yet: looked for once per frame until the step is left.
     StartViewTask([this, data]() -> engine::Task<> {
-        auto bound = [data] { return data->Client() != nullptr; };
+        auto bound = [data] { return data->IsBound(); };
         co_await engine::WaitUntil(bound);
-        auto* checkingIn = data->Client()->GetState<Idle::Hotel::Clients::CheckingIn>();
+        auto* client = data->Client();
+        if (!client) {
+            // Bound to nobody (the pet is staying already) or the client has left the map.
+            engine::Log::Info(
+                "[WaitHotelClientCheckingInRequestView] No hotel client is left to check in; the "
+                "step goes on");
+            Complete();
+            co_return;
+        }
+        auto* checkingIn = client->GetState<Idle::Hotel::Clients::CheckingIn>();
         if (!checkingIn) {
             engine::Log::Error("[WaitHotelClientCheckingInRequestView] The hotel client cannot check in");
             Complete();
@@ -176,6 +231,17 @@ void WaitHotelClientCheckingInRequestView::OnEnter() {
             co_return;
         }
         _connections.emplace_back(checkingIn->OnCheckInStarted.Connect([this] { Complete(); }));
+        // Out of the check-in without asking for it (checked in by other means, sent away) or
+        // gone from the map: it will never ask, so the step does not wait for it.
+        auto cannotAsk = [data, checkingIn] {
+            auto* now = data->Client();
+            return !now || now->State() != checkingIn;
+        };
+        co_await engine::WaitUntil(cannotAsk);
+        engine::Log::Info(
+            "[WaitHotelClientCheckingInRequestView] The hotel client will not ask for its check-in; "
+            "the step goes on");
+        Complete();
     }).Forget();
 }
 

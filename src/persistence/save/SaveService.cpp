@@ -532,7 +532,22 @@ engine::Task<bool> SaveService::OverwriteSaveAsync(SaveDataPtr selectedSave) {
     } catch (const std::exception& e) {
         engine::Log::Error(engine::Format("Failed to save!\n\n{0}", engine::DescribeException(e)));
     }
-    if (isDownloadedCopy) OnLocalSaveReplaced.Emit();
+    if (isDownloadedCopy) {
+        Reloads reloads;
+        OnLocalSaveReplaced.Emit(reloads);
+        for (auto& reload : reloads) {
+            try {
+                co_await reload;
+            } catch (const engine::OperationCanceledException&) {
+                throw;
+            } catch (const std::exception& e) {
+                // The store keeps what it holds and says why; the take-over itself stands.
+                engine::Log::Error("[SaveService] A store could not read the taken-over save again: " +
+                                   engine::DescribeException(e));
+            }
+            if (!*alive) co_return true;
+        }
+    }
     co_return true;
 }
 

@@ -70,7 +70,8 @@ public:
     engine::Task<SaveDataPtr> CreateSaveDataFromDatabaseAsync(ZizivodiVuruv::Database::IDatabase& database);
     // Makes the save the local one and writes all of it. When it is the downloaded cloud copy,
     // the whole downloaded file replaces "SaveData.db" first, so the tables outside the modules
-    // (timers, credits, offer bundles, versions) come with it; then OnLocalSaveReplaced is raised.
+    // (timers, credits, offer bundles, versions) come with it; then OnLocalSaveReplaced is raised
+    // and the task ends once the stores it asked have read their rows again.
     // When that file cannot be written, nothing is taken over: the device save stays the local
     // one, the player is told (OnSaveProblem) and the task ends with false.
     engine::Task<bool> OverwriteSaveAsync(SaveDataPtr selectedSave);
@@ -78,8 +79,12 @@ public:
     void GetLocalSaveMetadata(std::string& id, engine::DateTime& saveTime) const;
 
     // Raised after the cloud copy replaced the local save. Services that keep rows of the save
-    // file in memory (the wall-clock timers) must read them again from the file.
-    engine::Signal<> OnLocalSaveReplaced;
+    // file in memory (the wall-clock timers, the offers' bundles, the named credits) must read
+    // them again from the file: each adds the task that does it to the list it is given, and the
+    // take-over ends when they all have, so the game never plays on (nor writes back) rows of the
+    // file that was replaced.
+    using Reloads = std::vector<engine::Task<>>;
+    engine::Signal<Reloads&> OnLocalSaveReplaced;
 
     // Whether saving fails (a full disk; a lock another program has held for LockNoticeSeconds):
     // progress lives in memory only until a later write stores it all. Once told, the player is

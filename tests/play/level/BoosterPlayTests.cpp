@@ -58,7 +58,7 @@ protected:
     }
     B::Booster* Held(const std::string& id) { return save_.boosters->GetBooster(id); }
     std::string ButtonPath(const std::string& id) {
-        return "GameplayScreen/Boosters/InGameBoosterButton_" + id;
+        return "GameplayScreen/Content/Boosters/InGameBoosterButton_" + id;
     }
     // The HUD's button of the booster, by a real tap at its centre.
     bool TapBooster(const std::string& id) { return TapButton("GameplayScreen", ButtonPath(id)); }

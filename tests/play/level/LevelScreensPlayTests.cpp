@@ -108,7 +108,7 @@ TEST(LevelScreensPlay, TheHudShowsNoUnsetCountAndThePauseScreenLeavesBehindACurt
         3000));
     EXPECT_EQ(seenUnset, "") << "the HUD was seen with its unset count";
 
-    ASSERT_TRUE(Tap(run, "GameplayScreen", "GameplayScreen/TopBar/PauseButton"));
+    ASSERT_TRUE(Tap(run, "GameplayScreen", "GameplayScreen/Content/TopBar/PauseButton"));
     ASSERT_TRUE(run.RunUntil([] { return Open<LevelUI::PauseScreen>() != nullptr; }, 300));
     auto* pause = Open<LevelUI::PauseScreen>();
     ASSERT_NE(pause->_leaveButton, nullptr);

@@ -8,7 +8,8 @@
 //   defeat condition.
 // - The hotel tutorial of the sixth level: waits for the first hotel client's check-in request,
 //   points at the client (the tap checks its pet in), then at the offer of a bigger hotel and,
-//   on its screen, at the purchase.
+//   on its screen, at the purchase. A client checked in before it showed (and maybe gone) or
+//   sent away does not hold it: it goes on to the rest of the hotel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,8 +19,13 @@
 #include "../qa/AutoPlayHarness.h"
 #include "core/GameServices.h"
 #include "core/IModularMechanicService.h"
+#include "core/camera/CameraState.h"
+#include "core/camera/ICameraService.h"
+#include "core/navigation/ICanMove.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
+#include "engine/input/InputInjector.h"
+#include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
@@ -29,6 +35,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleSystem.h"
+#include "idle/hotel/IHotelService.h"
+#include "idle/hotel/clients/HotelClient.h"
+#include "idle/hotel/clients/HotelClientStates.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"
 #include "idle/save/IdleSaveData.h"
@@ -374,4 +383,139 @@ TEST(MapTutorialKindsPlay, TheHotelTutorialChecksTheFirstGuestInAndShowsTheBigge
         boot_test::Rows(run.SaveFile(), "SELECT * FROM HotelDao WHERE PetShopKey = 'pet_shop_001'").size(),
         1u)
         << "the tapped client's pet stays in the hotel";
+}
+
+namespace {
+
+using Voredude::Idle::Hotel::Clients::CheckingIn;
+using Voredude::Idle::Hotel::Clients::HotelClient;
+
+Voredude::Idle::Hotel::IHotelService* Hotel() {
+    return GameServices::GetService<Voredude::Idle::Hotel::IHotelService>();
+}
+HotelClient* FirstHotelClient() {
+    auto* hotel = Hotel();
+    return hotel && !hotel->Clients().empty() ? hotel->Clients().front() : nullptr;
+}
+// The client stands at the head of the desk's line with its bell: a tap checks its pet in.
+bool AsksForItsCheckIn(HotelClient* client) {
+    auto* checkingIn = client ? client->GetState<CheckingIn>() : nullptr;
+    return checkingIn && client->State() == checkingIn && checkingIn->HasBegunCheckIn() &&
+           !(client->Movement() && client->Movement()->HasPath());
+}
+// A real tap on the map at a thing: the pointer comes to the point, presses and lets go.
+void TapOnTheMap(AutoPlayRun& run, engine::GameObject& object, float lift) {
+    auto* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto at = object.Position();
+    at.y += lift;
+    const auto screen = camera->WorldToScreenPoint(at);
+    engine::input::InputInjector().MouseMove({screen.x, screen.y});
+    run.RunFrames(2);
+    engine::input::InputInjector().MousePress({screen.x, screen.y});
+    run.RunFrames(2);
+    engine::input::InputInjector().MouseRelease({screen.x, screen.y});
+    run.RunFrames(2);
+}
+// The camera looks at the hotel, as a player's pan does, close enough that the shop's facade
+// has faded and taps reach the map's objects.
+void LookAtTheHotel(AutoPlayRun& run) {
+    auto* cameras = GameServices::GetService<Voredude::Cameras::ICameraService>();
+    ASSERT_NE(cameras, nullptr);
+    auto* camera = cameras->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    run.RunUntil([&] { return !cameras->InTransition(); }, 600);
+    cameras->Transition({{14.5f, 3.0f, camera->GetGameObject().Position().z}, 10.0f});
+    run.RunFrames(2);
+    run.RunUntil([&] { return !cameras->InTransition(); }, 600);
+    run.RunFrames(90);
+}
+size_t Stays(const fs::path& save) {
+    return boot_test::Rows(save, "SELECT * FROM HotelDao WHERE PetShopKey = 'pet_shop_001'").size();
+}
+
+}  // namespace
+
+// The hotel tutorial waits for the check-in of the hotel's first client and then points at it.
+// Its client may have been dealt with before: checked in by the player's own tap (its pet
+// already stays), even gone from the map afterwards, or sent away as a level's start sends the
+// hotel's clients away while the step waits. The tutorial sees that what it waits for has
+// happened or can no longer happen and goes on to the rest of the hotel, never leaving the
+// player under its cover. (The tutorial is started by hand here, as it is when it was queued
+// before the client came to the desk.)
+TEST(MapTutorialKindsPlay, TheHotelTutorialGoesOnWhenItsClientWasDealtWithAnotherWay) {
+    enum class Before { TappedAtTheDesk, TappedAndGone, SentAwayOnItsWay };
+    const struct {
+        const char* name;
+        Before before;
+        size_t stays;  // pets in the hotel afterwards
+    } cases[] = {
+        {"checked in by the player's tap before the tutorial", Before::TappedAtTheDesk, 1},
+        {"checked in and gone from the map before the tutorial", Before::TappedAndGone, 1},
+        {"sent away on its way to the desk", Before::SentAwayOnItsWay, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = boot_test::NewDataFolder();
+        AutoPlayRun run(folder);
+        // No coins: the map opens no upgrade it could pay over itself.
+        auto seen = [] {
+            LevelsWon(5, 0);
+            Save()->GetData<Voredude::Dialogues::DialogueSaveData>()->AddDialogue(kHotelTutorial);
+        };
+        ASSERT_TRUE(run.StartAfter(seen, AutoPlayMode::Idle));
+        // The test player answers what the map shows first (the rescued pet's scene), then the
+        // test plays.
+        ASSERT_TRUE(run.RunUntil([] { return OnTheMap() && AutoPlayRun::IsSettledOnTheMap(); }, 6000));
+        run.Player()->SetEnabled(false);
+        ASSERT_TRUE(run.RunUntil([] { return FirstHotelClient() != nullptr; }, 3000));
+        HotelClient* client = FirstHotelClient();
+        if (c.before != Before::SentAwayOnItsWay) {
+            ASSERT_TRUE(run.RunUntil([&] { return AsksForItsCheckIn(client); }, 3000));
+            LookAtTheHotel(run);
+            TapOnTheMap(run, client->GetGameObject(), 0.8f);
+            run.RunFrames(10);
+            ASSERT_EQ(Stays(run.SaveFile()), 1u) << "the tap checked the pet in";
+        }
+        if (c.before == Before::TappedAndGone) {
+            ASSERT_TRUE(run.RunUntil([] { return FirstHotelClient() == nullptr; }, 3000));
+        }
+        if (c.before == Before::SentAwayOnItsWay) client->Leave();  // as a level's start does
+
+        auto* dialogues = GameServices::GetService<Voredude::Dialogues::IDialogueService>();
+        auto* tutorial = Voredude::Dialogues::DialogueLibrary::Shipped().Dialogue("HotelTutorial");
+        ASSERT_NE(tutorial, nullptr);
+        auto start = dialogues->StartDialogueAsync(tutorial);
+        ASSERT_TRUE(run.RunUntil([&] { return ShownStep() == "Hotel"; }, 600));
+        run.RunFrames(30);
+        ASSERT_TRUE(FollowShownStep(run));
+        // No client is tapped from here on: the steps about the check-in are over.
+        std::set<std::string> shown;
+        const bool ended = run.RunUntil(
+            [&] {
+                const std::string step = ShownStep();
+                if (!step.empty() && shown.insert(step).second && step == "Stay")
+                    KeepPicture(std::string("map-tutorial-hotel-went-on-") +
+                                std::to_string(static_cast<int>(c.before)) + ".png");
+                if (step == "Stay" || step == "OpenHotel" || step == "BiggerHotel") {
+                    run.RunFrames(30);
+                    FollowShownStep(run);
+                }
+                if (step == "BiggerHotel") {
+                    auto* skip = Sequencer() && Sequencer()->_skipButton
+                                     ? &Sequencer()->_skipButton->GetGameObject()
+                                     : nullptr;
+                    if (skip && skip->ActiveInHierarchy()) Tap(run, *skip);
+                }
+                return dialogues->RunningDialogue() == nullptr;
+            },
+            6000);
+        if (!ended)
+            KeepPicture(std::string("map-tutorial-hotel-stuck-") +
+                        std::to_string(static_cast<int>(c.before)) + ".png");
+        EXPECT_TRUE(ended) << "the tutorial still shows " << ShownStep();
+        EXPECT_TRUE(shown.count("Stay") && shown.count("OpenHotel")) << "the rest of the hotel was shown";
+        EXPECT_FALSE(shown.count("TapClient")) << "pointed at a client that cannot be checked in";
+        EXPECT_EQ(Stays(run.SaveFile()), c.stays);
+    }
 }

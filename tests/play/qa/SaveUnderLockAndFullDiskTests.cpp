@@ -240,15 +240,27 @@ Child Spawn(const std::vector<std::pair<std::string, std::string>>& environment,
     return child;
 }
 
-void End(Child& child) {
+// Kills the child and waits until it is gone: all it reported is in the pipe then, to be read
+// before the pipe is closed (a state told just before the kill may be the one its write left on
+// disk).
+void Kill(Child& child) {
     if (child.pid > 0) {
         ::kill(child.pid, SIGKILL);
         int status = 0;
         ::waitpid(child.pid, &status, 0);
     }
+    child.pid = -1;
+}
+
+void Close(Child& child) {
     ::close(child.fromChild);
     ::close(child.toChild);
     child = {};
+}
+
+void End(Child& child) {
+    Kill(child);
+    Close(child);
 }
 
 // Reads what the child reported so far (complete lines).
@@ -324,7 +336,9 @@ void KillAtWins(Fault fault) {
                         other.emplace(save.string());
                         other->Sqlite().Execute("BEGIN IMMEDIATE");
                     }
-                    [[maybe_unused]] auto told = ::write(child.toChild, "L", 1);
+                    // (A child already killed is not answered: its pipe has no reader.)
+                    if (child.pid > 0) [[maybe_unused]]
+                        auto told = ::write(child.toChild, "L", 1);
                 }
             }
         };
@@ -353,8 +367,10 @@ void KillAtWins(Fault fault) {
             collect();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        End(child);
+        // Everything told up to the kill counts, however late the test got to read it.
+        Kill(child);
         collect();
+        Close(child);
         if (other) other->Sqlite().Execute("ROLLBACK");
         other.reset();
 

@@ -1,5 +1,6 @@
 #include "economy/shop/bundles/OfferBundles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ILogger.h"
@@ -40,10 +41,56 @@ void BundlesSave::Write(const OfferBundleDao& row) {
 
 void BundlesSave::InitializeBundlesSave(const std::vector<std::string>& bundleIds) {
     for (const auto& id : bundleIds) {
+        if (std::find(knownIds.begin(), knownIds.end(), id) == knownIds.end()) knownIds.push_back(id);
         if (saveDataCache->count(id)) continue;
         auto& row = (*saveDataCache)[id] = OfferBundleDao{id, false, false, 0};
         Write(row);
     }
+}
+
+engine::Task<> BundlesSave::ReloadFromStore() {
+    if (reloading) co_return;  // the running reload reads the same file
+    reloading = true;
+    changedWhileReloading.clear();
+    std::weak_ptr<int> life = alive;
+    std::vector<OfferBundleDao> rows;
+    bool read = false;
+    try {
+        auto table = database.GetTable<OfferBundleDao>();
+        rows = co_await table;
+        read = true;
+    } catch (const engine::OperationCanceledException&) {
+        if (!life.expired()) reloading = false;
+        throw;
+    } catch (const std::exception& e) {
+        if (life.expired()) co_return;
+        const std::string message = "The offer bundles could not be read again; the ones in memory stay: " +
+                                    engine::DescribeException(e);
+        if (logger)
+            logger->LogError(LogTag, message);
+        else
+            engine::Log::Error(message);
+    }
+    if (life.expired()) co_return;
+    reloading = false;
+    auto changed = std::move(changedWhileReloading);
+    changedWhileReloading.clear();
+    if (!read) co_return;
+    // The file's rows, in the same map the rows handed to a pending write read from.
+    std::map<std::string, OfferBundleDao> fresh;
+    for (auto& row : rows) fresh[row.BundleId] = std::move(row);
+    for (const auto& id : changed)
+        if (auto it = saveDataCache->find(id); it != saveDataCache->end()) fresh[id] = it->second;
+    *saveDataCache = std::move(fresh);
+    for (const auto& id : knownIds) {
+        if (saveDataCache->count(id)) continue;
+        auto& row = (*saveDataCache)[id] = OfferBundleDao{id, false, false, 0};
+        Write(row);
+    }
+}
+
+void BundlesSave::Changed(const std::string& bundleId) {
+    if (reloading) changedWhileReloading.insert(bundleId);
 }
 
 namespace {
@@ -94,18 +141,21 @@ OfferBundleDao& BundlesSave::RowFor(const std::string& bundleId) {
 void BundlesSave::SetBundleIsUnlocked(const std::string& bundleId, bool value) {
     auto& row = RowFor(bundleId);
     row.IsUnlocked = value;
+    Changed(bundleId);
     Write(row);
 }
 
 void BundlesSave::SetBundleWasPreviouslyPurchased(const std::string& bundleId, bool value) {
     auto& row = RowFor(bundleId);
     row.WasPreviouslyPurchased = value;
+    Changed(bundleId);
     Write(row);
 }
 
 void BundlesSave::SetBundleLastUnlockTime(const std::string& bundleId, engine::DateTime dateTime) {
     auto& row = RowFor(bundleId);
     row.LastUnlockEpochTime = Epoch::ToEpoch(dateTime);
+    Changed(bundleId);
     Write(row);
 }
 

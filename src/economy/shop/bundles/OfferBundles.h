@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
                                                              Logging::ILogger* logger);
     // Adds a row for every id that has none (flags false, last unlock 0).
     void InitializeBundlesSave(const std::vector<std::string>& bundleIds);
+    // Reads the rows again from the file (another save file took its place): every row held
+    // before is replaced by the file's, except those changed while the read ran; the ids given
+    // to InitializeBundlesSave that the file lacks get their first row again. When the read
+    // fails the rows held stay, and the failure is logged.
+    engine::Task<> ReloadFromStore();
     bool GetBundleIsUnlocked(const std::string& bundleId) const;
     bool GetBundleWasPreviouslyPurchased(const std::string& bundleId) const;
     bool TryGetBundleLastUnlockTime(const std::string& bundleId, engine::DateTime& lastUnlockTime) const;
@@ -84,6 +90,7 @@ private:
         : database(database), logger(logger) {}
     OfferBundleDao& RowFor(const std::string& bundleId);
     void Write(const OfferBundleDao& row);
+    void Changed(const std::string& bundleId);
 
     // Shared with the rows handed to the save's write, which may run after this object is gone.
     std::shared_ptr<std::map<std::string, OfferBundleDao>> saveDataCache =
@@ -91,6 +98,11 @@ private:
     SaveWriter writeWithSave;
     Database::IDatabase& database;
     Logging::ILogger* logger;
+    std::vector<std::string> knownIds;
+    // While a reload reads the file: the ids changed meanwhile, whose rows in memory win.
+    bool reloading = false;
+    std::set<std::string> changedWhileReloading;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 class BundleDataMigration {

@@ -1,6 +1,8 @@
 #include "level/stations/queues/PetShopQueue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/navigation/Path.h"
 #include "core/navigation/PathFinder.h"
@@ -45,8 +47,23 @@ void QueuePositionSolver::BuildCache() {
     _totalPathLength = distance;
 }
 
+Navigation::PositionInSurface QueuePositionSolver::CalculatePositionInQueue(int index, int length) const {
+    if (length <= PlacesAtFullDistance() || length < 2) return CalculatePositionInQueue(index);
+    const float spacing = _totalPathLength / static_cast<float>(length - 1);
+    return PositionAt(std::clamp(spacing * static_cast<float>(index), 0.f, _totalPathLength));
+}
+
+int QueuePositionSolver::PlacesAtFullDistance() const {
+    if (_queueDistance <= 0) return std::numeric_limits<int>::max();
+    // A hair's tolerance, so a path of exactly three distances has four places.
+    return static_cast<int>(std::floor(_totalPathLength / _queueDistance + 1e-4f)) + 1;
+}
+
 Navigation::PositionInSurface QueuePositionSolver::CalculatePositionInQueue(int index) const {
-    const float d = std::clamp(_queueDistance * static_cast<float>(index), 0.f, _totalPathLength);
+    return PositionAt(std::clamp(_queueDistance * static_cast<float>(index), 0.f, _totalPathLength));
+}
+
+Navigation::PositionInSurface QueuePositionSolver::PositionAt(float d) const {
     for (size_t i = 0; i < _cachedDistances.size(); ++i) {
         const PositionDistance& point = _cachedDistances[i];
         if (point.DistanceFromStart < d) continue;
@@ -83,7 +100,7 @@ void PetShopQueue::Tell(int index) {
     ICanQueue::PositionInQueue place;
     place.Index = index;
     place.Length = static_cast<int>(_members.size());
-    place.Position = Solver().CalculatePositionInQueue(index);
+    place.Position = Solver().CalculatePositionInQueue(index, place.Length);
     place.FacingDirection = FacingDirection();
     _members[static_cast<size_t>(index)]->HandleQueuePositionUpdated(place);
 }
@@ -91,7 +108,9 @@ void PetShopQueue::Tell(int index) {
 void PetShopQueue::Join(ICanQueue* member) {
     if (member == nullptr) return;
     _members.push_back(member);
-    Tell(static_cast<int>(_members.size()) - 1);
+    // A line that no longer fits at the full distance closes up: everyone moves.
+    const int length = static_cast<int>(_members.size());
+    for (int i = length > Solver().PlacesAtFullDistance() ? 0 : length - 1; i < length; ++i) Tell(i);
     RefreshHead();
     OnJoined.Emit(member);
 }
@@ -100,8 +119,9 @@ void PetShopQueue::Leave(ICanQueue* member) {
     auto it = std::find(_members.begin(), _members.end(), member);
     if (it == _members.end()) return;
     const int from = static_cast<int>(it - _members.begin());
+    const bool squeezed = static_cast<int>(_members.size()) > Solver().PlacesAtFullDistance();
     _members.erase(it);
-    for (int i = from; i < static_cast<int>(_members.size()); ++i) Tell(i);
+    for (int i = squeezed ? 0 : from; i < static_cast<int>(_members.size()); ++i) Tell(i);
     RefreshHead();
     OnLeft.Emit(member);
 }

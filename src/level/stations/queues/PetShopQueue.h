@@ -54,10 +54,17 @@ public:
 
     // Place `index`, `index` queue distances along the path; places past its end lie at the end.
     Navigation::PositionInSurface CalculatePositionInQueue(int index) const;
+    // Place `index` of a line of `length` members: a line longer than the path holds at the
+    // queue distance stands closer together, its last member at the path's end, so nobody stands
+    // on top of another.
+    Navigation::PositionInSurface CalculatePositionInQueue(int index, int length) const;
+    // How many members stand at the full queue distance.
+    int PlacesAtFullDistance() const;
     float TotalPathLength() const { return _totalPathLength; }
 
 private:
     void BuildCache();
+    Navigation::PositionInSurface PositionAt(float distanceFromStart) const;
 
     std::vector<PositionDistance> _cachedDistances;
     std::vector<Navigation::PositionInSurface> _positions;

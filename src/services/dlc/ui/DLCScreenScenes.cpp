@@ -25,19 +25,6 @@ namespace {
 // Above the HUDs and popups, below the dialogs and the loading screen.
 constexpr int kSortingOrder = 600;
 constexpr const char* kTable = DownloadableContentScreen::ScreenTable;
-constexpr Color kShade{0.03f, 0.06f, 0.08f, 0.62f};
-
-template <typename TScreen>
-std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name) {
-    Canvas* canvas = CreateCanvas(name, scene, kSortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    return {root, screen};
-}
 
 // A label whose text is the table's entry (the English text until the service answers).
 Text* Said(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset,
@@ -79,8 +66,9 @@ TPanel* Panel(GameObject* card, const char* name) {
 }
 
 void BuildDownloadScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<DownloadableContentScreen>(scene, DownloadableContentScreen::SceneName);
-    Kit::Panel(Kit::Fill(root, "Dim"), kShade);
+    auto [root, screen] = Kit::ScreenRoot<DownloadableContentScreen>(
+        scene, DownloadableContentScreen::SceneName, kSortingOrder);
+    Kit::Shade(root);
     auto* cardRect = Kit::Place(root, "Card", {0.5f, 0.5f}, {960, 1380});
     Kit::Panel(cardRect, Kit::kPaper, 56);
     GameObject* card = &cardRect->GetGameObject();
@@ -166,8 +154,8 @@ void BuildDownloadScreen(Scene& scene) {
 }
 
 void BuildDeleteScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<DeleteDLCScreen>(scene, DeleteDLCScreen::SceneName);
-    Kit::Panel(Kit::Fill(root, "Dim"), kShade);
+    auto [root, screen] = Kit::ScreenRoot<DeleteDLCScreen>(scene, DeleteDLCScreen::SceneName, kSortingOrder);
+    Kit::Shade(root);
     auto* cardRect = Kit::Place(root, "Card", {0.5f, 0.5f}, {940, 900});
     Kit::Panel(cardRect, Kit::kPaper, 56);
     GameObject* card = &cardRect->GetGameObject();

@@ -115,14 +115,8 @@ void SurveyScreen::Setup() {
 
 void SurveyScreen::RegisterScene() {
     engine::SceneRegistry::Register(SceneName, [](engine::Scene& scene) {
-        auto* canvas = engine::ui::CreateCanvas(SceneName, scene, 600);
-        auto* root = &canvas->GetGameObject();
-        root->SetActive(false);
-        auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-        auto* screen = root->AddComponent<SurveyScreen>();
-        screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-        screen->_canvasGroup = group;
-        Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+        auto [root, screen] = Kit::ScreenRoot<SurveyScreen>(scene, SceneName, 600);
+        Kit::Shade(root);
         auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 900});
         Kit::Panel(panel, Kit::kPaper, 56);
         auto* p = &panel->GetGameObject();

@@ -79,14 +79,8 @@ engine::ui::Text* GlyphText(engine::GameObject* parent, const std::string& name,
 template <typename TScreen>
 TScreen* Popup(engine::Scene& scene, const char* name, engine::Vector2 panelSize,
                engine::GameObject*& panel) {
-    auto* canvas = engine::ui::CreateCanvas(name, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] = Kit::ScreenRoot<TScreen>(scene, name, kSortingOrder);
+    Kit::Shade(root);
     auto* rect = Kit::Place(root, "Panel", {0.5f, 0.5f}, panelSize);
     Kit::Panel(rect, Kit::kPaper, 56);
     panel = &rect->GetGameObject();

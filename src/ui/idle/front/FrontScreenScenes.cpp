@@ -28,18 +28,6 @@ using engine::Scene;
 using engine::Vector2;
 using engine::ui::Text;
 
-template <typename TScreen>
-std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name, int sortingOrder) {
-    auto* canvas = engine::ui::CreateCanvas(name, scene, sortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    return {root, screen};
-}
-
 // The text follows the table's entry in the player's language; `text` is the designer's wording.
 Text* Localized(Text* label, const char* entry) {
     label->GetGameObject().AddComponent<Voredude::UI::LocalizedEntryLabel>()->SetTableReference(
@@ -68,8 +56,8 @@ Text* Glyph(GameObject* parent, const char* name, const char* glyph, float size,
 }
 
 void BuildInitialScreen(Scene& scene) {
-    auto [root, screen] =
-        ScreenRoot<InitialScreen>(scene, InitialScreen::SceneName, FrontScreenScenes::InitialSortingOrder);
+    auto [root, screen] = Kit::ScreenRoot<InitialScreen>(scene, InitialScreen::SceneName,
+                                                         FrontScreenScenes::InitialSortingOrder);
     Kit::Panel(Kit::Fill(root, "Background"), Kit::kMist);
     Kit::Panel(Kit::Place(root, "Sun", {0.5f, 0.5f}, {620, 620}, {0, 380}), Kit::kSun, 310);
     Kit::Label(Kit::Place(root, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 380}), "Pet Shop", 130, Kit::kInk,
@@ -108,8 +96,8 @@ void BuildInitialScreen(Scene& scene) {
 
 void BuildLoginScreen(Scene& scene) {
     auto [root, screen] =
-        ScreenRoot<LoginScreen>(scene, LoginScreen::SceneName, FrontScreenScenes::LoginSortingOrder);
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+        Kit::ScreenRoot<LoginScreen>(scene, LoginScreen::SceneName, FrontScreenScenes::LoginSortingOrder);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 900});
     Kit::Panel(panel, Kit::kPaper, 56);
     GameObject* p = &panel->GetGameObject();

@@ -201,15 +201,9 @@ SaveDetectedCard* Card(GameObject* parent, const char* name, const char* entry, 
 
 void SaveDetectedScreen::RegisterScene() {
     engine::SceneRegistry::Register(SceneName, [](engine::Scene& scene) {
-        auto* canvas =
-            engine::ui::CreateCanvas(SceneName, scene, Idle::UI::FrontScreenScenes::SaveDetectedSortingOrder);
-        GameObject* root = &canvas->GetGameObject();
-        root->SetActive(false);
-        auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-        auto* screen = root->AddComponent<SaveDetectedScreen>();
-        screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-        screen->_canvasGroup = group;
-        Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+        auto [root, screen] = Kit::ScreenRoot<SaveDetectedScreen>(
+            scene, SceneName, Idle::UI::FrontScreenScenes::SaveDetectedSortingOrder);
+        Kit::Shade(root);
         auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1000, 1240});
         Kit::Panel(panel, Kit::kPaper, 56);
         GameObject* p = &panel->GetGameObject();

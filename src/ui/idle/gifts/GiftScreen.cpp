@@ -413,14 +413,9 @@ void GiftScreen::Dispose() {
 }
 
 void GiftScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
+    auto [root, screen] = Kit::ScreenRoot<GiftScreen>(scene, SceneName, kSortingOrder);
+    auto* group = screen->GetCanvasGroup();
     group->SetAlpha(0);
-    auto* screen = root->AddComponent<GiftScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
     auto* fader = root->AddComponent<View::UIFader>();
     fader->_canvasGroup = group;
     fader->_fadeDuration = 0.3f;

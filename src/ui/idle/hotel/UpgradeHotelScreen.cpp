@@ -89,14 +89,8 @@ void UpgradeHotelScreen::Dispose() {
 }
 
 void UpgradeHotelScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<UpgradeHotelScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] = Kit::ScreenRoot<UpgradeHotelScreen>(scene, SceneName, kSortingOrder);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {860, 760});
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();

@@ -39,14 +39,8 @@ engine::ui::Text* Rich(engine::ui::Text* label) {
 
 template <typename TScreen>
 std::pair<GameObject*, TScreen*> Root(engine::Scene& scene, const char* name) {
-    auto* canvas = engine::ui::CreateCanvas(name, scene, OfferScreenScenes::SortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] = Kit::ScreenRoot<TScreen>(scene, name, OfferScreenScenes::SortingOrder);
+    Kit::Shade(root);
     return {root, screen};
 }
 

@@ -33,18 +33,6 @@ using engine::ui::Text;
 
 constexpr engine::Color kRed{0.80f, 0.33f, 0.30f, 1};
 
-template <typename TScreen>
-std::pair<GameObject*, TScreen*> ScreenRoot(Scene& scene, const char* name) {
-    auto* canvas = engine::ui::CreateCanvas(name, scene, SettingsScreenScenes::SortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<TScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    return {root, screen};
-}
-
 Text* Localized(Text* label, const char* entry) {
     label->GetGameObject().AddComponent<Voredude::UI::LocalizedEntryLabel>()->SetTableReference(
         SettingsScreenScenes::Table, entry);
@@ -104,8 +92,9 @@ engine::ui::Toggle* OffSwitch(GameObject* parent, const char* name, const char* 
 }
 
 void BuildSettingsScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<SettingsScreen>(scene, SettingsScreen::SceneName);
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] =
+        Kit::ScreenRoot<SettingsScreen>(scene, SettingsScreen::SceneName, SettingsScreenScenes::SortingOrder);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1320});
     Kit::Panel(panel, Kit::kPaper, 56);
     GameObject* p = &panel->GetGameObject();
@@ -152,8 +141,9 @@ void BuildSettingsScreen(Scene& scene) {
 }
 
 void BuildLanguageScreen(Scene& scene) {
-    auto [root, screen] = ScreenRoot<LanguageScreen>(scene, LanguageScreen::SceneName);
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] =
+        Kit::ScreenRoot<LanguageScreen>(scene, LanguageScreen::SceneName, SettingsScreenScenes::SortingOrder);
+    Kit::Shade(root);
     const auto& locales = engine::localization::LocalizationSettings::Instance().AvailableLocales();
     const float height = 420.0f + 160.0f * static_cast<float>(locales.size());
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {860, height});

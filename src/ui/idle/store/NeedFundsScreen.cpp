@@ -82,20 +82,10 @@ void NeedFundsScreen::Dispose() {
 }
 
 void NeedFundsScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, SortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<NeedFundsScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    auto* content = Kit::Fill(root, "Content");
-    engine::GameObject* c = &content->GetGameObject();
-    auto* fader = c->AddComponent<View::UIFader>();
-    fader->_canvasGroup = c->AddComponent<engine::ui::CanvasGroup>();
-    fader->_fadeDuration = 0.25f;
+    auto [root, screen] = Kit::ScreenRoot<NeedFundsScreen>(scene, SceneName, SortingOrder);
+    auto [c, fader] = Kit::FadedContent(root, "Content", 0.25f);
     screen->_uiFader = fader;
-    Kit::Panel(Kit::Fill(c, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    Kit::Shade(c);
     auto* panel = Kit::Place(c, "Panel", {0.5f, 0.5f}, {860, 900});
     Kit::Panel(panel, Kit::kPaper, 56);
     engine::GameObject* p = &panel->GetGameObject();

@@ -174,14 +174,9 @@ TPage* Page(GameObject* content, const char* name) {
 }
 
 void BuildStoreScreen(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(StoreScreen::SceneName, scene, StoreScreenScenes::SortingOrder);
-    GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<StoreScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
-    Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    auto [root, screen] =
+        Kit::ScreenRoot<StoreScreen>(scene, StoreScreen::SceneName, StoreScreenScenes::SortingOrder);
+    Kit::Shade(root);
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1040, 1800});
     Kit::Panel(panel, Kit::kMist, 56);
     GameObject* p = &panel->GetGameObject();

@@ -146,13 +146,7 @@ void NewSceneryScreen::Dispose() {
 }
 
 void NewSceneryScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<NewSceneryScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
+    auto [root, screen] = Kit::ScreenRoot<NewSceneryScreen>(scene, SceneName, kSortingOrder);
     screen->_petShopTransitionScreen =
         ::Voredude::UI::ScreenData{::Voredude::UI::PetShopTransitionScreen::SceneName};
 
@@ -164,7 +158,7 @@ void NewSceneryScreen::Build(engine::Scene& scene) {
     fader->_canvasGroup = contentGroup;
     fader->_fadeDuration = 0.4f;
     screen->_fader = fader;
-    Kit::Panel(Kit::Fill(c, "Dim"), {0.03f, 0.06f, 0.08f, 0.62f});
+    Kit::Shade(c);
 
     auto* panel = Kit::Place(c, "Panel", {0.5f, 0.5f}, {940, 1320});
     Kit::Panel(panel, Kit::kPaper, 56);

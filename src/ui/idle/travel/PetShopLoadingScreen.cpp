@@ -137,13 +137,7 @@ void PetShopLoadingScreen::Dispose() {
 }
 
 void PetShopLoadingScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<PetShopLoadingScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
+    auto [root, screen] = Kit::ScreenRoot<PetShopLoadingScreen>(scene, SceneName, kSortingOrder);
     Kit::Panel(Kit::Fill(root, "Sky"), {0.55f, 0.80f, 0.93f, 1});
     // A few clouds the airplane passes.
     struct Cloud {

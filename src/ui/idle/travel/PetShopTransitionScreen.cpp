@@ -121,13 +121,7 @@ void PetShopTransitionScreen::Dispose() {
 }
 
 void PetShopTransitionScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* group = root->AddComponent<engine::ui::CanvasGroup>();
-    auto* screen = root->AddComponent<PetShopTransitionScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = group;
+    auto [root, screen] = Kit::ScreenRoot<PetShopTransitionScreen>(scene, SceneName, kSortingOrder);
 
     // Everything shown sits under one faded group.
     auto* content = Kit::Fill(root, "Content");

@@ -101,12 +101,7 @@ void DeliveryScreen::Dispose() {
 }
 
 void DeliveryScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* screen = root->AddComponent<DeliveryScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = root->AddComponent<engine::ui::CanvasGroup>();
+    auto [root, screen] = Kit::ScreenRoot<DeliveryScreen>(scene, SceneName, kSortingOrder);
     Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.6f});
     auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1180});
     Kit::Panel(panel, Kit::kPaper, 56);

@@ -302,12 +302,7 @@ void UpgradeScreen::OpenForLoadedShop() {
 }
 
 void UpgradeScreen::Build(engine::Scene& scene) {
-    auto* canvas = engine::ui::CreateCanvas(SceneName, scene, kSortingOrder);
-    engine::GameObject* root = &canvas->GetGameObject();
-    root->SetActive(false);
-    auto* screen = root->AddComponent<UpgradeScreen>();
-    screen->_graphicRaycaster = root->GetComponent<engine::ui::GraphicRaycaster>();
-    screen->_canvasGroup = root->AddComponent<engine::ui::CanvasGroup>();
+    auto [root, screen] = Kit::ScreenRoot<UpgradeScreen>(scene, SceneName, kSortingOrder);
     Kit::Panel(Kit::Fill(root, "Dim"), {0.03f, 0.06f, 0.08f, 0.55f});
     auto* panelRect = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1040, 1800});
     Kit::Panel(panelRect, Kit::kPaper, 56);

@@ -109,9 +109,12 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<GameplayScreen>(scene, "GameplayScreen", kHudSortingOrder);
     screen->_fader = AddFader(root, 0.3f);
     screen->_root = root;
+    // The bars and buttons sit at the screen's edges: inside the safe area.
+    GameObject* content = &Kit::Fill(root, "Content")->GetGameObject();
+    Kit::KeepInSafeArea(*content);
 
     // Top bar: pause, goal, timer or clients.
-    auto* top = Kit::Place(root, "TopBar", {0.5f, 1}, {1040, 200}, {0, -130});
+    auto* top = Kit::Place(content, "TopBar", {0.5f, 1}, {1040, 200}, {0, -130});
     Kit::Panel(top, kBar, 50);
     auto* t = &top->GetGameObject();
     auto* pause =
@@ -170,7 +173,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     c->SetActive(true);
 
     // Defeat conditions under the bar.
-    auto* defeatRect = Kit::Place(root, "DefeatConditions", {0.5f, 1}, {420, 110}, {0, -290});
+    auto* defeatRect = Kit::Place(content, "DefeatConditions", {0.5f, 1}, {420, 110}, {0, -290});
     auto* d = &defeatRect->GetGameObject();
     d->SetActive(false);
     Kit::Panel(defeatRect, kBar, 40);
@@ -185,8 +188,8 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     d->SetActive(true);
 
     // The courier's buttons side by side along the bottom edge, under the shop.
-    auto* release =
-        Kit::PillButton(root, "ReleaseButton", "", {1, 0}, {190, 190}, {-125, 120}, Kit::kStone, Kit::kPaper);
+    auto* release = Kit::PillButton(content, "ReleaseButton", "", {1, 0}, {190, 190}, {-125, 120},
+                                    Kit::kStone, Kit::kPaper);
     auto* releaseGo = &release->GetGameObject();
     releaseGo->SetActive(false);
     auto* releaseView = releaseGo->AddComponent<CourierReleaseButton>();
@@ -196,8 +199,8 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     screen->_releaseButton = releaseView;
     releaseGo->SetActive(true);
 
-    auto* cancel =
-        Kit::PillButton(root, "CancelButton", "", {1, 0}, {150, 150}, {-330, 120}, Kit::kStone, Kit::kPaper);
+    auto* cancel = Kit::PillButton(content, "CancelButton", "", {1, 0}, {150, 150}, {-330, 120}, Kit::kStone,
+                                   Kit::kPaper);
     auto* cancelGo = &cancel->GetGameObject();
     cancelGo->SetActive(false);
     auto* cancelView = cancelGo->AddComponent<CourierCancelButton>();
@@ -208,7 +211,7 @@ void LevelScreenScenes::BuildGameplayScreen(Scene& scene) {
     cancelGo->SetActive(true);
 
     // The in-game boosters, bottom left, one button each.
-    auto* boosters = Kit::Place(root, "Boosters", {0, 0}, {620, 200}, {350, 150});
+    auto* boosters = Kit::Place(content, "Boosters", {0, 0}, {620, 200}, {350, 150});
     auto* group = boosters->GetGameObject().AddComponent<HorizontalLayoutGroup>();
     group->SetSpacing(30);
     group->SetChildAlignment(TextAnchor::MiddleLeft);

@@ -256,20 +256,41 @@ TEST_F(PanoramicElevatorTest, RiderWhoseRouteNeedsNoLiftJustWalks) {
     EXPECT_NEAR(rider->GetGameObject().Position().x, 0.5f, 1e-3f);
 }
 
-TEST_F(PanoramicElevatorTest, SecondArrivalBecomesCurrentWithoutMovingThePlatform) {
-    auto* first = MakeWalker("First", {3, 0, 0});
-    trigger0->OnTriggerEnter2D(first->GetGameObject());
-    engine.RunFrames(10);
-    float y = platform->Position().y;
-    auto* second = MakeWalker("Second", {2, 0, 0});
+TEST_F(PanoramicElevatorTest, SecondArrivalWaitsItsTurnAndIsFetchedWhenTheLiftIsFree) {
+    auto* first = RiderOnItsWayUp("First");
+    // Another rider arriving downstairs during the ride waits: the ride goes on.
+    auto* second = MakeWalker("Second", {3, 0, 0});
+    // Like a courier, it stops where it steps onto a closed approach.
+    auto stopAtClosed =
+        second->OnSurfaceChanged().Connect([second](Navigation::Surface*, Navigation::Surface* now) {
+            if (now && !now->CanWalk()) second->PauseMovement(true);
+        });
     trigger0->OnTriggerEnter2D(second->GetGameObject());
+    second->SetDestination(PositionInSurface{nav->Surfaces()[4], {2, 10, 0}});
+    EXPECT_EQ(lift->CurrentPassenger()->Movement, first);
+    EXPECT_EQ(lift->CarriedPassenger(), first);
+    EXPECT_FALSE(nav->Surfaces()[1]->CanWalk());  // its approach stays closed
+    // A pet (a walker that may not ride) passing through claims nothing.
+    auto* pet = engine::GameObject::Create("Pet")->AddComponent<PathFollower>();
+    trigger1->OnTriggerEnter2D(pet->GetGameObject());
+
+    engine.RunFrames(60);
+    trigger1->OnTriggerEnter2D(first->GetGameObject());
+    trigger0->OnTriggerExit2D(first->GetGameObject());
+    EXPECT_EQ(lift->CarriedPassenger(), first);  // still carried: nobody else fetched meanwhile
+    ASSERT_TRUE(engine.RunUntil([&] { return !first->IsPaused(); }, 600));
+    // Off the platform and out of the upper floor's area: the lift goes down for the second.
+    ASSERT_TRUE(engine.RunUntil([&] { return !first->HasPath(); }, 600));
+    EXPECT_TRUE(second->IsPaused());
+    EXPECT_NEAR(second->GetGameObject().Position().x, 4.f, 1e-3f);  // at its closed approach
+    trigger1->OnTriggerExit2D(first->GetGameObject());
     EXPECT_EQ(lift->CurrentPassenger()->Movement, second);
-    engine.RunFrame();
-    EXPECT_LT(platform->Position().y, y);  // still on its first trip, not sent again
+    ASSERT_TRUE(engine.RunUntil([&] { return lift->CarriedPassenger() == second; }, 900));
+    EXPECT_LT(platform->Position().y, 0.2f);  // fetched downstairs, now on its way up
 }
 
 namespace {
-enum class Interruption { SecondRider, LevelWon, LevelDefeat, GoalNotReached, LiftDestroyed };
+enum class Interruption { LevelWon, LevelDefeat, GoalNotReached, LiftDestroyed };
 class RiderNeverLeftPausedTest : public PanoramicElevatorTest,
                                  public ::testing::WithParamInterface<Interruption> {};
 }  // namespace
@@ -279,9 +300,6 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
     ASSERT_TRUE(rider->IsPaused());
     engine.RunFrames(30);
     switch (GetParam()) {
-        case Interruption::SecondRider:
-            trigger0->OnTriggerEnter2D(MakeWalker("Other", {1, 0, 0})->GetGameObject());
-            break;
         case Interruption::LevelWon:
             events.DispatchEvent(Events::LevelWonEvent(nullptr, {}));
             break;
@@ -299,10 +317,8 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
     float platformY = platform->Position().y;
     engine.RunFrame();
     EXPECT_FALSE(rider->IsPaused());
-    // Only a newcomer sends the stopped platform anywhere: down to fetch it.
-    if (GetParam() == Interruption::SecondRider) {
-        EXPECT_LT(platform->Position().y, platformY);
-    } else if (GetParam() != Interruption::LiftDestroyed) {  // that one goes at the frame's end
+    // The platform stops where the ride ended.
+    if (GetParam() != Interruption::LiftDestroyed) {  // that one goes at the frame's end
         EXPECT_EQ(platform->Position().y, platformY);
     }
     if (lift) {
@@ -317,8 +333,6 @@ TEST_P(RiderNeverLeftPausedTest, InterruptedRideResumesTheRider) {
 namespace {
 std::string InterruptionName(const ::testing::TestParamInfo<Interruption>& info) {
     switch (info.param) {
-        case Interruption::SecondRider:
-            return "SecondRider";
         case Interruption::LevelWon:
             return "LevelWon";
         case Interruption::LevelDefeat:
@@ -333,9 +347,8 @@ std::string InterruptionName(const ::testing::TestParamInfo<Interruption>& info)
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Interruptions, RiderNeverLeftPausedTest,
-                         ::testing::Values(Interruption::SecondRider, Interruption::LevelWon,
-                                           Interruption::LevelDefeat, Interruption::GoalNotReached,
-                                           Interruption::LiftDestroyed),
+                         ::testing::Values(Interruption::LevelWon, Interruption::LevelDefeat,
+                                           Interruption::GoalNotReached, Interruption::LiftDestroyed),
                          InterruptionName);
 
 TEST_F(PanoramicElevatorTest, DestroyedRiderFreesTheLift) {

@@ -72,14 +72,22 @@ TEST_F(Queues, PlacesLieOneDistanceApartAndThoseBeyondThePathAtItsEnd) {
 
 TEST_F(Queues, MembersAreToldTheirPlacesAndTheHeadThatItIsFirst) {
     Member a("a", &log), b("b", &log), c("c", &log), d("d", &log);
-    for (Member* m : {&a, &b, &c, &d}) queue->Join(m);
-    EXPECT_EQ(log, (std::vector<std::string>{"a@0/1", "a first", "b@1/2", "c@2/3", "d@3/4"}));
+    for (Member* m : {&a, &b, &c}) queue->Join(m);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0/1", "a first", "b@1/2", "c@2/3"}));
+    log.clear();
+    queue->Leave(&b);  // the members ahead hear nothing
+    EXPECT_EQ(log, (std::vector<std::string>{"c@1/2"}));
+    queue->Join(&b);
+    log.clear();
+    // A fourth member does not fit at the full distance (three places on 2.5 units): the whole
+    // line closes up, its last member at the path's end.
+    queue->Join(&d);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0/4", "c@1/4", "b@2/4", "d@3/4"}));
     EXPECT_FLOAT_EQ(d.place.Position.Position.x, 2.5f);
     EXPECT_FLOAT_EQ(d.place.FacingDirection.x, -2.5f);  // toward the head
-
     log.clear();
-    queue->Leave(&c);  // the members ahead hear nothing
-    EXPECT_EQ(log, (std::vector<std::string>{"d@2/3"}));
+    queue->Leave(&c);  // it fits again: everyone moves back to the full distance
+    EXPECT_EQ(log, (std::vector<std::string>{"a@0/3", "b@1/3", "d@2/3"}));
     log.clear();
     queue->Leave(&a);
     EXPECT_EQ(log, (std::vector<std::string>{"b@0/2", "d@1/2", "b first"}));
@@ -92,6 +100,26 @@ TEST_F(Queues, MembersAreToldTheirPlacesAndTheHeadThatItIsFirst) {
     queue->Join(&b);
     EXPECT_EQ(log, (std::vector<std::string>{"b@0/1", "b first"}));
     EXPECT_EQ(queue->FirstMember(), &b);
+}
+
+// Nobody stands on top of another: a line longer than its path holds at the queue distance
+// stands evenly closer together between the head and the path's end.
+TEST_F(Queues, ALineLongerThanItsPathClosesUpEvenly) {
+    QueuePositionSolver solver(start.at, end.at, 1.f, Voredude::Navigation::SurfaceKinds::DefaultKinds());
+    EXPECT_EQ(solver.PlacesAtFullDistance(), 3);
+    struct Case {
+        int length;
+        std::vector<float> xs;
+    };
+    for (const Case& c : {Case{1, {0}}, Case{3, {0, 1, 2}}, Case{4, {0, 2.5f / 3, 5.f / 3, 2.5f}},
+                          Case{6, {0, 0.5f, 1, 1.5f, 2, 2.5f}}}) {
+        for (int index = 0; index < c.length; ++index)
+            EXPECT_NEAR(solver.CalculatePositionInQueue(index, c.length).Position.x, c.xs[index], 1e-5f)
+                << "place " << index << " of " << c.length;
+    }
+    // A path of exactly two distances has three places at the full distance.
+    QueuePositionSolver exact({start.at, {&floor, {2, 0, 0}}}, 1.f);
+    EXPECT_EQ(exact.PlacesAtFullDistance(), 3);
 }
 
 TEST_F(Queues, AMemberMovedToTheFrontPassesThoseAheadWhoAreToldTheirNewPlaces) {

@@ -16,6 +16,7 @@
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
 #include "core/ModularMechanic.h"
+#include "core/display/ScreenSafeArea.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInjector.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/controller/PauseManager.h"
 #include "level/controller/Selector.h"
@@ -223,7 +225,8 @@ TEST_F(LevelScreens, TheBeginSequenceOpensTheHudPlaysTheIntroThroughAndStopClose
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->GetLevelTimerUI()->GetGameObject().ActiveSelf()) << "a time level shows its timer";
     EXPECT_FALSE(hud->GetClientsUI()->GetGameObject().ActiveSelf());
-    EXPECT_EQ(hud->GetGameObject().Find("TopBar/Timer/Time")->GetComponent<ui::Text>()->GetText(), "1:30");
+    EXPECT_EQ(hud->GetGameObject().Find("Content/TopBar/Timer/Time")->GetComponent<ui::Text>()->GetText(),
+              "1:30");
     EXPECT_EQ(hud->GetDefeatConditionsUI()->ShownCount(), 1);
     EXPECT_FALSE(hud->GetGoalsUI()->GoalIconTransform()->ActiveSelf()) << "the goal icon waits for the intro";
 
@@ -241,7 +244,7 @@ TEST_F(LevelScreens, TheBeginSequenceOpensTheHudPlaysTheIntroThroughAndStopClose
     EXPECT_EQ(Open<IntroGameScreen>(), nullptr) << "the intro is gone when the intro completes";
     EXPECT_TRUE(hud->GetGoalsUI()->GoalIconTransform()->ActiveSelf());
 
-    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton"));
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/Content/TopBar/PauseButton"));
     EXPECT_EQ(Open<PauseScreen>(), nullptr) << "pause does nothing before the level begins";
     manager->Begin(*level, level->LevelIndex());
     manager->Stop();
@@ -249,11 +252,32 @@ TEST_F(LevelScreens, TheBeginSequenceOpensTheHudPlaysTheIntroThroughAndStopClose
     EXPECT_EQ(Open<PauseScreen>(), nullptr);
 }
 
+// On a screen with a notch (80 px at the top) and a home bar (60 px at the bottom), the HUD's
+// bars keep inside the safe area.
+TEST_F(LevelScreens, TheHudKeepsItsBarsInsideTheSafeArea) {
+    struct DesktopScreenAfterwards {
+        ~DesktopScreenAfterwards() { Voredude::Utilities::ScreenSafeArea::Reset(); }
+    } reset;
+    Voredude::Utilities::ScreenSafeArea::SetSafeArea({0, 60, 1080, 1780});
+    auto level = Level(level_test::Record());
+    ASSERT_TRUE(Await(manager->LoadAndSetupUI(*level)));
+    auto* hud = Open<GameplayScreen>();
+    ASSERT_NE(hud, nullptr);
+    engine.RunFrames(2);
+    auto world = [&](const char* path) {
+        return hud->GetGameObject().Find(path)->GetComponent<ui::RectTransform>()->WorldRect();
+    };
+    // The top bar hangs 30 px below the top of its area, the boosters stand 50 px above its foot.
+    EXPECT_NEAR(world("Content/TopBar").yMax(), 1840 - 30, 0.5f);
+    EXPECT_NEAR(world("Content/Boosters").yMin(), 60 + 50, 0.5f);
+    EXPECT_NEAR(world("Content/ReleaseButton").yMin(), 60 + 25, 0.5f);
+}
+
 TEST_F(LevelScreens, PauseAndResumeThroughTheHudAndLeavingGivesUpOnce) {
     GameServices::RegisterService<IFeatureSwitchLookup>(&switches);
     auto level = Level(level_test::Record());
     StartLevel(*level);
-    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton"));
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/Content/TopBar/PauseButton"));
     auto* pauseScreen = Open<PauseScreen>();
     ASSERT_NE(pauseScreen, nullptr);
     EXPECT_EQ(pauseScreen->_titleTextLocalized->GetText(), "Level 4");
@@ -285,7 +309,7 @@ TEST_F(LevelScreens, PauseAndResumeThroughTheHudAndLeavingGivesUpOnce) {
 TEST_F(LevelScreens, WithoutTheExitSwitchThePauseScreenHasNoWayToLeave) {
     auto level = Level(level_test::Record());
     StartLevel(*level);
-    Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton");
+    Click("GameplayScreen", "GameplayScreen/Content/TopBar/PauseButton");
     ASSERT_NE(Open<PauseScreen>(), nullptr);
     EXPECT_FALSE(Open<PauseScreen>()->_leaveButton->GetGameObject().ActiveSelf());
     manager->Stop();
@@ -510,13 +534,13 @@ TEST_F(LevelScreens, TheCourierButtonsAreTheLevelPlayersViews) {
     int releases = 0, cancels = 0;
     auto r = release->OnRelease().Connect([&] { ++releases; });
     auto c = cancel->OnCancel().Connect([&] { ++cancels; });
-    Click("GameplayScreen", "GameplayScreen/ReleaseButton");
+    Click("GameplayScreen", "GameplayScreen/Content/ReleaseButton");
     EXPECT_EQ(releases, 0) << "empty hands";
     release->SetHasItem(true);
     release->SetCanRelease(true);
     cancel->SetCanCancel(true);
-    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/ReleaseButton"));
-    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/CancelButton"));
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/Content/ReleaseButton"));
+    EXPECT_TRUE(Click("GameplayScreen", "GameplayScreen/Content/CancelButton"));
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(cancels, 1);
     cancel->SetBlocked(true);
@@ -556,7 +580,7 @@ TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
 
     auto* hud = Open<GameplayScreen>();
     hud->GetGoalsUI()->AnimateProgress(35);
-    auto* timer = hud->GetGameObject().Find("TopBar/Timer")->GetComponent<TimerView>();
+    auto* timer = hud->GetGameObject().Find("Content/TopBar/Timer")->GetComponent<TimerView>();
     timer->SetRemainingRatio(0.57f);
     timer->SetRemainingSeconds(54);
     hud->ReleaseButton()->SetHoldingItem(true);
@@ -564,7 +588,7 @@ TEST_F(LevelScreens, RendersTheHudTheIntroThePauseScreenAndTheOffer) {
     engine.RunFrames(30);
     snapshot("hud");
 
-    Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton");
+    Click("GameplayScreen", "GameplayScreen/Content/TopBar/PauseButton");
     engine.RunFrames(20);
     snapshot("pause");
     Click("PauseScreen", "PauseScreen/Panel/ContinueButton");
@@ -736,7 +760,7 @@ TEST_F(LevelScreens, TheTimerFollowsTheLevelsTimedSpawning) {
     level->Goal()->Setup(nullptr);
     auto* hud = Open<GameplayScreen>();
     ASSERT_NE(hud, nullptr);
-    auto* timer = hud->GetGameObject().Find("TopBar/Timer")->GetComponent<TimerView>();
+    auto* timer = hud->GetGameObject().Find("Content/TopBar/Timer")->GetComponent<TimerView>();
     EXPECT_TRUE(hud->GetLevelTimerUI()->IsDriving());
     // The client side ticks the schedule; the HUD follows on its own ticks.
     auto play = [&](float seconds) {
@@ -755,7 +779,7 @@ TEST_F(LevelScreens, TheTimerFollowsTheLevelsTimedSpawning) {
     bus.DispatchEvent(Voredude::Gameplay::Events::ServiceFinishedEvent(nullptr, 1, 0, 0, 0, false));
     EXPECT_FALSE(timer->IsUrgent()) << "a fulfilled goal ends the urgency";
     // While the pause screen is over the HUD the bar rests.
-    Click("GameplayScreen", "GameplayScreen/TopBar/PauseButton");
+    Click("GameplayScreen", "GameplayScreen/Content/TopBar/PauseButton");
     ASSERT_NE(Open<PauseScreen>(), nullptr);
     const float resting = timer->_fill->FillAmount();
     timed->Tick(2);
