@@ -1,8 +1,8 @@
 #include "engine/animation/Skeleton.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
@@ -374,9 +374,10 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, float weight, Skeleton&
                          std::less<const AnimationData*>()(a, own.data() + own.size());
     for (auto& m : a->motions) {
         const auto index = static_cast<size_t>(m.slotIndex);
-        Slot* slot = m.slotIndex >= 0 && index < slots.size() && (ownData || slots[index].data->name == m.slot)
-                         ? &slots[index]
-                         : skeleton.FindSlot(m.slot);
+        Slot* slot =
+            m.slotIndex >= 0 && index < slots.size() && (ownData || slots[index].data->name == m.slot)
+                ? &slots[index]
+                : skeleton.FindSlot(m.slot);
         if (!slot) continue;
         float s = std::sin(kTau * (m.cycles * p + m.phase));
         float as = std::fabs(s);
