@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/ApplicationFocus.h"
-#include "engine/render/FingerprintRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
@@ -24,6 +26,25 @@ bool SdlPlatform::DisplayAvailable(std::string* reason) {
     }
     return true;
 }
+
+namespace {
+// Whether an accelerated SDL renderer is backed by a GL that rasterises on the processor.
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"}) {
+        if (text.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+}  // namespace
 
 SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
     std::string reason;
@@ -53,7 +74,22 @@ SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
         throw NoDisplayError("the window could not open: " + error);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const char* askedRenderer = std::getenv("SDL_RENDER_DRIVER");
+    if (renderer_ && !(askedRenderer && *askedRenderer) && RasterisesInSoftware(renderer_)) {
+        // A GL that is itself a software rasteriser (no graphics driver, a virtual screen)
+        // costs several times what SDL's own software renderer does for the same frame, and
+        // SDL gives no way to keep its back buffer; the software renderer draws into the
+        // window's surface, which keeps its pixels, so only the changed parts are drawn.
+        Log::Info("[Window] The graphics driver draws in software: the window uses SDL's software renderer");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // The window's surface in plain memory, not in a texture of another renderer.
+        if (!std::getenv("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(window_);
@@ -61,11 +97,14 @@ SdlPlatform::SdlPlatform(const std::string& title, int width, int height) {
         throw NoDisplayError("the window has no renderer: " + error);
     }
     windowRenderer_ = std::make_unique<SdlWindowRenderer>(renderer_);
-    fingerprint_ = std::make_unique<FingerprintRenderer>();
+    frame_ = std::make_unique<DrawList>();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         windowRenderer_->SetPreferBlits(true);
         windowRenderer_->DrawIntoWindowSurface(window_);
+    } else {
+        // Everything goes out as triangles there, so rectangles batch with the rest.
+        frame_->SetShapesAsTriangles(true);
     }
     // The phone would keep its screen awake while the game runs.
     SDL_DisableScreenSaver();
@@ -119,17 +158,15 @@ Vector2 SdlPlatform::WindowToScreen(float x, float y) const {
 
 void SdlPlatform::EndFrame(Engine& engine) {
     if (windowRenderer_) {
-        // A frame that would put the same pixels on the screen as the one shown is not drawn:
-        // a static screen then costs its updates only, not the pixel work.
-        RenderSystem::DrawFrame(*fingerprint_);
-        const uint64_t fingerprint = fingerprint_->Fingerprint();
-        if (mustRedraw_ || !drawnOnce_ || fingerprint != shownFingerprint_) {
-            RenderSystem::DrawFrame(*windowRenderer_);
-            shownFingerprint_ = fingerprint;
-            drawnOnce_ = true;
-            mustRedraw_ = false;
-            ++drawnFrames_;
-        }
+        // The frame is recorded first; a frame that would put the same pixels on the screen as
+        // the one shown is not drawn (a static screen then costs its updates only), and of the
+        // others only the changed parts are drawn where the picture is kept.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        frame_->SetOutputSize(w, h);
+        RenderSystem::DrawFrame(*frame_);
+        if (windowRenderer_->Show(*frame_, mustRedraw_)) ++drawnFrames_;
+        mustRedraw_ = false;
     }
     int fps = engine.TargetFrameRate();
     if (fps > 0) {

@@ -19,7 +19,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class FingerprintRenderer;
+class DrawList;
 class IRenderer;
 class SdlWindowRenderer;
 
@@ -62,9 +62,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlWindowRenderer> windowRenderer_;
-    std::unique_ptr<FingerprintRenderer> fingerprint_;
-    uint64_t shownFingerprint_ = 0;
-    bool drawnOnce_ = false;
+    std::unique_ptr<DrawList> frame_;
     bool mustRedraw_ = false;
     uint64_t drawnFrames_ = 0;
     double frameStart_ = 0;

@@ -83,18 +83,36 @@ void SdlRenderer::UpdateViewport() {
     viewport_ = Viewport::Fit(w, h);
 }
 
-void SdlRenderer::BeginFrame(Color clear) {
+void SdlRenderer::PrepareFrame() {
     ResetCounts();
     ++frame_;
     if (frame_ % 32 == 0 || compositePixels_ > kCompositeBudgetPixels) DropComposites(false);
-    if (!renderer_) return;
     UpdateViewport();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    PrepareFrame();
+    SetOutputScissor(nullptr);
+    ClearDesignArea(clear, true);
+}
+
+void SdlRenderer::SetOutputScissor(const PixelRect* region) {
+    scissored_ = region != nullptr;
+    if (region) scissor_ = *region;
+    ApplyClip();
+}
+
+void SdlRenderer::ClearDesignArea(Color clear, bool bars) {
+    if (!renderer_) return;
+    clipped_ = false;
+    ApplyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     Rect full{0, 0, static_cast<float>(viewport_.outputWidth), static_cast<float>(viewport_.outputHeight)};
-    if (!(viewport_.DesignRect() == full)) {
+    if (bars && !(viewport_.DesignRect() == full)) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        ApplyClip();
     }
     Rect area = viewport_.DesignRect();
     SDL_FRect r{area.x, area.y, area.width, area.height};
@@ -102,8 +120,6 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    clipped_ = false;
-    ApplyClip();
 }
 
 void SdlRenderer::SetClipRect(const Rect* rect) {
@@ -114,20 +130,9 @@ void SdlRenderer::SetClipRect(const Rect* rect) {
 
 void SdlRenderer::ApplyClip() {
     if (!renderer_) return;
-    // Without a clip of its own, drawing still stays out of the bars.
-    Rect area = viewport_.DesignRect();
-    float x0 = area.x, y0 = area.y, x1 = area.xMax(), y1 = area.yMax();
-    if (clipped_) {
-        Vector2 a = viewport_.DesignToOutput({clip_.x, clip_.y});
-        Vector2 b = viewport_.DesignToOutput({clip_.xMax(), clip_.yMax()});
-        x0 = std::max(x0, std::min(a.x, b.x));
-        y0 = std::max(y0, std::min(a.y, b.y));
-        x1 = std::min(x1, std::max(a.x, b.x));
-        y1 = std::min(y1, std::max(a.y, b.y));
-    }
-    int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
-    int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
-    SDL_Rect r{ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
+    PixelRect p = OutputClip(viewport_, clipped_ ? &clip_ : nullptr);
+    if (scissored_) p = p.Intersect(scissor_);
+    SDL_Rect r{p.x0, p.y0, std::max(p.x1 - p.x0, 0), std::max(p.y1 - p.y0, 0)};
     clipRect_ = r;
     if (r.w == 0 || r.h == 0) {
         // SDL treats an empty clip as "no clip"; a one-pixel clip outside the output hides all.
@@ -673,20 +678,111 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color, c
     FillOutput(rows.data(), static_cast<int>(rows.size()), ToSdl(color));
 }
 
-void SdlWindowRenderer::BeginFrame(Color clear) {
-    if (window_) {
+SdlWindowRenderer::SdlWindowRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer) {}
+
+SdlWindowRenderer::~SdlWindowRenderer() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+void SdlWindowRenderer::BeginTarget() {
+    if (window_ || surface_) {
         // Looked up every frame: a resized window gets a new surface.
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : surface_;
         bool usable = surface && !SDL_MUSTLOCK(surface) &&
                       (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                        surface->format->format == SDL_PIXELFORMAT_RGB888);
         SetDirectTarget(usable ? surface : nullptr);
     }
+    if (canvas_) SDL_SetRenderTarget(Handle(), canvas_);
+}
+
+void SdlWindowRenderer::BeginFrame(Color clear) {
+    // Drawn straight to the window, past the kept picture: the next shown frame is drawn whole.
+    shownOnce_ = false;
+    BeginTarget();
+    if (canvas_) SDL_SetRenderTarget(Handle(), nullptr);
     SdlRenderer::BeginFrame(clear);
 }
 
 void SdlWindowRenderer::EndFrame() {
     if (Handle()) SDL_RenderPresent(Handle());
+}
+
+bool SdlWindowRenderer::PrepareCanvas() {
+    // Returns true when the canvas was made anew (its pixels are not the last frame's).
+    if (window_ || surface_ || canvasFailed_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Handle(), &w, &h);
+    if (canvas_ && w == canvasWidth_ && h == canvasHeight_) return false;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    SDL_RendererInfo info;
+    if (w <= 0 || h <= 0 || SDL_GetRendererInfo(Handle(), &info) != 0 ||
+        !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        canvasFailed_ = true;
+        return true;
+    }
+    canvas_ = SDL_CreateTexture(Handle(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!canvas_) {
+        Log::Warning(std::string("[Renderer] No kept picture, every frame is drawn whole: ") +
+                     SDL_GetError());
+        canvasFailed_ = true;
+        return true;
+    }
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    canvasWidth_ = w;
+    canvasHeight_ = h;
+    return true;
+}
+
+bool SdlWindowRenderer::Show(DrawList& frame, bool whole) {
+    if (!Handle()) return false;
+    if (PrepareCanvas()) whole = true;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(Handle(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!shownOnce_) whole = true;
+    if (!whole && frame.Fingerprint() == frame.PreviousFingerprint()) return false;
+    std::vector<PixelRect> regions;
+    if (!whole && partial_ && KeepsPicture()) {
+        regions = frame.ChangedRegions();
+        if (regions.empty()) return false;
+        if (software_) frame.GrowAroundPictures(regions);
+        const Viewport& v = frame.GetViewport();
+        if (regions.size() == 1 && regions[0] == PixelRect{0, 0, v.outputWidth, v.outputHeight})
+            regions.clear();
+    }
+    PrepareFrame();
+    BeginTarget();
+    const Viewport& v = GetViewport();
+    lastCalls_ = 0;
+    lastPixels_ = 0;
+    if (regions.empty()) {
+        lastCalls_ = frame.Replay(*this, nullptr, batch_);
+        lastPixels_ = int64_t{v.outputWidth} * v.outputHeight;
+    } else {
+        for (const PixelRect& r : regions) {
+            lastCalls_ += frame.Replay(*this, &r, batch_);
+            lastPixels_ += r.Area();
+        }
+    }
+    if (canvas_) {
+        SDL_SetRenderTarget(Handle(), nullptr);
+        SDL_RenderSetClipRect(Handle(), nullptr);
+        SDL_RenderCopy(Handle(), canvas_, nullptr, nullptr);
+    }
+    if (window_ && !regions.empty()) {
+        // The window's surface keeps its pixels: only the changed parts go to the screen.
+        SDL_RenderFlush(Handle());
+        std::vector<SDL_Rect> rects;
+        rects.reserve(regions.size());
+        for (const PixelRect& r : regions) rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else {
+        SDL_RenderPresent(Handle());
+    }
+    shownOnce_ = true;
+    return true;
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/IRenderer.h"
 
 struct SDL_Renderer;
@@ -58,6 +59,14 @@ public:
     // batches into the surface itself, with the software renderer's rounding and blending;
     // false leaves every pixel to SDL. On by default where possible.
     void SetDirectDrawing(bool direct);
+
+    // The pieces of BeginFrame, for drawing a recorded frame or a part of it: starts the
+    // frame's counts (and follows the output's size); later drawing stays inside `region`
+    // (output pixels; null: anywhere); clears the design area inside it with the colour, and
+    // the bars outside the design area with black when `bars`.
+    void PrepareFrame();
+    void SetOutputScissor(const PixelRect* region);
+    void ClearDesignArea(Color clear, bool bars);
 
 protected:
     SdlRenderer() = default;
@@ -120,6 +129,8 @@ private:
     // Drops composites unused for a while (or all).
     void DropComposites(bool all);
     bool clipped_ = false;
+    bool scissored_ = false;
+    PixelRect scissor_;
     bool preferBlits_ = false;
     Rect clip_;
     std::unordered_map<uint64_t, Uploaded> textures_;
@@ -143,15 +154,49 @@ private:
 
 class SdlWindowRenderer : public SdlRenderer {
 public:
-    using SdlRenderer::SdlRenderer;
+    // Over an SDL renderer of a window (or, in tests, over any SDL renderer). A renderer that
+    // can draw into textures draws into one kept between frames (SDL does not keep a window's
+    // back buffer after presenting), so a frame needs only its changed parts drawn; the
+    // software renderer draws into the window's surface, which keeps its pixels, directly.
+    explicit SdlWindowRenderer(SDL_Renderer* renderer);
+    ~SdlWindowRenderer() override;
     // For a software renderer, which draws into the window's surface: fills and composed texts
     // are then written there directly, as the offscreen renderer does.
     void DrawIntoWindowSurface(SDL_Window* window) { window_ = window; }
+    // The same for a software renderer over a surface of one's own (tests, benchmarks).
+    void DrawIntoSurface(SDL_Surface* surface) { surface_ = surface; }
     void BeginFrame(Color clear) override;
     void EndFrame() override;
 
+    // Shows a recorded frame: nothing when it puts out the same pixels as the frame shown
+    // (returns false), only its changed regions when the last picture is kept, else all of
+    // it. `whole` draws all of it anyway (the window's contents were lost or resized).
+    bool Show(DrawList& frame, bool whole);
+    // Off: every shown frame is drawn whole (for comparisons); on by default.
+    void SetPartialDrawing(bool partial) { partial_ = partial; }
+    // Off: draws go out one by one, in order; on by default.
+    void SetBatching(bool batch) { batch_ = batch; }
+    // Whether the last picture is kept between frames (a kept texture is made when the first
+    // frame is shown).
+    bool KeepsPicture() const { return canvas_ != nullptr || window_ != nullptr || surface_ != nullptr; }
+    // Of the last frame shown: the pixels drawn (all regions) and the calls made.
+    int64_t LastDrawnPixels() const { return lastPixels_; }
+    int LastDrawCalls() const { return lastCalls_; }
+
 private:
+    bool PrepareCanvas();
+    void BeginTarget();
     SDL_Window* window_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    bool canvasFailed_ = false;
+    SDL_Surface* surface_ = nullptr;
+    bool partial_ = true;
+    bool batch_ = true;
+    bool shownOnce_ = false;
+    bool software_ = false;
+    int64_t lastPixels_ = 0;
+    int lastCalls_ = 0;
 };
 
 class OffscreenRenderer : public SdlRenderer {

@@ -67,9 +67,7 @@ void BuildTermsScreen(Scene& scene) {
     auto [root, screen] =
         Kit::ScreenRoot<GDPR::TermsScreen>(scene, GDPR::TermsScreen::SceneName, kTermsSortingOrder);
     // The dim layer takes every tap outside the panel: the player must choose.
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1180});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {940, 1180});
     GameObject* p = &panel->GetGameObject();
     screen->_titleLabel =
         Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {840, 140}, {0, -110}), "", 64, Kit::kInk, true);

@@ -1,6 +1,7 @@
 #include "core/camera/PetShopCameraSystem.h"
 
 #include "core/GameServices.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -57,7 +58,7 @@ float PetShopCameraSystem::Aspect() const {
 }
 
 float PetShopCameraSystem::VisibleWidth() const {
-    return _camera ? 2 * _camera->OrthographicSize() * _camera->Aspect() : 0.0f;
+    return _camera ? Voredude::Utilities::CameraExtensions::GetOrtographicWidth(*_camera) : 0.0f;
 }
 
 float PetShopCameraSystem::ZoomRatio() const {
@@ -77,7 +78,8 @@ void PetShopCameraSystem::SetCameraData(const PetShopCameraData* cameraData) {
 void PetShopCameraSystem::SetWidth(float width) {
     if (!_camera) return;
     width = _data->WidthMinMax().Clamp(width);
-    _camera->SetOrthographicSize(width * 0.5f / _camera->Aspect());
+    _camera->SetOrthographicSize(
+        Voredude::Utilities::CameraExtensions::GetOrthographicSizeToMatchWidth(*_camera, width));
     _onZoomChanged.Emit(ZoomRatio());
 }
 

@@ -2,7 +2,7 @@
 // The search behind PathFinder: a best-first (A*) search over the points where a surface can be
 // entered. A state is a surface and the point it was entered at; a step walks along the surface to
 // one of its connections and crosses it, costing the length walked and the hop across, both times
-// the cost of the surface left, as the path comparer counts them. The origin's surface is never
+// the cost of the surface left, as the tests' path comparer counts them. The origin's surface is never
 // entered again and the destination's surface is not left: a route ends at its first arrival
 // there, and its last stretch walks to the destination.
 //

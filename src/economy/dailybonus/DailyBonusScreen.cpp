@@ -192,9 +192,7 @@ void DailyBonusScreen::Dispose() {
 
 void DailyBonusScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<DailyBonusScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1020, 1300});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {1020, 1300});
     engine::GameObject* p = &panel->GetGameObject();
     screen->_titleText = Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 120}, {0, -90}), "Daily bonus",
                                     66, Kit::kInk, true);

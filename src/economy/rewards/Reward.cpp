@@ -7,6 +7,7 @@
 #include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "economy/boosters/Booster.h"
 #include "economy/boosters/BoosterLibrary.h"
 #include "economy/currencies/CurrencyProvider.h"
@@ -149,8 +150,7 @@ std::shared_ptr<Reward> BoosterReward::Clone() const {
 void BoosterFragmentReward::Give(const std::string& location) {
     Reward::Give(location);
     if (_boosters.empty()) return;
-    const int index = engine::Random::Default().Range(0, static_cast<int>(_boosters.size()));
-    _earnedBooster = _boosters[static_cast<size_t>(index)];
+    _earnedBooster = Utilities::CollectionExtensions::GetRandom(_boosters);
     _earnedBooster->AddFragments(Amount());
 }
 

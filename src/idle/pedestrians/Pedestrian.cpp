@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Random.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,8 +21,7 @@ void Pedestrian::Setup() {
 
 void Pedestrian::ApplyLook() {
     if (_appearances.empty() || _renderers.empty()) return;
-    const auto& look = _appearances[static_cast<size_t>(
-        engine::Random::Default().Range(0, static_cast<int>(_appearances.size())))];
+    const std::string look = Utilities::CollectionExtensions::GetRandom(_appearances);
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= look.size()) {

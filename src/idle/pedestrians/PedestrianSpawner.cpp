@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
@@ -48,7 +49,7 @@ void PedestrianSpawner::Spawn() {
     _timeSinceLastSpawn = 0;
     auto& random = engine::Random::Default();
     if (!_pedestrianPool.empty() && !_paths.empty()) {
-        const auto& path = _paths[static_cast<size_t>(random.Range(0, static_cast<int>(_paths.size())))];
+        const PedestrianPath path = Utilities::CollectionExtensions::GetRandom(_paths, random);
         const auto index = static_cast<size_t>(random.Range(0, static_cast<int>(_pedestrianPool.size())));
         auto* pedestrian = _pedestrianPool[index];
         _pedestrianPool.erase(_pedestrianPool.begin() + static_cast<std::ptrdiff_t>(index));

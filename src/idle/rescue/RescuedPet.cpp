@@ -4,6 +4,7 @@
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/PathFollower.h"
 #include "core/navigation/Waypoint.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "idle/rescue/IRescuedPetMovementWaypointProvider.h"
@@ -59,8 +60,7 @@ Waypoint* RescuedPet::GetRandomWaypoint() const {
     if (_waypoints.empty()) return _currentWaypoint;
     auto& random = engine::Random::Default();
     for (int pick = 0; pick < kMaxRandomPicks; ++pick) {
-        auto* waypoint =
-            _waypoints[static_cast<size_t>(random.Range(0, static_cast<int>(_waypoints.size())))];
+        auto* waypoint = Utilities::CollectionExtensions::GetRandom(_waypoints, random);
         if (waypoint != _currentWaypoint) return waypoint;
     }
     engine::Log::Error("Sanity break on GetRandomWaypoint");

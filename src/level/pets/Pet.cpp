@@ -6,6 +6,7 @@
 #include "core/IEventManager.h"
 #include "core/TypeName.h"
 #include "core/navigation/ICanMove.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/core/Log.h"
 #include "level/equipment/Item.h"
 #include "level/pets/PetWishMissedEvent.h"
@@ -68,8 +69,7 @@ void Dispatch(KVEvent&& event) {
 }
 
 bool IsNear(const engine::Vector3& a, const engine::Vector3& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz <= DestinationTolerance * DestinationTolerance;
+    return Utilities::VectorExtensions::IsNear(a, b, DestinationTolerance);
 }
 
 engine::GameObject* SceneObjectOf(IHasObject* holder) {

@@ -6,6 +6,7 @@
 #include "core/IEventManager.h"
 #include "core/camera/CameraState.h"
 #include "core/camera/ICameraService.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/core/TypeRegistry.h"
@@ -174,7 +175,7 @@ engine::Task<> IdleEntityInteractionView::Show() {
             const auto from = camera->GetGameObject().Position();
             Cameras::CameraState state;
             state.Position = engine::Vector3{world.x, world.y, from.z};
-            state.Width = 2 * camera->OrthographicSize() * camera->Aspect();
+            state.Width = Utilities::CameraExtensions::GetOrtographicWidth(*camera);
             cameras->Transition(state);
             auto still = [cameras] {
                 return GameServices::GetService<Cameras::ICameraService>() != cameras ||

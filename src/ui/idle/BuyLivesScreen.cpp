@@ -81,9 +81,7 @@ void BuyLivesScreen::Dispose() {
 
 void BuyLivesScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<BuyLivesScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 980});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {900, 980});
     engine::GameObject* p = &panel->GetGameObject();
     Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {760, 120}, {0, -100}), Text("title", "Out of lives"), 66,
                Kit::kInk, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameServices.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -64,8 +65,7 @@ void FlavourTextComponent::UpdateText() {
         if (_tooltipText) _tooltipText->SetText("");
         return;
     }
-    const int pick = _random.Range(0, static_cast<int>(_availableFlavourTextKeys.size()));
-    _currentFlavourTextKey = _availableFlavourTextKeys[static_cast<size_t>(pick)];
+    _currentFlavourTextKey = Utilities::CollectionExtensions::GetRandom(_availableFlavourTextKeys, _random);
     auto* localization = GameServices::GetService<Localization::ILocalizationService>();
     if (_tooltipText && localization && _flavourTextData)
         _tooltipText->SetText(

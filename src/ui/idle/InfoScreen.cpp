@@ -218,9 +218,7 @@ void InfoScreen::Dispose() {
 
 void InfoScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<InfoScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {980, 1780});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {980, 1780});
     engine::GameObject* p = &panel->GetGameObject();
     auto* ribbon = Kit::Place(p, "Ribbon", {0.5f, 1}, {800, 130}, {0, -10});
     Kit::Panel(ribbon, Kit::kDeepTeal, 65);

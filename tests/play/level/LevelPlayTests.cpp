@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "level/pets/Pet.h"
+#include "level/workers/Courier.h"
 #include "tests/play/level/LevelPlayFixture.h"
 
 namespace {
@@ -47,6 +49,59 @@ TEST_F(LevelPlay, LevelsEndByTheClockAndByGivingUp) {
         EXPECT_EQ(outcomes_[0].stats, (PlayerGameplayStats{0, 0, 0, 1, 0, 0, 0, 0}));
         engine_.RunUntil([&] { return level_->System()->Phase() == GameplaySystem::LevelPhase::Idle; }, 300);
     }
+}
+
+// The courier holding a pet, if any.
+Workers::Courier* HolderOf(Scene::LevelScene& level, Pets::Pet* pet) {
+    for (auto& t : level.Tappables(Scene::TappableKind::Worker))
+        if (auto* courier = t.Object->GetComponent<Workers::Courier>())
+            if (auto* carried = courier->CarriedObject(); carried && carried->AsPet() == pet) return courier;
+    return nullptr;
+}
+
+// The pets waiting on the drop-off cushion for a courier.
+std::vector<Scene::Tappable> PetsOnTheCushion(Scene::LevelScene& level) {
+    std::vector<Scene::Tappable> waiting;
+    for (auto& t : level.Tappables(Scene::TappableKind::Pet)) {
+        auto* pet = t.Object->GetComponent<Pets::Pet>();
+        auto* at = pet ? dynamic_cast<engine::Behaviour*>(pet->Container()) : nullptr;
+        for (const engine::GameObject* o = at ? &at->GetGameObject() : nullptr; o; o = o->Parent())
+            if (o->Name() == "Cushion_0") {
+                waiting.push_back(t);
+                break;
+            }
+    }
+    return waiting;
+}
+
+// With two couriers, a player's taps give work to each: the first courier fetches the first pet;
+// a tap on the second pet while the first courier holds its own goes to the other courier (not
+// queued behind the busy one, as when every order went to the first courier).
+TEST_F(LevelPlay, TapsGiveWorkToEachCourier) {
+    ASSERT_TRUE(Begin(Record(600)));
+    ASSERT_TRUE(engine_.RunUntil([&] { return !PetsOnTheCushion(*level_).empty(); }, 3000));
+    const auto firstWaiting = PetsOnTheCushion(*level_).front();
+    auto* first = firstWaiting.Object->GetComponent<Pets::Pet>();
+    TapAt(firstWaiting.ScreenPoint);
+    ASSERT_TRUE(engine_.RunUntil([&] { return HolderOf(*level_, first) != nullptr; }, 600));
+    Workers::Courier* firstCourier = HolderOf(*level_, first);
+    EXPECT_FALSE(firstCourier->Orders().HasOrders());
+    // The next client's pet takes the freed cushion; the first courier still holds its pet.
+    Pets::Pet* second = nullptr;
+    ASSERT_TRUE(engine_.RunUntil(
+        [&] {
+            for (auto& t : PetsOnTheCushion(*level_))
+                if (t.Object->GetComponent<Pets::Pet>() != first) {
+                    second = t.Object->GetComponent<Pets::Pet>();
+                    TapAt(t.ScreenPoint);
+                    return true;
+                }
+            return false;
+        },
+        3000));
+    ASSERT_TRUE(engine_.RunUntil([&] { return HolderOf(*level_, second) != nullptr; }, 600));
+    EXPECT_NE(HolderOf(*level_, second), firstCourier);
+    EXPECT_EQ(HolderOf(*level_, first), firstCourier);  // still in the first courier's hands
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/IEventManager.h"
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/PathFollower.h"
+#include "core/utilities/MathExtensions.h"
 #include "idle/hotel/HotelEffects.h"
 #include "idle/hotel/HotelEvents.h"
 #include "level/carrying/IObjectCarrier.h"
@@ -59,9 +60,10 @@ void HotelPet::RequestCheckout() {
 void HotelPet::SetDestination(const Navigation::PositionInSurface& target) {
     if (!_movement) return;
     if (!_movement->HasPath()) {
-        if (engine::Vector3::Distance(GetGameObject().Position(), target.Position) <= kSamePlace) return;
-    } else if (engine::Vector3::Distance(_movement->CurrentDestination().Position, target.Position) <=
-               kSamePlace) {
+        if (Utilities::VectorExtensions::IsNear(GetGameObject().Position(), target.Position, kSamePlace))
+            return;
+    } else if (Utilities::VectorExtensions::IsNear(_movement->CurrentDestination().Position, target.Position,
+                                                   kSamePlace)) {
         return;
     }
     _movement->SetDestination(target);

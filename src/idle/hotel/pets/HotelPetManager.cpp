@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/navigation/IGrounded.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
@@ -41,8 +42,7 @@ void HotelPetManager::Setup(const std::string& activePetShopKey, HotelSaveData* 
                                stay->Pet.ToString() + " is not shown");
             continue;
         }
-        auto* waypoint = _waypoints[static_cast<size_t>(
-            engine::Random::Default().Range(0, static_cast<int>(_waypoints.size())))];
+        auto* waypoint = Utilities::CollectionExtensions::GetRandom(_waypoints);
         if (auto* pet = CreatePet(stay->Pet, waypoint->GetPositionInSurface().Position)) pet->SetRoaming();
     }
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/navigation/ICanMove.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "idle/hotel/pets/HotelPet.h"
@@ -23,8 +24,7 @@ void Roaming::ChooseWaypoint() {
     const auto own = _pet->GetGameObject().Position();
     Navigation::IGrounded* chosen = nullptr;
     for (int draw = 1; draw <= kMaxWaypointDraws; ++draw) {
-        chosen = _waypoints[static_cast<size_t>(
-            engine::Random::Default().Range(0, static_cast<int>(_waypoints.size())))];
+        chosen = Utilities::CollectionExtensions::GetRandom(_waypoints);
         if (engine::Vector3::Distance(chosen->GetPositionInSurface().Position, own) > kSamePlace) break;
         if (draw == kMaxWaypointDraws) engine::Log::Error("No valid waypoint could be found");
     }

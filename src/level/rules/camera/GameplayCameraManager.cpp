@@ -1,6 +1,7 @@
 #include "level/rules/camera/GameplayCameraManager.h"
 
 #include "core/camera/ICameraService.h"
+#include "core/utilities/MathExtensions.h"
 
 namespace Voredude::Gameplay::GameplayCamera {
 
@@ -14,7 +15,7 @@ GameplayCameraManager::GameplayCameraManager(Cameras::ICameraService* cameraServ
 
 float GameplayCameraManager::TargetWidth(float aspect, float minWidth, float minHeight) {
     if (minHeight <= 0 || aspect < minWidth / minHeight) return minWidth;
-    return minHeight * aspect;
+    return Utilities::CameraExtensions::GetOrtographicWidth(minHeight, aspect);
 }
 
 void GameplayCameraManager::Begin() {

@@ -12,6 +12,7 @@
 #include "core/IEventManager.h"
 #include "core/navigation/IGrounded.h"
 #include "core/navigation/PathFollower.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "economy/boosters/BoosterEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -216,8 +217,7 @@ void ClientManager::CreateClient(const Levels::RemoteSerialization::ClientSpecs&
     Client* client = nullptr;
     try {
         if (pet.Pet == nullptr) throw std::runtime_error("The pet factory made no pet for the client");
-        const int count = static_cast<int>(_data->ClientTemplates.size());
-        const ClientTemplate& chosen = _data->ClientTemplates[engine::Random::Default().Range(0, count)];
+        const ClientTemplate chosen = Utilities::CollectionExtensions::GetRandom(_data->ClientTemplates);
         object = engine::GameObject::Create(chosen.Name, &GetGameObject());
         object->SetPosition(storeExit.Position);
         object->AddComponent<Carrier>();

@@ -13,14 +13,19 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "level/carrying/Carrier.h"
+#include "level/carrying/IObjectContainer.h"
 #include "level/controller/ControllerEvents.h"
 #include "level/controller/Selector.h"
+#include "level/equipment/Item.h"
+#include "level/pets/Pet.h"
 #include "level/rules/events/InteractionEvents.h"
 #include "level/rules/player/CourierViews.h"
 #include "level/workers/Courier.h"
 #include "level/workers/IInteractable.h"
 #include "level/workers/IInteractableComposite.h"
 #include "level/workers/Worker.h"
+#include "level/workers/WorkerStates.h"
 #include "ui/framework/tooltips/TooltipEvents.h"
 
 namespace Voredude::Gameplay::Playing {
@@ -104,23 +109,9 @@ void PlayerController::Setup(const std::vector<Workers::Worker*>& workers,
 
     for (auto* worker : _workers) {
         if (auto* courier = dynamic_cast<Workers::Courier*>(worker)) {
-            _courier = courier;
+            FollowCourier(courier);
             break;
         }
-    }
-    if (_courier) {
-        _carriedChanged =
-            _courier->OnCarriedObjectChanged().Connect([this](ICarriableObject*, ICarriableObject* now) {
-                if (auto* view = ReleaseView()) view->SetHasItem(now != nullptr);
-            });
-        _canReleaseChanged = _courier->OnCanReleaseChanged.Connect([this](bool canRelease) {
-            if (auto* view = ReleaseView()) view->SetCanRelease(canRelease);
-        });
-        _ordersChanged =
-            _courier->OnOrdersChanged().Connect([this](const Workers::WorkerOrders::OrderList& orders) {
-                if (auto* view = CancelView()) view->SetCanCancel(!orders.empty());
-            });
-        if (auto* view = ReleaseView()) view->SetCanRelease(_courier->CanRelease());
     }
 
     if (auto* bus = Bus()) {
@@ -130,6 +121,34 @@ void PlayerController::Setup(const std::vector<Workers::Worker*>& workers,
         bus->AddEventListener<UnBlockOrdersCancelEvent>(this, &PlayerController::HandleUnblockCancel);
     }
     _listening = true;
+}
+
+// The courier's two buttons act on one courier: the first at the start, then the one the player
+// last gave an order to.
+void PlayerController::FollowCourier(Workers::Courier* courier) {
+    const bool switching = _courier != nullptr;
+    _carriedChanged.Disconnect();
+    _canReleaseChanged.Disconnect();
+    _ordersChanged.Disconnect();
+    _courier = courier;
+    if (!_courier) return;
+    _carriedChanged =
+        _courier->OnCarriedObjectChanged().Connect([this](ICarriableObject*, ICarriableObject* now) {
+            if (auto* view = ReleaseView()) view->SetHasItem(now != nullptr);
+        });
+    _canReleaseChanged = _courier->OnCanReleaseChanged.Connect([this](bool canRelease) {
+        if (auto* view = ReleaseView()) view->SetCanRelease(canRelease);
+    });
+    _ordersChanged =
+        _courier->OnOrdersChanged().Connect([this](const Workers::WorkerOrders::OrderList& orders) {
+            if (auto* view = CancelView()) view->SetCanCancel(!orders.empty());
+        });
+    if (auto* view = ReleaseView()) view->SetCanRelease(_courier->CanRelease());
+    // Another courier's buttons show that courier's hands and orders at once.
+    if (switching) {
+        if (auto* view = ReleaseView()) view->SetHasItem(_courier->CarriedObject() != nullptr);
+        if (auto* view = CancelView()) view->SetCanCancel(_courier->Orders().HasOrders());
+    }
 }
 
 void PlayerController::Dispose() {
@@ -196,13 +215,87 @@ bool PlayerController::PassesRestriction(IInteractable* candidate) const {
 
 bool PlayerController::TryGiveOrder(IInteractable* candidate) {
     if (!candidate->IsInteractable()) return false;
-    for (auto* worker : _workers) {
-        if (worker == nullptr || !worker->CanInteract(candidate)) continue;
-        worker->GiveOrder(candidate);
-        return true;
+    Workers::Worker* worker = ChooseWorker(candidate);
+    if (worker == nullptr) {
+        engine::Log::Error(engine::Format("No workers available for interactable '{0}'", TextOf(candidate)));
+        return false;
     }
-    engine::Log::Error(engine::Format("No workers available for interactable '{0}'", TextOf(candidate)));
-    return false;
+    worker->GiveOrder(candidate);
+    if (auto* courier = dynamic_cast<Workers::Courier*>(worker); courier && courier != _courier)
+        FollowCourier(courier);
+    return true;
+}
+
+// Of the workers of one kind whose data can act on the target, in list order, the order goes to
+// the first that can carry it out now, so that in a shop with several couriers each gets work:
+// 1. one with no orders that holds what the target takes (a station or a slot with room for the
+//    pet in its hands, a pet that wishes for the food it holds): that tap is for it;
+// 2. otherwise the courier the player last gave an order to, while it still has orders to carry
+//    out: taps in a row (a pet, then the station for it) are one courier's plan;
+// 3. otherwise one that is free (no orders, empty hands, idle) and may pick up what the target
+//    holds (a reptile only with the gloves on);
+// 4. otherwise one whose queue takes another order;
+// 5. otherwise the first of them (its own limits then decide, as with a single courier).
+Workers::Worker* PlayerController::ChooseWorker(IInteractable* candidate) const {
+    // The first worker whose data can act on the target decides the kind of worker (a tap on the
+    // desk stays the receptionist's); the choice is among the workers of that kind.
+    std::vector<Workers::Worker*> able;
+    for (auto* worker : _workers)
+        if (worker != nullptr && worker->CanInteract(candidate) &&
+            (able.empty() || typeid(*worker) == typeid(*able.front())))
+            able.push_back(worker);
+    if (able.size() <= 1) return able.empty() ? nullptr : able.front();
+
+    auto* targetBehaviour = dynamic_cast<engine::Behaviour*>(candidate);
+    auto courierOf = [](Workers::Worker* worker) { return dynamic_cast<Workers::Courier*>(worker); };
+    auto held = [&](Workers::Worker* worker) -> ICarriableObject* {
+        auto* courier = courierOf(worker);
+        return courier ? courier->CarriedObject() : nullptr;
+    };
+    // What a pick-up at the target would take: the pet tapped, or what its container holds.
+    ICarriableObject* toPickUp = nullptr;
+    if (targetBehaviour) {
+        if (auto* container = targetBehaviour->GetGameObject().GetComponent<IObjectContainer>())
+            toPickUp = container->Object();
+        else
+            toPickUp = targetBehaviour->GetGameObject().GetComponent<ICarriableObject>();
+    }
+    auto takes = [&](Workers::Worker* worker) {
+        ICarriableObject* object = held(worker);
+        if (!object || worker->Orders().HasOrders() || !targetBehaviour) return false;
+        // Food goes to the pet tapped, or to the pet in the place tapped, that wishes for it.
+        if (auto* item = dynamic_cast<Item*>(object)) {
+            auto* pet = dynamic_cast<Pets::Pet*>(candidate);
+            if (!pet) pet = dynamic_cast<Pets::Pet*>(toPickUp);
+            if (pet) return pet->WantsItem(item);
+        } else if (dynamic_cast<Pets::Pet*>(candidate)) {
+            return false;
+        }
+        std::vector<IObjectContainer*> containers;
+        targetBehaviour->GetGameObject().GetComponentsInChildren<IObjectContainer>(containers);
+        std::string blocked;
+        return std::any_of(containers.begin(), containers.end(),
+                           [&](IObjectContainer* container) { return container->CanStore(object, blocked); });
+    };
+    auto isFree = [&](Workers::Worker* worker) {
+        if (worker->Orders().HasOrders() || held(worker) ||
+            dynamic_cast<Workers::Idle*>(worker->CurrentState()) == nullptr)
+            return false;
+        auto* courier = courierOf(worker);
+        std::string blocked;
+        return !toPickUp || !courier || !courier->GetCarrier() ||
+               toPickUp->CanBeTransferred(courier->GetCarrier(), blocked);
+    };
+    for (auto* worker : able)
+        if (takes(worker)) return worker;
+    if (_courier && _courier->Orders().HasOrders() && _courier->Orders().CanAddOrder(candidate) &&
+        std::find(able.begin(), able.end(), _courier) != able.end())
+        return _courier;
+    for (auto* worker : able)
+        if (isFree(worker)) return worker;
+    for (auto* worker : able)
+        if (worker->Orders().CanAddOrder(candidate)) return worker;
+    return able.front();
 }
 
 void PlayerController::HandleRestrict(RestrictInteractionEvent* restrictEvent) {

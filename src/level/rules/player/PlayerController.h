@@ -63,6 +63,8 @@ private:
     void HandleSelected(engine::Vector2 screenPosition);
     bool PassesRestriction(IInteractable* candidate) const;
     bool TryGiveOrder(IInteractable* candidate);
+    Workers::Worker* ChooseWorker(IInteractable* candidate) const;
+    void FollowCourier(Workers::Courier* courier);
     void HandleRestrict(Events::RestrictInteractionEvent* restrictEvent);
     void HandleUnrestrict(Events::UnrestrictInteractionEvent* unrestrictEvent);
     void HandleBlockCancel(Events::BlockOrdersCancelEvent*);

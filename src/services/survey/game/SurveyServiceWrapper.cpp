@@ -116,9 +116,7 @@ void SurveyScreen::Setup() {
 void SurveyScreen::RegisterScene() {
     engine::SceneRegistry::Register(SceneName, [](engine::Scene& scene) {
         auto [root, screen] = Kit::ScreenRoot<SurveyScreen>(scene, SceneName, 600);
-        Kit::Shade(root);
-        auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 900});
-        Kit::Panel(panel, Kit::kPaper, 56);
+        auto* panel = Kit::PopupPanel(root, {900, 900});
         auto* p = &panel->GetGameObject();
         Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 120}, {0, -110}), "Tell us what you think", 56,
                    Kit::kInk, true);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Random.h"
 
@@ -77,8 +78,8 @@ engine::Task<AudioClipPtr> SoundLibrary::LoadRandomAudioClipWithName(std::string
     if (entry->SoundClipsNames.empty()) {
         throw engine::AudioClipLoadError("the sound '" + desiredSound + "' has no clips");
     }
-    int index = engine::Random::Default().Range(0, static_cast<int>(entry->SoundClipsNames.size()));
-    co_return store_->Load(entry->BundleName + "/" + entry->SoundClipsNames[static_cast<size_t>(index)]);
+    const std::string clip = Voredude::Utilities::CollectionExtensions::GetRandom(entry->SoundClipsNames);
+    co_return store_->Load(entry->BundleName + "/" + clip);
 }
 
 void SoundLibrary::ReleaseClip(const AudioClipPtr& clip) {

@@ -64,9 +64,7 @@ void PurchaseScreenScenes::BuildBuyCurrencyScreen(engine::Scene& scene) {
     using Kit = ScreenLayoutKit;
     auto [root, screen] = Kit::ScreenRoot<BuyCurrencyScreen>(scene, BuyCurrencyScreenScene, 400);
 
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 760});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {900, 760});
     GameObject* p = &panel->GetGameObject();
     Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 130}, {0, -100}), "Not enough coins", 64, Kit::kInk,
                true);

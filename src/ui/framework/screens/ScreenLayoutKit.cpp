@@ -33,6 +33,13 @@ Image* ScreenLayoutKit::Shade(GameObject* parent, const std::string& name) {
     return Panel(Fill(parent, name), kShade);
 }
 
+RectTransform* ScreenLayoutKit::PopupPanel(GameObject* root, Vector2 size, Color color) {
+    Shade(root);
+    auto* panel = Place(root, "Panel", {0.5f, 0.5f}, size);
+    Panel(panel, color, 56);
+    return panel;
+}
+
 void ScreenLayoutKit::KeepInSafeArea(GameObject& fillingRect) {
     fillingRect.AddComponent<Utilities::SafeAreaAnchor>();
 }

@@ -60,6 +60,10 @@ public:
     }
     // The shade over the whole screen, behind a popup's panel.
     static engine::ui::Image* Shade(engine::GameObject* parent, const std::string& name = "Dim");
+    // A popup's background: the shade over the whole screen and on it, in the middle, the rounded
+    // panel "Panel" of this size that holds the popup's content.
+    static engine::ui::RectTransform* PopupPanel(engine::GameObject* root, engine::Vector2 size,
+                                                 engine::Color color = kPaper);
     // Keeps a rectangle that fills the screen inside its safe area (the part no notch or rounded
     // corner covers; the whole window on the desktop): for content anchored to the screen's edges.
     static void KeepInSafeArea(engine::GameObject& fillingRect);

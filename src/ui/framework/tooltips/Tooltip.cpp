@@ -1,6 +1,7 @@
 #include "ui/framework/tooltips/Tooltip.h"
 
 #include "core/GameServices.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/localization/ILocalizationService.h"
 #include "ui/framework/tooltips/ClampRectComponent.h"
@@ -58,7 +59,8 @@ void MessageTooltip::SetMessage(std::string table, std::string entry,
                                 const std::map<std::string, std::string>* args) {
     _localizationTable = std::move(table);
     _localizationTableEntry = std::move(entry);
-    _localizationTableArgs = args ? *args : std::map<std::string, std::string>{};
+    _localizationTableArgs.clear();
+    if (args) Utilities::DictionaryExtensions::AddRange(_localizationTableArgs, *args);
     _initialized = true;
     Refresh();
 }

@@ -80,9 +80,7 @@ template <typename TScreen>
 TScreen* Popup(engine::Scene& scene, const char* name, engine::Vector2 panelSize,
                engine::GameObject*& panel) {
     auto [root, screen] = Kit::ScreenRoot<TScreen>(scene, name, kSortingOrder);
-    Kit::Shade(root);
-    auto* rect = Kit::Place(root, "Panel", {0.5f, 0.5f}, panelSize);
-    Kit::Panel(rect, Kit::kPaper, 56);
+    auto* rect = Kit::PopupPanel(root, panelSize);
     panel = &rect->GetGameObject();
     return screen;
 }

@@ -188,9 +188,7 @@ void NewPetAppearanceScreen::Dispose() {
 
 void NewPetAppearanceScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<NewPetAppearanceScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1180});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {940, 1180});
     engine::GameObject* p = &panel->GetGameObject();
     screen->_panelTransform = p;
     Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {820, 120}, {0, -100}), Text("title", "A new look!"), 66,

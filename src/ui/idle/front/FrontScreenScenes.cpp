@@ -97,9 +97,7 @@ void BuildInitialScreen(Scene& scene) {
 void BuildLoginScreen(Scene& scene) {
     auto [root, screen] =
         Kit::ScreenRoot<LoginScreen>(scene, LoginScreen::SceneName, FrontScreenScenes::LoginSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 900});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {940, 900});
     GameObject* p = &panel->GetGameObject();
     Localized(Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {700, 130}, {0, -100}), "Your account", 64,
                          Kit::kInk, true),

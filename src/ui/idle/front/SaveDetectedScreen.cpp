@@ -203,9 +203,7 @@ void SaveDetectedScreen::RegisterScene() {
     engine::SceneRegistry::Register(SceneName, [](engine::Scene& scene) {
         auto [root, screen] = Kit::ScreenRoot<SaveDetectedScreen>(
             scene, SceneName, Idle::UI::FrontScreenScenes::SaveDetectedSortingOrder);
-        Kit::Shade(root);
-        auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1000, 1240});
-        Kit::Panel(panel, Kit::kPaper, 56);
+        auto* panel = Kit::PopupPanel(root, {1000, 1240});
         GameObject* p = &panel->GetGameObject();
         Localized(Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {900, 140}, {0, -100}),
                              "Which save do you want to keep?", 54, Kit::kInk, true),

@@ -1,6 +1,8 @@
 #include "ui/idle/hotel/HotelClientView.h"
 
 #include "core/navigation/ICanMove.h"
+#include "core/utilities/CollectionExtensions.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/core/Random.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,7 +22,7 @@ void HotelClientView::Start() {
     const size_t model = static_cast<size_t>(_client->Identity().ModelId);
     if (_model && model < _looks.size() && !_looks[model].empty()) {
         const auto& pictures = _looks[model];
-        const auto& picture = pictures[static_cast<size_t>(look.Range(0, static_cast<int>(pictures.size())))];
+        const std::string picture = Utilities::CollectionExtensions::GetRandom(pictures, look);
         if (engine::EmojiSprites::Has(picture)) _model->SetSprite(engine::EmojiSprites::Get(picture));
     }
     _stateChanged = _client->StateMachine().OnStateChanged.Connect(
@@ -53,7 +55,7 @@ void HotelClientView::Update(float) {
     auto* movement = _client->Movement();
     if (movement && movement->HasPath()) {
         const auto velocity = movement->Velocity();
-        if (velocity.x * velocity.x + velocity.y * velocity.y > 1e-10f) _model->SetFlipX(velocity.x < 0);
+        if (!Utilities::VectorExtensions::IsAlmostZero(velocity, 1e-5f)) _model->SetFlipX(velocity.x < 0);
         return;
     }
     auto* state = _client->State();

@@ -1,6 +1,7 @@
 #include "ui/idle/hotel/HotelPetSoundEffects.h"
 
 #include "core/GameServices.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Random.h"
 #include "engine/core/Task.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
@@ -48,8 +49,7 @@ void HotelPetSoundEffects::PlayHappySound() {
 void HotelPetSoundEffects::HandleInteracted() {
     if (_interactionSounds.empty()) return;
     // The game's one seeded generator, so a seeded run hears the same grunts.
-    const int pick = engine::Random::Default().Range(0, static_cast<int>(_interactionSounds.size()));
-    Play(_interactionSounds[static_cast<size_t>(pick)]);
+    Play(Utilities::CollectionExtensions::GetRandom(_interactionSounds, engine::Random::Default()));
 }
 
 }  // namespace Voredude::Idle::Hotel::View

@@ -6,6 +6,7 @@
 
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/Surface.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/render/SpriteRenderer.h"
@@ -146,7 +147,7 @@ void HotelPetView::Update(float deltaTime) {
     // The pictures face left; a guest carried beside its owner is turned by its carried pose.
     if (auto* movement = _pet->Movement(); movement && movement->HasPath() && _skeleton) {
         const auto velocity = movement->Velocity();
-        if (velocity.Magnitude() > 0.01f) _skeleton->SetFlipX(velocity.x > 0);
+        if (!Utilities::VectorExtensions::IsAlmostZero(velocity, 0.01f)) _skeleton->SetFlipX(velocity.x > 0);
     }
     if (_particlesLeft > 0) {
         _particlesLeft -= deltaTime;

@@ -90,9 +90,7 @@ void UpgradeHotelScreen::Dispose() {
 
 void UpgradeHotelScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<UpgradeHotelScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {860, 760});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {860, 760});
     engine::GameObject* p = &panel->GetGameObject();
     auto* ribbon = Kit::Place(p, "Ribbon", {0.5f, 1}, {700, 120}, {0, -10});
     Kit::Panel(ribbon, Kit::kDeepTeal, 60);

@@ -114,9 +114,7 @@ void PlayerNameScreen::Dispose() {
 
 void PlayerNameScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<PlayerNameScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {920, 900});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {920, 900});
     engine::GameObject* p = &panel->GetGameObject();
     // The designed texts are the entries of the screen's table, looked up at set-up.
     screen->_titleText =

@@ -5,6 +5,7 @@
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/Surface.h"
 #include "core/navigation/SurfaceKinds.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "idle/rescue/RescuedPet.h"
@@ -38,7 +39,7 @@ void RescuePetView::Update(float) {
     auto* movement = _pet ? _pet->Movement() : nullptr;
     if (!movement || !movement->HasPath()) return;
     const auto velocity = movement->Velocity();
-    if (velocity.x * velocity.x + velocity.y * velocity.y < VelocityTolerance * VelocityTolerance) return;
+    if (Utilities::VectorExtensions::IsAlmostZero(velocity, VelocityTolerance)) return;
     const bool right = velocity.x > 0;
     if (right == _facesRight) return;
     _facesRight = right;

@@ -94,9 +94,7 @@ engine::ui::Toggle* OffSwitch(GameObject* parent, const char* name, const char* 
 void BuildSettingsScreen(Scene& scene) {
     auto [root, screen] =
         Kit::ScreenRoot<SettingsScreen>(scene, SettingsScreen::SceneName, SettingsScreenScenes::SortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {940, 1320});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {940, 1320});
     GameObject* p = &panel->GetGameObject();
     Localized(
         Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {700, 130}, {0, -100}), "Settings", 68, Kit::kInk, true),

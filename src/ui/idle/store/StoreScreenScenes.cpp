@@ -176,9 +176,7 @@ TPage* Page(GameObject* content, const char* name) {
 void BuildStoreScreen(engine::Scene& scene) {
     auto [root, screen] =
         Kit::ScreenRoot<StoreScreen>(scene, StoreScreen::SceneName, StoreScreenScenes::SortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1040, 1800});
-    Kit::Panel(panel, Kit::kMist, 56);
+    auto* panel = Kit::PopupPanel(root, {1040, 1800}, Kit::kMist);
     GameObject* p = &panel->GetGameObject();
     screen->_tooltipClampRect = panel;
     auto* title =

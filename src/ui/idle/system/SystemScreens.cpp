@@ -49,9 +49,7 @@ void LostConnectionScreen::Dispose() {
 
 void LostConnectionScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<LostConnectionScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 820});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {900, 820});
     engine::GameObject* p = &panel->GetGameObject();
     Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {760, 120}, {0, -100}), Text("title", "No connection"), 64,
                Kit::kInk, true);

@@ -255,9 +255,7 @@ void PetShopsScreen::Dispose() {
 
 void PetShopsScreen::Build(engine::Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<PetShopsScreen>(scene, SceneName, kSortingOrder);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {1000, 1400});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {1000, 1400});
     engine::GameObject* p = &panel->GetGameObject();
     Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {800, 120}, {0, -100}),
                Gameplay::UI::LocalizedText("PetShops", "title", "Pet shops"), 66, Kit::kInk, true);

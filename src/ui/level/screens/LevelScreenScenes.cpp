@@ -45,9 +45,7 @@ const Color kRed{0.90f, 0.42f, 0.30f, 1};
 
 // A white card with a title, in the middle of the screen.
 GameObject* Card(GameObject* root, Vector2 size, const std::string& title) {
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, size);
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, size);
     auto* p = &panel->GetGameObject();
     // Narrower than the card, so a close button in its corner stays clear of the title.
     Kit::Label(Kit::Place(p, "Title", {0.5f, 1}, {size.x - 280, 120}, {0, -100}), title, 64, Kit::kInk, true);
@@ -306,9 +304,7 @@ void LevelScreenScenes::BuildLeaveScreen(Scene& scene) {
 void LevelScreenScenes::BuildFailGameScreen(Scene& scene) {
     auto [root, screen] = Kit::ScreenRoot<FailGameScreen>(scene, "FailGameScreen", kPopupSortingOrder);
     screen->_fader = AddFader(root, 0.3f);
-    Kit::Shade(root);
-    auto* panel = Kit::Place(root, "Panel", {0.5f, 0.5f}, {900, 760});
-    Kit::Panel(panel, Kit::kPaper, 56);
+    auto* panel = Kit::PopupPanel(root, {900, 760});
     auto* p = &panel->GetGameObject();
     // The icon on a disc, the frame icon as its badge, both over the goal's progress.
     Kit::Panel(Kit::Place(p, "Disc", {0.5f, 1}, {230, 230}, {0, -200}), Kit::kMist, 115);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/navigation/Path.h"
-#include "core/navigation/PathComparer.h"
 #include "core/navigation/PathFinder.h"
 #include "core/navigation/Surface.h"
+#include "game/core/navigation/PathComparer.h"
 
 namespace NavigationTest {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/navigation/PathComparer.h"
 #include "core/navigation/PathFactory.h"
 #include "core/navigation/PathFinder.h"
 #include "engine/core/Log.h"
 #include "game/core/navigation/LiteralRouteSearch.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
+#include "game/core/navigation/PathComparer.h"
 
 using namespace Voredude::Navigation;
 using engine::Vector3;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/navigation/PathComparer.h"
 #include "core/navigation/PathFinder.h"
 #include "core/navigation/RouteSearch.h"
 #include "game/core/navigation/LiteralRouteSearch.h"
 #include "game/core/navigation/NavigationTestNetwork.h"
+#include "game/core/navigation/PathComparer.h"
 
 using namespace Voredude::Navigation;
 using engine::Vector3;

@@ -6,6 +6,7 @@
 #include "content/RemoteConfig.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "level/pets/PetBreedProvider.h"
@@ -157,7 +158,7 @@ PetAppearance PetAppearanceManager::GenerateAppearance(const PetBreed& petBreed)
             return appearance;
         }
     }
-    return *unlocked[engine::Random::Default().Range(0, static_cast<int>(unlocked.size()))];
+    return *Utilities::CollectionExtensions::GetRandom(unlocked);
 }
 
 int PetAppearanceManager::GenerateAppearanceIndex(const PetBreed& petBreed) {

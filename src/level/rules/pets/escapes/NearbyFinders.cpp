@@ -30,14 +30,15 @@ std::span<engine::Collider2D*> Around(const engine::GameObject& object, float ra
 void NearbyHidingSpotsFinder::GetHidingSpots(std::vector<HidingSpot*>& result) {
     for (engine::Collider2D* collider :
          Around<NearbyHidingSpotsFinder>(GetGameObject(), _searchRadius, _mask)) {
-        if (auto* spot = collider->GetGameObject().GetComponent<HidingSpot>()) result.push_back(spot);
+        HidingSpot* spot = nullptr;
+        if (_lookups.TryGetComponent(collider->GetGameObject(), spot)) result.push_back(spot);
     }
 }
 
 void NearbyStationFinder::GetStations(std::vector<Workstations::IWorkstation*>& result) {
     for (engine::Collider2D* collider : Around<NearbyStationFinder>(GetGameObject(), _searchRadius, _mask)) {
-        auto* station = collider->GetGameObject().GetComponent<Workstations::IWorkstation>();
-        if (station == nullptr) continue;
+        Workstations::IWorkstation* station = nullptr;
+        if (!_lookups.TryGetComponent(collider->GetGameObject(), station)) continue;
         const std::string className = TypeNameOf(*station);
         if (std::find(_stationsToOccupy.begin(), _stationsToOccupy.end(), className) !=
             _stationsToOccupy.end()) {

@@ -7,6 +7,7 @@
 #include "core/display/SortingOverride.h"
 #include "core/display/SortingOverrideGroup.h"
 #include "core/navigation/Surface.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/core/Task.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EmojiSprites.h"
@@ -287,7 +288,7 @@ void ClientView::Update(float) {
     }
     if (_movement && _movement->HasPath()) {
         auto v = _movement->Velocity();
-        if (v.x * v.x + v.y * v.y + v.z * v.z >= 1e-10f) SetFacingDirection(v.x > 0);
+        if (!Utilities::VectorExtensions::IsAlmostZero(v, 1e-5f)) SetFacingDirection(v.x > 0);
         return;
     }
     auto* state = _client->StateMachine().State();

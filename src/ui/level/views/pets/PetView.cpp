@@ -8,6 +8,7 @@
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/IGrounded.h"
 #include "core/navigation/Surface.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/render/EmojiSprites.h"
@@ -360,7 +361,7 @@ void PetView::Update(float) {
     }
     if (_movement && _movement->HasPath()) {
         auto v = _movement->Velocity();
-        if (std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) > 0.01f) SetFacing(v.x > 0);
+        if (!Utilities::VectorExtensions::IsAlmostZero(v, 0.01f)) SetFacing(v.x > 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/display/SortingOverrideGroup.h"
 #include "core/navigation/ICanMove.h"
 #include "core/navigation/Surface.h"
+#include "core/utilities/MathExtensions.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -220,9 +221,8 @@ void WorkerView::Update(float) {
     }
     if (Movement == nullptr || !Movement->HasPath()) return;
     auto velocity = Movement->Velocity();
-    const float length =
-        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
-    if (length > FacingVelocityTolerance) SetFacingDirection(velocity.x > 0);
+    if (!Utilities::VectorExtensions::IsAlmostZero(velocity, FacingVelocityTolerance))
+        SetFacingDirection(velocity.x > 0);
 }
 
 // The worker is gone: everything this view started ends now.

@@ -1,6 +1,7 @@
 #pragma once
 // Orders routes by total cost, cheapest first. Costs are computed once per search by Setup
-// and kept under the path's ID.
+// and kept under the path's ID. The tests' measure of a route: the literal search that sorts
+// every candidate by it is what the game's route search is checked against.
 #include <vector>
 
 #include "core/navigation/Path.h"

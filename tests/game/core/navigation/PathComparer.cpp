@@ -1,4 +1,4 @@
-#include "core/navigation/PathComparer.h"
+#include "game/core/navigation/PathComparer.h"
 
 #include "core/navigation/Surface.h"
 #include "engine/core/Log.h"
