@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
@@ -366,12 +367,17 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, float weight, Skeleton&
     float p = t / a->duration;
     constexpr float kTau = 2 * std::numbers::pi_v<float>;
     auto& slots = skeleton.Slots();
+    // An animation of the skeleton's own data finds its slots by place; one from other data
+    // checks the place by name first.
+    const auto& own = skeleton.Data().animations;
+    const bool ownData = !own.empty() && std::less_equal<const AnimationData*>()(own.data(), a) &&
+                         std::less<const AnimationData*>()(a, own.data() + own.size());
     for (auto& m : a->motions) {
-        // The slot by its place (checked by name: the animation may come from other data).
         const auto index = static_cast<size_t>(m.slotIndex);
-        Slot* slot = m.slotIndex >= 0 && index < slots.size() && slots[index].data->name == m.slot
-                         ? &slots[index]
-                         : skeleton.FindSlot(m.slot);
+        Slot* slot =
+            m.slotIndex >= 0 && index < slots.size() && (ownData || slots[index].data->name == m.slot)
+                ? &slots[index]
+                : skeleton.FindSlot(m.slot);
         if (!slot) continue;
         float s = std::sin(kTau * (m.cycles * p + m.phase));
         float as = std::fabs(s);

@@ -451,7 +451,7 @@ inline detail::ObservedWait WasCanceled(detail::ScheduledAwaiter wait) {
 // A source set cancelled (TrySetCanceled, or an OperationCanceledException) ends its awaiters as
 // Canceled, as a cancelled wait does.
 
-template <typename T = void>
+template <typename T>
 class TaskCompletionSource {
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 

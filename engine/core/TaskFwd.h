@@ -9,6 +9,8 @@ namespace engine {
 
 template <typename T = void>
 class Task;
+template <typename T = void>
+class TaskCompletionSource;
 
 // Runs a coroutine callable, keeping the callable alive in the task's own frame (Task.h).
 template <typename F>

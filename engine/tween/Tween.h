@@ -5,7 +5,7 @@
 //                .SetEase(Ease::InQuad)
 //                .SetUpdate(true)  // unscaled time: runs while the game is paused
 //                .OnComplete([] { ... });
-//   co_await t.AsTask();
+//   co_await t.AsTask();  // (TweenTasks.h)
 //
 // A tween plays at once: it starts moving in the frame it is made (see TweenManager.h), after
 // its delay; it takes its start value from the getter when it starts. Handles are small
@@ -22,7 +22,7 @@
 #include <type_traits>
 
 #include "engine/core/Math.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
@@ -166,8 +166,9 @@ public:
     float Delay() const { return core_ ? core_->delay : 0; }
     const void* Target() const { return core_ ? core_->target : nullptr; }
 
-    // Completes when the tween completes or is killed (at once if it already ended).
-    Task<> AsTask() const { return core_ ? core_->CompletionTask() : CompletedTask(); }
+    // Completes when the tween completes or is killed (at once if it already ended). Defined in
+    // TweenTasks.h, which code that awaits a tween includes.
+    Task<> AsTask() const;
 
     const std::shared_ptr<detail::TweenCore>& Core() const { return core_; }
 
@@ -361,11 +362,6 @@ inline int KillByTarget(const Object* target, bool complete = false) {
 }
 inline int CompleteByTarget(const Object* target, bool withCallbacks = false) {
     return CompleteByTarget(static_cast<const void*>(target), withCallbacks);
-}
-
-// Completes when the tween completes or is killed.
-inline Task<> AwaitCompletion(const Tween& tween) {
-    return tween.AsTask();
 }
 
 }  // namespace engine::tween

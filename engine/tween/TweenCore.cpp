@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 namespace engine::tween::detail {
 
@@ -94,7 +95,8 @@ void TweenCore::ResolveCompletion() {
 
 Task<> TweenCore::CompletionTask() {
     bool ended = !active_ || complete_;
-    if (!completion_ || (completion_->IsCompleted() && !ended)) completion_.emplace();
+    if (!completion_ || (completion_->IsCompleted() && !ended))
+        completion_ = std::make_unique<TaskCompletionSource<>>();
     if (ended) completion_->TrySetResult();
     return completion_->GetTask();
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
@@ -159,7 +159,7 @@ private:
     float elapsedDelay_ = 0;
     double full_ = 0;
     uint64_t serial_ = 0;
-    std::optional<TaskCompletionSource<>> completion_;
+    std::unique_ptr<TaskCompletionSource<>> completion_;  // made when first awaited
 };
 
 // ---------------------------------------------------------------------------------------------

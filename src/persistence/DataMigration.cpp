@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "persistence/DatabaseLog.h"
+#include "persistence/IDatabase.h"
 #include "persistence/SemanticVersion.h"
 
 namespace ZizivodiVuruv::Database {

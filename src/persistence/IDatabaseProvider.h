@@ -3,10 +3,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Task.h"
-#include "persistence/IDatabase.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Database {
+
+class IDatabase;
 
 enum class DataMigrationOptions { Ignore = 0, OnlyRegisterVersion = 1, Update = 2 };
 

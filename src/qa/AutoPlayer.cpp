@@ -25,7 +25,14 @@
 #include "engine/ui/PointerInjector.h"
 #include "idle/IdleEventHandler.h"
 #include "idle/IdleSystem.h"
+#include "idle/petshop/IPetShopLoader.h"
+#include "idle/petshop/PetShopData.h"
+#include "idle/petshop/PetShopDataSet.h"
+#include "idle/save/IdleSaveData.h"
 #include "narrative/idletutorials/IdleTutorialManager.h"
+#include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveData.h"
 #include "qa/AutoPlayClock.h"
 #include "qa/HotelTapPlanner.h"
 #include "qa/LevelTapPlanner.h"
@@ -34,6 +41,8 @@
 #include "ui/framework/widgets/buttons/CostButton.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/VictoryScreen.h"
+#include "ui/idle/upgrades/UpgradeCatalogue.h"
+#include "ui/idle/upgrades/UpgradeScreen.h"
 #include "ui/level/hud/PreGameBoosterButton.h"
 
 namespace Voredude::QA {
@@ -86,8 +95,9 @@ constexpr ButtonPath kButtons[] = {
     {"RateUsScreen/Panel/NotNowButton"},
     {"FeedbackSurveyScreen/Panel/NoButton"},
     {"FeedbackScreen/Panel/NoButton"},
-    // The upgrades the map opens on its own when one is affordable: the station it suggests is
-    // bought when the wallet holds its price (and then it is on its way), else not now.
+    // The upgrades the map opens on its own when one is affordable: the station it shows is bought
+    // when the wallet holds its price (and then it is on its way), else the other stations' tabs
+    // are looked at in turn for one it pays, and then not now.
     {"UpgradeScreen/Panel/InfoPanel/PurchaseButton"},
     {"UpgradeScreen/Panel/CloseButton"},
     // The map's play control, last: every screen above the map is answered first.
@@ -106,7 +116,13 @@ constexpr const char* kDoubledClaimButton = "DailyBonusScreen/Panel/CollectDoubl
 constexpr const char* kPaidButtons[] = {"PostDefeatOfferScreen/Panel/BuyButton",
                                         "UpgradeScreen/Panel/InfoPanel/PurchaseButton"};
 constexpr const char* kPurchaseButton = "UpgradeScreen/Panel/InfoPanel/PurchaseButton";
+constexpr const char* kUpgradeCloseButton = "UpgradeScreen/Panel/CloseButton";
+// The upgrade screen's station tabs, by index: a tab shows its station in the information panel.
+constexpr const char* kUpgradeTabs = "UpgradeScreen/Panel/Viewport/Content/Tab";
 constexpr const char* kAdCloseButton = "AdStandInPanel/Content/Card/CloseButton";
+// The way from a completed shop to the next one by hand: the map's shops button, then the card.
+constexpr const char* kPetShopsButton = "IdleScreen/Content/PetShopsButton";
+constexpr const char* kPetShopsScreen = "PetShopsScreen";
 
 // Screens fade in and out: a button is pressed only once it has been in place for a moment,
 // as a person would, and never twice in quick succession.
@@ -116,8 +132,6 @@ constexpr double kSecondsBetweenButtons = 0.8;
 constexpr double kSecondsBetweenWorldTaps = 0.35;
 // An in-game booster is used now and then, not at every chance.
 constexpr double kSecondsBetweenBoosters = 8;
-// Screen pixels a walking guest moves between the pointer coming to it and the press.
-constexpr float kHoverTolerance = 12;
 
 double Now() {
     auto* engine = engine::Engine::Current();
@@ -246,6 +260,7 @@ void AutoPlayer::Update(float) {
         if (_closeTutorialScreens && CloseTutorialScreens()) return;
         // The hotel's waiting guests are served before the map's play control starts a level.
         if (TapHotelGuest()) return;
+        if (TravelOn()) return;
         if (TapButton()) return;
         if (FollowDialogue()) return;
         if (_mode == AutoPlayMode::Play && !TapBooster()) TapWorld();
@@ -330,6 +345,18 @@ bool AutoPlayer::TapButton() {
                 if (_mode != AutoPlayMode::Play || !cost || !cost->CanAfford()) continue;
                 if (!_buysUpgrades && std::string_view(button.path) == kPurchaseButton) continue;
             }
+            // Before the upgrades are left, the other stations' tabs are looked at for one the
+            // wallet pays (the screen opens on the suggested station, or on the first tab once
+            // the suggestions are done).
+            if (std::string_view(button.path) == kUpgradeCloseButton && _mode == AutoPlayMode::Play &&
+                _buysUpgrades)
+                if (auto* tab = NextUpgradeTab(*scene)) {
+                    // Looked at once it is pressed (a tab just come on view is waited for).
+                    const bool pressed =
+                        press(tab, std::string(kUpgradeTabs) + std::to_string(_upgradeTabsSeen) + "/Visual");
+                    if (pressed) ++_upgradeTabsSeen;
+                    return pressed;
+                }
             // The victory screen is left once its coins have reached the HUD, as a person
             // watches them land.
             auto* root = scene->Find(UI::VictoryScreen::SceneName);
@@ -341,6 +368,31 @@ bool AutoPlayer::TapButton() {
     }
     _seenButtons.clear();
     return false;
+}
+
+engine::GameObject* AutoPlayer::NextUpgradeTab(engine::Scene& scene) {
+    auto* root = scene.Find(kUpgradeCloseButton);
+    if (!root) return nullptr;
+    // A new opening of the screen: every tab is worth a look again.
+    const int screen = scene.Handle();
+    if (screen != _upgradeScreenSeen) {
+        _upgradeScreenSeen = screen;
+        _upgradeTabsSeen = 0;
+    }
+    // Tabs in order, each once an opening; the one shown is not pressed again.
+    for (; _upgradeTabsSeen < Idle::UI::Upgrade::UpgradeScreen::TabSlots; ++_upgradeTabsSeen) {
+        auto* tab = scene.Find(std::string(kUpgradeTabs) + std::to_string(_upgradeTabsSeen) + "/Visual");
+        auto* slot = tab ? tab->Parent() : nullptr;
+        auto* selection = slot ? slot->GetComponent<Idle::UI::Upgrade::WorkstationUpgradeTab>() : nullptr;
+        if (!selection || !selection->IsSetUp() || !IsPressable(tab)) continue;
+        auto* screenObject = scene.Find(Idle::UI::Upgrade::UpgradeScreen::SceneName);
+        auto* shown = screenObject
+                          ? screenObject->GetComponentInChildren<Idle::UI::Upgrade::UpgradeScreen>(false)
+                          : nullptr;
+        if (shown && shown->Catalogue() && shown->Catalogue()->SelectedTab() == selection) continue;
+        return tab;
+    }
+    return nullptr;
 }
 
 bool AutoPlayer::TapWorld() {
@@ -367,19 +419,81 @@ bool AutoPlayer::TapHotelGuest() {
     auto answer = _hotel->Next(Now());
     if (answer.advice == HotelTapPlanner::Advice::None) return false;
     if (answer.advice == HotelTapPlanner::Advice::Wait) return true;
-    // The map reads a press whose pointer jumps there as a drag from where the pointer was: the
-    // pointer comes to the point first, as a mouse does, and presses there in a later frame.
-    if (!_hotelHover || engine::Vector2::Distance(*_hotelHover, answer.point) > kHoverTolerance) {
-        _hotelHover = answer.point;
-        if (engine::input::InputSystem::Current()) engine::input::InputInjector().MouseMove(answer.point);
-        return true;
-    }
-    _hotelHover.reset();
     _hotel->Tapped(Now());
     ++_hotelTaps;
     engine::Log::Info("[AutoPlayer] Taps " + answer.reason);
     Press(answer.point);
     return true;
+}
+
+// The next shop's card on the shops screen, by its path; none while no travel is due: the active
+// shop is completed, its celebration (which travels by itself) is not pending any more, and the
+// next shop is not completed (a game that ended between the celebration's reward and its travel
+// is left on the completed shop, whose extra levels would otherwise be played for ever).
+std::optional<std::string> AutoPlayer::DueTravelCard() const {
+    auto* loader = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopLoader>();
+    auto* service = ServiceLocator::GameServices::GetService<SaveService::ISaveService>();
+    auto* save = service ? service->SaveData() : nullptr;
+    auto* active = loader ? loader->ActivePetShop() : nullptr;
+    auto* shops = save ? save->GetData<SaveService::PetShopSaveData>() : nullptr;
+    auto* idle = save ? save->GetData<Idle::Save::IdleSaveData>() : nullptr;
+    if (!active || !shops || !idle || idle->HasPendingSceneEndReward()) return std::nullopt;
+    const auto& all = loader->PetShopDataSet().PetShops();
+    const int index = loader->PetShopDataSet().GetPetShopIndex(active->PetShopKeyText());
+    if (index < 0 || index + 1 >= static_cast<int>(all.size())) return std::nullopt;
+    std::vector<SaveService::PetShopSaveData::Data> records;
+    shops->GetAllData(records);
+    auto completed = [&](const std::string& key) {
+        for (const auto& record : records)
+            if (record.PetShopKey == key) return record.IsCompleted;
+        return false;
+    };
+    const std::string next = all[static_cast<size_t>(index) + 1]->PetShopKeyText();
+    // Once a run: a shop that could not be set up hands the map back to this one.
+    if (!completed(active->PetShopKeyText()) || completed(next) || _travelsTried.count(next))
+        return std::nullopt;
+    return std::string(kPetShopsScreen) + "/Panel/Card" + std::to_string(index + 2) + "/ChangePetShopButton";
+}
+
+bool AutoPlayer::TravelOn() {
+    auto* map = Idle::IdleSystem::Current();
+    auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
+    auto* engine = engine::Engine::Current();
+    if (!map || map->IsLevelInProgress() || map->EventHandler().HasPendingEvents() ||
+        map->EventHandler().IsRunningIdleEvent() || !ui || ui->IsLoadingScreen() || !engine)
+        return false;
+    const auto card = DueTravelCard();
+    if (!card) return false;
+    const double now = Now();
+    const bool onTheMap = dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()) != nullptr;
+    for (const std::string path : {*card, std::string(kPetShopsButton)}) {
+        if (path == kPetShopsButton && !onTheMap) continue;
+        for (auto* scene : engine->Scenes().LoadedScenes()) {
+            auto* node = scene->Find(path);
+            if (!IsPressable(node)) continue;
+            if (now < _nextButtonTime || !Settled(node, now)) return true;
+            _seenButtons.clear();
+            _lastButton = path;
+            ++_buttonTaps;
+            _nextButtonTime = now + kSecondsBetweenButtons;
+            if (path == *card) _travelsTried.insert(NextPetShopKey());
+            engine::Log::Info("[AutoPlayer] Taps " + path);
+            Press(engine::ui::PointerInjector::CenterOf(*node));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string AutoPlayer::NextPetShopKey() {
+    auto* loader = ServiceLocator::GameServices::GetService<Idle::PetShop::IPetShopLoader>();
+    auto* active = loader ? loader->ActivePetShop() : nullptr;
+    if (!active) return {};
+    const auto& all = loader->PetShopDataSet().PetShops();
+    const int index = loader->PetShopDataSet().GetPetShopIndex(active->PetShopKeyText());
+    return index >= 0 && index + 1 < static_cast<int>(all.size())
+               ? all[static_cast<size_t>(index) + 1]->PetShopKeyText()
+               : std::string();
 }
 
 bool AutoPlayer::CloseTutorialScreens() {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -27,6 +28,7 @@
 namespace engine {
 class Engine;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace Voredude::QA {
@@ -54,8 +56,9 @@ public:
     static AutoPlayer* Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock = nullptr);
 
     AutoPlayMode Mode() const { return _mode; }
-    // In the play mode the player buys the upgrade the map suggests when the wallet holds its
-    // price; a test that needs the wallet and the stations left alone turns that off.
+    // In the play mode the player buys the upgrades the wallet pays on the upgrade screen the
+    // map opens (the station it shows, else the first other tab it can pay); a test that needs
+    // the wallet and the stations left alone turns that off.
     void SetBuysUpgrades(bool buys) { _buysUpgrades = buys; }
     int ButtonTaps() const { return _buttonTaps; }
     int WorldTaps() const { return _worldTaps; }
@@ -80,6 +83,14 @@ private:
     // A hotel client or guest on the map that waits for a tap: true while busy with it.
     bool TapHotelGuest();
     bool Settled(engine::GameObject* node, double now);
+    // Leaves a completed shop for the next one through the shops screen when its celebration
+    // will not (see DueTravelCard): true while busy with it.
+    bool TravelOn();
+    std::optional<std::string> DueTravelCard() const;
+    // The upgrade screen's next station tab to look at for an affordable upgrade (each once an
+    // opening of the screen, the one it shows skipped); none once all were looked at.
+    engine::GameObject* NextUpgradeTab(engine::Scene& scene);
+    static std::string NextPetShopKey();
     // A dialogue on screen: true when the player is busy with it (tapped it, or waits for it).
     bool FollowDialogue();
     static bool IsMapTutorialRunning();
@@ -95,8 +106,10 @@ private:
     std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::unique_ptr<HotelTapPlanner> _hotel;
     int _hotelTaps = 0;
-    std::optional<engine::Vector2> _hotelHover;
     std::optional<engine::Vector2> _pressed;
+    std::set<std::string> _travelsTried;
+    int _upgradeScreenSeen = -1;
+    int _upgradeTabsSeen = 0;
     double _nextButtonTime = 0;
     double _nextWorldTime = 0;
     double _nextBoosterTime = 0;

@@ -7,6 +7,7 @@
 #include "core/GameServices.h"
 #include "economy/currencies/CurrencyProvider.h"
 #include "engine/core/Log.h"
+#include "persistence/save/SaveDataModuleSerializerTasks.h"
 
 namespace Voredude::Currencies {
 

@@ -54,6 +54,7 @@ void IdlePlayerInputs::Enable() {
 void IdlePlayerInputs::Disable() {
     _isEnabled = false;
     _isPanning = false;
+    _panOrigin.reset();
     if (Live()) _inputs->Idle().Disable();
 }
 
@@ -89,19 +90,28 @@ engine::Vector2 IdlePlayerInputs::InputPosition() const {
 
 void IdlePlayerInputs::HandlePanStarted() {
     // A drag that starts on the interface (a button, a panel) never moves the map.
-    _isPanning =
-        !Utilities::EventSystemExtensions::IsOverUI(engine::ui::EventSystem::Current(), InputPosition());
+    const engine::Vector2 position = InputPosition();
+    _isPanning = !Utilities::EventSystemExtensions::IsOverUI(engine::ui::EventSystem::Current(), position);
+    // The frame's pointer delta also holds the way the pointer came to the press.
+    _panOrigin = position;
 }
 
 void IdlePlayerInputs::HandlePanCancelled() {
     _isPanning = false;
+    _panOrigin.reset();
 }
 
 void IdlePlayerInputs::Tick() {
     if (!Live()) return;
     auto idle = _inputs->Idle();
-    // 1. The pan of this frame.
-    _cameraPan = CanPan() ? idle.PanDelta().ReadValue<engine::Vector2>() : engine::Vector2{};
+    // 1. The pan of this frame: at its start, only what the pointer moved since the press.
+    if (!CanPan())
+        _cameraPan = {};
+    else if (_panOrigin)
+        _cameraPan = InputPosition() - *_panOrigin;
+    else
+        _cameraPan = idle.PanDelta().ReadValue<engine::Vector2>();
+    _panOrigin.reset();
     // 2. The pinch: its first frame only measures the fingers.
     const bool wasPinching = _isPinching;
     _isPinching = idle.Pinch().Phase() == engine::input::InputActionPhase::Performed;

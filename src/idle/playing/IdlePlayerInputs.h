@@ -1,7 +1,10 @@
 #pragma once
 // Reads the map's input actions every frame: the pan of a drag (not one that starts over the
-// interface), the zoom of a two-finger pinch or of the mouse wheel, and taps.
+// interface), the zoom of a two-finger pinch or of the mouse wheel, and taps. A drag starts
+// where its press lands: a pointer that jumps to the press (a touch, a click with no motion
+// before it) does not move the map by the jump.
 #include <memory>
+#include <optional>
 
 #include "core/input/SelectionInput.h"
 #include "engine/core/Math.h"
@@ -56,6 +59,8 @@ private:
     float _zoom = 0;
     bool _isPinching = false;
     bool _isPanning = false;
+    // Where the pan's press landed, until the first tick of the pan has measured from it.
+    std::optional<engine::Vector2> _panOrigin;
     float _pinchDistancePrevious = 0;
 };
 

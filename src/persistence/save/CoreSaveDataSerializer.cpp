@@ -1,6 +1,7 @@
 #include "persistence/save/CoreSaveDataSerializer.h"
 
 #include "persistence/save/OutdatedSaveException.h"
+#include "persistence/save/SaveDataModuleSerializerTasks.h"
 
 namespace Voredude::SaveService::Serialization {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "persistence/save/SaveDataModuleSerializerTasks.h"
 
 namespace Voredude::SaveService {
 

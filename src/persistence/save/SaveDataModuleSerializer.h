@@ -6,17 +6,23 @@
 // leaves two operations to each module's serializer: Deserialize (the whole module from all
 // rows; an empty table gives the module's starting state) and Serialize (append the rows of the
 // whole module, touching no database).
+//
+// The typed operations that read and write the database are defined in
+// SaveDataModuleSerializerTasks.h, which the places that make serializers include (the table of
+// serializers does); the many files that only use a module need none of the database or task
+// machinery.
 #include <memory>
-#include <stdexcept>
-#include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
 
-#include "core/TypeName.h"
-#include "engine/core/Task.h"
-#include "persistence/IDatabase.h"
+#include "engine/core/TaskFwd.h"
 #include "persistence/save/SaveDataModule.h"
+
+namespace ZizivodiVuruv::Database {
+class IDatabase;
+class TableWrite;
+}  // namespace ZizivodiVuruv::Database
 
 namespace Voredude::SaveService {
 
@@ -47,36 +53,11 @@ public:
     std::type_index DataType() const override { return typeid(TModule); }
 
     engine::Task<std::unique_ptr<SaveDataModule>> Fetch(
-        ZizivodiVuruv::Database::IDatabase& database) override {
-        auto read = database.GetTable<TDao>();
-        std::vector<TDao> rows = co_await read;
-        std::unique_ptr<SaveDataModule> module = Deserialize(rows);
-        co_return module;
-    }
-
+        ZizivodiVuruv::Database::IDatabase& database) override;
     // The table's whole content is replaced in one request and one transaction, so a crash
     // leaves either the previous rows or all of the new ones.
-    engine::Task<> Save(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module) override {
-        try {
-            ZizivodiVuruv::Database::TableWrites writes;
-            writes.push_back(Rows(module));
-            database.ReplaceTables(std::move(writes)).Forget();
-            return engine::CompletedTask();
-        } catch (...) {
-            return engine::FromException(std::current_exception());
-        }
-    }
-
-    std::unique_ptr<ZizivodiVuruv::Database::TableWrite> Rows(const SaveDataModule& module) override {
-        auto* typed = dynamic_cast<const TModule*>(&module);
-        if (!typed) {
-            throw std::invalid_argument("module " + TypeNameOf(module) + " given to the serializer of " +
-                                        TypeName<TModule>());
-        }
-        std::vector<TDao> rows;
-        Serialize(*typed, rows);
-        return std::make_unique<ZizivodiVuruv::Database::TableReplacement<TDao>>(std::move(rows));
-    }
+    engine::Task<> Save(ZizivodiVuruv::Database::IDatabase& database, SaveDataModule& module) override;
+    std::unique_ptr<ZizivodiVuruv::Database::TableWrite> Rows(const SaveDataModule& module) override;
 
     virtual std::unique_ptr<TModule> Deserialize(const std::vector<TDao>& daos) = 0;
     virtual void Serialize(const TModule& saveDataModule, std::vector<TDao>& serializedData) = 0;

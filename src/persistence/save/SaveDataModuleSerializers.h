@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/TypeName.h"
-#include "persistence/save/SaveDataModuleSerializer.h"
+#include "persistence/save/SaveDataModuleSerializerTasks.h"
 
 namespace Voredude::SaveService {
 

@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/db/Sqlite.h"
+#include "persistence/IDatabase.h"
 
 namespace Voredude::SaveService {
 

@@ -109,7 +109,7 @@ FlavourTextComponent* FlavourTextComponent::Create(engine::GameObject* popups, e
         auto* anchor = go->AddComponent<Gameplay::Clients::View::PopupAnchor>();
         anchor->_target = character;
         anchor->_offset = {0, 2.3f, 0};
-        anchor->_clampToScreen = true;
+        anchor->KeepBetweenTheHudBars();
         anchor->_keepAfterTarget = false;
         character->AddComponent<::Voredude::UI::TooltipCallbackReceiver>()->_tooltip = tooltip;
     }

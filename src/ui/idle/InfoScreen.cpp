@@ -15,8 +15,6 @@
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

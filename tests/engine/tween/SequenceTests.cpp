@@ -9,6 +9,7 @@
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenTasks.h"
 
 using namespace engine;
 using namespace engine::tween;

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
+#include "engine/tween/TweenTasks.h"
 
 using namespace engine;
 using namespace engine::tween;

@@ -2,23 +2,17 @@
 // around its check-out: the stay is never lost and never paid twice. The test player checks the
 // first client in and the guest out by taps at their screen points, as a person would.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../GameProcess.h"
 #include "../qa/AutoPlayHarness.h"
-#include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -30,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using autoplay_test::AutoPlayRun;
+using game_process::ReadFile;
+using game_process::Spawn;
+using game_process::Wait;
 using Voredude::QA::AutoPlayMode;
 
 constexpr const char* kShop = "pet_shop_001";
@@ -39,34 +36,6 @@ constexpr int kSlotReward = 22;
 constexpr long long kTicksPerSecond = 10'000'000;
 // Ticks of 100 ns from 0001-01-01 to 1970-01-01.
 constexpr long long kEpochTicks = 621'355'968'000'000'000LL;
-
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile) {
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    std::vector<std::string> all{PETSHOP_EXECUTABLE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    FILE* out = std::freopen(logFile.c_str(), "w", stdout);
-    if (out) ::dup2(::fileno(stdout), 2);
-    ::setenv("PETSHOP_CONNECTIVITY_URL", "http://127.0.0.1:9/generate_204", 1);
-    ::execv(PETSHOP_EXECUTABLE, argv.data());
-    ::_exit(127);
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int Number(const fs::path& save, const std::string& sql) {
     auto rows = boot_test::Rows(save, sql);
@@ -110,13 +79,9 @@ fs::path KilledRun(const fs::path& prepared, const std::string& name, long long 
     pid_t pid = Spawn(
         {"--headless", "--autoplay", "idle", "--data-dir", dir.string(), "--seed", std::to_string(seed)},
         dir / "play.log");
-    for (int wait = 0; wait < 500; ++wait) {
-        if (ReadFile(dir / "play.log").find("[IdleSystem] The map is set up") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(playMs));
-    ::kill(pid, SIGKILL);
-    Wait(pid);
+    game_process::WaitForLine(dir / "play.log", "[IdleSystem] The map is set up", 500, 20);
+    game_process::Sleep(playMs);
+    game_process::Kill(pid);
     return dir;
 }
 

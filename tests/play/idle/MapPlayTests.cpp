@@ -13,6 +13,8 @@
 #include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "engine/bundles/BundlePack.h"
 #include "engine/core/Digest.h"
 #include "engine/core/Folders.h"
@@ -27,7 +29,10 @@
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "services/dlc/DLCRecords.h"
+#include "ui/framework/screens/ILoadingScreen.h"
+#include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenData.h"
+#include "ui/framework/screens/UISystem.h"
 
 namespace {
 
@@ -330,4 +335,46 @@ TEST(Map, ALoadAskedForDuringALoadWaitsForIt) {
     for (auto* scene : engine::Engine::Current()->Scenes().LoadedScenes())
         if (scene->Name().rfind("pet_shop_", 0) == 0) shopScenes += scene->Name() + " ";
     EXPECT_EQ(shopScenes, "pet_shop_001 ");
+}
+
+// The popups a later start queues for the map (here the affordable upgrade) wait until the
+// loading screen has gone, its fade-out included: none opens under it.
+TEST(Map, PopupsQueuedAtTheStartWaitUntilTheLoadingScreenHasGone) {
+    AutoPlayRun run;
+    ASSERT_TRUE(run.StartAfter(
+        [] {
+            auto* shops = Save()->GetData<Voredude::SaveService::PetShopSaveData>();
+            shops->GetData("pet_shop_001");
+            shops->SetLevelsCompleted("pet_shop_001", 2, 0, false);
+            Save()->GetData<Voredude::Currencies::CurrencySaveData>()->Add(
+                Voredude::Currencies::CurrencyProvider::Find("coins"), 500, "test");
+        },
+        AutoPlayMode::Idle));
+    auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
+    ASSERT_NE(ui, nullptr);
+    bool loadingSeen = false, popupSeen = false;
+    int unreported = 0;  // frames in which a loading screen shows and the service says none
+    std::string under;
+    for (int frame = 0; frame < 3000 && !popupSeen; ++frame) {
+        run.RunFrames(1);
+        // From the game scene on (the title's consent dialog comes before it).
+        if (!AutoPlayRun::Map()) continue;
+        bool loading = false;
+        std::string popup;
+        for (const auto& record : ui->History()) {
+            if (!record.IsValid()) continue;
+            if (dynamic_cast<Voredude::UI::ILoadingScreen*>(record.Screen))
+                loading = true;
+            else if (!record.IsPersistent)
+                popup = Voredude::UI::DescribeScreen(record.Screen);
+        }
+        loadingSeen = loadingSeen || loading;
+        if (loading && !popup.empty() && under.empty()) under = popup;
+        popupSeen = !loading && !popup.empty();
+        if (loading && !ui->IsLoadingScreen()) ++unreported;
+    }
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_EQ(unreported, 0);
+    EXPECT_EQ(under, "") << "opened under the loading screen";
+    EXPECT_TRUE(popupSeen) << "the queued popup opens once the loading screen has gone";
 }

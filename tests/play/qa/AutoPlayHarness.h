@@ -165,14 +165,14 @@ public:
     static Voredude::Idle::IdleSystem* Map() { return Voredude::Idle::IdleSystem::Current(); }
     // Whether a level is being played: begun and its end screens not yet closed.
     static bool IsPlaying() { return Map() && Map()->IsLevelInProgress(); }
-    // Between levels with nothing more to come: no idle event waits or runs and the map's HUD is
-    // the screen on top (a pop-up the map opened by itself, such as the affordable upgrade, has
-    // been answered).
+    // Between levels with nothing more to come: no loading screen shows (the popups of a start
+    // wait for it), no idle event waits or runs and the map's HUD is the screen on top (a pop-up
+    // the map opened by itself, such as the affordable upgrade, has been answered).
     static bool IsSettledOnTheMap() {
         auto* ui = ServiceLocator::GameServices::GetService<Voredude::UI::IUIService>();
-        return Map() && !IsPlaying() && !Map()->EventHandler().HasPendingEvents() &&
-               !Map()->EventHandler().IsRunningIdleEvent() && ui &&
-               dynamic_cast<Voredude::UI::IdleScreen*>(ui->ActiveScreen());
+        return Map() && !IsPlaying() && ui && !ui->IsLoadingScreen() &&
+               !Map()->EventHandler().HasPendingEvents() && !Map()->EventHandler().IsRunningIdleEvent() &&
+               ui && dynamic_cast<Voredude::UI::IdleScreen*>(ui->ActiveScreen());
     }
     Voredude::QA::AutoPlayer* Player() const { return player_; }
     engine::Engine& Engine() { return *engine_; }

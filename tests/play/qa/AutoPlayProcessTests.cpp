@@ -2,21 +2,16 @@
 // killed again and again while it plays keeps a save that is whole, boots, and never loses what
 // it had committed. Every run points the connectivity probe at a closed loopback port.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../GameProcess.h"
 #include "AutoPlayHarness.h"
 #include "BuildPaths.h"
 #include "core/GameServices.h"
@@ -28,35 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using autoplay_test::ReadProgress;
-
-// Starts the game with the arguments, its output into `logFile`; returns its process id.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& logFile) {
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    std::vector<std::string> all{PETSHOP_EXECUTABLE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    FILE* out = std::freopen(logFile.c_str(), "w", stdout);
-    if (out) ::dup2(::fileno(stdout), 2);
-    ::setenv("PETSHOP_CONNECTIVITY_URL", "http://127.0.0.1:9/generate_204", 1);
-    ::execv(PETSHOP_EXECUTABLE, argv.data());
-    ::_exit(127);
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using game_process::ReadFile;
+using game_process::Spawn;
+using game_process::Wait;
 
 std::string IntegrityOf(const fs::path& file) {
     auto rows = boot_test::Rows(file, "PRAGMA integrity_check");
@@ -277,16 +246,10 @@ TEST(AutoPlayProcess, ThirtyKillsDuringTheWholePlayLeaveAWholeSaveThatBootsAndNe
         pid_t pid =
             Spawn({"--headless", "--autoplay", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
                   dir / "play.log");
-        if (kill % 2 == 0) {
-            for (int wait = 0; wait < 200; ++wait) {
-                if (ReadFile(dir / "play.log").find("[LevelManager] Beginning level") != std::string::npos)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100 + (kill * 137) % 700));
-        ::kill(pid, SIGKILL);
-        Wait(pid);
+        if (kill % 2 == 0)
+            game_process::WaitForLine(dir / "play.log", "[LevelManager] Beginning level", 200, 50);
+        game_process::Sleep(100 + (kill * 137) % 700);
+        game_process::Kill(pid);
 
         // A kill before the save was first made leaves none; the boot below makes it.
         if (fs::exists(save)) {
@@ -432,13 +395,9 @@ TEST(AutoPlayProcess, AKilledCelebrationGivesTheShopsRewardExactlyOnce) {
         pid_t pid = Spawn(
             {"--headless", "--autoplay", "idle", "--data-dir", dir.string(), "--seed", std::to_string(kill)},
             dir / "play.log");
-        for (int wait = 0; wait < 200; ++wait) {
-            if (ReadFile(dir / "play.log").find("[IdleSystem] The map is set up") != std::string::npos) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kill * 250));
-        ::kill(pid, SIGKILL);
-        Wait(pid);
+        game_process::WaitForLine(dir / "play.log", "[IdleSystem] The map is set up", 200, 20);
+        game_process::Sleep(kill * 250);
+        game_process::Kill(pid);
         ASSERT_EQ(IntegrityOf(save), "ok") << "kill " << kill;
         // Either the reward and the cleared flag, or neither.
         EXPECT_TRUE((gems() == 0 && pending() == "1") || (gems() == 10 && pending() == "0"))

@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "AutoPlayHarness.h"
 #include "BuildPaths.h"
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
+#include "economy/currencies/CurrencyProvider.h"
+#include "economy/currencies/CurrencySaveData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/backend/BackendAnalytics.h"
 #include "engine/backend/BackendAuth.h"
 #include "engine/core/Engine.h"
 #include "engine/render/EmojiSprites.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
@@ -24,8 +29,10 @@
 #include "level/rules/events/InteractionEvents.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/IInteractable.h"
+#include "level/workstations/save/WorkstationSaveData.h"
 #include "narrative/dialogue/DialogueSaveData.h"
 #include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
 #include "startup/IdleScenes.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
@@ -376,4 +383,66 @@ TEST(AutoPlay, TheTutorialLevelsLeaveNothingBehindEither) {
     EXPECT_TRUE(
         run.Log().Contains("[GameplayTutorialManager] The tutorial 'pet_shop_001_patience' has ended"));
     EXPECT_EQ(afterPlain, afterTutorial);
+}
+
+namespace {
+
+// Eight levels of the first shop won, the map's tutorials behind, every suggested upgrade
+// bought and the reception at its last level: the upgrade screen, opened by the map for an
+// affordable upgrade, shows its first tab (the reception, nothing more to buy there).
+void EveryUpgradeSuggestionBought() {
+    auto* save = ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+    auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
+    shops->GetData("pet_shop_001");
+    shops->SetLevelsCompleted("pet_shop_001", 8, 0, false);
+    shops->SetRescuedPetName("pet_shop_001", "Tom");
+    auto* played = save->GetData<Voredude::Dialogues::DialogueSaveData>();
+    for (const char* id :
+         {"pet_shop_001_first_client", "pet_shop_001_patience", "pet_shop_001_cleaning",
+          "pet_shop_001_pregame_booster", "pet_shop_001_patience_exhausted", "pet_shop_001_booster_tickets",
+          "pet_shop_001_upgrade", "pet_shop_001_hotel", "pet_shop_001_achievements", "pet_shop_001_rescue",
+          "pet_shop_001_rescue_home", "pet_shop_001_rescue_meow"})
+        if (!played->HasPlayedDialogue(id)) played->AddDialogue(id);
+    auto* stations = save->GetData<Voredude::Gameplay::Save::WorkstationSaveData>();
+    for (const auto& [station, level] : std::vector<std::pair<const char*, int>>{
+             {"reception", 3}, {"shower", 2}, {"play_pen", 1}, {"grooming", 2}, {"cushion", 1}})
+        stations->UpdateLevel(station, level, "pet_shop_001");
+    // The play pen's next level (90) and nothing dearer.
+    save->GetData<Voredude::Currencies::CurrencySaveData>()->Add(
+        Voredude::Currencies::CurrencyProvider::Find("coins"), 100, "test");
+}
+
+}  // namespace
+
+// Once the suggested upgrades are bought, the test player still buys what the wallet pays: it
+// looks through the upgrade screen's tabs by taps, as a player would, buys the first station
+// whose next level it can pay, and leaves the screen when no other one is affordable.
+TEST(AutoPlay, BuysAnAffordableUpgradeFromTheTabsOnceTheSuggestionsAreDone) {
+    AutoPlayRun run;
+    ASSERT_TRUE(run.StartAfter(EveryUpgradeSuggestionBought, AutoPlayMode::Play));
+    // With PETSHOP_SCENE_IMAGES set, the screen is drawn just after the purchase.
+    if (const char* images = std::getenv("PETSHOP_SCENE_IMAGES"); images && *images) {
+        ASSERT_TRUE(run.RunUntil(
+            [&] { return run.Log().Contains("Taps UpgradeScreen/Panel/InfoPanel/PurchaseButton"); }, 6000));
+        run.RunFrames(20);
+        engine::EmojiSprites::RegisterAll();
+        engine::OffscreenRenderer renderer;
+        engine::RenderSystem::DrawFrame(renderer);
+        EXPECT_TRUE(
+            renderer.SavePng((std::filesystem::path(images) / "upgrade-bought-from-a-tab.png").string()));
+    }
+    ASSERT_TRUE(
+        run.RunUntil([&] { return run.Log().Contains("Taps UpgradeScreen/Panel/CloseButton"); }, 6000))
+        << "the map opens the upgrade screen for the affordable play pen";
+    const std::string tabs = "Taps UpgradeScreen/Panel/Viewport/Content/Tab";
+    EXPECT_FALSE(run.Log().Contains(tabs + "0/Visual")) << "the screen showed the first tab already";
+    EXPECT_TRUE(run.Log().Contains(tabs + "1/Visual")) << "the play pen's tab";
+    EXPECT_TRUE(run.Log().Contains("Taps UpgradeScreen/Panel/InfoPanel/PurchaseButton"));
+    EXPECT_TRUE(run.Log().Contains(tabs + "7/Visual")) << "every other tab looked at before leaving";
+    run.RunFrames(30);
+    EXPECT_EQ(boot_test::Rows(run.SaveFile(),
+                              "SELECT Level FROM UpgradeDao WHERE DataSetId = 'play_pen' AND PetShopKey = "
+                              "'pet_shop_001'"),
+              (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(ReadProgress(run.SaveFile()).coins, 10);
 }

@@ -1,6 +1,7 @@
 #include "services/notifications/game/NotificationSaveData.h"
 
 #include "engine/core/Log.h"
+#include "persistence/save/SaveDataModuleSerializerTasks.h"
 
 namespace Voredude::Notification {
 

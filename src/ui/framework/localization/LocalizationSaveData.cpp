@@ -1,6 +1,7 @@
 #include "ui/framework/localization/LocalizationSaveData.h"
 
 #include "engine/core/Log.h"
+#include "persistence/save/SaveDataModuleSerializerTasks.h"
 
 namespace Voredude::Localization {
 

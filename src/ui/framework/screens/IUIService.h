@@ -30,7 +30,8 @@ public:
     // The live history, bottom first.
     virtual const std::vector<ScreenActivation>& History() const = 0;
     virtual int HistorySize() const = 0;
-    // True while any open is in progress (overlapping opens are counted).
+    // True while any open is in progress (overlapping opens are counted) and while a loading
+    // screen is up, its fade-out included: nothing of the map may start under it.
     virtual bool IsLoadingScreen() const = 0;
 
     // Opens unconditionally; the result is the opened screen if it is a TScreen (a screen

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/framework/audio/UIScreenAudioPlayer.h"
+#include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/UIScreen.h"
 
 namespace Voredude::UI {
@@ -94,6 +95,14 @@ IUIScreen* UISystem::ActiveScreen() const {
     return _activeScreen.IsValid() ? _activeScreen.Screen : nullptr;
 }
 
+bool UISystem::IsLoadingScreen() const {
+    if (openingCount_ > 0) return true;
+    // A loading screen stays in the history until its fade-out ends.
+    for (const auto& record : _history)
+        if (record.IsValid() && dynamic_cast<const ILoadingScreen*>(record.Screen)) return true;
+    return false;
+}
+
 bool UISystem::IsActive(IUIScreen* screen) const {
     return screen && _activeScreen.Screen == screen;
 }
@@ -107,7 +116,9 @@ engine::Task<IUIScreen*> UISystem::OpenScreenCore(const ScreenData* screenData, 
 
 engine::Task<IUIScreen*> UISystem::TryOpenScreenCore(const ScreenData* screenData, bool isAdditive,
                                                      bool isPersistent) {
-    if (IsLoadingScreen()) return engine::FromResult<IUIScreen*>(nullptr);
+    // Only another open refuses it: a screen may open over a loading screen (a download over the
+    // boot's fading one).
+    if (openingCount_ > 0) return engine::FromResult<IUIScreen*>(nullptr);
     if (screenData) {
         for (const auto& record : _history) {
             if (record.Data && record.Data->SceneName() == screenData->SceneName()) {

@@ -25,7 +25,7 @@ public:
     IUIScreen* ActiveScreen() const override;
     const std::vector<ScreenActivation>& History() const override { return _history; }
     int HistorySize() const override { return static_cast<int>(_history.size()); }
-    bool IsLoadingScreen() const override { return openingCount_ > 0; }
+    bool IsLoadingScreen() const override;
 
     void ReactivateScreen(IUIScreen* screen) override;
     void CloseActiveScreen() override;

@@ -258,7 +258,7 @@ WorkstationTooltip* WorkstationTooltip::Create(engine::GameObject* parent, engin
         auto* anchor = go->AddComponent<Clients::View::PopupAnchor>();
         anchor->_target = target;
         anchor->_offset = {0, 2.6f, 0};
-        anchor->_clampToScreen = true;
+        anchor->KeepBetweenTheHudBars();
         anchor->_keepAfterTarget = false;
     }
     go->SetActive(true);

@@ -112,8 +112,9 @@ void PopupAnchor::LateUpdate(float) {
                     h = static_cast<float>(engine::kDesignHeight);
         screen.x =
             std::clamp(screen.x, size.x * pivot.x, std::max(size.x * pivot.x, w - size.x * (1 - pivot.x)));
+        const float lowest = _clampBottomInset + size.y * pivot.y;
         screen.y =
-            std::clamp(screen.y, size.y * pivot.y, std::max(size.y * pivot.y, h - size.y * (1 - pivot.y)));
+            std::clamp(screen.y, lowest, std::max(lowest, h - _clampTopInset - size.y * (1 - pivot.y)));
     }
     rect->SetAnchoredPosition({screen.x, screen.y});
 }

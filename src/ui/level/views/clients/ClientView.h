@@ -70,6 +70,23 @@ public:
     engine::Vector3 _offset{0, 1.35f, 0};
     // Keeps the popup's whole rectangle inside the design screen (a card near an edge).
     bool _clampToScreen = false;
+    // Design pixels at the screen's bottom and top the clamp keeps the popup out of (the HUD's
+    // bars, which are drawn over it).
+    float _clampBottomInset = 0;
+    float _clampTopInset = 0;
+
+    // The HUD's bars, design pixels from the screen's top and bottom: the map's top bar
+    // (counters and progress) with the two rows of round buttons at its sides under it (no card
+    // is narrow enough to pass between them), which also covers the level's top bar (goal and
+    // defeat conditions), and the taller of their bottom rows (the map's play control).
+    static constexpr float HudTopBarPixels = 690;
+    static constexpr float HudBottomBarPixels = 395;
+    // A card over a station or a speaker: clamped inside the screen between the HUD's bars.
+    void KeepBetweenTheHudBars() {
+        _clampToScreen = true;
+        _clampBottomInset = HudBottomBarPixels;
+        _clampTopInset = HudTopBarPixels;
+    }
     // The popup goes with its target (a character's popups); off, it only stops following.
     bool _keepAfterTarget = false;
 
