@@ -125,7 +125,7 @@ void BM_GameplaySystemFrameWithoutClients(benchmark::State& state) {
     auto level = std::make_shared<Levels::LevelState>(
         0,
         Levels::LevelRecordReader::ReadRecord(
-            R"({"ClientSpawning": {"ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": []}]},
+            R"({"ClientSpawning": {"TimeBetweenLoops": 60, "ClientDataList": [{"SpawnTime": 0, "PetBreed": "dog", "PetServices": []}]},
                 "Goal": {"Type": "EarnCoins", "Amount": 10}, "DefeatConditions": [],
                 "LevelEnd": {"Type": "Time", "Amount": 60}})"),
         content);

@@ -19,6 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
+#include "idle/IdleSystem.h"
+#include "idle/lives/LivesManager.h"
+#include "idle/save/IdleSaveData.h"
 #include "persistence/DatabaseProvider.h"
 #include "persistence/save/CoreSaveData.h"
 #include "persistence/save/ISaveService.h"
@@ -455,8 +458,8 @@ double Tokens(const boot_test::fs::path& file) {
 }
 
 // Taking the cloud save over replaces the whole save file, and with it every copy of it the game
-// holds in memory: the offers' bundle rows (a bundle bought on the other device) and the named
-// credits are the cloud's once the game plays, and their next writes bring none of the device's
+// holds in memory: the lives, the offers' bundle rows (a bundle bought on the other device) and
+// the named credits are the cloud's once the game plays, and their next writes bring none of the device's
 // old rows back into the file.
 TEST(Boot, ATakenOverCloudSavesOffersAndCreditsAreTheOnesInPlayAndStayInTheFile) {
     using Voredude::Idle::Bundles::BundleIds;
@@ -469,6 +472,7 @@ TEST(Boot, ATakenOverCloudSavesOffersAndCreditsAreTheOnesInPlayAndStayInTheFile)
         StoreEarlierAnswer(other, ConsentStatus::Agreed);
         BootToTitle(other);
         PlayLevels(7);
+        Save()->SaveData()->GetData<Voredude::Idle::Save::IdleSaveData>()->SetLives(2);
         Bundle(BundleIds::WelcomeBack)->SetWasPreviouslyPurchased();
         Credits().AddCredits(std::map<std::string, double>{{kTokens, 5}}, "test");
         PressPlay(other);
@@ -505,7 +509,10 @@ TEST(Boot, ATakenOverCloudSavesOffersAndCreditsAreTheOnesInPlayAndStayInTheFile)
                   .LevelsCompleted,
               7);
 
-    // In play: the cloud's bundle and credit.
+    // In play: the cloud's lives on the map (whose managers are made after the take-over), its
+    // bundle and its credit.
+    ASSERT_TRUE(launch.RunUntil([] { return Voredude::Idle::IdleSystem::Current() != nullptr; }, 600));
+    EXPECT_EQ(Voredude::Idle::IdleSystem::Current()->LivesManager().Lives(), 2);
     EXPECT_TRUE(Bundle(BundleIds::WelcomeBack)->WasPreviouslyPurchased()) << "bought on the other device";
     EXPECT_EQ(Credits().GetCreditValue(kTokens), 5);
     // Another bundle's change and a credit's change write their tables again.
