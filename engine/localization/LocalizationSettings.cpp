@@ -9,6 +9,7 @@
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/localization/CsvReader.h"
 
 namespace engine::localization {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/localization/LocalizedString.h"
 #include "engine/localization/SmartFormat.h"
 #include "engine/localization/StringTable.h"

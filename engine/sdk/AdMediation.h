@@ -21,7 +21,7 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine::sdk {
 

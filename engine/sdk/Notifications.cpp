@@ -4,6 +4,7 @@
 
 #include "engine/backend/StandInRecord.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Task.h"
 
 namespace engine::sdk {
 

@@ -23,7 +23,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine::sdk {
 

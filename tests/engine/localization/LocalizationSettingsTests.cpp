@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/localization/LocalizationSettings.h"
 
 using namespace engine::localization;
