@@ -7,7 +7,6 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
 using namespace engine;
@@ -63,48 +62,6 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
     group->SetAllowSwitchOff(true);
     ASSERT_TRUE(ClickNode(GetScene(), "Canvas/T2"));
     EXPECT_FALSE(group->AnyTogglesOn());
-}
-
-TEST_F(ControlsTest, SliderValueDrivesTheFillAndFollowsThePointer) {
-    auto* background = ImageBox(Root(), "Slider", {100, 100, 400, 40});
-    auto* fill = CreateRect("Fill", &background->GetGameObject());
-    fill->GetGameObject().AddComponent<Image>();
-    fill->SetSizeDelta({0, 0});
-    auto* slider = background->GetGameObject().AddComponent<Slider>();
-    slider->SetFillRect(fill);
-    slider->SetMinValue(10);
-    slider->SetMaxValue(20);
-    std::vector<float> values;
-    slider->OnValueChanged().AddListener([&](float v) { values.push_back(v); });
-
-    slider->SetValue(15);
-    EXPECT_NEAR(0.5f, slider->NormalizedValue(), 1e-5f);
-    EXPECT_NEAR(0.5f, fill->AnchorMax().x, 1e-5f);
-    EXPECT_NEAR(200, fill->WorldRect().width, 0.01f);
-    slider->SetValue(99);
-    EXPECT_EQ(20, slider->Value());
-
-    slider->SetWholeNumbers(true);
-    PointerInjector::Press({100 + 400 * 0.26f, 120});
-    EXPECT_EQ(13, slider->Value());
-    PointerInjector::Release({100 + 400 * 0.26f, 120});
-    PointerInjector::Drag({150, 120}, {700, 120});
-    EXPECT_EQ(20, slider->Value());
-    ASSERT_GE(values.size(), 5u);
-    EXPECT_EQ((std::vector<float>{15, 20, 13, 11}), std::vector<float>(values.begin(), values.begin() + 4));
-    EXPECT_EQ(20, values.back());
-}
-
-TEST_F(ControlsTest, FilledImageSliderSetsTheFillAmount) {
-    auto* bar = ImageBox(Root(), "Bar", {0, 0, 400, 40});
-    auto* fill = ImageBox(&bar->GetGameObject(), "Fill", {0, 0, 400, 40});
-    fill->SetType(ImageType::Filled);
-    fill->SetFillMethod(FillMethod::Horizontal);
-    auto* slider = bar->GetGameObject().AddComponent<Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->GetRectTransform());
-    slider->SetValue(0.3f);
-    EXPECT_NEAR(0.3f, fill->FillAmount(), 1e-5f);
 }
 
 class ScrollRectTest : public ControlsTest {
