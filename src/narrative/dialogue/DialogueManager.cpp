@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "narrative/dialogue/DialogueAnalytics.h"
 #include "narrative/dialogue/DialogueData.h"
@@ -226,7 +228,23 @@ void DialogueManager::StopBackgroundMusic() {
 }
 
 void DialogueManager::UpdateSkipButtonState(bool visible) {
-    if (_skipButton) _skipButton->GetGameObject().SetActive(visible);
+    if (!_skipButton) return;
+    if (visible) PlaceSkipButton();
+    _skipButton->GetGameObject().SetActive(visible);
+}
+
+void DialogueManager::PlaceSkipButton() {
+    auto* rect = _skipButton->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    // The level's HUD fills the screen's edges (top bar, booster and courier buttons at the
+    // bottom), but leaves the strip under its top bar right of the defeat conditions free; on the
+    // map, the bar of lives and coins and the progress bar fill the top and the level start
+    // screen's panel the middle, so the strip under the play control is the free one.
+    const bool inLevel = engine::Engine::Current()->Scenes().IsLoaded(LevelHudSceneName);
+    const engine::Vector2 anchor = inLevel ? engine::Vector2{1, 1} : engine::Vector2{0.5f, 0};
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition(inLevel ? engine::Vector2{-175, -290} : engine::Vector2{0, 80});
 }
 
 void DialogueManager::SetReturnInputEnabled(bool enabled) {

@@ -36,6 +36,8 @@ class ViewData;
 
 class DialogueManager : public engine::Behaviour {
 public:
+    // The level HUD's scene: loaded while a level runs.
+    static constexpr const char* LevelHudSceneName = "GameplayScreen";
     static constexpr float MaximumInitializationTime = 10;
 
     // The last step was completed or the skip button pressed; the service closes the dialogue.
@@ -80,6 +82,8 @@ private:
     engine::Task<> PlayBackgroundMusicAsync(std::string name, int play);
     void StopBackgroundMusic();
     void UpdateSkipButtonState(bool visible);
+    // Moves the skip button to where it covers none of the controls under it.
+    void PlaceSkipButton();
     void SetReturnInputEnabled(bool enabled);
 
     DialogueAnalytics* _dialogueAnalytics = nullptr;

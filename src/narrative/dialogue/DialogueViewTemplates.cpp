@@ -184,8 +184,8 @@ void DialogueViewTemplates::RegisterScene() {
         auto* root = &canvas->GetGameObject();
         auto* sequencer = root->AddComponent<DialogueManager>();
         sequencer->_viewContent = &Kit::Fill(root, "Content")->GetGameObject();
-        sequencer->_skipButton = Kit::PillButton(root, "SkipButton", "Skip tutorial", {1, 1}, {340, 84},
-                                                 {-200, -288}, Kit::kDeepTeal, Kit::kPaper);
+        sequencer->_skipButton = Kit::PillButton(root, "SkipButton", "Skip tutorial", {0.5f, 0}, {300, 84},
+                                                 {0, 80}, Kit::kDeepTeal, Kit::kPaper);
         if (auto* label = sequencer->_skipButton->GetGameObject().Find("Label")) {
             if (auto* text = label->GetComponent<Text>()) text->SetFontSize(36);
         }

@@ -32,6 +32,7 @@
 #include "narrative/dialogue/HighlightView.h"
 #include "narrative/dialogue/IDialogueService.h"
 #include "narrative/dialogue/TextView.h"
+#include "play/narrative/SkipButtonCover.h"
 #include "startup/IdleScenes.h"
 #include "ui/framework/audio/IAudioService.h"
 #include "ui/framework/audio/SoundGroup.h"
@@ -141,6 +142,15 @@ TEST(LevelTutorial, AFreshSaveTeachesTheFirstClientOnceAndNotAgainAfterARestart)
                   std::string::npos);
         EXPECT_EQ(welcome->TextBox()->SkipText()->GetText(), "Tap to continue");
         EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the level waits behind the balloon";
+        // The skip button shown over the level covers none of the HUD's buttons and counters.
+        auto& skip = Sequencer()->_skipButton->GetGameObject();
+        EXPECT_TRUE(skip.ActiveInHierarchy());
+        auto* hud = engine::Engine::Current()->Scenes().GetSceneByName("GameplayScreen");
+        ASSERT_NE(hud, nullptr);
+        for (auto* root : hud->GetRootGameObjects()) {
+            const auto hidden = skip_cover::Covered(skip, *root);
+            EXPECT_TRUE(hidden.empty()) << "the skip button covers " << skip_cover::Join(hidden);
+        }
 
         ASSERT_TRUE(run.RunUntil([] { return Shown("TapDesk"); }, 3000)) << "step " << Step();
         auto* player = Player();

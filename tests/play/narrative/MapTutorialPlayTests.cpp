@@ -37,6 +37,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveData.h"
+#include "play/narrative/SkipButtonCover.h"
 #include "ui/framework/screens/IUIService.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/PreLevelScreen.h"
@@ -173,10 +174,24 @@ TEST(MapTutorialPlay, TheBoosterTutorialPlaysOverTheLevelStartOnceAndStaysPlayed
         ASSERT_NE(Courier(), nullptr);
         ASSERT_EQ(Courier()->Amount(), 0);
         bool pictured = false;
+        // What the skip button hides of the level start screen and of the map's HUD under it,
+        // looked at once both are shown.
+        bool skipLooked = false;
+        std::vector<std::string> hidden;
         ASSERT_TRUE(run.RunUntil(
             [&] {
                 watch.Look();
                 begins.Attach();
+                auto* shown = Sequencer() && Sequencer()->_skipButton
+                                  ? &Sequencer()->_skipButton->GetGameObject()
+                                  : nullptr;
+                auto* idle = Screens() ? Screens()->GetScreen<Voredude::UI::IdleScreen>() : nullptr;
+                if (!skipLooked && shown && shown->ActiveInHierarchy() && PreLevel() && idle) {
+                    skipLooked = true;
+                    hidden = skip_cover::Covered(*shown, PreLevel()->GetGameObject());
+                    for (auto& name : skip_cover::Covered(*shown, idle->GetGameObject()))
+                        hidden.push_back("map HUD " + name);
+                }
                 // A picture of the tutorial's highlight over the level start screen for
                 // PETSHOP_SCENE_IMAGES ("map-tutorial-booster.png") when set.
                 auto* sequencer = Sequencer();
@@ -197,6 +212,8 @@ TEST(MapTutorialPlay, TheBoosterTutorialPlaysOverTheLevelStartOnceAndStaysPlayed
             },
             6000));
         begins.Detach();
+        EXPECT_TRUE(skipLooked) << "the skip button never showed over the level start screen";
+        EXPECT_TRUE(hidden.empty()) << "the skip button covers " << skip_cover::Join(hidden);
         EXPECT_EQ(watch.starts, 1);
         EXPECT_TRUE(watch.overLevelStart) << "the tutorial started without the level start screen";
         EXPECT_TRUE(Played(kBoosterTutorial));
