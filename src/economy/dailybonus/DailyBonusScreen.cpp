@@ -1,5 +1,7 @@
 #include "economy/dailybonus/DailyBonusScreen.h"
 
+#include <algorithm>
+
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "economy/ads/IAdvertisementService.h"
@@ -57,6 +59,18 @@ std::string FillConstant(std::string text, const std::string& key, const std::st
 
 // ---- Screen -------------------------------------------------------------------------------
 
+// The window's days left as the player reads them. The rules count past the window's end
+// (below zero while an over window waits for its first claim) and past its length when the
+// device clock is behind the save (clock set back, a save from another device): neither is a
+// countdown a player can read, so the text stays within 0 .. window length - 1. The rules
+// themselves (claims, the window's reset) keep the unclamped count.
+int DailyBonusScreen::ShownDaysToReset(IDailyLoginBonusProvider* provider, engine::DateTime now) {
+    const int days = provider->RemainingDaysToReset(now);
+    const auto* data = provider->Data();
+    const int longest = data ? std::max(data->MaximumDaysToCollectReward() - 1, 0) : days;
+    return std::clamp(days, 0, std::max(longest, 0));
+}
+
 void DailyBonusScreen::Setup(IDailyLoginBonusProvider* provider) {
     const auto now = engine::Clock::Current().Now();
     _dailyBonusProvider = provider;
@@ -64,7 +78,7 @@ void DailyBonusScreen::Setup(IDailyLoginBonusProvider* provider) {
     auto* data = provider ? provider->Data() : nullptr;
     auto* localization = GameServices::GetService<Localization::ILocalizationService>();
     _constantProvider = std::make_unique<DailyLoginConstantProvider>();
-    std::string daysLeft = provider ? std::to_string(provider->RemainingDaysToReset(now)) : "0";
+    std::string daysLeft = provider ? std::to_string(ShownDaysToReset(provider, now)) : "0";
     _constantProvider->SetResetTime(daysLeft);
     if (localization) localization->AddConstantProvider(_constantProvider.get());
     if (_titleText) _titleText->SetText(Text("title", "Daily bonus"));
@@ -104,6 +118,11 @@ void DailyBonusScreen::Setup(IDailyLoginBonusProvider* provider) {
             _activeItem->SetActiveDaily();
         }
     }
+}
+
+const std::string& DailyBonusScreen::ResetTimeText() const {
+    static const std::string none;
+    return _resetTimeText ? _resetTimeText->GetText() : none;
 }
 
 void DailyBonusScreen::SetButtonsInteractable(bool interactable) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "ui/framework/screens/UIScreen.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -51,6 +52,8 @@ public:
     void HandleAdCompleted();
     void HandleAdFailed();
     bool IsClaimed() const { return _claimed; }
+    const std::string& ResetTimeText() const;
+    static int ShownDaysToReset(IDailyLoginBonusProvider* provider, engine::DateTime now);
     const std::vector<UI::DailyLoginBonus::DailyLoginBonusItem*>& Items() const { return _items; }
 
     static void Build(engine::Scene& scene);

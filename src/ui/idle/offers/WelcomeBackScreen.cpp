@@ -1,5 +1,6 @@
 #include "ui/idle/offers/WelcomeBackScreen.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/GameServices.h"
@@ -8,6 +9,7 @@
 #include "economy/currencies/AnimateCurrencyEarnedEvent.h"
 #include "economy/rewards/Reward.h"
 #include "economy/rewards/RewardKinds.h"
+#include "engine/core/Format.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -46,14 +48,13 @@ void WelcomeBackScreen::Setup(const std::vector<std::shared_ptr<Rewards::Reward>
         _listening = true;
         _collectButton->OnClick().AddListener([this] { HandleCollectButton(); });
     }
-    // Timed bonuses first ("30m": the minutes part of the duration).
+    // Timed bonuses first, with their whole duration in minutes: an hour of infinite lives
+    // reads "60m" (as on the gift screen), never the "00m" of its minutes part.
     for (const auto& reward : _earnedRewards) {
         auto* timed = dynamic_cast<Rewards::TimedBonusReward*>(reward.get());
         if (!timed) continue;
-        const int minutes = static_cast<int>(timed->DurationInMinutes()) % 60;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02dm", minutes);
-        CreateRewardItem(reward->Icon(), text);
+        const int minutes = static_cast<int>(std::lround(timed->DurationInMinutes()));
+        CreateRewardItem(reward->Icon(), engine::Format("{0:00}m", minutes));
     }
     // Then the currencies, one item per reward key with the amounts summed; then the rest.
     std::vector<std::string> order;

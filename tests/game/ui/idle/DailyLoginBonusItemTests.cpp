@@ -12,6 +12,8 @@
 #include "economy/currencies/CurrencyProvider.h"
 #include "economy/dailybonus/DailyBonusScreen.h"
 #include "economy/dailybonus/DailyLoginBonusData.h"
+#include "economy/dailybonus/DailyLoginBonusManager.h"
+#include "economy/dailybonus/DailyLoginSaveData.h"
 #include "economy/rewards/Gift.h"
 #include "economy/rewards/RewardGenerator.h"
 #include "economy/rewards/RewardKinds.h"
@@ -153,4 +155,54 @@ TEST(DailyLoginBonusItem, TodayAnimatesUntilItsClaimAndARepeatableDayOnlyTurnsTr
     EXPECT_FALSE(today->Animator()->HasLoopingAnimations());
     world.engine.RunFrames(2);
     EXPECT_LT(engine::tween::ActiveTweenCount(), running);
+}
+
+// The countdown to a new streak as the screen writes it, whatever the device clock says: a
+// window over for months (no claim since) and a clock set back behind the save's window start
+// read a day count within the window, never below zero; the clock set back after a claim
+// opens no second claim of that day.
+TEST(DailyBonusScreen, TheNewStreakCountdownStaysWithinTheWindowWhateverTheClock) {
+    using Voredude::Idle::DailyLoginBonus::DailyLoginBonusData;
+    using Voredude::Idle::DailyLoginBonus::DailyLoginBonusManager;
+    using Voredude::Idle::DailyLoginBonus::DailyLoginSaveData;
+    EconomyWorld world;
+    Cards cards(world);
+    std::vector<DailyLoginReward> days;
+    for (int i = 0; i < 10; ++i)
+        days.emplace_back(std::vector<std::shared_ptr<IReward>>{Currency("coins", 10)}, "coins", "day");
+    auto calendar = std::make_shared<DailyLoginBonusData>(std::move(days), 14, 4, 10);
+    auto at = [](int year, int month, int day, int hour) {
+        return engine::DateTime(year, month, day, hour, 0, 0, 0, engine::DateTimeKind::Local);
+    };
+    // The streak began on 2024-03-01 at 10:00 (the first launch).
+    world.clock.SetUtcNow(at(2024, 3, 1, 10));
+    DailyLoginBonusManager manager;
+    ASSERT_TRUE(manager.Setup(world.save.Get<DailyLoginSaveData>(), at(2024, 3, 1, 10), calendar));
+    struct Case {
+        const char* what;
+        engine::DateTime now;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {"an hour in", at(2024, 3, 1, 11), "A new streak begins in 13 days"},
+        {"its last day", at(2024, 3, 14, 12), "A new streak begins in 0 days"},
+        {"over for months, no claim since", at(2024, 12, 13, 12), "A new streak begins in 0 days"},
+        {"the clock a month behind the save", at(2024, 2, 1, 12), "A new streak begins in 13 days"},
+        {"the clock years behind the save", at(2019, 6, 1, 12), "A new streak begins in 13 days"},
+    };
+    for (const auto& c : cases) {
+        world.clock.SetUtcNow(c.now);
+        cards.screen->Setup(&manager);
+        EXPECT_EQ(cards.screen->ResetTimeText(), c.text) << c.what;
+    }
+    // A claim on day 2, then the clock set back a day: the claimed day stays claimed.
+    std::vector<IReward*> listed;
+    world.clock.SetUtcNow(at(2024, 3, 2, 12));
+    manager.ClaimDailyBonus(at(2024, 3, 2, 12), listed, false);
+    EXPECT_EQ(manager.CurrentDayBonus(), 1);
+    EXPECT_TRUE(manager.HasClaimedDailyBonus(at(2024, 3, 1, 12)));
+    listed.clear();
+    manager.ClaimDailyBonus(at(2024, 3, 1, 12), listed, false);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(manager.CurrentDayBonus(), 1);
 }

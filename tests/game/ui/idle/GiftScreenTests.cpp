@@ -20,12 +20,15 @@
 #include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyTestSupport.h"
 #include "idle/events/AnimatedBoosterEarnedEvent.h"
 #include "ui/idle/gifts/GiftScreen.h"
+#include "ui/idle/offers/OfferScreenScenes.h"
+#include "ui/idle/offers/WelcomeBackScreen.h"
 
 namespace {
 
@@ -199,4 +202,32 @@ TEST(GiftScreen, TheBackKeyOpensThenCollectsAndACollectBeforeTheLayoutLaysNothin
     EXPECT_TRUE(flights.currencies.empty());
     EXPECT_EQ(reveal.returns, 1);
     EXPECT_EQ(world.Coins(), 40);
+}
+
+// The welcome-back screen's shipped scene, set up with the rewards its idle event hands in:
+// a timed bonus reads its whole duration in minutes (an hour of infinite lives is "60m", not
+// the "00m" of its minutes part), then the currencies summed per kind.
+TEST(WelcomeBackScreen, ATimedBonusReadsItsWholeDurationInMinutes) {
+    EconomyWorld world;
+    Voredude::Idle::UI::OfferScreenScenes::Register();
+    struct Case {
+        float minutes;
+        const char* text;
+    };
+    const std::vector<Case> cases{{5, "05m"}, {30, "30m"}, {60, "60m"}, {90, "90m"}, {120, "120m"}};
+    for (const auto& c : cases) {
+        const auto* build = engine::SceneRegistry::Find(Voredude::Idle::UI::WelcomeBackScreen::SceneName);
+        ASSERT_NE(build, nullptr);
+        (*build)(world.engine.Scenes().ActiveScene());
+        world.engine.RunFrames(1);
+        auto* root =
+            world.engine.Scenes().ActiveScene().Find(Voredude::Idle::UI::WelcomeBackScreen::SceneName);
+        ASSERT_NE(root, nullptr);
+        auto* screen = root->GetComponent<Voredude::Idle::UI::WelcomeBackScreen>();
+        screen->Setup(
+            {Timed(world, "infinite_lives", c.minutes), Currency("coins", 150), Currency("coins", 50)});
+        EXPECT_EQ(screen->ItemTexts(), (std::vector<std::string>{c.text, "+200"})) << c.minutes;
+        engine::GameObject::Destroy(root);
+        world.engine.RunFrames(1);
+    }
 }
