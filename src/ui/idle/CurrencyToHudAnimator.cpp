@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
+#include "ui/framework/screens/IUIService.h"
 #include "ui/framework/screens/ScreenLayoutKit.h"
 #include "ui/level/screens/LevelScreens.h"
 
@@ -73,6 +74,22 @@ void CurrencyToHudAnimator::Setup() {
     _listening = true;
     bus->AddEventListener<Currencies::AnimateCurrencyEarnedEvent>(
         this, &CurrencyToHudAnimator::HandleEarnedCurrency);
+    // The overlay draws over every screen: once the coins have landed, the counters it keeps up
+    // for a moment belong to the screen they landed on, and a screen opened after it would have
+    // them over its title.
+    if (auto* screens = GameServices::GetService<IUIService>())
+        _screenChanged = screens->OnSceneChanged().Connect([this](IUIScreen*) { HandleScreenChanged(); });
+}
+
+void CurrencyToHudAnimator::HandleScreenChanged() {
+    if (_running > 0) {
+        // Still flying: the counters go as soon as the last icon lands.
+        _hideTime = 0;
+        _screenChangedInFlight = true;
+        return;
+    }
+    _hideTime = 0;
+    if (_overlay) _overlay->SetActive(false);
 }
 
 void CurrencyToHudAnimator::Dispose() {
@@ -82,6 +99,7 @@ void CurrencyToHudAnimator::Dispose() {
             this, &CurrencyToHudAnimator::HandleEarnedCurrency);
     }
     _listening = false;
+    _screenChanged.Disconnect();
 }
 
 bool CurrencyToHudAnimator::IsShowing() const {
@@ -186,7 +204,8 @@ engine::Task<> CurrencyToHudAnimator::AnimateCurrency(Currencies::Cost amount, e
         ++_flights;
     }
     --_running;
-    _hideTime = Now() + _uptime;
+    _hideTime = _screenChangedInFlight ? 0 : Now() + _uptime;
+    if (_running == 0) _screenChangedInFlight = false;
     if (!_hideRunning) StartTask([this] { return HideWhenIdle(); }).Forget();
     // The caller hears of the flight once the overlay has gone.
     auto hidden = engine::WaitUntil([this] { return !IsShowing(); });

@@ -13,6 +13,7 @@
 #include "core/CoreEvents.h"
 #include "economy/currencies/Cost.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 
@@ -66,12 +67,15 @@ public:
 
 private:
     void HandleEarnedCurrency(Currencies::AnimateCurrencyEarnedEvent* e);
+    void HandleScreenChanged();
     engine::Task<> AnimateCurrency(Currencies::Cost amount, engine::Vector2 origin,
                                    std::function<void()> completed);
     engine::Task<> HideWhenIdle();
 
     bool _listening = false;
     bool _hideRunning = false;
+    bool _screenChangedInFlight = false;
+    engine::ScopedConnection _screenChanged;
     double _hideTime = 0;
     int _flights = 0;
     int _running = 0;

@@ -85,6 +85,7 @@ TEST(ScreenLayoutPlay, CoinsThatLandedLeaveNoCounterOverTheUpgradeScreen) {
     ASSERT_NE(upgrades, nullptr);
     game.launch.RunFrames(30);
     EXPECT_FALSE(flights->IsShowing()) << "the flight's coin counters are drawn over the upgrade screen";
+    map_game::Shoot("upgrades-after-coins.png");
 }
 
 }  // namespace
