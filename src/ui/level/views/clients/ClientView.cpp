@@ -240,7 +240,15 @@ void ClientView::HandlePatienceDrainingChanged(bool draining) {
 }
 
 void ClientView::HandlePositionInQueueChanged(const PositionInQueue& position) {
-    if (!Live() || _sorting == nullptr) return;
+    if (!Live()) return;
+    // The clients of a line stand closer than a full bubble is wide: the head of the line shows
+    // its bubble and meter in full, those behind it smaller, so that each stays apart and readable.
+    if (auto* popup = _madeMeter && _meterLife.IsAlive() ? static_cast<engine::GameObject*>(_meterLife.Get())
+                                                         : nullptr) {
+        const float scale = position.Index > 0 ? WaitingPopupScale : 1.0f;
+        popup->SetLocalScale({scale, scale, 1});
+    }
+    if (_sorting == nullptr) return;
     // Further back in the queue is drawn behind.
     _sorting->SetSortingOrder(-position.Index);
 }

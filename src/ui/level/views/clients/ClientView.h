@@ -100,6 +100,8 @@ private:
 
 class ClientView : public engine::Behaviour {
 public:
+    // The size of the bubble and meter of a client waiting behind the head of a line.
+    static constexpr float WaitingPopupScale = 0.48f;
     // Designer fields.
     Client* _client = nullptr;
     ClientPatienceMeter* _patienceMeter = nullptr;
