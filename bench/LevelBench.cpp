@@ -43,29 +43,9 @@ constexpr uint64_t kSeed = 11;
 // One booted game whose map plays the chosen level of a shop next, on the test player's clock
 // (which follows the game's time): on the machine's clock a slower run (a loaded machine, a
 // profiler) would meet the map's timed events at other frames and play another game.
-class BenchGame {
+class BenchGame : public bench_support::ClockedGame {
 public:
-    BenchGame() {
-        std::string pattern = (fs::temp_directory_path() / "petshop-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::Folders::SetPersistentDataPath(dir_);
-        // Seeded, as the play tests are: every run plays the same level, frame for frame.
-        engine::Random::Default().Seed(kSeed);
-        clock_ = std::make_unique<Voredude::QA::AutoPlayClock>(dir_);
-        useClock_ = std::make_unique<engine::ScopedClockOverride>(*clock_);
-        engine_ = std::make_unique<engine::Engine>();
-        bench_support::BeginBenchGame(*engine_, http_);
-    }
-    ~BenchGame() {
-        bench_support::EndBenchGame();
-        http_.reset();
-        engine_.reset();
-        useClock_.reset();
-        clock_.reset();
-        bench_support::ResetStandIns();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    BenchGame() : ClockedGame("petshop-bench", kSeed) {}
 
     // Marks the first shop completed and `levelIndex` levels of the second one, then lets the
     // test player tap its way in; true once that level runs.
@@ -125,15 +105,6 @@ public:
         }
         return {all, busy};
     }
-
-    engine::Engine& Engine() { return *engine_; }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<Voredude::QA::AutoPlayClock> clock_;
-    std::unique_ptr<engine::ScopedClockOverride> useClock_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::FakeHttpClient> http_;
 };
 
 // The level of "pet_shop_002" with the most clients (14, all in the shop within a minute).

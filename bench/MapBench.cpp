@@ -44,27 +44,9 @@ using ServiceLocator::GameServices;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 // One booted game in a data folder of its own, on the test player's clock.
-class MapGame {
+class MapGame : public bench_support::ClockedGame {
 public:
-    MapGame() {
-        std::string pattern = (fs::temp_directory_path() / "petshop-mapbench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::Folders::SetPersistentDataPath(dir_);
-        clock_ = std::make_unique<Voredude::QA::AutoPlayClock>(dir_);
-        useClock_ = std::make_unique<engine::ScopedClockOverride>(*clock_);
-        engine_ = std::make_unique<engine::Engine>();
-        bench_support::BeginBenchGame(*engine_, http_);
-    }
-    ~MapGame() {
-        bench_support::EndBenchGame();
-        http_.reset();
-        engine_.reset();
-        useClock_.reset();
-        clock_.reset();
-        bench_support::ResetStandIns();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    MapGame() : ClockedGame("petshop-mapbench") {}
 
     Voredude::QA::AutoPlayer* StartPlayer() {
         return Voredude::QA::AutoPlayer::Start(*engine_, Voredude::QA::AutoPlayMode::Play, clock_.get());
@@ -120,15 +102,6 @@ public:
                     return manager->Spawner() ? manager->Spawner()->Walking().size() : 0;
         return 0;
     }
-
-    engine::Engine& Engine() { return *engine_; }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<Voredude::QA::AutoPlayClock> clock_;
-    std::unique_ptr<engine::ScopedClockOverride> useClock_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::FakeHttpClient> http_;
 };
 
 // One frame; not inlined, so that a profiler can find it.

@@ -275,6 +275,15 @@ bool AutoPlayer::Settled(engine::GameObject* node, double now) {
     return !added && now - it->second >= kButtonSettleSeconds;
 }
 
+void AutoPlayer::TapSettledButton(engine::GameObject& node, const std::string& path, double now) {
+    _seenButtons.clear();
+    _lastButton = path;
+    ++_buttonTaps;
+    _nextButtonTime = now + kSecondsBetweenButtons;
+    engine::Log::Info("[AutoPlayer] Taps " + path);
+    Press(engine::ui::PointerInjector::CenterOf(node));
+}
+
 bool AutoPlayer::TapBooster() {
     const double now = Now();
     if (now < _nextBoosterTime) return false;
@@ -306,12 +315,7 @@ bool AutoPlayer::TapButton() {
         // First seen now: come back once it has settled.
         auto [it, added] = _seenButtons.try_emplace(node->InstanceId(), now);
         if (added || now - it->second < kButtonSettleSeconds) return false;
-        _seenButtons.clear();
-        _lastButton = path;
-        ++_buttonTaps;
-        _nextButtonTime = now + kSecondsBetweenButtons;
-        engine::Log::Info("[AutoPlayer] Taps " + path);
-        Press(engine::ui::PointerInjector::CenterOf(*node));
+        TapSettledButton(*node, path, now);
         return true;
     };
     // An ad of the stand-in is watched to the end of its countdown, then closed.
@@ -472,13 +476,8 @@ bool AutoPlayer::TravelOn() {
             auto* node = scene->Find(path);
             if (!IsPressable(node)) continue;
             if (now < _nextButtonTime || !Settled(node, now)) return true;
-            _seenButtons.clear();
-            _lastButton = path;
-            ++_buttonTaps;
-            _nextButtonTime = now + kSecondsBetweenButtons;
             if (path == *card) _travelsTried.insert(NextPetShopKey());
-            engine::Log::Info("[AutoPlayer] Taps " + path);
-            Press(engine::ui::PointerInjector::CenterOf(*node));
+            TapSettledButton(*node, path, now);
             return true;
         }
     }
@@ -505,12 +504,7 @@ bool AutoPlayer::CloseTutorialScreens() {
             auto* node = scene->Find(path);
             if (!IsPressable(node)) continue;
             if (now < _nextButtonTime || !Settled(node, now)) return true;
-            _seenButtons.clear();
-            _lastButton = path;
-            ++_buttonTaps;
-            _nextButtonTime = now + kSecondsBetweenButtons;
-            engine::Log::Info(std::string("[AutoPlayer] Taps ") + path);
-            Press(engine::ui::PointerInjector::CenterOf(*node));
+            TapSettledButton(*node, path, now);
             return true;
         }
     _closeTutorialScreens = false;

@@ -83,6 +83,8 @@ private:
     // A hotel client or guest on the map that waits for a tap: true while busy with it.
     bool TapHotelGuest();
     bool Settled(engine::GameObject* node, double now);
+    // Taps a button that has settled, as a person would, and waits a moment before the next.
+    void TapSettledButton(engine::GameObject& node, const std::string& path, double now);
     // Leaves a completed shop for the next one through the shops screen when its celebration
     // will not (see DueTravelCard): true while busy with it.
     bool TravelOn();
