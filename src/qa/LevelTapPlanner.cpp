@@ -139,6 +139,13 @@ void LevelTapPlanner::EndLook() {
     _lookTaken = false;
 }
 
+void LevelTapPlanner::ForgetObjects() {
+    _look.clear();
+    _lookLevel = nullptr;
+    _lookTaken = false;
+    _holders.clear();
+}
+
 namespace {
 
 // Whether the object's components are those its record was filled from: none added, none gone,

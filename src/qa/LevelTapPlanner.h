@@ -70,6 +70,9 @@ public:
     // game may run in between); outside, each answer looks afresh.
     void BeginLook();
     void EndLook();
+    // Drops what was found about the level's objects: the next look finds everything afresh, as
+    // after a change of level.
+    void ForgetObjects();
 
     LevelTapPlanner();
     ~LevelTapPlanner();
