@@ -26,6 +26,7 @@ class Collider2D;
 class GameObject;
 }  // namespace engine
 namespace Voredude::Gameplay {
+class IHasEquipments;
 class IHasObject;
 class IInteractable;
 }  // namespace Voredude::Gameplay
@@ -48,8 +49,9 @@ namespace Voredude::Gameplay::Workers {
 class Courier;
 }
 namespace Voredude::Gameplay::Workstations {
+class GameplayTask;
 class IWorkstation;
-}
+}  // namespace Voredude::Gameplay::Workstations
 
 namespace Voredude::QA {
 
@@ -98,6 +100,7 @@ public:
         Gameplay::Stations::UtilityLocker* locker = nullptr;
         Gameplay::Workstations::IWorkstation* workstation = nullptr;
         Gameplay::Workers::Courier* courier = nullptr;
+        Gameplay::IHasEquipments* equipment = nullptr;
         // Of the current look.
         bool placed = false;
         engine::Vector2 screenPoint;
@@ -128,6 +131,8 @@ private:
     bool _looking = false;
     bool _lookTaken = false;
     std::unordered_map<const Gameplay::IHasObject*, Holder> _holders;
+    std::vector<Seen*> _couriers, _stations, _pets, _others;
+    std::vector<Gameplay::Workstations::GameplayTask*> _tasks;
     std::string _lastReason;
     // When each object was last tapped (game time), by instance id: an address may be reused by
     // a later object, which must not inherit the wait (and would make runs differ).
