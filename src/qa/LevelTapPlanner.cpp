@@ -155,27 +155,46 @@ bool SameComponents(const LevelTapPlanner::Seen& seen) {
     if (components.size() != seen.components ||
         (components.empty() ? nullptr : components.back().get()) != seen.lastComponent)
         return false;
-    for (const auto& component : components)
-        if (component->IsDestroyed()) return false;
+    // With none added or taken out, the first live component of a class stays the one found
+    // until it goes itself: one that went before it was not of that class.
+    for (size_t i = 0; i < seen.usedCount; ++i)
+        if (seen.used[i]->IsDestroyed()) return false;
     return true;
+}
+
+// The first live component of the object that is a T (what GameObject::GetComponent gives),
+// remembering the component it found.
+template <typename T>
+void Find(LevelTapPlanner::Seen& seen, T*& into) {
+    into = nullptr;
+    for (const auto& component : seen.object->Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* found = component->template As<T>()) {
+            into = found;
+            const auto* used = seen.used.begin();
+            if (std::find(used, used + seen.usedCount, component.get()) == used + seen.usedCount)
+                seen.used[seen.usedCount++] = component.get();
+            return;
+        }
+    }
 }
 
 // What the planner asks about an object, found by the engine's per-class look-up.
 void FindComponents(LevelTapPlanner::Seen& seen) {
-    auto* object = seen.object;
-    const auto& components = object->Components();
+    const auto& components = seen.object->Components();
     seen.components = components.size();
     seen.lastComponent = components.empty() ? nullptr : components.back().get();
-    seen.collider = object->GetComponent<engine::Collider2D>();
-    seen.interactable = object->GetComponent<Gameplay::IInteractable>();
-    seen.pet = object->GetComponent<Gameplay::Pets::Pet>();
-    seen.serviceStation = object->GetComponent<Gameplay::Stations::PetServiceStation>();
-    seen.anyServiceStation = object->GetComponent<Gameplay::Stations::IServiceStation>();
-    seen.cushion = object->GetComponent<Gameplay::Stations::GenericPetCushion>();
-    seen.locker = object->GetComponent<Gameplay::Stations::UtilityLocker>();
-    seen.workstation = object->GetComponent<Gameplay::Workstations::IWorkstation>();
-    seen.courier = object->GetComponent<Gameplay::Workers::Courier>();
-    seen.equipment = object->GetComponent<Gameplay::IHasEquipments>();
+    seen.usedCount = 0;
+    Find(seen, seen.collider);
+    Find(seen, seen.interactable);
+    Find(seen, seen.pet);
+    Find(seen, seen.serviceStation);
+    Find(seen, seen.anyServiceStation);
+    Find(seen, seen.cushion);
+    Find(seen, seen.locker);
+    Find(seen, seen.workstation);
+    Find(seen, seen.courier);
+    Find(seen, seen.equipment);
 }
 
 }  // namespace

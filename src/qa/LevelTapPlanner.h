@@ -9,6 +9,7 @@
 // wanted service has a free station; otherwise the interactable clients and pets are tapped in
 // turn (clients first, as the game's own ranking does). Each object is tapped at most once every
 // few seconds, and nothing while every courier already has orders queued.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,9 +89,12 @@ public:
         Gameplay::Scene::TappableKind kind = Gameplay::Scene::TappableKind::Station;
         engine::GameObject* object = nullptr;
         uint64_t id = 0;
-        // What the components were when they were looked at: their number and the last one.
+        // What the components were when they were looked at: their number, the last one, and
+        // those the pointers below were found in.
         size_t components = 0;
         const engine::Behaviour* lastComponent = nullptr;
+        std::array<const engine::Behaviour*, 10> used{};
+        size_t usedCount = 0;
         engine::Collider2D* collider = nullptr;
         Gameplay::IInteractable* interactable = nullptr;
         Gameplay::Pets::Pet* pet = nullptr;
