@@ -10,6 +10,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 namespace engine::backend {
 
