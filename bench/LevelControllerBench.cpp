@@ -9,6 +9,7 @@
 #include "core/KVEventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "level/controller/GameplaySystem.h"

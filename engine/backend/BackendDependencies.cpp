@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Task.h"
+
 namespace engine::backend {
 
 namespace {

@@ -3,7 +3,7 @@
 // device, with a repair step. It answers Available unless a test says otherwise.
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine::backend {
 

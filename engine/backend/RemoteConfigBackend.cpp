@@ -10,6 +10,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 namespace engine::backend {
 
@@ -95,11 +96,20 @@ RemoteConfigBackend& RemoteConfigBackend::DefaultInstance() {
 }
 
 void RemoteConfigBackend::LoadActive() const {
+    // The process-wide instance keeps its values in the data folder of the game now running, not
+    // of the first one: a process that runs games one after another (the benchmarks, the tests)
+    // would otherwise read the first game's values in every later game and write into its
+    // folder after that game ended and its folder was removed, making it again.
+    if (state_->useDefaultActiveFile) {
+        auto file = Folders::PersistentDataPath() / kActiveValuesFile;
+        if (file != state_->activeFile) {
+            state_->activeFile = std::move(file);
+            state_->activeLoaded = false;
+            state_->active.clear();
+        }
+    }
     if (state_->activeLoaded) return;
     state_->activeLoaded = true;
-    if (state_->useDefaultActiveFile && !state_->activeFile) {
-        state_->activeFile = Folders::PersistentDataPath() / kActiveValuesFile;
-    }
     if (!state_->activeFile || !fs::exists(*state_->activeFile)) return;
     try {
         const auto bytes = ReadFileLimited(*state_->activeFile, kMaxValuesFileBytes);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine::backend {
 

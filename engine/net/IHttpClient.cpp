@@ -1,9 +1,16 @@
 #include "engine/net/IHttpClient.h"
 
+#include "engine/core/Task.h"
+
 namespace engine {
 
+HttpOperation::HttpOperation(HttpRequest request)
+    : request_(std::move(request)), done_(std::make_unique<TaskCompletionSource<HttpResponse>>()) {}
+
+HttpOperation::~HttpOperation() = default;
+
 Task<HttpResponse> HttpOperation::Completion() const {
-    return done_.GetTask();
+    return done_->GetTask();
 }
 
 void HttpOperation::Abort() {
@@ -21,7 +28,8 @@ void HttpOperation::Finish(HttpResponse response) {
     if (IsDone()) return;
     abortHook_ = nullptr;
     response_ = std::move(response);
-    done_.TrySetResult(response_);
+    finished_ = true;
+    done_->TrySetResult(response_);
 }
 
 Task<HttpResponse> IHttpClient::Send(HttpRequest request) {

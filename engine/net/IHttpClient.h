@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace engine {
 
@@ -48,12 +48,13 @@ struct HttpResponse {
 // caller's pointer lets the request run on to its end.
 class HttpOperation {
 public:
-    explicit HttpOperation(HttpRequest request) : request_(std::move(request)) {}
+    explicit HttpOperation(HttpRequest request);
+    ~HttpOperation();
     HttpOperation(const HttpOperation&) = delete;
     HttpOperation& operator=(const HttpOperation&) = delete;
 
     const HttpRequest& Request() const { return request_; }
-    bool IsDone() const { return done_.IsCompleted(); }
+    bool IsDone() const { return finished_; }
     // The response once IsDone; an empty response (status 0) before.
     const HttpResponse& Response() const { return response_; }
     // Completes with the response on the main loop. May be awaited by many.
@@ -68,7 +69,9 @@ public:
 private:
     HttpRequest request_;
     HttpResponse response_;
-    TaskCompletionSource<HttpResponse> done_;
+    // Held apart so that this header names tasks without the coroutine machinery.
+    std::unique_ptr<TaskCompletionSource<HttpResponse>> done_;
+    bool finished_ = false;
     std::function<void()> abortHook_;
 };
 

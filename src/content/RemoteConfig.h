@@ -19,6 +19,7 @@
 #include "content/RemoteConfigFirebase.h"
 #include "content/RemoteConfigValidator.h"
 #include "engine/core/Cancellation.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv::Firebase {
 

@@ -3,6 +3,7 @@
 #include "content/RemoteConfigLog.h"
 #include "engine/backend/BackendDependencies.h"
 #include "engine/core/Format.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv::Firebase {
 

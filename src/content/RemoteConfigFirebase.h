@@ -10,7 +10,7 @@
 #include "engine/backend/RemoteConfigBackend.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Firebase {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Database {
 class DatabaseProvider;

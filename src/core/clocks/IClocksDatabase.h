@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/clocks/ClockInfo.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Persistence {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv::Clock {
 

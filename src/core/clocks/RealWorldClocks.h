@@ -8,7 +8,7 @@
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/clocks/TimerListener.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Clock {
 

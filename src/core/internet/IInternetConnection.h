@@ -2,7 +2,7 @@
 // Whether the internet can really be reached (not merely whether the device has a network),
 // and notifications when that answer changes.
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Internet {
 

@@ -7,6 +7,7 @@
 
 #include "core/async/ThreadingUtility.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Task.h"
 #include "engine/net/Network.h"
 
 namespace ZizivodiVuruv::Internet {

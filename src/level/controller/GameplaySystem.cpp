@@ -6,6 +6,7 @@
 #include "core/IEventManager.h"
 #include "core/input/IInputService.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/core/TypeName.h"
 #include "level/pets/ISkinService.h"
 #include "level/rules/levels/LevelState.h"

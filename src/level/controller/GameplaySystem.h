@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "level/controller/LevelManagers.h"
 #include "level/controller/PauseManager.h"

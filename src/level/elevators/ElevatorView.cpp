@@ -2,6 +2,7 @@
 
 #include "core/navigation/Surface.h"
 #include "core/navigation/Waypoint.h"
+#include "engine/core/Task.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"

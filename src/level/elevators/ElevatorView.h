@@ -7,7 +7,7 @@
 
 #include "core/navigation/Connection.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 #include "level/elevators/Elevator.h"

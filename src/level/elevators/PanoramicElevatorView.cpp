@@ -10,6 +10,7 @@
 #include "core/navigation/Surface.h"
 #include "core/navigation/Waypoint.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "level/rules/events/LevelEvents.h"

@@ -18,7 +18,7 @@
 
 #include "core/navigation/WaypointTrigger.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"

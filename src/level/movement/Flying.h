@@ -12,7 +12,7 @@
 #include "core/navigation/NavigationTypes.h"
 #include "core/navigation/SurfaceKinds.h"
 #include "engine/core/Cancellation.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/AnimationCurve.h"
 

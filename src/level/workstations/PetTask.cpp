@@ -1,6 +1,7 @@
 #include "level/workstations/PetTask.h"
 
 #include "core/GameServices.h"
+#include "engine/core/Task.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 #include "ui/framework/audio/SoundNames.h"

@@ -5,6 +5,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "idle/events/IdleEventCommands.h"
 #include "idle/petshop/IPetShopDataProvider.h"
 #include "idle/petshop/PetShopData.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "persistence/save/SaveConflictInfo.h"
 #include "persistence/save/SaveData.h"
 
@@ -28,10 +28,7 @@ public:
     // The same, completing when the outcome is applied: false when nothing changed (a take-over
     // of the cloud copy whose file could not be written keeps the device save).
     // (A service that applies every outcome at once needs nothing more than the default.)
-    virtual engine::Task<bool> ApplyConflictResolveAsync(SaveConflictInfo resolvedConflict) {
-        ApplyConflictResolve(std::move(resolvedConflict));
-        return engine::FromResult(true);
-    }
+    virtual engine::Task<bool> ApplyConflictResolveAsync(SaveConflictInfo resolvedConflict);
     virtual void Save() = 0;
     virtual void Upload() = 0;
 

@@ -99,8 +99,10 @@ QAToolsRegistry& QAToolsPanelWindow::Declarations() {
     return QAToolsRegistry::Global();
 }
 
-void QAToolsPanelWindow::Awake() {
-    g_current = this;
+// The panel's context and font (its atlas rasterised, about 2 MiB with the texture made from it)
+// are made when the panel is first opened: a game whose testers never open it never pays them.
+void QAToolsPanelWindow::EnsureContext() {
+    if (context_) return;
     auto* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -142,7 +144,10 @@ void QAToolsPanelWindow::Awake() {
         fontTexture_ = engine::Texture::FromSurface(surface);
     }
     ImGui::SetCurrentContext(previous);
+}
 
+void QAToolsPanelWindow::Awake() {
+    g_current = this;
     panelObject_ = engine::GameObject::Create("Panel", &GetGameObject());
     panelObject_->SetActive(false);
     toggle_ = GetGameObject().AddComponent<TripleTouchDisable>();
@@ -248,12 +253,13 @@ engine::Vector2 QAToolsPanelWindow::ToDesign(float x, float y) const {
 }
 
 bool QAToolsPanelWindow::HandleEvent(const SDL_Event& event) {
-    if (!context_) return false;
+    if (!panelObject_) return false;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
         SetOpen(!IsOpen());
         return true;
     }
     if (!IsOpen()) return false;
+    EnsureContext();
     auto* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -330,13 +336,13 @@ std::string QAToolsPanelWindow::LabelText(const std::string& id) const {
 }
 
 void QAToolsPanelWindow::Update(float) {
-    if (!context_) return;
     if (!IsOpen()) {
         frameReady_ = false;
         wantsMouse_ = wantsKeyboard_ = false;
         panelRect_ = {};
         return;
     }
+    EnsureContext();
     if (!labelsStarted_) StartLabels();
     auto* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);

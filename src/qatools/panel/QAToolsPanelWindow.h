@@ -68,6 +68,7 @@ public:
 
 private:
     struct Category;
+    void EnsureContext();
     void BuildBinders();
     void DrawPanel();
     void DrawCategory(Category& category);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace QAToolsPanel {
 class QAToolsRegistry;

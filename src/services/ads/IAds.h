@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Ads {
 

@@ -5,6 +5,7 @@
 #include "core/internet/IInternetConnection.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv {
 

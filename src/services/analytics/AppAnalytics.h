@@ -11,7 +11,7 @@
 
 #include "core/ILogger.h"
 #include "engine/core/DateTime.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "services/analytics/AnalyticsService.h"
 
 namespace ZizivodiVuruv {

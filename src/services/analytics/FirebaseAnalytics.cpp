@@ -7,6 +7,7 @@
 #include "engine/backend/CrashReports.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Task.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "services/analytics/FirebaseInitializer.h"

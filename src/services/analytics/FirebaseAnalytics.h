@@ -28,7 +28,7 @@
 #include "engine/backend/BackendAuth.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "services/analytics/IAnalytics.h"
 #include "ui/framework/screens/ScreenDependencies.h"
 

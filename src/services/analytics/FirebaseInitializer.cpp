@@ -3,6 +3,7 @@
 #include "engine/backend/BackendDependencies.h"
 #include "engine/backend/BackendMessaging.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv::Firebase {
 

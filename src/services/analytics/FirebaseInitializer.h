@@ -2,7 +2,7 @@
 // Checks, once per process, that the mobile backend's SDK can run on this device, repairing
 // it once when it cannot; on success it also sets up push messaging. The start-up, the
 // remote configuration and the backend analytics sink wait for it.
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Firebase {
 

@@ -2,6 +2,7 @@
 
 #include "core/buildconfig/BuildConfig.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/Attribution.h"
 #include "services/analytics/AddComponentWithInit.h"

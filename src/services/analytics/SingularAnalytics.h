@@ -9,7 +9,7 @@
 
 #include "core/ILogger.h"
 #include "engine/core/Cancellation.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Object.h"
 #include "services/analytics/FirebaseAnalytics.h"
 #include "services/analytics/IAnalytics.h"

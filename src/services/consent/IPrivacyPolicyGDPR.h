@@ -3,7 +3,7 @@
 // page links. Registered in GameServices by start-up.
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "services/consent/ConsentStatus.h"
 
 namespace ZizivodiVuruv {

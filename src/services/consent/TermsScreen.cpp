@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/ads/IAds.h"

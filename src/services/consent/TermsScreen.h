@@ -3,7 +3,7 @@
 // accept, refuse and a link to the privacy policy. The answer is stored through the consent
 // service and passed to the ad mediation; then the screen closes itself, announcing it with
 // AnswerGDPREvent.
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 
 namespace engine::ui {

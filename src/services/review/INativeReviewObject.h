@@ -1,6 +1,6 @@
 #pragma once
 // The in-app store review, as the rate-us offer asks for it.
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::NativeReview {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/sdk/StoreReview.h"
 
 namespace ZizivodiVuruv::NativeReview {

@@ -6,6 +6,7 @@
 // store that never answers would otherwise hold every later request).
 #include <optional>
 
+#include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "services/review/INativeReviewObject.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace Voredude::Storage {
 

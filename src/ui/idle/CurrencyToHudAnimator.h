@@ -14,7 +14,7 @@
 #include "economy/currencies/Cost.h"
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine::ui {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Voredude::Events {

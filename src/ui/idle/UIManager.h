@@ -11,7 +11,7 @@
 // IdleScenes::RegisterScreens (one line per screen) and opened through its ScreenData.
 #include "economy/currencies/Cost.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "idle/IIdleUIManager.h"
 

@@ -7,7 +7,7 @@
 // switch are there, and pays once. Continue and the back key fade the screen out and close it.
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 #include "ui/idle/LevelEndUI.h"
 #include "ui/level/screens/LevelScreens.h"

@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "level/content/ShopContent.h"
 #include "level/rules/clients/ClientManagerData.h"
 #include "level/rules/levels/LevelCollection.h"

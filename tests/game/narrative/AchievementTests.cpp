@@ -18,6 +18,7 @@
 #include "economy/currencies/CurrencySaveData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "level/rules/events/ClientPetEvents.h"

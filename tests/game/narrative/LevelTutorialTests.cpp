@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "core/CoreEvents.h"
+#include "engine/core/Task.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/PointerInjector.h"
 #include "game/level/scene/LevelSceneWorld.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "qatools/widgets/BuildInfo.h"
 #include "qatools/widgets/TripleTouchDisable.h"

@@ -15,6 +15,7 @@
 #include "core/clocks/IRealWorldClocks.h"
 #include "core/input/IInputService.h"
 #include "core/internet/IInternetConnection.h"
+#include "engine/backend/RemoteConfigBackend.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Preferences.h"
 #include "engine/scene/Scene.h"
@@ -390,4 +391,37 @@ TEST(ServicesInitializator, AnEmptyAdUnitIdStopsTheStartInTheAdsStep) {
             std::string::npos)
             << ServicesInitializator::Failure()->Reason;
     }
+}
+
+// Games run one after another in one process (as the benchmarks and these tests do) each keep the
+// activated remote values in their own data folder: the second game neither reads the first one's
+// values nor writes into the first one's folder, which was removed when that game ended.
+TEST(ServicesInitializator, EachGameKeepsItsActivatedRemoteValuesInItsOwnDataFolder) {
+    auto& backend = engine::backend::RemoteConfigBackend::DefaultInstance();
+    auto readKept = [](const fs::path& dir) {
+        std::ifstream in(dir / engine::backend::RemoteConfigBackend::kActiveValuesFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    fs::path first;
+    {
+        startup_test::StartupHarness harness;
+        first = harness.Dir();
+        backend.SetRemoteValuesForTesting(std::map<std::string, std::string>{{"kept_by_first", "1"}});
+        RunInitializer(harness.Engine());
+        backend.SetRemoteValuesForTesting(std::nullopt);
+        ASSERT_TRUE(ServicesInitializator::IsDone());
+        EXPECT_NE(readKept(first).find("kept_by_first"), std::string::npos) << readKept(first);
+    }
+    ASSERT_FALSE(fs::exists(first));
+    {
+        startup_test::StartupHarness harness;
+        EXPECT_EQ(backend.GetValue("kept_by_first").Source, engine::backend::ValueSource::StaticValue);
+        RunInitializer(harness.Engine());
+        ASSERT_TRUE(ServicesInitializator::IsDone());
+        EXPECT_TRUE(fs::exists(harness.Dir() / engine::backend::RemoteConfigBackend::kActiveValuesFile));
+        EXPECT_EQ(readKept(harness.Dir()).find("kept_by_first"), std::string::npos)
+            << readKept(harness.Dir());
+        EXPECT_EQ(backend.GetValue("kept_by_first").Source, engine::backend::ValueSource::StaticValue);
+    }
+    EXPECT_FALSE(fs::exists(first)) << "the first game's folder was made again after it ended";
 }

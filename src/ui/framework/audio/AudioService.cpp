@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Task.h"
 #include "ui/framework/audio/AudioLog.h"
 #include "ui/framework/audio/SoundPlayer.h"
 

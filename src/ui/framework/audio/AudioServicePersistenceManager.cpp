@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Task.h"
 #include "ui/framework/audio/AudioLog.h"
 
 namespace ZizivodiVuruv::Persistence {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/audio/IAudioSettingsStore.h"
 #include "ui/framework/audio/SoundGroupProperties.h"
 #include "ui/framework/audio/SoundLibrary.h"

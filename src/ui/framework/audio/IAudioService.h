@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/audio/SoundGroupProperties.h"
 #include "ui/framework/audio/SoundLibrary.h"
 #include "ui/framework/audio/SoundPlayerProperties.h"

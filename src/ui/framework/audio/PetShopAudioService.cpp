@@ -1,5 +1,6 @@
 #include "ui/framework/audio/PetShopAudioService.h"
 
+#include "engine/core/Task.h"
 #include "ui/framework/audio/SoundGroupIDs.h"
 
 namespace Voredude::Audio {

@@ -8,6 +8,7 @@
 #include "core/utilities/CollectionExtensions.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Random.h"
+#include "engine/core/Task.h"
 
 namespace ZizivodiVuruv::Configs {
 

@@ -16,7 +16,7 @@
 
 #include "engine/audio/AudioClipStore.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 
 namespace ZizivodiVuruv::Configs {
 

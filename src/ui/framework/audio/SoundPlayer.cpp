@@ -3,6 +3,7 @@
 #include "core/async/ConditionalAwaiter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "ui/framework/audio/IAudioService.h"
 #include "ui/framework/audio/SoundGroup.h"

@@ -14,7 +14,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "ui/framework/audio/SoundLibrary.h"
 #include "ui/framework/audio/SoundPlayerProperties.h"

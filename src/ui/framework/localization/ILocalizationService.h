@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "ui/framework/localization/ILocalizationConstantProvider.h"
 

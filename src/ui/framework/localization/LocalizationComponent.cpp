@@ -2,6 +2,7 @@
 
 #include "core/GameServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "ui/framework/localization/UiTextSink.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/GameServices.h"
 #include "engine/core/Format.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"

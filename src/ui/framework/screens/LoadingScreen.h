@@ -3,7 +3,7 @@
 // percentage, a row of pet figures and a line with the player's id. Start-up reports progress
 // through ILoadingScreen. A close through the screen interface fades it out over one second
 // and then it removes itself alone (close-self), leaving every other screen as it was.
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/ILoadingScreen.h"
 #include "ui/framework/screens/UIScreen.h"
 

@@ -16,6 +16,7 @@
 #include "economy/timedbonus/TimedBonusData.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/render/EmojiSprites.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 #include "ui/idle/front/LoginData.h"
 

@@ -6,7 +6,7 @@
 
 #include "economy/currencies/Cost.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 
 namespace Voredude::Login {

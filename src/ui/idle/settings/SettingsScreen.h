@@ -7,7 +7,7 @@
 
 #include "core/IEventManager.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 #include "ui/idle/front/LoginData.h"
 

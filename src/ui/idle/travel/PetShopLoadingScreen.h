@@ -8,7 +8,7 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Math.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/tween/AnimationCurve.h"
 #include "idle/petshop/IPetShopLoadingScreen.h"
 #include "ui/framework/screens/ILoadingScreen.h"

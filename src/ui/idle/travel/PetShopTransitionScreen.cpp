@@ -1,6 +1,7 @@
 #include "ui/idle/travel/PetShopTransitionScreen.h"
 
 #include "core/GameServices.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"

@@ -5,7 +5,7 @@
 // the screen closes and the next pet shop is loaded.
 #include <string>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/screens/UIScreen.h"
 
 namespace engine {

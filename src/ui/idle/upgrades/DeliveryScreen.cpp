@@ -2,6 +2,7 @@
 
 #include "core/GameServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/UiTweens.h"

@@ -7,6 +7,7 @@
 #include "economy/boosters/InGameBooster.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UiTweens.h"

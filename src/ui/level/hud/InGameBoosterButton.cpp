@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "economy/boosters/InGameBooster.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

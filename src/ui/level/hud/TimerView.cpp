@@ -1,6 +1,7 @@
 #include "ui/level/hud/TimerView.h"
 
 #include "core/GameServices.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UiTweens.h"

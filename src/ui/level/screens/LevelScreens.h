@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Object.h"
 #include "ui/framework/screens/ScreenData.h"
 #include "ui/framework/screens/UIScreen.h"

@@ -9,6 +9,7 @@
 #include "core/async/ThreadingUtility.h"
 #include "core/internet/InternetConnection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "engine/net/CurlHttpClient.h"
 #include "engine/net/LoopbackHttpServer.h"
 

@@ -13,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/net/Network.h"
 #include "support/FakeHttpClient.h"
 

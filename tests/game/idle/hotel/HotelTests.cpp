@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "idle/hotel/HotelCheckInNotifications.h"
 #include "idle/hotel/HotelData.h"

@@ -10,6 +10,7 @@
 #include "core/GameServices.h"
 #include "core/KVEventManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/rules/LevelTestContent.h"

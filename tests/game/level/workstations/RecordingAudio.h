@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameServices.h"
+#include "engine/core/Task.h"
 #include "ui/framework/audio/IPetShopAudioService.h"
 
 namespace workstations_test {

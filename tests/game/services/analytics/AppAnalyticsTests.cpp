@@ -4,6 +4,7 @@
 #include "AnalyticsTestSupport.h"
 #include "core/internet/IInternetConnection.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Task.h"
 #include "services/analytics/AppAnalytics.h"
 #include "services/analytics/FirebaseAnalytics.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalyticsTestSupport.h"
+#include "engine/core/Task.h"
 #include "services/analytics/FirebaseInitializer.h"
 
 namespace {

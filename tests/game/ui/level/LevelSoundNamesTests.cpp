@@ -11,6 +11,7 @@
 #include "content/BundleResources.h"
 #include "engine/audio/AudioClipStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "game/level/scene/ShippedLevelContent.h"
 #include "level/rules/pets/PetBreed.h"
 #include "ui/framework/audio/SoundLibrary.h"

@@ -8,6 +8,7 @@
 #include "core/IEventManager.h"
 #include "core/KVEventManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"

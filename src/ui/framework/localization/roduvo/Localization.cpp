@@ -5,6 +5,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "ui/framework/localization/roduvo/LogCentral.h"
 

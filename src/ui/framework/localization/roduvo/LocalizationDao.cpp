@@ -1,5 +1,7 @@
 #include "ui/framework/localization/roduvo/LocalizationDao.h"
 
+#include "engine/core/Task.h"
+
 namespace ZizivodiVuruv::RoduvoLocalization::UI {
 
 void InMemoryLanguageStore::InsertData(const LocalizationDao& row) {

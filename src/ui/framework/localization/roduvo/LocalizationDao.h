@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "persistence/RecordDescriptor.h"
 
 namespace ZizivodiVuruv::RoduvoLocalization::UI {

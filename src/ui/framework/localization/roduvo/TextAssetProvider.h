@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "ui/framework/localization/roduvo/ILocalization.h"
 
 namespace Voredude::Localization {

@@ -1,5 +1,6 @@
 #include "ui/framework/widgets/animations/CharacterWithGlow.h"
 
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UiTweens.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include "core/CoreEvents.h"
 #include "core/KVEvent.h"
-#include "engine/core/Task.h"
+#include "engine/core/TaskFwd.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/UiEvent.h"
 #include "ui/framework/ViewKitContracts.h"

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "ui/framework/audio/AudioService.h"
 #include "ui/framework/audio/PetShopAudioService.h"
 

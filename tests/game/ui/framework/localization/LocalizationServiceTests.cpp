@@ -3,6 +3,7 @@
 #include "core/GameServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "ui/framework/localization/LocalizationComponent.h"
 #include "ui/framework/localization/LocalizationService.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/scene/GameObject.h"
 #include "ui/framework/localization/roduvo/Localization.h"

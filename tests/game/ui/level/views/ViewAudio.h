@@ -13,6 +13,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "ui/framework/audio/PetShopAudioService.h"
 #include "ui/framework/audio/SoundLibrary.h"
 
