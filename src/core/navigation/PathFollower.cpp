@@ -53,6 +53,13 @@ PositionInSurface PathFollower::GetPositionInSurface() {
     return {surface, GetGameObject().Position()};
 }
 
+void PathFollower::RideOn(Surface* surface) {
+    if (!surface || surface == _surface) return;
+    Surface* previous = _surface;
+    _surface = surface;
+    _onSurfaceChanged.Emit(previous, surface);
+}
+
 bool PathFollower::SetDestination(IGrounded& target) {
     return SetDestination(target.GetPositionInSurface());
 }

@@ -45,6 +45,10 @@ public:
     // IGrounded: the current surface, snapping first when none is known.
     Surface* GetSurface() override;
     PositionInSurface GetPositionInSurface() override;
+    // Carried along a surface without walking it (a lift's cabin up its shaft): that surface is
+    // the walker's own, with its surface change, until its next route snaps it to where it then
+    // stands.
+    void RideOn(Surface* surface);
 
     // The route points not yet reached, the next one first.
     const std::vector<PositionInSurface>& Positions() const { return _positions; }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <typeindex>
+#include <vector>
 
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
 #include "core/navigation/Path.h"
+#include "core/navigation/PathFollower.h"
 #include "core/navigation/Surface.h"
 #include "core/navigation/Waypoint.h"
 #include "engine/core/Log.h"
@@ -331,6 +333,17 @@ void PanoramicElevatorView::MovePassenger() {
             "[PanoramicElevatorView] The rider's route reaches no floor of this elevator; it walks on.");
         EndRide(true);
         return;
+    }
+    // Aboard, the rider stands in the shaft: on the lift's surface, as a walker crossing it would
+    // (a carried pet rests its patience there), until its route on from the destination starts.
+    if (auto* walker = dynamic_cast<Navigation::PathFollower*>(movement)) {
+        std::vector<Navigation::PositionInSurface> points;
+        path->GetPositions(points);
+        auto shaft =
+            std::find_if(points.begin(), points.end(), [](const Navigation::PositionInSurface& point) {
+                return point.Surface && point.Surface->IsAutomatic();
+            });
+        if (shaft != points.end()) walker->RideOn(shaft->Surface);
     }
     Navigation::PositionInSurface routeEnd = path->End();
     float y = destination->Waypoint->GetGameObject().Position().y;

@@ -1,6 +1,7 @@
 // The second shop's glass lift in a real play: the real boot, map and level scene, the test
 // player tapping. Couriers are fetched at their floor, carried up or down the shaft by the cabin
-// and walk on; none is ever left standing paused on its way.
+// and walk on; none is ever left standing paused on its way, and a pet carried in the cabin rests
+// its patience for the whole ride, as on any lift.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,8 +13,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "idle/save/IdleSaveData.h"
+#include "level/carrying/Carrier.h"
 #include "level/controller/GameplaySystem.h"
 #include "level/elevators/PanoramicElevatorView.h"
+#include "level/pets/Pet.h"
+#include "level/pets/effects/PatienceEffects.h"
+#include "level/rules/pets/PetPatience.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/workers/Courier.h"
 #include "persistence/save/ISaveService.h"
@@ -26,6 +31,7 @@ namespace {
 
 using Voredude::Gameplay::GameplaySystem;
 using Voredude::Gameplay::PanoramicElevatorView;
+using Voredude::Gameplay::Pets::Pet;
 using Voredude::Gameplay::Scene::LevelScene;
 using Voredude::Gameplay::Scene::TappableKind;
 
@@ -81,14 +87,25 @@ TEST(ShopLift, CarriesCouriersBetweenFloorsAndNeverLeavesOnePausedOnItsWay) {
         int longestPause = 0;
     };
     std::map<uint64_t, Watch> watches;
-    int rides = 0;    // a courier arriving on another floor than it left
-    int carried = 0;  // frames a courier rode the cabin between floors
+    int rides = 0;        // a courier arriving on another floor than it left
+    int carried = 0;      // frames a courier rode the cabin between floors
+    int petRides = 0;     // of them, frames it held a pet
+    int petDraining = 0;  // of those, frames the pet's patience drained or it was not on the lift
     run.RunUntil(
         [&] {
             if (!Running()) return true;
             if (auto* rider = lift->CarriedPassenger()) {
                 auto* object = dynamic_cast<engine::Behaviour*>(rider);
-                if (object && FloorAt(object->GetGameObject().Position().y) < 0) ++carried;
+                if (object && FloorAt(object->GetGameObject().Position().y) < 0) {
+                    ++carried;
+                    auto* hands = object->GetGameObject().GetComponent<Voredude::Gameplay::Carrier>();
+                    if (auto* pet = hands ? dynamic_cast<Pet*>(hands->Object()) : nullptr) {
+                        ++petRides;
+                        if (!pet->HasStatusEffect<Voredude::Gameplay::StatusEffects::UsingElevator>() ||
+                            pet->Patience()->ShouldDrain())
+                            ++petDraining;
+                    }
+                }
             }
             for (auto& t : Level()->Tappables(TappableKind::Worker)) {
                 if (!t.Object->GetComponent<Voredude::Gameplay::Workers::Courier>()) continue;
@@ -108,6 +125,8 @@ TEST(ShopLift, CarriesCouriersBetweenFloorsAndNeverLeavesOnePausedOnItsWay) {
         60 * 60 * 6);
     EXPECT_GE(rides, 6);
     EXPECT_GT(carried, 0);  // seen in the cabin between floors
+    EXPECT_GT(petRides, 0);
+    EXPECT_EQ(petDraining, 0) << "of " << petRides << " frames of a pet carried in the cabin";
     for (const auto& [id, watch] : watches) {
         SCOPED_TRACE("courier " + std::to_string(id));
         // The longest wait is for the cabin to come from the far end of the shaft and to carry
