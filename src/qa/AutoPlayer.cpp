@@ -470,7 +470,7 @@ bool AutoPlayer::TravelOn() {
     if (!card) return false;
     const double now = Now();
     const bool onTheMap = dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()) != nullptr;
-    for (const std::string path : {*card, std::string(kPetShopsButton)}) {
+    for (const std::string& path : {*card, std::string(kPetShopsButton)}) {
         if (path == kPetShopsButton && !onTheMap) continue;
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(path);
