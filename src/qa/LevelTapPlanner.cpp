@@ -106,8 +106,8 @@ bool IsHeldBy(Gameplay::Pets::Pet* pet, const engine::GameObject* object) {
 }
 
 // Whether the courier wears the reptile gloves.
-bool WearsGloves(const Gameplay::Workers::Courier* courier) {
-    auto* wearer = courier ? courier->GetGameObject().GetComponent<Gameplay::IHasEquipments>() : nullptr;
+bool WearsGloves(const LevelTapPlanner::Seen* courier) {
+    auto* wearer = courier->equipment;
     return wearer && wearer->GetEquipmentComponent().HasEquipment<Gameplay::ReptileGloves>();
 }
 
@@ -155,26 +155,46 @@ bool SameComponents(const LevelTapPlanner::Seen& seen) {
     if (components.size() != seen.components ||
         (components.empty() ? nullptr : components.back().get()) != seen.lastComponent)
         return false;
-    for (const auto& component : components)
-        if (component->IsDestroyed()) return false;
+    // With none added or taken out, the first live component of a class stays the one found
+    // until it goes itself: one that went before it was not of that class.
+    for (size_t i = 0; i < seen.usedCount; ++i)
+        if (seen.used[i]->IsDestroyed()) return false;
     return true;
+}
+
+// The first live component of the object that is a T (what GameObject::GetComponent gives),
+// remembering the component it found.
+template <typename T>
+void Find(LevelTapPlanner::Seen& seen, T*& into) {
+    into = nullptr;
+    for (const auto& component : seen.object->Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* found = component->template As<T>()) {
+            into = found;
+            const auto* used = seen.used.begin();
+            if (std::find(used, used + seen.usedCount, component.get()) == used + seen.usedCount)
+                seen.used[seen.usedCount++] = component.get();
+            return;
+        }
+    }
 }
 
 // What the planner asks about an object, found by the engine's per-class look-up.
 void FindComponents(LevelTapPlanner::Seen& seen) {
-    auto* object = seen.object;
-    const auto& components = object->Components();
+    const auto& components = seen.object->Components();
     seen.components = components.size();
     seen.lastComponent = components.empty() ? nullptr : components.back().get();
-    seen.collider = object->GetComponent<engine::Collider2D>();
-    seen.interactable = object->GetComponent<Gameplay::IInteractable>();
-    seen.pet = object->GetComponent<Gameplay::Pets::Pet>();
-    seen.serviceStation = object->GetComponent<Gameplay::Stations::PetServiceStation>();
-    seen.anyServiceStation = object->GetComponent<Gameplay::Stations::IServiceStation>();
-    seen.cushion = object->GetComponent<Gameplay::Stations::GenericPetCushion>();
-    seen.locker = object->GetComponent<Gameplay::Stations::UtilityLocker>();
-    seen.workstation = object->GetComponent<Gameplay::Workstations::IWorkstation>();
-    seen.courier = object->GetComponent<Gameplay::Workers::Courier>();
+    seen.usedCount = 0;
+    Find(seen, seen.collider);
+    Find(seen, seen.interactable);
+    Find(seen, seen.pet);
+    Find(seen, seen.serviceStation);
+    Find(seen, seen.anyServiceStation);
+    Find(seen, seen.cushion);
+    Find(seen, seen.locker);
+    Find(seen, seen.workstation);
+    Find(seen, seen.courier);
+    Find(seen, seen.equipment);
 }
 
 }  // namespace
@@ -300,7 +320,8 @@ std::optional<std::string> LevelTapPlanner::WantedBooster(Gameplay::Scene::Level
     bool dirty = false, impatient = false;
     for (const auto& seen : Look(level)) {
         if (auto* pet = seen.pet) {
-            if (pet->HasStatusEffect<Gameplay::StatusEffects::Escaped>())
+            // No effect derives from Escaped: its exact class tells.
+            if (pet->StatusEffects().HasEffect(typeid(Gameplay::StatusEffects::Escaped)))
                 return std::string("back_to_station");
             auto* patience = pet->Patience();
             if (patience && patience->IsPatienceAtLastLevel() && !patience->IsPatienceAtFirstLevel())
@@ -324,18 +345,26 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     std::erase_if(_lastTapped,
                   [now](const auto& entry) { return now - entry.second > 10 * kSecondsBeforeTappingAgain; });
     auto& all = Look(level);
-    std::vector<Gameplay::Workers::Courier*> couriers;
-    for (const auto& seen : all)
-        if (seen.kind == TappableKind::Worker && seen.courier) couriers.push_back(seen.courier);
+    // The lists below are the planner's own, kept from call to call so that a call allocates
+    // nothing.
+    auto& couriers = _couriers;
+    auto& stations = _stations;
+    auto& pets = _pets;
+    auto& others = _others;
+    couriers.clear();
+    stations.clear();
+    pets.clear();
+    others.clear();
+    for (auto& seen : all)
+        if (seen.kind == TappableKind::Worker && seen.courier) couriers.push_back(&seen);
     // A pet no courier carries any more starts afresh.
     std::erase_if(_carriedSince, [&couriers](const auto& entry) {
         for (auto* courier : couriers)
-            if (auto* carried = courier->CarriedObject();
+            if (auto* carried = courier->courier->CarriedObject();
                 carried && carried->AsPet() && carried->AsPet()->GetGameObject().InstanceId() == entry.first)
                 return false;
         return true;
     });
-    std::vector<Seen*> stations, pets, others;
     const bool gloves = std::any_of(couriers.begin(), couriers.end(), WearsGloves);
     bool reptileWaitsForGloves = false;
     for (auto& seen : all) {
@@ -352,7 +381,9 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
                 if (needsGloves) reptileWaitsForGloves = true;
             }
         }
-        if (!seen.interactable || !seen.interactable->IsInteractable() || !OnScreen(seen, level)) continue;
+        // Only what lies on the screen can be tapped; whether it does is asked where an object
+        // is about to be chosen, as the last question (the dearest), by `shown`.
+        if (!seen.interactable || !seen.interactable->IsInteractable()) continue;
         if (seen.kind == TappableKind::Station) stations.push_back(&seen);
         // Stations are tapped only to bring them a carried pet: a tap on an idle station would
         // only send a worker away from where it is needed.
@@ -364,6 +395,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         _lastReason = std::string(KindName(seen.kind)) + " " + seen.object->Name() + " (" + why + ")";
         return at ? *at : ScreenPointOf(seen, level);
     };
+    auto shown = [&](Seen& seen) { return OnScreen(seen, level); };
     auto rested = [&](const Seen& seen) {
         auto it = _lastTapped.find(seen.id);
         return it == _lastTapped.end() || now - it->second >= kSecondsBeforeTappingAgain;
@@ -373,12 +405,13 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         const uint64_t pending = _pendingStation;
         _pendingStation = 0;
         for (auto* station : stations)
-            if (station->id == pending) return answer(*station, "takes the fetched pet");
+            if (station->id == pending && shown(*station)) return answer(*station, "takes the fetched pet");
     }
     Seen* playPen = nullptr;
     for (auto* station : stations)
-        if (station->object->Name() == "PlayPen") playPen = station;
-    for (auto* courier : couriers) {
+        if (station->object->Name() == "PlayPen" && shown(*station)) playPen = station;
+    for (auto* courierSeen : couriers) {
+        auto* courier = courierSeen->courier;
         const int orders = courier->Orders().Count();
         auto* carried = courier->CarriedObject();
         if (auto* item = AsItem(carried); item && orders == 0) {
@@ -392,7 +425,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         if (!pet || orders > 0) continue;
         if (auto* service = WantedService(pet)) {
             for (auto* station : stations)
-                if (rested(*station) && CanTake(*station, pet, service))
+                if (rested(*station) && CanTake(*station, pet, service) && shown(*station))
                     return answer(*station, "takes the carried pet");
             // No station has room for it (a served pet may be what holds the station up): it
             // waits on a cushion, so the courier's hands are free to fetch the served pet. The
@@ -428,19 +461,20 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // A courier bending down for an object or busy at a station (putting on the gloves, serving)
     // has no order left but is not done either: a tap then would be carried out after the food
     // or the gloves are in hand, and undo them.
-    const bool couriersIdle = std::all_of(couriers.begin(), couriers.end(), [](auto* courier) {
+    const bool couriersIdle = std::all_of(couriers.begin(), couriers.end(), [](auto* seen) {
+        auto* courier = seen->courier;
         return courier->Orders().Count() == 0 && !courier->CarriedObject() && IsIdle(courier);
     });
     if (!couriersIdle) return std::nullopt;
     // A station with work a worker can start now: a service, a cleaning, a check-in or out.
-    std::vector<Gameplay::Workstations::GameplayTask*> tasks;
+    auto& tasks = _tasks;
     for (auto* station : stations) {
         if (!rested(*station)) continue;
         // What the station offers a worker, as the game reads it when the tap lands: a station
         // carries several task providers (its service, its cleaning), so asking one of them
         // would miss a pet waiting for its service.
         auto* workstation = station->workstation;
-        if (!workstation) continue;
+        if (!workstation || !shown(*station)) continue;
         tasks.clear();
         workstation->GetAvailableTasks(tasks);
         for (auto* task : tasks)
@@ -448,8 +482,8 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     }
     // A waiting pet wishes for food and no courier carries any: a courier takes it from the
     // dispenser whose service the wish is (a wish runs on a patience of its own, so it goes first).
-    const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* courier) {
-        return AsItem(courier->CarriedObject()) != nullptr;
+    const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* seen) {
+        return AsItem(seen->courier->CarriedObject()) != nullptr;
     });
     if (!carriesFood) {
         for (auto* seen : pets) {
@@ -458,7 +492,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
             for (auto* station : stations) {
                 auto* dispenser = station->anyServiceStation;
                 if (!dispenser || dispenser->ServiceType() != service || !rested(*station) ||
-                    station->serviceStation)
+                    station->serviceStation || !shown(*station))
                     continue;
                 return answer(*station, "gives the wished food");
             }
@@ -467,7 +501,8 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // A reptile waits and no courier wears the gloves: a courier fetches them from the locker.
     if (reptileWaitsForGloves) {
         for (auto* station : stations)
-            if (rested(*station) && station->locker) return answer(*station, "hands out the reptile gloves");
+            if (rested(*station) && station->locker && shown(*station))
+                return answer(*station, "hands out the reptile gloves");
     }
     // A served pet still at a station goes to the play pen, where its owner collects it.
     for (auto* seen : pets) {
@@ -478,7 +513,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         // The tap goes to the station that holds the pet: the pet's own point may lie over
         // something else (a bird hovers above its station, over the cushions).
         for (auto* station : stations)
-            if (IsHeldBy(pet, station->object)) {
+            if (IsHeldBy(pet, station->object) && shown(*station)) {
                 _lastTapped[seen->id] = now;
                 return answer(*station, "holds a served pet");
             }
@@ -491,7 +526,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
         auto* service = WantedService(pet);
         if (!pet || !service || !pet->IsInContainer()) continue;
         for (auto* station : stations) {
-            if (!CanTake(*station, pet, service)) continue;
+            if (!CanTake(*station, pet, service) || !shown(*station)) continue;
             _pendingStation = station->id;
             return answer(*seen, "waits for a free station");
         }
@@ -503,7 +538,7 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     Seen* best = nullptr;
     double bestTime = 0;
     for (auto* seen : others) {
-        if (!rested(*seen)) continue;
+        if (!rested(*seen) || !shown(*seen)) continue;
         auto it = _lastTapped.find(seen->id);
         double last = it == _lastTapped.end() ? -1e9 : it->second;
         if (!best || static_cast<int>(seen->kind) < static_cast<int>(best->kind) ||

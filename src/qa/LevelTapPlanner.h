@@ -9,6 +9,7 @@
 // wanted service has a free station; otherwise the interactable clients and pets are tapped in
 // turn (clients first, as the game's own ranking does). Each object is tapped at most once every
 // few seconds, and nothing while every courier already has orders queued.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ class Collider2D;
 class GameObject;
 }  // namespace engine
 namespace Voredude::Gameplay {
+class IHasEquipments;
 class IHasObject;
 class IInteractable;
 }  // namespace Voredude::Gameplay
@@ -48,8 +50,9 @@ namespace Voredude::Gameplay::Workers {
 class Courier;
 }
 namespace Voredude::Gameplay::Workstations {
+class GameplayTask;
 class IWorkstation;
-}
+}  // namespace Voredude::Gameplay::Workstations
 
 namespace Voredude::QA {
 
@@ -86,9 +89,12 @@ public:
         Gameplay::Scene::TappableKind kind = Gameplay::Scene::TappableKind::Station;
         engine::GameObject* object = nullptr;
         uint64_t id = 0;
-        // What the components were when they were looked at: their number and the last one.
+        // What the components were when they were looked at: their number, the last one, and
+        // those the pointers below were found in.
         size_t components = 0;
         const engine::Behaviour* lastComponent = nullptr;
+        std::array<const engine::Behaviour*, 10> used{};
+        size_t usedCount = 0;
         engine::Collider2D* collider = nullptr;
         Gameplay::IInteractable* interactable = nullptr;
         Gameplay::Pets::Pet* pet = nullptr;
@@ -98,6 +104,7 @@ public:
         Gameplay::Stations::UtilityLocker* locker = nullptr;
         Gameplay::Workstations::IWorkstation* workstation = nullptr;
         Gameplay::Workers::Courier* courier = nullptr;
+        Gameplay::IHasEquipments* equipment = nullptr;
         // Of the current look.
         bool placed = false;
         engine::Vector2 screenPoint;
@@ -128,6 +135,8 @@ private:
     bool _looking = false;
     bool _lookTaken = false;
     std::unordered_map<const Gameplay::IHasObject*, Holder> _holders;
+    std::vector<Seen*> _couriers, _stations, _pets, _others;
+    std::vector<Gameplay::Workstations::GameplayTask*> _tasks;
     std::string _lastReason;
     // When each object was last tapped (game time), by instance id: an address may be reused by
     // a later object, which must not inherit the wait (and would make runs differ).

@@ -118,9 +118,10 @@ constexpr engine::Color kRest{0.93f, 0.82f, 0.72f, 1};
 // Orders within the layers, back to front.
 constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1;
 
-// How far to the side it faces a client holds what it carries: with a line's spacing of 1.1 and a
-// pet about 0.7 wide, the pet stays clear of the next client's body.
-constexpr float kHeldReach = 0.12f;
+// How far to the side it faces a client holds what it carries: none, the pet held against the
+// client's front, so in a closed-up line (the second shop's stands 0.74 apart with eight) a pet
+// about 0.7 wide stays over its own client's figure, not the next one's.
+constexpr float kHeldReach = 0.0f;
 
 // The popups over the level's things draw under its interface (the HUD's order is 100).
 constexpr int kPopupSortingOrder = 50;
