@@ -153,7 +153,8 @@ namespace {
 bool SameComponents(const LevelTapPlanner::Seen& seen) {
     const auto& components = seen.object->Components();
     if (components.size() != seen.components ||
-        (components.empty() ? nullptr : components.back().get()) != seen.lastComponent)
+        (components.empty() ? nullptr : components.back().get()) != seen.lastComponent ||
+        (components.empty() ? 0 : components.back()->InstanceId()) != seen.lastComponentId)
         return false;
     // With none added or taken out, the first live component of a class stays the one found
     // until it goes itself: one that went before it was not of that class.
@@ -184,6 +185,7 @@ void FindComponents(LevelTapPlanner::Seen& seen) {
     const auto& components = seen.object->Components();
     seen.components = components.size();
     seen.lastComponent = components.empty() ? nullptr : components.back().get();
+    seen.lastComponentId = components.empty() ? 0 : components.back()->InstanceId();
     seen.usedCount = 0;
     Find(seen, seen.collider);
     Find(seen, seen.interactable);

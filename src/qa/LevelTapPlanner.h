@@ -89,10 +89,12 @@ public:
         Gameplay::Scene::TappableKind kind = Gameplay::Scene::TappableKind::Station;
         engine::GameObject* object = nullptr;
         uint64_t id = 0;
-        // What the components were when they were looked at: their number, the last one, and
-        // those the pointers below were found in.
+        // What the components were when they were looked at: their number, the last one (by
+        // address and instance id: a new one may take a gone one's address), and those the
+        // pointers below were found in.
         size_t components = 0;
         const engine::Behaviour* lastComponent = nullptr;
+        uint64_t lastComponentId = 0;
         std::array<const engine::Behaviour*, 10> used{};
         size_t usedCount = 0;
         engine::Collider2D* collider = nullptr;
