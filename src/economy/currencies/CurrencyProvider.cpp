@@ -85,6 +85,10 @@ const CurrencyType* CurrencyProvider::Find(const std::string& id) {
 }
 
 void CurrencyProvider::ResetForTesting() {
+    // Assets read before the reset (gifts and prices kept by the bundle cache) still point at
+    // the types they were resolved against: those types are kept alive, only forgotten.
+    static std::vector<Registry> retired;
+    retired.push_back(std::move(State()));
     State() = Registry{};
 }
 
