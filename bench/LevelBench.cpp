@@ -23,6 +23,7 @@
 #include "level/controller/GameplaySystem.h"
 #include "level/scene/LevelSceneBuilder.h"
 #include "level/stations/services/PetServiceStation.h"
+#include "level/workers/Worker.h"
 #include "persistence/DataMigration.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
@@ -105,6 +106,17 @@ public:
         }
         return {all, busy};
     }
+    // The workers doing something (walking, carrying or serving), not standing idle.
+    static size_t WorkersAtWork() {
+        auto* level = Voredude::Master::Startup::PetShopLevelScene::Current();
+        size_t busy = 0;
+        if (!level) return 0;
+        for (const auto& t : level->Tappables(Voredude::Gameplay::Scene::TappableKind::Worker)) {
+            auto* worker = t.Object->GetComponent<Voredude::Gameplay::Workers::Worker>();
+            busy += worker && !worker->IsIdle();
+        }
+        return busy;
+    }
 };
 
 // The level of "pet_shop_002" with the most clients (14, all in the shop within a minute).
@@ -129,30 +141,42 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     }
     using Kind = Voredude::Gameplay::Scene::TappableKind;
     // The busiest this level gets in play: from the first frame with ten clients in the shop
-    // (of the level's 14). Not every station works at once: each courier carries one pet, and
-    // the test player, like a player, gives new work only once they are free; stations_at_work
-    // tells how many of the five service stations held a pet in the measured frames.
-    game.Engine().RunUntil([] { return BenchGame::Count(Kind::Client) >= 10 || !BenchGame::Running(); },
-                           60 * 90);
-    if (BenchGame::Count(Kind::Client) < 10) {
-        state.SkipWithError("fewer than ten clients came into the shop");
+    // (of the level's 14) and a service station at work. Not every station works at once: each
+    // courier carries one pet, and the test player, like a player, gives new work only once they
+    // are free (in this level's play at most two of the five stations ever hold a pet at once,
+    // and with ten clients in, one). The counters tell what the measured frames held on average.
+    auto busy = [] {
+        return BenchGame::Count(Kind::Client) >= 10 && BenchGame::ServiceStations().second > 0;
+    };
+    game.Engine().RunUntil([&] { return busy() || !BenchGame::Running(); }, 60 * 180);
+    if (!busy()) {
+        state.SkipWithError("no frame with ten clients in the shop and a station at work");
         return;
     }
-    size_t clients = 0, frames = 0, working = 0;
+    size_t clients = 0, frames = 0, working = 0, workers = 0;
     auto* player = BenchGame::Player();
     const double planningBefore = player ? player->PlanningSeconds() : 0;
-    const auto start = std::chrono::steady_clock::now();
+    // Only the frames are timed: counting what they held lists every tappable thing three
+    // times, work of the benchmark and not of the game.
+    std::chrono::steady_clock::duration framesTime{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         BusyFrame(game.Engine());
+        framesTime += std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
         clients += BenchGame::Count(Kind::Client);
         working += BenchGame::ServiceStations().second;
+        workers += BenchGame::WorkersAtWork();
         ++frames;
+        state.ResumeTiming();
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(framesTime).count();
     const double planning = player ? player->PlanningSeconds() - planningBefore : 0;
     state.counters["clients"] = frames ? static_cast<double>(clients) / static_cast<double>(frames) : 0;
     state.counters["stations_at_work"] =
         frames ? static_cast<double>(working) / static_cast<double>(frames) : 0;
+    state.counters["workers_at_work"] =
+        frames ? static_cast<double>(workers) / static_cast<double>(frames) : 0;
     state.counters["budget_ms"] = kFrameBudgetMs;
     // The game's own frame: the test player's deciding what to tap left out (its taps are not).
     state.counters["game_us"] = frames ? (wall - planning) / static_cast<double>(frames) * 1e6 : 0;

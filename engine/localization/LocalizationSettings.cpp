@@ -112,11 +112,15 @@ Task<> LocalizationSettings::InitializationOperation() {
     co_return;
 }
 
-void LocalizationSettings::SelectStartupLocale() {
+const Locale* LocalizationSettings::StartupLocale() const {
     const Locale* pick = GetLocale(DeviceLanguage());
     if (!pick && !startupLocale_.empty()) pick = GetLocale(startupLocale_);
     if (!pick && !locales_.empty()) pick = &locales_.front();
-    if (pick) selected_ = pick->code;
+    return pick;
+}
+
+void LocalizationSettings::SelectStartupLocale() {
+    if (const Locale* pick = StartupLocale()) selected_ = pick->code;
 }
 
 const Locale* LocalizationSettings::GetLocale(const std::string& code) const {

@@ -62,6 +62,9 @@ public:
     const std::vector<Locale>& AvailableLocales() const { return locales_; }
     const Locale* GetLocale(const std::string& code) const;
     const Locale* SelectedLocale() const;
+    // The locale a start without a chosen one takes: the device language when available, otherwise
+    // StartupLocale, otherwise the first locale (null without locales).
+    const Locale* StartupLocale() const;
     // Selects a locale (null: none); raises SelectedLocaleChanged when the selection changed.
     void SetSelectedLocale(const Locale* locale);
     Signal<const Locale&> SelectedLocaleChanged;

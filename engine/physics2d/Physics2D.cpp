@@ -308,16 +308,31 @@ void Physics2D::SimulateTriggers() {
     for (auto* c : Registry()) {
         if (c->IsActiveAndEnabled() && !c->IsDestroyed()) live.push_back(c);
     }
-    std::sort(live.begin(), live.end(), [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); });
-    // What the pairs are tested on, gathered once per collider.
+    // The registry is mostly in creation order already (colliders register when enabled).
+    auto byId = [](auto* a, auto* b) { return a->InstanceId() < b->InstanceId(); };
+    if (!std::is_sorted(live.begin(), live.end(), byId)) std::sort(live.begin(), live.end(), byId);
+    // What the pairs are tested on, gathered once per collider: the shape, and a box around it
+    // a little wider than the shape, so that a pair whose boxes miss cannot touch however the
+    // exact test rounds; only pairs whose boxes meet take the exact test.
     struct Entry {
+        float left, right, bottom, top;
         Shape2D shape;
         const GameObject* owner;
         bool trigger;
     };
     static std::vector<Entry> entries;
     entries.clear();
-    for (auto* c : live) entries.push_back({c->WorldShape(), &c->GetGameObject(), c->IsTrigger()});
+    for (auto* c : live) {
+        const Shape2D shape = c->WorldShape();
+        const bool circle = shape.kind == Shape2D::Kind::Circle;
+        const float hx = circle ? shape.radius : shape.halfExtents.x;
+        const float hy = circle ? shape.radius : shape.halfExtents.y;
+        const float mx = (std::fabs(shape.center.x) + std::fabs(hx)) * 1e-5f + 1e-6f;
+        const float my = (std::fabs(shape.center.y) + std::fabs(hy)) * 1e-5f + 1e-6f;
+        entries.push_back({shape.center.x - std::fabs(hx) - mx, shape.center.x + std::fabs(hx) + mx,
+                           shape.center.y - std::fabs(hy) - my, shape.center.y + std::fabs(hy) + my, shape,
+                           &c->GetGameObject(), c->IsTrigger()});
+    }
 
     // The touching pairs, as indexes into live, in key order (live is sorted by id). A pair
     // needs a trigger, so a collider that is none is only tested against the triggers after it.
@@ -329,7 +344,9 @@ void Physics2D::SimulateTriggers() {
     static std::vector<std::pair<uint32_t, uint32_t>> touching;
     touching.clear();
     auto test = [](const Entry& first, const Entry& second) {
-        return first.owner != second.owner && ShapesOverlap(first.shape, second.shape);
+        return first.left <= second.right && second.left <= first.right && first.bottom <= second.top &&
+               second.bottom <= first.top && first.owner != second.owner &&
+               ShapesOverlap(first.shape, second.shape);
     };
     size_t nextTrigger = 0;  // the first trigger after i
     for (size_t i = 0; i < live.size(); ++i) {
@@ -347,43 +364,46 @@ void Physics2D::SimulateTriggers() {
             }
         }
     }
-    // Most frames the same pairs touch as in the frame before, with nobody waiting to be
-    // destroyed: then nobody enters or exits and the contacts stay as they are.
-    {
-        auto& contacts = Contacts();
-        bool same = contacts.size() == touching.size();
-        auto it = contacts.begin();
-        for (size_t k = 0; same && k < touching.size(); ++k, ++it) {
-            const ContactKey key{live[touching[k].first]->InstanceId(),
-                                 live[touching[k].second]->InstanceId()};
-            same = it->first == key && !it->second.Pending();
-        }
-        if (same) return;
-    }
 
-    std::map<ContactKey, Contact> now;
+    // The contacts become the touching pairs, plus those with a collider about to be destroyed
+    // (they last until the destroy ends them). Both lists are in key order, so one walk over
+    // them finds who exits (a contact no longer touching) and who enters (a new pair); most
+    // frames nobody does and nothing is changed.
+    auto& contacts = Contacts();
+    std::vector<std::pair<ContactKey, Contact>> exits, enters;
+    auto it = contacts.begin();
+    auto passUntil = [&](const ContactKey* key) {
+        while (it != contacts.end() && (!key || it->first < *key)) {
+            if (it->second.Pending()) {
+                ++it;
+            } else {
+                exits.emplace_back(*it);
+                it = contacts.erase(it);
+            }
+        }
+    };
     for (auto [i, j] : touching) {
         Collider2D* a = live[i];
         Collider2D* b = live[j];
-        now.emplace_hint(now.end(), ContactKey{a->InstanceId(), b->InstanceId()}, MakeContact(a, b));
+        const ContactKey key{a->InstanceId(), b->InstanceId()};
+        passUntil(&key);
+        if (it != contacts.end() && it->first == key) {
+            ++it;
+            continue;
+        }
+        enters.emplace_back(key, MakeContact(a, b));
+        contacts.emplace_hint(it, key, enters.back().second);
     }
-    // A contact with a collider about to be destroyed lasts until the destroy ends it.
-    for (auto& [key, contact] : Contacts()) {
-        if (contact.Pending()) now.emplace(key, contact);
-    }
-
-    auto previous = std::move(Contacts());
-    Contacts() = now;  // a copy: the callbacks below may end contacts
+    passUntil(nullptr);
+    if (exits.empty() && enters.empty()) return;
 
     // Exits first, then enters, each in pair order. A callback may disable or destroy colliders;
     // their contacts end at once (EndContacts), so a pair is entered only if it still stands.
-    for (auto& [key, contact] : previous) {
-        if (now.count(key)) continue;
+    for (auto& [key, contact] : exits) {
         if (contact.BothUsable()) NotifyExit(*contact.a, *contact.b);
         if (contact.BothUsable()) NotifyExit(*contact.b, *contact.a);
     }
-    for (auto& [key, contact] : now) {
-        if (previous.count(key)) continue;
+    for (auto& [key, contact] : enters) {
         auto standing = [&, key = key] {
             return Contacts().count(key) && contact.BothUsable() && contact.a->IsActiveAndEnabled() &&
                    contact.b->IsActiveAndEnabled();

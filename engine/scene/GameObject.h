@@ -42,7 +42,7 @@ public:
     // parent (the same float operations as composing them afresh).
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
-        if (!layoutChanged_ && !SameBits(p, localPosition_)) MarkLayoutChanged();
+        if (positionLaidOut_ && !layoutChanged_ && !SameBits(p, localPosition_)) MarkLayoutChanged();
         localPosition_ = p;
         if (!worldDirty_) MarkWorldDirty();
     }
@@ -89,6 +89,11 @@ public:
     }
     // This object and every marked descendant unmarked.
     void ClearLayoutChanged();
+    // A canvas's layout read this object's position (a layout controller places it): from now
+    // on a move marks it. Until then a move marks nothing: the layout reads no other object's
+    // position, and whatever makes one placed (a controller added, enabled or set, the object
+    // moved under one) marks by itself.
+    void SetPositionLaidOut() const { positionLaidOut_ = true; }
 
     // Components.
     template <typename T, typename... Args>
@@ -176,6 +181,7 @@ private:
     mutable Vector3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
     bool layoutChanged_ = false;
+    mutable bool positionLaidOut_ = false;
 };
 
 }  // namespace engine

@@ -94,7 +94,10 @@ void CollectNode(const RectTransform& rt, bool placed, bool leafSizes, LayoutInp
     }
     // Layout leaves the positions of other nodes alone (anchor moves are applied on reading),
     // so moving them, as scrolling does, needs no new pass.
-    if (placed) in.Add(go.LocalPosition());
+    if (placed) {
+        go.SetPositionLaidOut();
+        in.Add(go.LocalPosition());
+    }
     in.Add(uint64_t{0});  // between the components and the children
     for (size_t i = 0; i < parts.children.size(); ++i) {
         GameObject* child = parts.children[i];

@@ -38,7 +38,10 @@ engine::DateTime AutoPlayClock::FirstMoment() {
 }
 
 AutoPlayClock::AutoPlayClock(std::filesystem::path folder)
-    : _file(std::move(folder) / FileName), _start(FirstMoment()) {
+    : AutoPlayClock(std::move(folder), FirstMoment()) {}
+
+AutoPlayClock::AutoPlayClock(std::filesystem::path folder, engine::DateTime firstMoment)
+    : _file(std::move(folder) / FileName), _start(firstMoment.ToUniversalTime()) {
     std::error_code missing;
     if (!std::filesystem::exists(_file, missing)) return;
     try {

@@ -23,6 +23,8 @@ public:
     // Starts where the last run in `folder` stopped (its kept reading), else at FirstMoment. A
     // kept reading that cannot be read is said in the log and the first moment taken.
     explicit AutoPlayClock(std::filesystem::path folder);
+    // The same with another moment for a first run.
+    AutoPlayClock(std::filesystem::path folder, engine::DateTime firstMoment);
 
     engine::DateTime UtcNow() const override;
     engine::DateTime ToLocalTime(engine::DateTime utc) const override;

@@ -4,7 +4,7 @@
 #include <array>
 #include <chrono>
 #include <string_view>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "core/GameServices.h"
@@ -138,23 +138,30 @@ double Now() {
     return engine ? engine->UnscaledTime() : 0;
 }
 
+}  // namespace
+
 // The roots of the loaded scenes that a button path starts with, in the order the scenes and
 // their roots stand, gathered in one walk over every root: a button is then looked for among
 // these few, not among every root of every scene once per path (a level scene has many), with
-// the answer Scene::Find gives; a button whose screen is nowhere is not looked for at all.
+// the answer Scene::Find gives; a button whose screen is nowhere is not looked for at all. The
+// player keeps one and gathers into it afresh before each search (nothing is kept between
+// searches but the room).
 class ScreenRoots {
 public:
     static constexpr size_t kCount = std::size(kButtons);
 
-    explicit ScreenRoots(engine::Engine& engine) {
+    void Gather(engine::Engine& engine) {
         const auto& paths = Paths::Get();
+        scenes_.clear();
+        roots_.clear();
+        present_.fill(false);
         for (auto* scene : engine.Scenes().LoadedScenes()) {
             scenes_.push_back(scene);
             for (auto* root : scene->GetRootGameObjects()) {
-                auto it = paths.headIndex.find(root->Name());
-                if (it == paths.headIndex.end()) continue;
-                roots_.push_back({scene, root, it->second});
-                present_[it->second] = true;
+                const auto head = paths.HeadOf(root->Name());
+                if (!head) continue;
+                roots_.push_back({scene, root, *head});
+                present_[*head] = true;
             }
         }
     }
@@ -177,17 +184,34 @@ private:
     // Each button's path split once: the index of its first name among the distinct first
     // names, and the rest below it (none when the path is a root).
     struct Paths {
-        std::unordered_map<std::string_view, size_t> headIndex;
+        std::vector<std::string_view> heads;  // the distinct first names, by index
         std::array<size_t, kCount> head{};
         std::array<std::optional<std::string_view>, kCount> below{};
+        // The heads' indices by the length of the name: a root's name is compared only with
+        // the heads of its length, and most roots' lengths have none.
+        std::vector<std::vector<size_t>> byLength;
+
+        // The index of the first name that is `name`, or none.
+        std::optional<size_t> HeadOf(std::string_view name) const {
+            if (name.empty() || name.size() >= byLength.size()) return std::nullopt;
+            for (size_t index : byLength[name.size()])
+                if (heads[index].front() == name.front() && heads[index] == name) return index;
+            return std::nullopt;
+        }
         static const Paths& Get() {
             static const Paths paths = [] {
                 Paths out;
                 for (size_t i = 0; i < kCount; ++i) {
                     const std::string_view path = kButtons[i].path;
                     const auto slash = path.find('/');
-                    out.head[i] =
-                        out.headIndex.try_emplace(path.substr(0, slash), out.headIndex.size()).first->second;
+                    const auto first = path.substr(0, slash);
+                    auto known = std::find(out.heads.begin(), out.heads.end(), first);
+                    out.head[i] = static_cast<size_t>(known - out.heads.begin());
+                    if (known == out.heads.end()) {
+                        if (first.size() >= out.byLength.size()) out.byLength.resize(first.size() + 1);
+                        out.byLength[first.size()].push_back(out.heads.size());
+                        out.heads.push_back(first);
+                    }
                     if (slash != std::string_view::npos) out.below[i] = path.substr(slash + 1);
                 }
                 return out;
@@ -204,6 +228,8 @@ private:
     std::vector<Root> roots_;
     std::array<bool, kCount> present_{};
 };
+
+namespace {
 
 bool IsPressable(engine::GameObject* node) {
     if (!node || !node->ActiveInHierarchy()) return false;
@@ -228,7 +254,8 @@ const char* ToString(AutoPlayMode mode) {
 AutoPlayer::AutoPlayer()
     : _planner(std::make_unique<LevelTapPlanner>()),
       _tutorial(std::make_unique<TutorialTapPlanner>()),
-      _hotel(std::make_unique<HotelTapPlanner>()) {}
+      _hotel(std::make_unique<HotelTapPlanner>()),
+      _screens(std::make_unique<ScreenRoots>()) {}
 AutoPlayer::~AutoPlayer() = default;
 
 AutoPlayer* AutoPlayer::Start(engine::Engine& engine, AutoPlayMode mode, AutoPlayClock* clock) {
@@ -333,7 +360,8 @@ bool AutoPlayer::TapButton() {
         return true;
     }
     const bool doubledClaimFailed = _lastButton == kDoubledClaimButton;
-    const ScreenRoots screens(*engine);
+    auto& screens = *_screens;
+    screens.Gather(*engine);
     for (size_t index = 0; index < std::size(kButtons); ++index) {
         const auto& button = kButtons[index];
         if (!screens.MayHold(index)) continue;
@@ -417,9 +445,12 @@ bool AutoPlayer::TapHotelGuest() {
     // itself).
     auto* map = Idle::IdleSystem::Current();
     auto* ui = ServiceLocator::GameServices::GetService<UI::IUIService>();
-    if (!map || map->EventHandler().HasPendingEvents() || map->EventHandler().IsRunningIdleEvent() || !ui ||
-        !dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()))
+    if (!map || map->EventHandler().HasPendingEvents() || map->EventHandler().IsRunningIdleEvent() || !ui)
         return false;
+    // The map's own screen (no screen derives from it, so its exact class tells; asked every
+    // frame, this is cheaper than a cast).
+    auto* screen = ui->ActiveScreen();
+    if (!screen || typeid(*screen) != typeid(UI::IdleScreen)) return false;
     auto answer = _hotel->Next(Now());
     if (answer.advice == HotelTapPlanner::Advice::None) return false;
     if (answer.advice == HotelTapPlanner::Advice::Wait) return true;
@@ -470,7 +501,7 @@ bool AutoPlayer::TravelOn() {
     if (!card) return false;
     const double now = Now();
     const bool onTheMap = dynamic_cast<UI::IdleScreen*>(ui->ActiveScreen()) != nullptr;
-    for (const std::string path : {*card, std::string(kPetShopsButton)}) {
+    for (const std::string& path : {*card, std::string(kPetShopsButton)}) {
         if (path == kPetShopsButton && !onTheMap) continue;
         for (auto* scene : engine->Scenes().LoadedScenes()) {
             auto* node = scene->Find(path);

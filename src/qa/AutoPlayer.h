@@ -42,6 +42,7 @@ const char* ToString(AutoPlayMode mode);
 class AutoPlayClock;
 class HotelTapPlanner;
 class LevelTapPlanner;
+class ScreenRoots;
 class TutorialTapPlanner;
 
 class AutoPlayer : public engine::Behaviour {
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<LevelTapPlanner> _planner;
     std::unique_ptr<TutorialTapPlanner> _tutorial;
     std::unique_ptr<HotelTapPlanner> _hotel;
+    std::unique_ptr<ScreenRoots> _screens;
     int _hotelTaps = 0;
     std::optional<engine::Vector2> _pressed;
     std::set<std::string> _travelsTried;

@@ -1,9 +1,12 @@
 #include "qa/LevelTapPlanner.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -40,7 +43,6 @@ namespace Voredude::QA {
 
 namespace {
 
-using Gameplay::Scene::Tappable;
 using Gameplay::Scene::TappableKind;
 
 // An object is not tapped again this soon: its order needs time to show.
@@ -79,15 +81,10 @@ double GameTime() {
     return engine ? engine->Time() : 0;
 }
 
-bool IsInteractable(const Tappable& t) {
-    if (!t.OnScreen || !t.Object || !t.Object->ActiveInHierarchy()) return false;
-    auto* interactable = t.Object->GetComponent<Gameplay::IInteractable>();
-    return interactable && interactable->IsInteractable();
-}
-
 // A station that gives the service and has room for the pet now.
-bool CanTake(const Tappable& station, Gameplay::Pets::Pet* pet, const Gameplay::ServiceType* service) {
-    auto* serviceStation = station.Object->GetComponent<Gameplay::Stations::PetServiceStation>();
+bool CanTake(const LevelTapPlanner::Seen& station, Gameplay::Pets::Pet* pet,
+             const Gameplay::ServiceType* service) {
+    auto* serviceStation = station.serviceStation;
     if (!serviceStation || serviceStation->ServiceType() != service) return false;
     auto* container = serviceStation->PetContainer();
     std::string blocked;
@@ -109,32 +106,28 @@ bool IsHeldBy(Gameplay::Pets::Pet* pet, const engine::GameObject* object) {
 }
 
 // Whether the courier wears the reptile gloves.
-bool WearsGloves(const Gameplay::Workers::Courier* courier) {
-    auto* wearer = courier ? courier->GetGameObject().GetComponent<Gameplay::IHasEquipments>() : nullptr;
+bool WearsGloves(const LevelTapPlanner::Seen* courier) {
+    auto* wearer = courier->equipment;
     return wearer && wearer->GetEquipmentComponent().HasEquipment<Gameplay::ReptileGloves>();
 }
 
-// A pet that lies in a container (not a carrier's hands) and that a courier may take now; a
-// reptile only when a courier wears the gloves. `needsGloves` tells a reptile that waits for them.
-bool IsWaitingToBeFetched(Gameplay::Pets::Pet* pet, bool gloves, bool* needsGloves = nullptr) {
-    if (!pet || !pet->IsInContainer() || dynamic_cast<Gameplay::IObjectCarrier*>(pet->Container()))
-        return false;
-    // A pet in an aquarium its owner still holds (in the line at the desk) is not in the shop
-    // yet: a tap on it lands on whatever stands there.
-    auto* slot = dynamic_cast<engine::Behaviour*>(pet->Container());
-    for (const engine::GameObject* at = slot ? &slot->GetGameObject() : nullptr; at; at = at->Parent())
-        if (auto* aquarium = at->GetComponent<Gameplay::Pets::Capital::PetAquarium>()) {
-            if (dynamic_cast<Gameplay::IObjectCarrier*>(aquarium->Container())) return false;
-            break;
-        }
-    std::string blocked;
-    if (pet->CanBePickedUp(nullptr, blocked)) return true;
-    if (blocked != "WithoutGloves") return false;
-    if (needsGloves && !gloves) *needsGloves = true;
-    return gloves;
+// The food item in someone's hands, or null. A pet is never an item, so only what is not a pet
+// is looked at more closely.
+Gameplay::Item* AsItem(Gameplay::ICarriableObject* carried) {
+    if (!carried || carried->AsPet()) return nullptr;
+    return dynamic_cast<Gameplay::Item*>(carried);
+}
+
+// Whether the courier stands idle. No state derives from Idle, so its exact class tells.
+bool IsIdle(const Gameplay::Workers::Courier* courier) {
+    auto* state = courier->CurrentState();
+    return state && typeid(*state) == typeid(Gameplay::Workers::Idle);
 }
 
 }  // namespace
+
+LevelTapPlanner::LevelTapPlanner() = default;
+LevelTapPlanner::~LevelTapPlanner() = default;
 
 void LevelTapPlanner::BeginLook() {
     _looking = true;
@@ -146,12 +139,167 @@ void LevelTapPlanner::EndLook() {
     _lookTaken = false;
 }
 
-const std::vector<Tappable>& LevelTapPlanner::Look(Gameplay::Scene::LevelScene& level) {
+void LevelTapPlanner::ForgetObjects() {
+    _look.clear();
+    _lookLevel = nullptr;
+    _lookTaken = false;
+    _holders.clear();
+}
+
+namespace {
+
+// Whether the object's components are those its record was filled from: none added, none gone,
+// none about to go.
+bool SameComponents(const LevelTapPlanner::Seen& seen) {
+    const auto& components = seen.object->Components();
+    if (components.size() != seen.components ||
+        (components.empty() ? nullptr : components.back().get()) != seen.lastComponent ||
+        (components.empty() ? 0 : components.back()->InstanceId()) != seen.lastComponentId)
+        return false;
+    // With none added or taken out, the first live component of a class stays the one found
+    // until it goes itself: one that went before it was not of that class.
+    for (size_t i = 0; i < seen.usedCount; ++i)
+        if (seen.used[i]->IsDestroyed()) return false;
+    return true;
+}
+
+// The first live component of the object that is a T (what GameObject::GetComponent gives),
+// remembering the component it found.
+template <typename T>
+void Find(LevelTapPlanner::Seen& seen, T*& into) {
+    into = nullptr;
+    for (const auto& component : seen.object->Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* found = component->template As<T>()) {
+            into = found;
+            const auto* used = seen.used.begin();
+            if (std::find(used, used + seen.usedCount, component.get()) == used + seen.usedCount)
+                seen.used[seen.usedCount++] = component.get();
+            return;
+        }
+    }
+}
+
+// What the planner asks about an object, found by the engine's per-class look-up.
+void FindComponents(LevelTapPlanner::Seen& seen) {
+    const auto& components = seen.object->Components();
+    seen.components = components.size();
+    seen.lastComponent = components.empty() ? nullptr : components.back().get();
+    seen.lastComponentId = components.empty() ? 0 : components.back()->InstanceId();
+    seen.usedCount = 0;
+    Find(seen, seen.collider);
+    Find(seen, seen.interactable);
+    Find(seen, seen.pet);
+    Find(seen, seen.serviceStation);
+    Find(seen, seen.anyServiceStation);
+    Find(seen, seen.cushion);
+    Find(seen, seen.locker);
+    Find(seen, seen.workstation);
+    Find(seen, seen.courier);
+    Find(seen, seen.equipment);
+}
+
+}  // namespace
+
+std::vector<LevelTapPlanner::Seen>& LevelTapPlanner::Look(Gameplay::Scene::LevelScene& level) {
     if (_looking && _lookTaken && _lookLevel == &level) return _look;
-    _look = level.Tappables();
-    _lookLevel = &level;
     _lookTaken = _looking;
+    level.TappableObjects(_objects);
+    // Most looks find the objects of the last one: only where they stand is new.
+    bool same = _lookLevel == &level && _objects.size() == _look.size();
+    for (size_t i = 0; same && i < _objects.size(); ++i)
+        same = _objects[i].first == _look[i].kind && _objects[i].second == _look[i].object &&
+               _objects[i].second->InstanceId() == _look[i].id;
+    _lookLevel = &level;
+    if (!same) {
+        // Objects seen before keep what was found about them (an address may be reused by a
+        // later object, so they are known by instance id).
+        std::unordered_map<uint64_t, Seen> before;
+        for (auto& seen : _look) before.emplace(seen.id, seen);
+        _look.clear();
+        _look.reserve(_objects.size());
+        for (auto [kind, object] : _objects) {
+            if (auto it = before.find(object->InstanceId());
+                it != before.end() && it->second.object == object && it->second.kind == kind) {
+                _look.push_back(it->second);
+                continue;
+            }
+            Seen seen;
+            seen.kind = kind;
+            seen.object = object;
+            seen.id = object->InstanceId();
+            FindComponents(seen);
+            _look.push_back(seen);
+        }
+        // Holders that are gone are forgotten with the objects.
+        std::erase_if(_holders, [](const auto& entry) { return !entry.second.life.IsAlive(); });
+    }
+    for (auto& seen : _look) {
+        seen.placed = false;
+        if (!SameComponents(seen)) FindComponents(seen);
+    }
     return _look;
+}
+
+engine::Vector2 LevelTapPlanner::ScreenPointOf(Seen& seen, const Gameplay::Scene::LevelScene& level) const {
+    if (!seen.placed) {
+        seen.screenPoint = level.ScreenPoint(*seen.object, seen.collider);
+        seen.onScreen = Gameplay::Scene::IsOnDesignScreen(seen.screenPoint);
+        seen.placed = true;
+    }
+    return seen.screenPoint;
+}
+
+bool LevelTapPlanner::OnScreen(Seen& seen, const Gameplay::Scene::LevelScene& level) const {
+    ScreenPointOf(seen, level);
+    return seen.onScreen;
+}
+
+const LevelTapPlanner::Holder* LevelTapPlanner::HolderOf(Gameplay::IHasObject* holder) {
+    if (!holder) return nullptr;
+    // A live holder keeps its address, so what was found about it holds while it lives.
+    if (auto it = _holders.find(holder); it != _holders.end() && it->second.life.IsAlive() &&
+                                         (!it->second.aquarium || it->second.aquariumLife.IsAlive()))
+        return &it->second;
+    auto* behaviour = dynamic_cast<engine::Behaviour*>(holder);
+    if (!behaviour) return nullptr;
+    Holder facts;
+    facts.life = engine::Ref<engine::Behaviour>(behaviour);
+    facts.carrier = dynamic_cast<Gameplay::IObjectCarrier*>(holder) != nullptr;
+    // An aquarium's slots stay below it for as long as they live.
+    for (const engine::GameObject* at = &behaviour->GetGameObject(); at; at = at->Parent())
+        if (auto* aquarium = at->GetComponent<Gameplay::Pets::Capital::PetAquarium>()) {
+            facts.aquarium = aquarium;
+            facts.aquariumLife = engine::Ref<engine::Behaviour>(aquarium);
+            break;
+        }
+    auto [it, added] = _holders.insert_or_assign(holder, facts);
+    (void)added;
+    return &it->second;
+}
+
+// A pet that lies in a container (not a carrier's hands) and that a courier may take now; a
+// reptile only when a courier wears the gloves. `needsGloves` tells a reptile that waits for them.
+bool LevelTapPlanner::IsWaitingToBeFetched(Gameplay::Pets::Pet* pet, bool gloves, bool* needsGloves) {
+    if (!pet || !pet->IsInContainer()) return false;
+    auto* container = pet->Container();
+    const Holder* holder = HolderOf(container);
+    const bool carrier =
+        holder ? holder->carrier : dynamic_cast<Gameplay::IObjectCarrier*>(container) != nullptr;
+    if (carrier) return false;
+    // A pet in an aquarium its owner still holds (in the line at the desk) is not in the shop
+    // yet: a tap on it lands on whatever stands there.
+    if (holder && holder->aquarium) {
+        auto* aquariumHolder = holder->aquarium->Container();
+        const Holder* held = HolderOf(aquariumHolder);
+        if (held ? held->carrier : dynamic_cast<Gameplay::IObjectCarrier*>(aquariumHolder) != nullptr)
+            return false;
+    }
+    std::string blocked;
+    if (pet->CanBePickedUp(nullptr, blocked)) return true;
+    if (blocked != "WithoutGloves") return false;
+    if (needsGloves && !gloves) *needsGloves = true;
+    return gloves;
 }
 
 std::optional<engine::Vector2> LevelTapPlanner::NextTap() {
@@ -172,16 +320,16 @@ std::optional<std::string> LevelTapPlanner::WantedBooster(Gameplay::Scene::Level
     auto* system = level.System();
     if (!system || system->Phase() != Gameplay::GameplaySystem::LevelPhase::Running) return std::nullopt;
     bool dirty = false, impatient = false;
-    for (const auto& t : Look(level)) {
-        if (!t.Object) continue;
-        if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>()) {
-            if (pet->HasStatusEffect<Gameplay::StatusEffects::Escaped>())
+    for (const auto& seen : Look(level)) {
+        if (auto* pet = seen.pet) {
+            // No effect derives from Escaped: its exact class tells.
+            if (pet->StatusEffects().HasEffect(typeid(Gameplay::StatusEffects::Escaped)))
                 return std::string("back_to_station");
             auto* patience = pet->Patience();
             if (patience && patience->IsPatienceAtLastLevel() && !patience->IsPatienceAtFirstLevel())
                 impatient = true;
         }
-        if (auto* station = t.Object->GetComponent<Gameplay::Stations::PetServiceStation>()) {
+        if (auto* station = seen.serviceStation) {
             if (station->Cleanable() && station->Cleanable()->IsDirty()) dirty = true;
         }
     }
@@ -198,93 +346,99 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // Objects tapped long ago (some gone since) are forgotten.
     std::erase_if(_lastTapped,
                   [now](const auto& entry) { return now - entry.second > 10 * kSecondsBeforeTappingAgain; });
-    const auto& all = Look(level);
+    auto& all = Look(level);
+    // The lists below are the planner's own, kept from call to call so that a call allocates
+    // nothing.
+    auto& couriers = _couriers;
+    auto& stations = _stations;
+    auto& pets = _pets;
+    auto& others = _others;
+    couriers.clear();
+    stations.clear();
+    pets.clear();
+    others.clear();
+    for (auto& seen : all)
+        if (seen.kind == TappableKind::Worker && seen.courier) couriers.push_back(&seen);
     // A pet no courier carries any more starts afresh.
-    std::erase_if(_carriedSince, [&all](const auto& entry) {
-        for (auto& t : all)
-            if (auto* courier = t.Kind == TappableKind::Worker
-                                    ? t.Object->GetComponent<Gameplay::Workers::Courier>()
-                                    : nullptr)
-                if (auto* carried = courier->CarriedObject();
-                    carried && carried->AsPet() &&
-                    carried->AsPet()->GetGameObject().InstanceId() == entry.first)
-                    return false;
+    std::erase_if(_carriedSince, [&couriers](const auto& entry) {
+        for (auto* courier : couriers)
+            if (auto* carried = courier->courier->CarriedObject();
+                carried && carried->AsPet() && carried->AsPet()->GetGameObject().InstanceId() == entry.first)
+                return false;
         return true;
     });
-    std::vector<Gameplay::Workers::Courier*> couriers;
-    std::vector<Tappable> stations, pets, others;
-    for (const auto& t : all) {
-        if (t.Object && t.Kind == TappableKind::Worker)
-            if (auto* courier = t.Object->GetComponent<Gameplay::Workers::Courier>())
-                couriers.push_back(courier);
-    }
     const bool gloves = std::any_of(couriers.begin(), couriers.end(), WearsGloves);
     bool reptileWaitsForGloves = false;
-    for (const auto& t : all) {
-        if (!t.Object || t.Kind == TappableKind::Worker) continue;
+    for (auto& seen : all) {
+        if (seen.kind == TappableKind::Worker) continue;
         // A pet resting in a container is not itself a target: a tap on it lands on the
         // container that holds it, which sends a courier to fetch it. A pet in someone's arms
-        // (a courier's, or its owner's on the way out) is nobody's to fetch.
-        if (t.Kind == TappableKind::Pet && t.OnScreen) {
-            if (auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
-                IsWaitingToBeFetched(pet, gloves, &reptileWaitsForGloves))
-                pets.push_back(t);
+        // (a courier's, or its owner's on the way out) is nobody's to fetch. (Where it stands on
+        // the screen is asked last: it is the dearest question.)
+        if (seen.kind == TappableKind::Pet) {
+            bool needsGloves = false;
+            const bool waiting = IsWaitingToBeFetched(seen.pet, gloves, &needsGloves);
+            if ((waiting || needsGloves) && OnScreen(seen, level)) {
+                if (waiting) pets.push_back(&seen);
+                if (needsGloves) reptileWaitsForGloves = true;
+            }
         }
-        if (!IsInteractable(t)) continue;
-        if (t.Kind == TappableKind::Station) stations.push_back(t);
+        // Only what lies on the screen can be tapped; whether it does is asked where an object
+        // is about to be chosen, as the last question (the dearest), by `shown`.
+        if (!seen.interactable || !seen.interactable->IsInteractable()) continue;
+        if (seen.kind == TappableKind::Station) stations.push_back(&seen);
         // Stations are tapped only to bring them a carried pet: a tap on an idle station would
         // only send a worker away from where it is needed.
-        if (t.Kind != TappableKind::Station) others.push_back(t);
+        if (seen.kind != TappableKind::Station) others.push_back(&seen);
     }
-    auto answer = [&](const Tappable& t, const char* why) -> std::optional<engine::Vector2> {
-        _lastTapped[t.Object->InstanceId()] = now;
-        _lastReason = std::string(KindName(t.Kind)) + " " + t.Name + " (" + why + ")";
-        return t.ScreenPoint;
+    auto answer = [&](Seen& seen, const char* why,
+                      std::optional<engine::Vector2> at = std::nullopt) -> std::optional<engine::Vector2> {
+        _lastTapped[seen.id] = now;
+        _lastReason = std::string(KindName(seen.kind)) + " " + seen.object->Name() + " (" + why + ")";
+        return at ? *at : ScreenPointOf(seen, level);
     };
-    auto rested = [&](const Tappable& t) {
-        auto it = _lastTapped.find(t.Object->InstanceId());
+    auto shown = [&](Seen& seen) { return OnScreen(seen, level); };
+    auto rested = [&](const Seen& seen) {
+        auto it = _lastTapped.find(seen.id);
         return it == _lastTapped.end() || now - it->second >= kSecondsBeforeTappingAgain;
     };
 
     if (_pendingStation) {
         const uint64_t pending = _pendingStation;
         _pendingStation = 0;
-        for (const auto& station : stations)
-            if (station.Object->InstanceId() == pending) return answer(station, "takes the fetched pet");
+        for (auto* station : stations)
+            if (station->id == pending && shown(*station)) return answer(*station, "takes the fetched pet");
     }
-    const Tappable* playPen = nullptr;
-    for (const auto& station : stations)
-        if (station.Name == "PlayPen") playPen = &station;
-    for (auto* courier : couriers) {
+    Seen* playPen = nullptr;
+    for (auto* station : stations)
+        if (station->object->Name() == "PlayPen" && shown(*station)) playPen = station;
+    for (auto* courierSeen : couriers) {
+        auto* courier = courierSeen->courier;
         const int orders = courier->Orders().Count();
         auto* carried = courier->CarriedObject();
-        if (auto* item = dynamic_cast<Gameplay::Item*>(carried); item && orders == 0) {
+        if (auto* item = AsItem(carried); item && orders == 0) {
             // Food in the courier's hands goes to the pet that wishes for it.
-            for (const auto& t : pets) {
-                auto* wisher = t.Object->GetComponent<Gameplay::Pets::Pet>();
-                if (rested(t) && wisher && wisher->WantsItem(item)) return answer(t, "wishes for the food");
-            }
+            for (auto* seen : pets)
+                if (rested(*seen) && seen->pet && seen->pet->WantsItem(item))
+                    return answer(*seen, "wishes for the food");
             continue;
         }
         auto* pet = carried ? carried->AsPet() : nullptr;
         if (!pet || orders > 0) continue;
         if (auto* service = WantedService(pet)) {
-            for (const auto& station : stations)
-                if (rested(station) && CanTake(station, pet, service))
-                    return answer(station, "takes the carried pet");
+            for (auto* station : stations)
+                if (rested(*station) && CanTake(*station, pet, service) && shown(*station))
+                    return answer(*station, "takes the carried pet");
             // No station has room for it (a served pet may be what holds the station up): it
             // waits on a cushion, so the courier's hands are free to fetch the served pet. The
             // slots, not the cushion, take the tap.
-            for (const auto& t : all) {
-                auto* cushion =
-                    t.Object ? t.Object->GetComponent<Gameplay::Stations::GenericPetCushion>() : nullptr;
-                if (!t.OnScreen || !rested(t) || !cushion || !cushion->SlotGroup()) continue;
+            for (auto& seen : all) {
+                auto* cushion = seen.cushion;
+                if (!cushion || !cushion->SlotGroup() || !rested(seen) || !OnScreen(seen, level)) continue;
                 for (auto* slot : cushion->SlotGroup()->ActiveSlots()) {
                     std::string blocked;
                     if (!slot || !slot->IsInteractable() || !slot->CanStore(pet, blocked)) continue;
-                    Tappable at = t;
-                    at.ScreenPoint = level.ScreenPoint(slot->GetGameObject());
-                    return answer(at, "rests the carried pet");
+                    return answer(seen, "rests the carried pet", level.ScreenPoint(slot->GetGameObject()));
                 }
             }
             // Not even a cushion has room (the desk holds the last free slot for a pet checking
@@ -309,88 +463,89 @@ std::optional<engine::Vector2> LevelTapPlanner::NextTap(Gameplay::Scene::LevelSc
     // A courier bending down for an object or busy at a station (putting on the gloves, serving)
     // has no order left but is not done either: a tap then would be carried out after the food
     // or the gloves are in hand, and undo them.
-    const bool couriersIdle = std::all_of(couriers.begin(), couriers.end(), [](auto* courier) {
-        return courier->Orders().Count() == 0 && !courier->CarriedObject() &&
-               dynamic_cast<Gameplay::Workers::Idle*>(courier->CurrentState()) != nullptr;
+    const bool couriersIdle = std::all_of(couriers.begin(), couriers.end(), [](auto* seen) {
+        auto* courier = seen->courier;
+        return courier->Orders().Count() == 0 && !courier->CarriedObject() && IsIdle(courier);
     });
     if (!couriersIdle) return std::nullopt;
     // A station with work a worker can start now: a service, a cleaning, a check-in or out.
-    for (const auto& station : stations) {
-        if (!rested(station)) continue;
+    auto& tasks = _tasks;
+    for (auto* station : stations) {
+        if (!rested(*station)) continue;
         // What the station offers a worker, as the game reads it when the tap lands: a station
         // carries several task providers (its service, its cleaning), so asking one of them
         // would miss a pet waiting for its service.
-        auto* workstation = station.Object->GetComponent<Gameplay::Workstations::IWorkstation>();
-        if (!workstation) continue;
-        std::vector<Gameplay::Workstations::GameplayTask*> tasks;
+        auto* workstation = station->workstation;
+        if (!workstation || !shown(*station)) continue;
+        tasks.clear();
         workstation->GetAvailableTasks(tasks);
         for (auto* task : tasks)
-            if (task && !task->InProgress()) return answer(station, "has work to start");
+            if (task && !task->InProgress()) return answer(*station, "has work to start");
     }
     // A waiting pet wishes for food and no courier carries any: a courier takes it from the
     // dispenser whose service the wish is (a wish runs on a patience of its own, so it goes first).
-    const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* courier) {
-        return dynamic_cast<Gameplay::Item*>(courier->CarriedObject()) != nullptr;
+    const bool carriesFood = std::any_of(couriers.begin(), couriers.end(), [](auto* seen) {
+        return AsItem(seen->courier->CarriedObject()) != nullptr;
     });
     if (!carriesFood) {
-        for (const auto& t : pets) {
-            auto* service = WantedService(t.Object->GetComponent<Gameplay::Pets::Pet>());
+        for (auto* seen : pets) {
+            auto* service = WantedService(seen->pet);
             if (!service) continue;
-            for (const auto& station : stations) {
-                auto* dispenser = station.Object->GetComponent<Gameplay::Stations::IServiceStation>();
-                if (!dispenser || dispenser->ServiceType() != service || !rested(station) ||
-                    station.Object->GetComponent<Gameplay::Stations::PetServiceStation>())
+            for (auto* station : stations) {
+                auto* dispenser = station->anyServiceStation;
+                if (!dispenser || dispenser->ServiceType() != service || !rested(*station) ||
+                    station->serviceStation || !shown(*station))
                     continue;
-                return answer(station, "gives the wished food");
+                return answer(*station, "gives the wished food");
             }
         }
     }
     // A reptile waits and no courier wears the gloves: a courier fetches them from the locker.
     if (reptileWaitsForGloves) {
-        for (const auto& station : stations)
-            if (rested(station) && station.Object->GetComponent<Gameplay::Stations::UtilityLocker>())
-                return answer(station, "hands out the reptile gloves");
+        for (auto* station : stations)
+            if (rested(*station) && station->locker && shown(*station))
+                return answer(*station, "hands out the reptile gloves");
     }
     // A served pet still at a station goes to the play pen, where its owner collects it.
-    for (const auto& t : pets) {
-        if (!rested(t) || !playPen) continue;
-        auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
-        if (!pet || pet->NeedsAnyServices() || IsHeldBy(pet, playPen->Object)) continue;
-        _pendingStation = playPen->Object->InstanceId();
+    for (auto* seen : pets) {
+        if (!rested(*seen) || !playPen) continue;
+        auto* pet = seen->pet;
+        if (!pet || pet->NeedsAnyServices() || IsHeldBy(pet, playPen->object)) continue;
+        _pendingStation = playPen->id;
         // The tap goes to the station that holds the pet: the pet's own point may lie over
         // something else (a bird hovers above its station, over the cushions).
-        for (const auto& station : stations)
-            if (IsHeldBy(pet, station.Object)) {
-                _lastTapped[t.Object->InstanceId()] = now;
-                return answer(station, "holds a served pet");
+        for (auto* station : stations)
+            if (IsHeldBy(pet, station->object) && shown(*station)) {
+                _lastTapped[seen->id] = now;
+                return answer(*station, "holds a served pet");
             }
-        return answer(t, "is served");
+        return answer(*seen, "is served");
     }
     // A waiting pet whose wanted service has room somewhere.
-    for (const auto& t : pets) {
-        if (!rested(t)) continue;
-        auto* pet = t.Object->GetComponent<Gameplay::Pets::Pet>();
+    for (auto* seen : pets) {
+        if (!rested(*seen)) continue;
+        auto* pet = seen->pet;
         auto* service = WantedService(pet);
         if (!pet || !service || !pet->IsInContainer()) continue;
-        for (const auto& station : stations) {
-            if (!CanTake(station, pet, service)) continue;
-            _pendingStation = station.Object->InstanceId();
-            return answer(t, "waits for a free station");
+        for (auto* station : stations) {
+            if (!CanTake(*station, pet, service) || !shown(*station)) continue;
+            _pendingStation = station->id;
+            return answer(*seen, "waits for a free station");
         }
     }
     // The clients and pets in turn, clients first, the longest untapped first.
-    std::stable_sort(others.begin(), others.end(), [](const Tappable& a, const Tappable& b) {
-        return static_cast<int>(a.Kind) < static_cast<int>(b.Kind);
+    std::stable_sort(others.begin(), others.end(), [](const Seen* a, const Seen* b) {
+        return static_cast<int>(a->kind) < static_cast<int>(b->kind);
     });
-    const Tappable* best = nullptr;
+    Seen* best = nullptr;
     double bestTime = 0;
-    for (const auto& t : others) {
-        if (!rested(t)) continue;
-        auto it = _lastTapped.find(t.Object->InstanceId());
+    for (auto* seen : others) {
+        if (!rested(*seen) || !shown(*seen)) continue;
+        auto it = _lastTapped.find(seen->id);
         double last = it == _lastTapped.end() ? -1e9 : it->second;
-        if (!best || static_cast<int>(t.Kind) < static_cast<int>(best->Kind) ||
-            (t.Kind == best->Kind && last < bestTime)) {
-            best = &t;
+        if (!best || static_cast<int>(seen->kind) < static_cast<int>(best->kind) ||
+            (seen->kind == best->kind && last < bestTime)) {
+            best = seen;
             bestTime = last;
         }
     }

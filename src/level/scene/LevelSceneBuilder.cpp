@@ -118,9 +118,10 @@ constexpr engine::Color kRest{0.93f, 0.82f, 0.72f, 1};
 // Orders within the layers, back to front.
 constexpr int kOrderWall = -30, kOrderFloor = -20, kOrderFurniture = 0, kOrderFurnitureIcon = 1;
 
-// How far to the side it faces a client holds what it carries: with a line's spacing of 1.1 and a
-// pet about 0.7 wide, the pet stays clear of the next client's body.
-constexpr float kHeldReach = 0.12f;
+// How far to the side it faces a client holds what it carries: none, the pet held against the
+// client's front, so in a closed-up line (the second shop's stands 0.74 apart with eight) a pet
+// about 0.7 wide stays over its own client's figure, not the next one's.
+constexpr float kHeldReach = 0.0f;
 
 // The popups over the level's things draw under its interface (the HUD's order is 100).
 constexpr int kPopupSortingOrder = 50;
@@ -396,11 +397,21 @@ int LevelScene::LevelCount() const {
     return _state->levels->Count();
 }
 
+bool IsOnDesignScreen(engine::Vector2 point) {
+    return point.x >= 0 && point.y >= 0 && point.x <= static_cast<float>(engine::kDesignWidth) &&
+           point.y <= static_cast<float>(engine::kDesignHeight);
+}
+
 engine::Vector2 LevelScene::ScreenPoint(const engine::GameObject& object) const {
+    return ScreenPoint(object, object.GetComponent<engine::Collider2D>());
+}
+
+engine::Vector2 LevelScene::ScreenPoint(const engine::GameObject& object,
+                                        const engine::Collider2D* collider) const {
     if (!Camera()) return {};
     engine::Vector3 at = object.Position();
     // A collider's centre is where a tap lands best.
-    if (auto* collider = object.GetComponent<engine::Collider2D>()) {
+    if (collider) {
         auto bounds = collider->Bounds();
         at = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2, at.z};
     }
@@ -408,22 +419,12 @@ engine::Vector2 LevelScene::ScreenPoint(const engine::GameObject& object) const 
     return {p.x, p.y};
 }
 
-std::vector<Tappable> LevelScene::Tappables() const {
-    std::vector<Tappable> out;
-    if (!_state->Alive()) return out;
-    out.reserve(_state->stations.size() + _state->workers.size() + _state->pets.size() +
-                (_state->clientManager ? _state->clientManager->Clients().size() : 0));
+void LevelScene::TappableObjects(std::vector<std::pair<TappableKind, engine::GameObject*>>& out) const {
+    out.clear();
+    if (!_state->Alive()) return;
     auto add = [&](TappableKind kind, engine::GameObject* object) {
         if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) return;
-        Tappable t;
-        t.Kind = kind;
-        t.Object = object;
-        t.Name = object->Name();
-        t.ScreenPoint = ScreenPoint(*object);
-        t.OnScreen = t.ScreenPoint.x >= 0 && t.ScreenPoint.y >= 0 &&
-                     t.ScreenPoint.x <= static_cast<float>(engine::kDesignWidth) &&
-                     t.ScreenPoint.y <= static_cast<float>(engine::kDesignHeight);
-        out.push_back(std::move(t));
+        out.emplace_back(kind, object);
     };
     for (auto* station : _state->stations) add(TappableKind::Station, station);
     for (auto* worker : _state->workers) add(TappableKind::Worker, worker);
@@ -431,6 +432,22 @@ std::vector<Tappable> LevelScene::Tappables() const {
     if (_state->clientManager)
         for (auto* client : _state->clientManager->Clients())
             if (client) add(TappableKind::Client, &client->GetGameObject());
+}
+
+std::vector<Tappable> LevelScene::Tappables() const {
+    std::vector<std::pair<TappableKind, engine::GameObject*>> objects;
+    TappableObjects(objects);
+    std::vector<Tappable> out;
+    out.reserve(objects.size());
+    for (auto [kind, object] : objects) {
+        Tappable t;
+        t.Kind = kind;
+        t.Object = object;
+        t.Name = object->Name();
+        t.ScreenPoint = ScreenPoint(*object);
+        t.OnScreen = IsOnDesignScreen(t.ScreenPoint);
+        out.push_back(std::move(t));
+    }
     return out;
 }
 

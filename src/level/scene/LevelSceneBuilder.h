@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,6 +20,7 @@ namespace engine {
 class Scene;
 class GameObject;
 class Camera;
+class Collider2D;
 }  // namespace engine
 
 namespace Voredude::Gameplay {
@@ -51,6 +53,9 @@ struct Tappable {
     engine::Vector2 ScreenPoint;           // design pixels, origin bottom-left (the tap point)
     bool OnScreen = false;                 // whether the point lies inside the design screen
 };
+
+// Whether a design-screen point lies inside the design screen (a tappable's OnScreen).
+bool IsOnDesignScreen(engine::Vector2 point);
 
 class LevelSceneState;
 
@@ -86,11 +91,16 @@ public:
     // The design-screen point (origin bottom-left, y up) of an object, by the scene's camera;
     // where a tap on it lands when it has a collider.
     engine::Vector2 ScreenPoint(const engine::GameObject& object) const;
+    // The same with the object's collider already found (null: the object has none).
+    engine::Vector2 ScreenPoint(const engine::GameObject& object, const engine::Collider2D* collider) const;
 
     // What a player could tap now: live clients, pets, stations (the reception and play pen
     // included) and workers, each with its screen point.
     std::vector<Tappable> Tappables() const;
     std::vector<Tappable> Tappables(TappableKind kind) const;
+    // The objects Tappables lists, in its order, without their names and screen points: cheap
+    // enough for a reader that looks every frame and keeps what it found out about each object.
+    void TappableObjects(std::vector<std::pair<TappableKind, engine::GameObject*>>& out) const;
 
     // Destroys every object the scene built, removes its services and listeners and stops its
     // tasks. Safe to call twice. Objects go at the end of the current frame, like any destroy;

@@ -85,6 +85,38 @@ TEST_F(LayoutDirtyTest, NothingChangedRunsNoPass) {
         engine_.RunFrame();
     }
     EXPECT_EQ(skips + 6, canvas->UnmarkedSkipCount());
+    // Nor do the canvas's own nodes that no group places (a popup following a character).
+    for (int i = 0; i < 3; ++i) {
+        loose->SetAnchoredPosition({710.0f + static_cast<float>(i), 720});
+        engine_.RunFrame();
+    }
+    EXPECT_EQ(skips + 9, canvas->UnmarkedSkipCount());
+    EXPECT_FLOAT_EQ(712, loose->WorldRect().x);
+}
+
+// A node's moves mark its canvas from the time a group places it: moved before a group came,
+// it is placed by the group's pass, and moved by hand after, it is put back by the next pass.
+TEST_F(LayoutDirtyTest, ANodeMovedBeforeAndAfterAGroupPlacesIt) {
+    auto* holder = Box(&canvas->GetGameObject(), "Holder", {0, 300, 400, 100});
+    auto* inner = CreateRect("Inner", &holder->GetGameObject());
+    inner->GetGameObject().AddComponent<LayoutElement>()->SetPreferredWidth(80);
+    engine_.RunFrames(2);
+    const uint64_t before = Passes();
+    inner->SetAnchoredPosition({50, 0});
+    engine_.RunFrame();
+    EXPECT_EQ(before, Passes()) << "no group places it yet";
+    auto* column = holder->GetGameObject().AddComponent<HorizontalLayoutGroup>();
+    column->SetChildForceExpandWidth(false);
+    engine_.RunFrame();
+    EXPECT_EQ(before + 1, Passes());
+    const float placedX = X(inner);
+    EXPECT_FLOAT_EQ(0, placedX) << "the group put it at the holder's left edge";
+    engine_.RunFrames(2);  // settled: the next update trusts the marks
+    EXPECT_EQ(before + 1, Passes());
+    inner->SetAnchoredPosition({90, 0});
+    engine_.RunFrame();
+    EXPECT_EQ(before + 2, Passes());
+    EXPECT_FLOAT_EQ(placedX, X(inner)) << "the group put it back";
 }
 
 TEST_F(LayoutDirtyTest, WhatLayoutDoesNotReadRunsNoPass) {

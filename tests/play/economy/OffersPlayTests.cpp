@@ -23,12 +23,14 @@
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StoreBilling.h"
 #include "engine/sdk/StorePurchasePanel.h"
+#include "engine/ui/Text.h"
 #include "persistence/save/SaveService.h"
 #include "play/economy/MapGame.h"
 #include "ui/idle/IdleHudWidgets.h"
 #include "ui/idle/IdleScreen.h"
 #include "ui/idle/offers/OfferScreens.h"
 #include "ui/idle/offers/WelcomeBackScreen.h"
+#include "ui/idle/store/IAPItemView.h"
 
 namespace {
 
@@ -207,8 +209,14 @@ TEST(OffersPlay, AWelcomeBackGivesItsTierOnceAndItsBundleIsBoughtThroughTheStore
         auto* offer = game.WaitFor<WelcomeBackBundleScreen>();
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->Origin(), "welcome_back");
+        game.launch.RunFrames(2);
         Shoot("welcome-back-offer.png");
         EXPECT_EQ(Boosters("pet_happy"), happy);  // collecting gives nothing more
+        // The time left reads as a sentence with the time in it, never as the entry's name.
+        ASSERT_TRUE(offer->_iapItemView && offer->_iapItemView->_timerText);
+        const std::string endsIn = offer->_iapItemView->_timerText->GetText();
+        EXPECT_EQ(endsIn.rfind("Ends in ", 0), 0u) << endsIn;
+        EXPECT_EQ(endsIn.find('{'), std::string::npos) << endsIn;
 
         // A cancelled purchase leaves the offer open and says so; the bought one pays once.
         const int64_t gems = Gems();

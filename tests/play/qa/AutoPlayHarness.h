@@ -1,7 +1,11 @@
 #pragma once
 // One headless run of the whole game with the test player, in a data folder of its own: the real
 // entry point, data, save and screens, the outside services' stand-ins, loopback only. Frames run
-// with a coarser fixed step than a window's, so a level's minutes of game time take seconds.
+// with a coarser fixed step than a window's, so a level's minutes of game time take seconds. The
+// run keeps the test player's wall clock (AutoPlayClock), as `petshop --autoplay` and the
+// benchmarks do, unless the test installed a clock of its own before it started: on the
+// machine's clock the map's wall-clock features (hotel stays, deliveries, lives, timed bonuses,
+// the login day) would meet a slower run (a loaded machine, a sanitizer build) at other frames.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +13,7 @@
 #include "../BootHarness.h"
 #include "core/GameServices.h"
 #include "core/IEventManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "idle/IdleEventHandler.h"
@@ -18,6 +23,7 @@
 #include "idle/petshop/PetShopManager.h"
 #include "level/rules/events/LevelEvents.h"
 #include "persistence/save/ISaveService.h"
+#include "qa/AutoPlayClock.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
 #include "startup/ServicesInitializator.h"
@@ -107,6 +113,8 @@ public:
         Voredude::Master::Base::ServicesInitializator::Configure({});
         http_.reset();
         engine_.reset();
+        useClock_.reset();
+        clock_.reset();
         ZizivodiVuruv::Database::DataMigration::SetVersionSource(nullptr);
         boot_test::ResetStandIns();
         engine::Folders::SetPersistentDataPath({});
@@ -117,15 +125,17 @@ public:
     // Seeded as `--seed` seeds the game, so a run plays the same every time.
     void Start(Voredude::QA::AutoPlayMode mode, uint64_t seed = kSeed) {
         engine::Random::Default().Seed(seed);
+        UsePlayersClock();
         Voredude::Master::Base::ServicesInitializator::Configure(settings_);
         Voredude::Startup::BeginGame(*engine_);
-        player_ = Voredude::QA::AutoPlayer::Start(*engine_, mode);
+        player_ = Voredude::QA::AutoPlayer::Start(*engine_, mode, clock_.get());
     }
     // Boots, lets `prepare` change the save once it is loaded (progress of the shops), then starts
     // the test player; false when the save never came.
     bool StartAfter(const std::function<void()>& prepare, Voredude::QA::AutoPlayMode mode,
                     uint64_t seed = kSeed) {
         engine::Random::Default().Seed(seed);
+        UsePlayersClock();
         Voredude::Master::Base::ServicesInitializator::Configure(settings_);
         Voredude::Startup::BeginGame(*engine_);
         auto saveReady = [] {
@@ -134,7 +144,7 @@ public:
         };
         if (!engine_->RunUntil(saveReady, 3000)) return false;
         prepare();
-        player_ = Voredude::QA::AutoPlayer::Start(*engine_, mode);
+        player_ = Voredude::QA::AutoPlayer::Start(*engine_, mode, clock_.get());
         return true;
     }
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames) {
@@ -179,14 +189,26 @@ public:
     const fs::path& Dir() const { return dir_; }
     fs::path SaveFile() const { return dir_ / "SaveData.db"; }
     engine::LogCapture& Log() { return log_; }
+    // The test player's clock the run keeps; none when the test brought its own.
+    Voredude::QA::AutoPlayClock* PlayersClock() const { return clock_.get(); }
 
 private:
+    // Installs the test player's clock for the run (from the data folder's kept reading, as the
+    // shipped run does), unless a clock of the test's own is in place.
+    void UsePlayersClock() {
+        if (clock_ || &engine::Clock::Current() != &engine::Clock::System()) return;
+        clock_ = std::make_unique<Voredude::QA::AutoPlayClock>(dir_, engine::Clock::System().UtcNow());
+        useClock_ = std::make_unique<engine::ScopedClockOverride>(*clock_);
+    }
+
     fs::path dir_;
     engine::LogCapture log_;
     LevelCounter levels_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::FakeHttpClient> http_;
     Voredude::Master::Base::ServicesInitializatorSettings settings_;
+    std::unique_ptr<Voredude::QA::AutoPlayClock> clock_;
+    std::unique_ptr<engine::ScopedClockOverride> useClock_;
     Voredude::QA::AutoPlayer* player_ = nullptr;
 };
 

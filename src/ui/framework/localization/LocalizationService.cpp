@@ -19,11 +19,13 @@ engine::Task<> LocalizationService::Setup() {
         });
     // The package is made ready in every case, so lookups work whether or not a locale was saved.
     co_await package_.InitializationOperation();
+    // The package is the process's: a game starts in the locale its own save names, else in the
+    // start-up choice, never in the one an earlier game of the same process left selected.
     LocalizationSaveData* module = saveDataSource_ ? saveDataSource_() : nullptr;
-    if (!module || !module->LocalizationData()) co_return;
-    if (const auto* locale = package_.GetLocale(module->LocalizationData()->LocaleCode())) {
-        package_.SetSelectedLocale(locale);
-    }
+    const engine::localization::Locale* saved =
+        module && module->LocalizationData() ? package_.GetLocale(module->LocalizationData()->LocaleCode())
+                                             : nullptr;
+    if (const auto* locale = saved ? saved : package_.StartupLocale()) package_.SetSelectedLocale(locale);
 }
 
 void LocalizationService::ChangeLocale(const engine::localization::Locale* locale) {

@@ -26,8 +26,8 @@ public:
 
     engine::Signal<>& OnLocaleChanged() override { return onLocaleChanged_; }
     const engine::localization::Locale* SelectedLocale() const override { return package_.SelectedLocale(); }
-    // Follows the package's locale changes and restores the saved locale (a code that names no
-    // available locale leaves the package's own choice).
+    // Follows the package's locale changes and restores the saved locale (none, or a code that
+    // names no available locale: the package's start-up choice).
     engine::Task<> Setup() override;
     void ChangeLocale(const engine::localization::Locale* locale) override;
     void AddConstantProvider(ILocalizationConstantProvider* provider) override;

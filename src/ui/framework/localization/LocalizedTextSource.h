@@ -24,6 +24,14 @@ public:
         }
         return service_.GetLocalizedString(table, entry);
     }
+    std::string GetFormattedString(const std::string& table, const std::string& entry,
+                                   const engine::localization::Arguments& arguments) override {
+        if (!package_.GetEntry(table, entry, service_.SelectedLocale())) {
+            engine::Log::Error("Table '" + table + "' not found");
+            return {};
+        }
+        return service_.GetLocalizedString(table, entry, &arguments);
+    }
     std::string SelectedLocaleName() const override {
         const auto* locale = service_.SelectedLocale();
         return locale ? locale->name : std::string();

@@ -6,8 +6,10 @@
 // the screens keep their designer texts and the loading screen keeps looking for a player id.
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Signal.h"
+#include "engine/localization/SmartFormat.h"
 
 namespace engine {
 class GameObject;
@@ -21,10 +23,25 @@ public:
     virtual ~ILocalizedTextSource() = default;
     // The entry's text in the selected locale; empty when the table or entry is missing.
     virtual std::string GetLocalizedString(const std::string& table, const std::string& entry) = 0;
+    // The same with the entry's named placeholders ("{time}") filled from `arguments`. A text with
+    // placeholders is only ever looked up this way: without its arguments it cannot be formatted.
+    // By default the plain text with the placeholders filled in.
+    virtual std::string GetFormattedString(const std::string& table, const std::string& entry,
+                                           const std::unordered_map<std::string, std::string>& arguments);
     // The selected locale's name ("English"), empty before one is selected.
     virtual std::string SelectedLocaleName() const = 0;
     virtual engine::Signal<>& OnLocaleChanged() = 0;
 };
+
+inline std::string ILocalizedTextSource::GetFormattedString(
+    const std::string& table, const std::string& entry,
+    const std::unordered_map<std::string, std::string>& arguments) {
+    try {
+        return engine::localization::FormatNamed(GetLocalizedString(table, entry), arguments);
+    } catch (const engine::localization::FormatError&) {
+        return {};
+    }
+}
 
 // The analytics sink's view of the signed-in player.
 class IAnalyticsUserIdSource {

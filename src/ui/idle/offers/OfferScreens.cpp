@@ -104,11 +104,9 @@ void BundleOfferScreen::Tick(float deltaTime) {
     const int seconds = bundle->GetRemainingSecondsToExpire();
     if (seconds >= 0 && seconds != _currentRemainingSeconds) {
         _currentRemainingSeconds = seconds;
-        std::string text = Gameplay::UI::LocalizedText("OfferScreens", "ends_in", "Ends in {time}");
-        const auto at = text.find("{time}");
-        const std::string left = Voredude::UI::TimeUtils::GetTimeLeftText(seconds, false);
-        if (at != std::string::npos) text.replace(at, 6, left);
-        _iapItemView->UpdateTimerText(text);
+        _iapItemView->UpdateTimerText(Gameplay::UI::LocalizedText(
+            "OfferScreens", "ends_in", "Ends in {time}",
+            {{"time", Voredude::UI::TimeUtils::GetTimeLeftText(seconds, false)}}));
     }
 }
 

@@ -106,10 +106,8 @@ void IAPItemView::UpdateTimerText(const std::string& text) {
 
 std::string IAPItemView::TranslatedDuration(double durationInMinutes) {
     if (durationInMinutes <= 60) return Gameplay::UI::LocalizedText("DateTimeTable", "1_hour", "1 hour");
-    std::string text = Gameplay::UI::LocalizedText("DateTimeTable", "x_hours", "{X} hours");
-    const auto at = text.find("{X}");
-    if (at != std::string::npos) text.replace(at, 3, Number(durationInMinutes / 60));
-    return text;
+    return Gameplay::UI::LocalizedText("DateTimeTable", "x_hours", "{X} hours",
+                                       {{"X", Number(durationInMinutes / 60)}});
 }
 
 void IAPItemView::SetupPayouts() {

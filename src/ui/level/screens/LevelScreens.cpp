@@ -7,6 +7,7 @@
 #include "core/IEventManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/localization/SmartFormat.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/ui/Button.h"
@@ -40,6 +41,19 @@ std::string LocalizedText(const std::string& table, const std::string& entry, co
         if (!text.empty()) return text;
     }
     return fallback;
+}
+
+std::string LocalizedText(const std::string& table, const std::string& entry, const std::string& fallback,
+                          const std::unordered_map<std::string, std::string>& arguments) {
+    if (auto* source = GameServices::GetService<Voredude::UI::ILocalizedTextSource>()) {
+        std::string text = source->GetFormattedString(table, entry, arguments);
+        if (!text.empty()) return text;
+    }
+    try {
+        return engine::localization::FormatNamed(fallback, arguments);
+    } catch (const engine::localization::FormatError&) {
+        return fallback;
+    }
 }
 
 namespace {

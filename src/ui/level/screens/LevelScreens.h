@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/TaskFwd.h"
@@ -65,6 +66,10 @@ std::string SpriteTag(const std::string& name);
 // there is no source or no such entry.
 std::string LocalizedText(const std::string& table, const std::string& entry,
                           const std::string& fallback = {});
+// The same for an entry with named placeholders ("Ends in {time}"), filled from `arguments`;
+// the fallback's placeholders are filled too.
+std::string LocalizedText(const std::string& table, const std::string& entry, const std::string& fallback,
+                          const std::unordered_map<std::string, std::string>& arguments);
 
 // What the HUD and the intro know of a level's goal and defeat conditions, read from its record:
 // the icon (an emoji sprite name), the label entry of "IntroGameScreen" and the target; the kinds a level

@@ -7,7 +7,9 @@
 #include "engine/scene/GameObject.h"
 #include "ui/framework/localization/LocalizationComponent.h"
 #include "ui/framework/localization/LocalizationService.h"
+#include "ui/framework/localization/LocalizedTextSource.h"
 #include "ui/framework/localization/TableConstantProvider.h"
+#include "ui/level/screens/LevelScreens.h"
 
 using namespace Voredude::Localization;
 using engine::localization::LocalizationSettings;
@@ -147,7 +149,7 @@ TEST_F(LocalizationTest, ChangingTheLocaleRefreshesProvidersFirstAndSavesTheCode
 
 TEST_F(LocalizationTest, SetupRestoresTheSavedLocale) {
     LocalizationSaveData none;
-    MakeService(&none);  // no data: the package's choice stays
+    MakeService(&none);  // no data: the start-up choice
     EXPECT_EQ(package.SelectedLocale()->code, "en");
 
     LocalizationSaveData unknown(LocalizationSaveData::Data("xx"));
@@ -157,6 +159,12 @@ TEST_F(LocalizationTest, SetupRestoresTheSavedLocale) {
     LocalizationSaveData saved(LocalizationSaveData::Data("pt"));
     MakeService(&saved);
     EXPECT_EQ(package.SelectedLocale()->code, "pt");
+
+    // The next game of the same process, with a save of its own that names no locale: the
+    // start-up choice, not the locale the game before left selected.
+    LocalizationSaveData fresh;
+    MakeService(&fresh);
+    EXPECT_EQ(package.SelectedLocale()->code, "en");
 }
 
 TEST(LocalizationSaveDataSerializer, RowsToModule) {
@@ -221,4 +229,33 @@ TEST_F(LocalizationTest, AsyncLookupWithoutArgumentsGivesTheText) {
     auto text = service->GetLocalizedStringAsync("Screens", "greeting");
     ASSERT_TRUE(text.IsCompleted());
     EXPECT_EQ(text.Result(), "Hello Boss!");
+}
+
+// A screen's text with a placeholder of its own ("Ends in {time}") gets its value through the
+// screens' text source, in the selected locale; a missing entry gives the screen's fallback, with
+// the value filled in too. Without the arguments such a text cannot be formatted at all.
+TEST_F(LocalizationTest, AScreensTextWithAPlaceholderIsFilledThroughTheTextSource) {
+    auto service = MakeService();
+    LocalizedTextSource source(*service, package);
+    GameServices::RegisterService<Voredude::UI::ILocalizedTextSource>(&source);
+    struct Case {
+        const char* locale;
+        const char* entry;
+        const char* fallback;
+        const char* expected;
+    } cases[] = {
+        {"en", "reward", "unused", "Ana won 30 coins"},
+        {"pt", "reward", "unused", "Ana ganhou 30 moedas"},
+        {"en", "no_such_entry", "{player}: {amount} left", "Ana: 30 left"},
+    };
+    const std::unordered_map<std::string, std::string> arguments{{"player", "Ana"}, {"amount", "30"}};
+    for (const auto& c : cases) {
+        service->ChangeLocale(package.GetLocale(c.locale));
+        EXPECT_EQ(Voredude::Gameplay::UI::LocalizedText("Screens", c.entry, c.fallback, arguments),
+                  c.expected)
+            << c.locale << " " << c.entry;
+    }
+    GameServices::DeregisterService<Voredude::UI::ILocalizedTextSource>();
+    EXPECT_EQ(Voredude::Gameplay::UI::LocalizedText("Screens", "reward", "{amount} coins", arguments),
+              "30 coins");
 }
