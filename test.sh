@@ -8,20 +8,17 @@ cd "$(dirname "$0")"
 jobs="$(nproc)"
 
 # Each step says how long it took: wall time and the CPU time of the commands it ran (user +
-# system; `times` is a builtin, so its output into a file comes from this shell itself).
+# system). `times` must run in this shell itself, not in a command substitution's subshell.
 times_file="$(mktemp)"
 trap 'rm -f "$times_file"' EXIT
-child_cpu() {
-  times >"$times_file"
-  tail -n 1 "$times_file" | awk '{
-    total = 0
-    for (i = 1; i <= 2; i++) { split($i, p, "m"); total += p[1] * 60 + p[2] }
-    printf "%.0f", total }'
-}
 step() {
   local now cpu
   now=$SECONDS
-  cpu="$(child_cpu)"
+  times >"$times_file"
+  cpu="$(tail -n 1 "$times_file" | awk '{
+    total = 0
+    for (i = 1; i <= 2; i++) { split($i, p, "m"); total += p[1] * 60 + p[2] }
+    printf "%.0f", total }')"
   if [ -n "${step_name:-}" ]; then
     echo "test.sh: ${step_name}: $((now - step_wall)) s wall, $((cpu - step_cpu)) s CPU" >&2
   fi
