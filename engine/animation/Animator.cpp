@@ -101,6 +101,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorControllerData> contr
     ints_.clear();
     triggers_.clear();
     current_ = -1;
+    parametersChanged_ = true;
     if (!controller_) return;
     ints_.assign(controller_->intParameters.size(), 0);
     triggers_.assign(controller_->triggers.size(), 0);
@@ -154,6 +155,7 @@ void Animator::SetInteger(const std::string& name, int value) {
         return;
     }
     ints_[static_cast<size_t>(index)] = value;
+    parametersChanged_ = true;
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -168,11 +170,13 @@ void Animator::SetTrigger(const std::string& name) {
         return;
     }
     triggers_[static_cast<size_t>(index)] = 1;
+    parametersChanged_ = true;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     const int index = controller_ ? IndexOf(controller_->triggers, name) : -1;
     if (index >= 0) triggers_[static_cast<size_t>(index)] = 0;
+    parametersChanged_ = true;
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
@@ -215,16 +219,23 @@ void Animator::Enter(int index) {
 
 void Animator::Step(float deltaTime) {
     if (!controller_ || states_.empty()) return;
-    for (const Transition& t : transitions_) {
-        if (t.trigger == kUnknownTrigger || t.to < 0) continue;
-        if (t.trigger >= 0 && !triggers_[static_cast<size_t>(t.trigger)]) continue;
-        bool holds = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const std::pair<int, int>& c) {
-            return (c.first >= 0 ? ints_[static_cast<size_t>(c.first)] : 0) == c.second;
-        });
-        if (!holds) continue;
-        if (t.trigger >= 0) triggers_[static_cast<size_t>(t.trigger)] = 0;
-        Enter(t.to);
-        break;
+    // Whether a transition holds depends on the parameters alone: after a look that found none,
+    // none holds until one of them is set again.
+    if (parametersChanged_) {
+        parametersChanged_ = false;
+        for (const Transition& t : transitions_) {
+            if (t.trigger == kUnknownTrigger || t.to < 0) continue;
+            if (t.trigger >= 0 && !triggers_[static_cast<size_t>(t.trigger)]) continue;
+            bool holds =
+                std::all_of(t.conditions.begin(), t.conditions.end(), [&](const std::pair<int, int>& c) {
+                    return (c.first >= 0 ? ints_[static_cast<size_t>(c.first)] : 0) == c.second;
+                });
+            if (!holds) continue;
+            if (t.trigger >= 0) triggers_[static_cast<size_t>(t.trigger)] = 0;
+            parametersChanged_ = true;  // one fired: the next step looks again
+            Enter(t.to);
+            break;
+        }
     }
     stateTime_ += deltaTime;
     // A behaviour may change parameters; the state list itself never changes during a step.

@@ -140,6 +140,8 @@ private:
     std::vector<uint8_t> triggers_;  // by the controller's triggers
     int current_ = -1;
     float stateTime_ = 0;
+    // A parameter was set (or a transition fired) since the transitions were last looked at.
+    bool parametersChanged_ = true;
     mutable std::vector<std::string> warned_;
 };
 

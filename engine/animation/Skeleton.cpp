@@ -1,7 +1,9 @@
 #include "engine/animation/Skeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -372,6 +374,9 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, float weight, Skeleton&
     const auto& own = skeleton.Data().animations;
     const bool ownData = !own.empty() && std::less_equal<const AnimationData*>()(own.data(), a) &&
                          std::less<const AnimationData*>()(a, own.data() + own.size());
+    float sine = 0;
+    uint32_t sineCycles = 0, sinePhase = 0;
+    bool haveSine = false;
     for (auto& m : a->motions) {
         const auto index = static_cast<size_t>(m.slotIndex);
         Slot* slot =
@@ -379,8 +384,20 @@ void AnimationState::ApplyEntry(const TrackEntry& entry, float weight, Skeleton&
                 ? &slots[index]
                 : skeleton.FindSlot(m.slot);
         if (!slot) continue;
-        float s = std::sin(kTau * (m.cycles * p + m.phase));
-        float as = std::fabs(s);
+        // The sine of the motion's place in its cycle, for the kinds that read it; motions of
+        // one animation mostly share their cycles and phase, and then their sine too.
+        const bool readsSine = m.kind != MotionKind::Offset && m.kind != MotionKind::Spin &&
+                               m.kind != MotionKind::Attachment &&
+                               !(m.kind == MotionKind::Tint && m.cycles == 0);
+        if (readsSine && !(haveSine && std::bit_cast<uint32_t>(m.cycles) == sineCycles &&
+                           std::bit_cast<uint32_t>(m.phase) == sinePhase)) {
+            sine = std::sin(kTau * (m.cycles * p + m.phase));
+            sineCycles = std::bit_cast<uint32_t>(m.cycles);
+            sinePhase = std::bit_cast<uint32_t>(m.phase);
+            haveSine = true;
+        }
+        const float s = sine;
+        const float as = std::fabs(s);
         switch (m.kind) {
             case MotionKind::Bob:
                 slot->position.y += weight * m.amount * s;

@@ -87,13 +87,14 @@ void SkeletonAnimation::Refresh() {
         float width = s.scale.x;
         const Resolved& picture = Resolve(i, s.attachment);
         if (picture.isShape) {
-            r->SetSprite(nullptr);
+            if (r->GetSprite()) r->SetSprite(nullptr);
             r->SetShape(picture.shape);
             float w = width * aspects_[i];
             r->SetSize({w, height});
             r->SetCornerRadius(std::min(w, height) * 0.5f);
         } else {
-            r->SetSprite(picture.sprite);
+            // Set only when it changed: a shared picture's count is touched no more than that.
+            if (r->GetSprite() != picture.sprite) r->SetSprite(picture.sprite);
             if (picture.sprite) r->SetSize({width * picture.aspect, height});
         }
         r->SetColor(s.color);

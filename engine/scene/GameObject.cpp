@@ -98,6 +98,7 @@ void GameObject::RefreshActivationRecursive() {
 
 void GameObject::MarkWorldDirty() {
     worldDirty_ = true;
+    if (moveWaker_) moveWaker_->SetUpdateResting(false);
     for (auto& child : children_) {
         if (!child->worldDirty_) child->MarkWorldDirty();
     }

@@ -95,6 +95,13 @@ public:
     // moved under one) marks by itself.
     void SetPositionLaidOut() const { positionLaidOut_ = true; }
 
+    // A behaviour whose Update rests until this object's world transform may have changed: the
+    // first move, scaling or change of parent of the object or of a parent after the world
+    // position was last read wakes it (so it reads the position before it rests again). One per
+    // object; the behaviour clears it (null) before it goes.
+    Behaviour* MoveWaker() const { return moveWaker_; }
+    void SetMoveWaker(Behaviour* waker) { moveWaker_ = waker; }
+
     // Components.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
@@ -182,6 +189,7 @@ private:
     mutable bool worldDirty_ = true;
     bool layoutChanged_ = false;
     mutable bool positionLaidOut_ = false;
+    Behaviour* moveWaker_ = nullptr;
 };
 
 }  // namespace engine

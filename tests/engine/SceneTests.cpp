@@ -415,6 +415,90 @@ TEST(Scene, ARestingUpdateIsPassedByUntilItWakesInItsPlace) {
     EXPECT_EQ(engine.Scenes().ActiveScene().UpdateWalkSize(), 3u);
 }
 
+// An object's move waker rests until the object's world transform may have changed: a move, a
+// scaling or a change of parent of the object or of a parent wakes it; what happens elsewhere does
+// not. (It reads its position before resting again, as the first change after that read wakes it.)
+TEST(Scene, AMoveOfTheObjectOrAParentWakesItsMoveWaker) {
+    std::vector<std::string> trace;
+    Engine engine;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* object = GameObject::Create("Object", parent);
+    GameObject* other = GameObject::Create("Other");
+    GameObject* sibling = GameObject::Create("Sibling", parent);
+    auto* waker = object->AddComponent<Rester>(&trace, "w");
+    object->SetMoveWaker(waker);
+    waker->act = [&](int) {
+        (void)object->Position();
+        waker->Rest(true);
+    };
+    engine.RunFrame();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"another object moved",
+         [&] {
+             other->SetLocalPosition({1, 2, 0});
+         },
+         false},
+        {"a sibling moved",
+         [&] {
+             sibling->SetLocalPosition({3, 0, 0});
+         },
+         false},
+        {"moved",
+         [&] {
+             object->SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"moved in world space",
+         [&] {
+             object->SetPosition({5, 1, 0});
+         },
+         true},
+        {"the parent moved",
+         [&] {
+             parent->SetLocalPosition({2, 0, 0});
+         },
+         true},
+        {"the parent scaled",
+         [&] {
+             parent->SetLocalScale({2, 2, 1});
+         },
+         true},
+        {"moved to another parent", [&] { object->SetParent(other); }, true},
+        {"the new parent moved",
+         [&] {
+             other->SetLocalPosition({0, 7, 0});
+         },
+         true},
+        {"the old parent moved",
+         [&] {
+             parent->SetLocalPosition({9, 0, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        c.change();
+        engine.RunFrame();
+        EXPECT_EQ(trace, c.wakes ? std::vector<std::string>{"w"} : std::vector<std::string>{}) << c.name;
+        trace.clear();
+        engine.RunFrame();
+        EXPECT_TRUE(trace.empty()) << c.name << ": resting again";
+    }
+    // A waker that goes clears itself: moves then wake nobody.
+    object->SetMoveWaker(nullptr);
+    waker->Rest(true);
+    object->SetLocalPosition({4, 4, 0});
+    trace.clear();
+    engine.RunFrame();
+    EXPECT_TRUE(trace.empty());
+}
+
 // The kept world transforms agree, to the bit, with composing the parents afresh after any mix of
 // moves, scalings and changes of parent.
 TEST(Scene, KeptWorldTransformsMatchFreshlyComposedOnes) {

@@ -54,9 +54,13 @@ TEST(CommandLine, HeadlessRunOfSomeFramesExitsCleanly) {
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowedRunSaysSoAndPointsAtHeadless) {
-    auto run = RunPetshop("--frames 1", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    // A data folder of its own: the run takes the folder's lock before it finds no display.
+    auto dir = FreshFolder("no-display");
+    auto run = RunPetshop("--frames 1 --data-dir " + dir.string(),
+                          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithOneLineSayingWhy) {

@@ -20,9 +20,22 @@ Navigation::PositionInSurface Waypoint::GetPositionInSurface() {
     return {surface, _position};
 }
 
+void Waypoint::Awake() {
+    if (!GetGameObject().MoveWaker()) GetGameObject().SetMoveWaker(this);
+}
+
+void Waypoint::OnDestroy() {
+    if (GetGameObject().MoveWaker() == this) GetGameObject().SetMoveWaker(nullptr);
+}
+
 void Waypoint::Update(float) {
     // The engine's vector equality: closer than 1e-5 counts as unmoved.
-    if ((GetGameObject().Position() - _position).SqrMagnitude() < 1e-10f) return;
+    if ((GetGameObject().Position() - _position).SqrMagnitude() < 1e-10f) {
+        // Unmoved, and its world position known: it rests until the object (or a parent) moves,
+        // which wakes it for the same look in its place in the frame's walk.
+        if (GetGameObject().MoveWaker() == this) SetUpdateResting(true);
+        return;
+    }
     TrySnap();
 }
 

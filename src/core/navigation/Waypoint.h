@@ -1,7 +1,7 @@
 #pragma once
 // A scene point that characters walk to, kept snapped onto the nearest surface: whenever its
 // scene object has moved it asks the navigation service for the nearest surface within the
-// default snap tolerance and moves onto it.
+// default snap tolerance and moves onto it. Between moves its Update rests (the object wakes it).
 #include "core/navigation/IGrounded.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
@@ -16,7 +16,9 @@ public:
     Navigation::PositionInSurface GetPositionInSurface() override;
 
 protected:
+    void Awake() override;
     void Update(float deltaTime) override;
+    void OnDestroy() override;
 
 private:
     bool TrySnap();

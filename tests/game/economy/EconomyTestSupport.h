@@ -3,6 +3,7 @@
 // the event bus, a save holding the economy's modules (wallet, boosters, running timed bonuses,
 // pending gifts) registered as the save service, and the timed-bonus system of the shipped
 // "boosters" bundle. Everything is registered in GameServices for the world's life.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,9 +27,12 @@
 #include "economy/timedbonus/TimedBonusSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/StoreBilling.h"
+#include "game/persistence/PersistenceTestSupport.h"
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/SaveData.h"
 #include "persistence/save/SaveDataModuleSerializers.h"
@@ -79,6 +83,27 @@ public:
     SaveService::SaveDataPtr save;
     std::map<std::type_index, int> changes;
     engine::ScopedConnection counting;
+};
+
+// A fresh data folder for a test's life, removed after: what the game writes there (the store
+// stand-in's purchase record) never reaches the data folder of the user running the tests.
+class ScopedDataFolder {
+public:
+    ScopedDataFolder() : path_(persistence_test::MakeTempFolder("petshop-economy")) {
+        engine::Folders::SetPersistentDataPath(path_);
+    }
+    ~ScopedDataFolder() {
+        engine::sdk::StoreBilling::Instance().Reset();  // nor does it keep writing into the folder
+        engine::Folders::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScopedDataFolder(const ScopedDataFolder&) = delete;
+    ScopedDataFolder& operator=(const ScopedDataFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 class EconomyWorld {

@@ -28,6 +28,7 @@ struct Answer {
 }  // namespace
 
 TEST(IAPService, OnePurchaseAtATimeAndEachPaysOutOnceWhoeverAsks) {
+    ScopedDataFolder data;  // the store stand-in keeps its purchase record there
     EconomyWorld world;
     StoreBilling::Instance().Reset();
     IAPService iap;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "economy/SaveModules.h"
 #include "economy/boosters/PreGameBooster.h"
 #include "economy/timedbonus/IdleTimedBonusManager.h"
 #include "economy/timedbonus/TimedBonusData.h"
@@ -118,6 +119,51 @@ TEST(TimedBonus, SavedBonusesAreAnnouncedAgainThenEndedAndUnknownOnesDropped) {
     world.engine.RunFrames(1);
     EXPECT_EQ(lives.states, (std::vector<bool>{true, false}));
     EXPECT_TRUE(save->BonusDatas().empty());
+}
+
+// The timed bonuses ask for their save module every frame: the answer follows the save the
+// service holds now, through saves replaced (taking over the cloud copy builds a new one), with
+// the module in another place, or without one.
+TEST(TimedBonus, TheSaveModuleAskedForIsTheCurrentSavesOwn) {
+    EconomyWorld world;
+    using Voredude::Economy::CurrentSaveModule;
+    using Voredude::SaveService::SaveData;
+    using Voredude::SaveService::SaveDataModule;
+    auto saveOf = [](std::vector<bool> timedBonusAt) {
+        std::vector<std::unique_ptr<SaveDataModule>> modules;
+        for (bool bonus : timedBonusAt) {
+            if (bonus)
+                modules.push_back(std::make_unique<TimedBonusSaveData>());
+            else
+                modules.push_back(std::make_unique<Voredude::SaveService::RewardSaveData>());
+        }
+        return std::make_shared<SaveData>(std::move(modules));
+    };
+    struct Case {
+        const char* name;
+        std::vector<bool> modules;  // true: the timed bonus module
+    };
+    const Case cases[] = {
+        {"the module first", {true, false, false}},
+        {"the module last", {false, false, true}},
+        {"no such module", {false, false}},
+        {"in the same place again", {false, false, true}},
+        {"no module at all", {}},
+        {"the module alone", {true}},
+    };
+    EXPECT_EQ(CurrentSaveModule<TimedBonusSaveData>(), world.save.Get<TimedBonusSaveData>());
+    for (const Case& c : cases) {
+        world.save.save = saveOf(c.modules);  // the save before is gone
+        world.engine.RunFrames(1);
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(CurrentSaveModule<TimedBonusSaveData>(), world.save.Get<TimedBonusSaveData>())
+                << c.name << ", asked " << ask + 1 << " times";
+        }
+    }
+    world.save.save = saveOf({false, true});
+    EXPECT_NE(CurrentSaveModule<TimedBonusSaveData>(), nullptr);
+    world.save.save = nullptr;
+    EXPECT_EQ(CurrentSaveModule<TimedBonusSaveData>(), nullptr) << "no save";
 }
 
 // A pre-game booster is free while its bonus runs: used with no units it stays at none.

@@ -22,6 +22,7 @@ using engine::sdk::StoreBilling;
 using Voredude::Gameplay::UI::BoosterButtons::InGameBoosterButton;
 
 TEST(DirectIAPButton, TheStoreBadgeBuysMoreOfAnEmptyBoosterAndAnUnknownProductBuysNothing) {
+    ScopedDataFolder data;  // the store stand-in keeps its purchase record there
     EconomyWorld world;
     StoreBilling::Instance().Reset();
     Voredude::Economy::IAP::IAPService iap;
