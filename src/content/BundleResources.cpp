@@ -21,6 +21,10 @@ IBundleResourcesProvider& BundleResources::Provider() {
     return *provider;
 }
 
+void BundleResources::Release() {
+    TheProvider().reset();
+}
+
 void BundleResources::SetProviderForTesting(std::unique_ptr<IBundleResourcesProvider> provider) {
     TheProvider() = std::move(provider);
 }

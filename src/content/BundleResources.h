@@ -15,6 +15,10 @@ public:
     static IBundleResourcesProvider& Provider();
     // Tests: replace the provider (none: the next use makes a fresh one).
     static void SetProviderForTesting(std::unique_ptr<IBundleResourcesProvider> provider);
+    // Drops the provider with every bundle and asset it holds; the next use reads them afresh.
+    // A game taken down calls it: the assets carry state of their game (hotel slots and their
+    // guests, remote values applied in place) that a later game in the same process must not see.
+    static void Release();
 
     static BundleLoadRequestPtr LoadBundleAsync(const std::string& bundleName) {
         return Provider().LoadBundleAsync(bundleName);

@@ -1,6 +1,7 @@
 #include "startup/Game.h"
 
 #include "QAOption.h"
+#include "content/BundleResources.h"
 #include "core/GameIdentity.h"
 #include "core/async/ThreadingUtility.h"
 #include "engine/audio/AudioDevice.h"
@@ -29,6 +30,8 @@ void BeginGame(engine::Engine& engine) {
 
 void EndGame() {
     Master::Base::ServicesInitializator::Shutdown();
+    // The next game in this process (a play test's restart) reads its bundles afresh.
+    ZizivodiVuruv::AssetBundleSimplified::BundleResources::Release();
 }
 
 bool StartFailed() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "BootHarness.h"
+#include "content/BundleResources.h"
 #include "core/GameServices.h"
 #include "economy/credits/Credits.h"
 #include "economy/offers/BundleFactory.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/PointerInjector.h"
 #include "engine/ui/Text.h"
 #include "idle/IdleSystem.h"
+#include "idle/hotel/HotelData.h"
+#include "idle/hotel/IHotelService.h"
 #include "idle/lives/LivesManager.h"
 #include "idle/save/IdleSaveData.h"
 #include "persistence/DatabaseProvider.h"
@@ -27,6 +30,7 @@
 #include "persistence/save/ISaveService.h"
 #include "persistence/save/PetShopSaveData.h"
 #include "persistence/save/SaveService.h"
+#include "qa/AutoPlayHarness.h"
 #include "services/consent/TermsScreen.h"
 #include "services/consent/UserConsentDao.h"
 #include "startup/Game.h"
@@ -558,4 +562,29 @@ TEST(Boot, APlayerWhoseProgressCannotBeSavedIsToldUntilSavingWorksAgain) {
                         "SELECT LevelsCompleted FROM PetShopDao WHERE PetShopKey = 'pet_shop_001'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "3");
+}
+
+// Two games one after the other in one process (as the play tests run them): the designer data the
+// first game read, and changed while it played (its hotel's places hold their guests and treat
+// timers), goes with it; the second game reads its own from the bundles.
+TEST(Boot, ASecondGameInTheProcessReadsItsDataAfreshNotTheFirstGamesCopies) {
+    using Voredude::Idle::Hotel::HotelDataSet;
+    using ZizivodiVuruv::AssetBundleSimplified::BundleResources;
+    auto hotelService = [] {
+        return ServiceLocator::GameServices::GetService<Voredude::Idle::Hotel::IHotelService>();
+    };
+    std::weak_ptr<HotelDataSet> firstGames;
+    for (int game = 0; game < 2; ++game) {
+        autoplay_test::AutoPlayRun run(boot_test::NewDataFolder());
+        run.Start(Voredude::QA::AutoPlayMode::Idle);
+        ASSERT_TRUE(run.RunUntil([&] { return hotelService() && hotelService()->DataSet(); }, 3000))
+            << "game " << game;
+        auto hotel = BundleResources::LoadAsset<HotelDataSet>("pet_shop_001", HotelDataSet::AssetName);
+        ASSERT_EQ(hotel.get(), hotelService()->DataSet()) << "game " << game;
+        if (game == 0)
+            firstGames = hotel;
+        else
+            EXPECT_NE(hotel.get(), firstGames.lock().get()) << "the second game was handed the first one's";
+    }
+    EXPECT_TRUE(firstGames.expired()) << "the first game's data outlives it";
 }
