@@ -7,6 +7,27 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs="$(nproc)"
 
+# Each step says how long it took: wall time and the CPU time of the commands it ran (user +
+# system). `times` must run in this shell itself, not in a command substitution's subshell.
+times_file="$(mktemp)"
+trap 'rm -f "$times_file"' EXIT
+step() {
+  local now cpu
+  now=$SECONDS
+  times >"$times_file"
+  cpu="$(tail -n 1 "$times_file" | awk '{
+    total = 0
+    for (i = 1; i <= 2; i++) { split($i, p, "m"); total += p[1] * 60 + p[2] }
+    printf "%.0f", total }')"
+  if [ -n "${step_name:-}" ]; then
+    echo "test.sh: ${step_name}: $((now - step_wall)) s wall, $((cpu - step_cpu)) s CPU" >&2
+  fi
+  step_name="${1:-}"
+  step_wall=$now
+  step_cpu=$cpu
+}
+
+step "formatting"
 # Every tracked source file must match .clang-format.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t sources < <(git ls-files '*.h' '*.cpp')
@@ -22,11 +43,17 @@ fi
 
 # The tests are switched on explicitly: play.sh shares this build folder. A run that finds no
 # test fails rather than passing on nothing.
+step "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPETSHOP_TESTS=ON -DPETSHOP_BENCH=ON >/dev/null
 cmake --build build
+step "tests"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" "$@"
 if [ "${PETSHOP_SKIP_SANITIZERS:-0}" != "1" ]; then
+  step "sanitizer build"
   cmake --preset dev >/dev/null
   cmake --build build-dev
+  step "sanitizer tests"
   ctest --test-dir build-dev --no-tests=error --output-on-failure -j "$jobs" "$@"
 fi
+step
+echo "test.sh: all passed in ${SECONDS} s" >&2
