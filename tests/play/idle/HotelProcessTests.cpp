@@ -121,7 +121,9 @@ TEST(HotelProcess, AStayKilledWhileItRunsOrAroundItsCheckOutIsNeitherLostNorPaid
     const Kill kills[] = {
         // While the stay runs: it stays as it was, unpaid.
         {"during the stay, at once", 3600, 0},
-        {"during the stay, later", 1800, 900},
+        // (The map alone plays thousands of game seconds per wall second on a quiet machine:
+        // the later kill must come well before the half hour left has passed.)
+        {"during the stay, later", 1800, 100},
         // Its end passed while the game was off: the test player checks the guest out at once,
         // and the kills fall before, at and after that tap.
         {"at the check-out, before", -60, 0},
