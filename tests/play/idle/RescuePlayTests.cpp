@@ -250,17 +250,7 @@ TEST(RescuePlay, TheRescueIsPlayedAfterItsLevelThePetIsNamedAndLivesOnTheMapAcro
 // and the puppy is on the map.
 TEST(RescuePlay, TheSecondShopsRescueIsNamedByTheTestPlayerAndKeptForThatShop) {
     AutoPlayRun run;
-    ASSERT_TRUE(run.StartAfter(
-        [] {
-            auto* save = GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
-            auto* shops = save->GetData<Voredude::SaveService::PetShopSaveData>();
-            shops->GetData(kShop);
-            shops->GetData("pet_shop_002");
-            shops->SetLevelsCompleted(kShop, 12, 0, true);
-            shops->SetLevelsCompleted("pet_shop_002", 3, 0, false);
-            save->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
-        },
-        AutoPlayMode::Play));
+    ASSERT_TRUE(run.StartAfter(autoplay_test::InTheSecondShop(3), AutoPlayMode::Play));
     ASSERT_TRUE(run.RunIntoTheFirstLevel(6000));
     EXPECT_EQ(run.Levels().PetShopKey(), "pet_shop_002");
     EXPECT_EQ(Pet(), nullptr);

@@ -103,18 +103,7 @@ std::string Describe(const engine::Rect& r) {
 
 TEST(ClientLinePlay, ALineOfEightStandsApartWithItsBubblesAndMetersApart) {
     autoplay_test::AutoPlayRun run;
-    ASSERT_TRUE(run.StartAfter(
-        [] {
-            auto* data =
-                ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
-            auto* shops = data->GetData<Voredude::SaveService::PetShopSaveData>();
-            shops->GetData("pet_shop_001");
-            shops->GetData("pet_shop_002");
-            shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
-            shops->SetLevelsCompleted("pet_shop_002", 10, 0, false);
-            data->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
-        },
-        Voredude::QA::AutoPlayMode::Play));
+    ASSERT_TRUE(run.StartAfter(autoplay_test::InTheSecondShop(10), Voredude::QA::AutoPlayMode::Play));
     // Looked at every frame until eight clients stand in the line and show their meters.
     std::vector<Standing> figures;
     std::vector<Shown> popups;

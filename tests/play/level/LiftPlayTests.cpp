@@ -56,18 +56,7 @@ int FloorAt(float y) {
 
 TEST(ShopLift, CarriesCouriersBetweenFloorsAndNeverLeavesOnePausedOnItsWay) {
     autoplay_test::AutoPlayRun run;
-    ASSERT_TRUE(run.StartAfter(
-        [] {
-            auto* data =
-                ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
-            auto* shops = data->GetData<Voredude::SaveService::PetShopSaveData>();
-            shops->GetData("pet_shop_001");
-            shops->GetData("pet_shop_002");
-            shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
-            shops->SetLevelsCompleted("pet_shop_002", 1, 0, false);
-            data->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
-        },
-        Voredude::QA::AutoPlayMode::Play));
+    ASSERT_TRUE(run.StartAfter(autoplay_test::InTheSecondShop(1), Voredude::QA::AutoPlayMode::Play));
     ASSERT_TRUE(run.RunUntil(Running, 6000));
     ASSERT_EQ(Level()->PetShopKey(), "pet_shop_002");
     // The lift stands in the level's own tree, beside its workers.

@@ -21,8 +21,11 @@
 #include "idle/levels/LevelManager.h"
 #include "idle/petshop/PetShopData.h"
 #include "idle/petshop/PetShopManager.h"
+#include "idle/save/IdleSaveData.h"
 #include "level/rules/events/LevelEvents.h"
 #include "persistence/save/ISaveService.h"
+#include "persistence/save/PetShopSaveData.h"
+#include "persistence/save/SaveData.h"
 #include "qa/AutoPlayClock.h"
 #include "qa/AutoPlayer.h"
 #include "startup/Game.h"
@@ -253,6 +256,21 @@ inline int ReadLives(const fs::path& saveFile) {
     for (const auto& row : boot_test::Rows(saveFile, "SELECT Lives FROM IdleSaveDao"))
         lives = std::stoi(row.at(0));
     return lives;
+}
+
+// A save preparation for StartAfter: the first shop completed and the second one active with
+// `levelsCompleted` of its levels won.
+inline std::function<void()> InTheSecondShop(int levelsCompleted) {
+    return [levelsCompleted] {
+        auto* data =
+            ServiceLocator::GameServices::GetService<Voredude::SaveService::ISaveService>()->SaveData();
+        auto* shops = data->GetData<Voredude::SaveService::PetShopSaveData>();
+        shops->GetData("pet_shop_001");
+        shops->GetData("pet_shop_002");
+        shops->SetLevelsCompleted("pet_shop_001", 12, 0, true);
+        shops->SetLevelsCompleted("pet_shop_002", levelsCompleted, 0, false);
+        data->GetData<Voredude::Idle::Save::IdleSaveData>()->ChangeActivePetShop("pet_shop_002");
+    };
 }
 
 }  // namespace autoplay_test
